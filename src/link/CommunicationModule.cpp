@@ -1,0 +1,79 @@
+#include "link/CommunicationModule.h"
+
+#include "link/RegisterMap.h"
+#include "platform/AppPaths.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+
+namespace zelk {
+
+CommunicationModule& mod() {
+    static CommunicationModule instance;
+    return instance;
+}
+
+int CommunicationModule::deviceIdOfNode(int node) const {
+    if (node < 1 || node > nodeCount)
+        return 0;
+    return slaveAddr(node);
+}
+
+int CommunicationModule::nodeOfDeviceId(int deviceId) const {
+    if (!isDeviceId(deviceId))
+        return 0;
+    return nodeOfAddress(deviceId);
+}
+
+QString CommunicationModule::configPath() {
+    return AppPaths::file(QStringLiteral("config.txt"));
+}
+
+void CommunicationModule::ReadConfigIndex() {
+    const std::optional<QString> line = TextFile::readFirstLine(configPath());
+    if (!line)
+        return;
+    const std::optional<qint16> index = Num::CInt(Num::Val(line->trimmed()));
+    if (!index)
+        return;
+    // The file allows only 0..3; any other index would be pushed into the controllers' register 83
+    // by the next survey, so it is read as the default type.
+    const qint16 type = IsComSettingsType(*index) ? *index : qint16(0);
+    configComType = type;
+    fwComType = configComType;
+}
+
+void CommunicationModule::LoadComSettings() {
+    ReadConfigIndex();
+    comSettings = ComSettingsString(configComType);
+}
+
+void CommunicationModule::SetComSettingsByIndex(int index) {
+    comSettings = ComSettingsString(index);
+}
+
+static bool writeConfig(const QString& text) {
+    const QString path = CommunicationModule::configPath();
+    if (TextFile::write(path, text))
+        return true;
+    Prompts::message(QStringLiteral("Could not write the line settings file %1: %2")
+                         .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
+                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    return false;
+}
+
+bool CommunicationModule::SaveComSettingsIndex() {
+    return writeConfig(QString::number(fwComType));
+}
+
+bool CommunicationModule::WriteConfigText(const QString& text) {
+    return writeConfig(text);
+}
+
+void CommunicationModule::reset() {
+    *this = CommunicationModule();
+}
+
+} // namespace zelk

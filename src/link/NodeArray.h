@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+
+namespace zelk {
+
+// One of the module's fixed arrays of 249 entries (0..248). An index outside that range is never
+// written and reads as the start value, so a bad device ID or node number can never reach a
+// neighbouring controller's entry.
+template <typename T> class NodeArray {
+public:
+    static constexpr int kSize = 249;
+
+    static constexpr bool inRange(int index) { return index >= 0 && index < kSize; }
+
+    T operator()(int index) const { return inRange(index) ? m_values[static_cast<std::size_t>(index)] : T{}; }
+    void set(int index, const T& value) {
+        if (inRange(index))
+            m_values[static_cast<std::size_t>(index)] = value;
+    }
+    void clear() { m_values.fill(T{}); }
+
+private:
+    std::array<T, kSize> m_values{};
+};
+
+} // namespace zelk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace zelk {
+
+class ModbusMaster;
+
+// How a window reports a port that cannot be opened.
+enum class PortFailureReport {
+    NotAvailable,    // "COM" & portnum & " is not available."
+    LastErrorString, // the master's LastErrorString
+};
+
+// What differs between the windows' openings: the settings string and the report. The time-outs
+// belong to the master, fixed when the window builds it.
+struct PortProfile {
+    PortFailureReport report = PortFailureReport::NotAvailable;
+    // Empty: the line settings in force (comSettings); otherwise a fixed settings string.
+    QString fixedSettings;
+};
+
+// The opening sequence every window uses: port number from the port window, the settings string,
+// open, check the result. Returns what the window keeps as portOK. Always called on a closed port.
+bool OpenPort(ModbusMaster& master, const PortProfile& profile = {});
+
+QString PortNotAvailableText(int portNumber);
+
+} // namespace zelk

@@ -1,0 +1,27 @@
+#include "link/PadText.h"
+
+#include "platform/Numbers.h"
+
+namespace zelk {
+
+namespace {
+
+QString pad(const QString& text, int width, bool padRight, const QString& fill) {
+    const qsizetype count = width - text.size();
+    if (count <= 0)
+        return text;
+    const QString padding(count, fill.isEmpty() ? QLatin1Char(' ') : fill.front());
+    return padRight ? text + padding : padding + text;
+}
+
+} // namespace
+
+QString PadText(double value, int width, bool padRight, const QString& fill, const QString& pattern) {
+    return pad(pattern.isEmpty() ? Num::Plain(value) : Num::Format(value, pattern), width, padRight, fill);
+}
+
+QString PadText(const QString& value, int width, bool padRight, const QString& fill, const QString& pattern) {
+    return pad(pattern.isEmpty() ? value : Num::Format(value, pattern), width, padRight, fill);
+}
+
+} // namespace zelk

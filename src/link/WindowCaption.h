@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zelk {
+
+// The caption of every window of the program but the splash.
+inline QString WindowCaption() {
+    return QStringLiteral("NORVEK Controls ZELK User Interface v1.12.12.2");
+}
+
+} // namespace zelk

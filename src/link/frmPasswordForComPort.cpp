@@ -1,0 +1,68 @@
+#include "link/frmPasswordForComPort.h"
+
+#include "link/CommunicationModule.h"
+#include "link/WindowCaption.h"
+#include "link/frmComBaudAndParitySelection.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zelk {
+
+QString frmPasswordForComPort::AccessCodeKey() {
+    return QStringLiteral("ComPortSettings");
+}
+
+QString frmPasswordForComPort::DefaultAccessCodeHash() {
+    return QStringLiteral(
+        "5a3e1c07b9d24f68$78ca9efbdeb0cd3df294651d5dcc05cf8fd29bf3b48738f0663ee90666522024");
+}
+
+frmPasswordForComPort::frmPasswordForComPort() {
+    setObjectName(QStringLiteral("frmPasswordForComPort"));
+    setWindowTitle(WindowCaption());
+    setClientTwips(5790, 2500);
+
+    lblPassword = new QLabel(QStringLiteral("Password"), this);
+    lblPassword->setFont(Look::font(QStringLiteral("Arial"), 10, true));
+    lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
+
+    txtManufacturerPW = new QLineEdit(this);
+    txtManufacturerPW->setEchoMode(QLineEdit::Password);
+    txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
+    txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
+
+    const QFont buttons = Look::font(QStringLiteral("Arial"), 9.5, true);
+    btnPWset = new QPushButton(QStringLiteral("Set"), this);
+    btnPWset->setFont(buttons);
+    btnPWset->setGeometry(Look::rect(1200, 1440, 1455, 495));
+    btnPWCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnPWCancel->setFont(buttons);
+    btnPWCancel->setGeometry(Look::rect(3240, 1440, 1455, 495));
+
+    connect(btnPWset, &QPushButton::clicked, this, &frmPasswordForComPort::btnPWset_Click);
+    connect(btnPWCancel, &QPushButton::clicked, this, &frmPasswordForComPort::btnPWCancel_Click);
+    connect(txtManufacturerPW, &QLineEdit::returnPressed, this, &frmPasswordForComPort::btnPWset_Click);
+}
+
+void frmPasswordForComPort::btnPWset_Click() {
+    const QString typed = txtManufacturerPW->text().trimmed();
+    if (Settings::checkAccessCode(AccessCodeKey(), typed, DefaultAccessCodeHash())) {
+        Unload();
+        Forms::get<frmComBaudAndParitySelection>().Show();
+        return;
+    }
+    mod().fwComTypeRequested = false;
+    Prompts::message(QStringLiteral("Please type in the corrent password"), QString(), Prompts::Buttons::Ok,
+                     Prompts::Icon::Information);
+}
+
+void frmPasswordForComPort::btnPWCancel_Click() {
+    Unload();
+}
+
+} // namespace zelk

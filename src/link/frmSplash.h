@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Forms.h"
+
+#include <QPixmap>
+
+class QTimer;
+
+namespace zelk {
+
+// The window the program opens at start: the splash picture for five seconds, then the port window.
+class frmSplash : public Form {
+    Q_OBJECT
+
+public:
+    frmSplash();
+
+    QTimer* Timer1;
+
+    // The neutral splash artwork, drawn for this program.
+    static QPixmap Artwork();
+
+protected:
+    void Form_Load() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Timer1_Timer();
+    QPixmap m_picture;
+};
+
+} // namespace zelk

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+namespace zelk {
+
+// A window of the program. Each window class exists at most once: the registry (Forms) creates it
+// on first use and runs its load handler; unloading destroys it, and the next use loads it anew.
+// What must outlive a window lives in the module state, not in the widget.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Loads the window when needed and shows it, modeless.
+    void Show();
+    void Hide();
+    // Runs the window's unload handler and destroys it. Returns false when the handler cancelled.
+    bool Unload();
+    bool isUnloading() const { return m_unloading; }
+
+protected:
+    // Runs once after the controls exist, at every load.
+    virtual void Form_Load() {}
+    // Runs when the window is being unloaded (close box or Unload). Setting cancel keeps it.
+    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+
+    void closeEvent(QCloseEvent* event) override;
+
+    // Client area size in twips; the window is centred on the screen.
+    void setClientTwips(int width, int height);
+
+private:
+    friend class Forms;
+    bool m_unloading = false;
+    bool m_unloaded = false;
+};
+
+// The single instances of the windows.
+class Forms {
+public:
+    // The window's instance, created and loaded on first use (without showing it).
+    template <typename T> static T& get() {
+        if (T* existing = ifLoaded<T>())
+            return *existing;
+        auto* form = new T();
+        add(std::type_index(typeid(T)), form);
+        static_cast<Form*>(form)->Form_Load();
+        return *form;
+    }
+    // The instance when it is loaded, otherwise null; never loads.
+    template <typename T> static T* ifLoaded() { return static_cast<T*>(find(std::type_index(typeid(T)))); }
+    template <typename T> static bool isLoaded() { return ifLoaded<T>() != nullptr; }
+    // Unloads the window when it is loaded.
+    template <typename T> static void unload() {
+        if (T* form = ifLoaded<T>())
+            form->Unload();
+    }
+
+    static int loadedCount();
+    static bool anyVisible();
+    // Unloads every window without asking their handlers (tests, program end).
+    static void unloadAll();
+
+private:
+    friend class Form;
+    static void add(std::type_index type, Form* form);
+    static Form* find(std::type_index type);
+    static void remove(Form* form);
+};
+
+} // namespace zelk

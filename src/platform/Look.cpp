@@ -1,0 +1,77 @@
+#include "platform/Look.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace zelk::Look {
+
+namespace {
+constexpr auto kBackProperty = "zelkBackColour";
+constexpr auto kForeProperty = "zelkForeColour";
+} // namespace
+
+QColor colour(quint32 bbggrr) {
+    if (bbggrr & 0x80000000u) {
+        const QPalette palette = QApplication::palette();
+        switch (bbggrr & 0xFF) {
+        case 0x05:
+            return palette.color(QPalette::Base);
+        case 0x08:
+            return palette.color(QPalette::Text);
+        case 0x0F:
+            return palette.color(QPalette::Button);
+        case 0x12:
+            return palette.color(QPalette::ButtonText);
+        default:
+            return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(bbggrr & 0xFF), static_cast<int>((bbggrr >> 8) & 0xFF),
+                  static_cast<int>((bbggrr >> 16) & 0xFF));
+}
+
+quint32 backColour(const QWidget& widget) {
+    const QVariant v = widget.property(kBackProperty);
+    return v.isValid() ? v.toUInt() : SystemButtonFace;
+}
+
+quint32 foreColour(const QWidget& widget) {
+    const QVariant v = widget.property(kForeProperty);
+    return v.isValid() ? v.toUInt() : SystemWindowText;
+}
+
+void setBackColour(QWidget& widget, quint32 bbggrr) {
+    widget.setProperty(kBackProperty, bbggrr);
+    QPalette palette = widget.palette();
+    const QColor c = colour(bbggrr);
+    palette.setColor(QPalette::Button, c);
+    palette.setColor(QPalette::Window, c);
+    palette.setColor(QPalette::Base, c);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void setForeColour(QWidget& widget, quint32 bbggrr) {
+    widget.setProperty(kForeProperty, bbggrr);
+    QPalette palette = widget.palette();
+    const QColor c = colour(bbggrr);
+    palette.setColor(QPalette::WindowText, c);
+    palette.setColor(QPalette::ButtonText, c);
+    palette.setColor(QPalette::Text, c);
+    widget.setPalette(palette);
+}
+
+QRect rect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont font(const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace zelk::Look

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace zelk::Look {
+
+// Colour numbers as &HBBGGRR (low byte red); from &H80000000 on they name a system colour by the
+// index in the low byte and follow the user's colour scheme.
+QColor colour(quint32 bbggrr);
+// The colour numbers last given to a control (some state lives in a control's colour, e.g. the
+// unlocked "Diagnostics" button); a control never coloured reads as the system's default.
+quint32 backColour(const QWidget& widget);
+quint32 foreColour(const QWidget& widget);
+void setBackColour(QWidget& widget, quint32 bbggrr);
+void setForeColour(QWidget& widget, quint32 bbggrr);
+
+constexpr quint32 SystemWindowBackground = 0x80000005;
+constexpr quint32 SystemWindowText = 0x80000008;
+constexpr quint32 SystemButtonFace = 0x8000000F;
+constexpr quint32 Red = 0x000000FF;
+constexpr quint32 Green = 0x0000FF00;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 Black = 0x00000000;
+
+// Twips (1/1440 inch) to pixels at 96 dpi.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+QRect rect(int left, int top, int width, int height);
+
+QFont font(const QString& family, double points, bool bold = false);
+
+} // namespace zelk::Look

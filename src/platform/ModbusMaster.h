@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <span>
+
+struct _modbus;
+
+namespace zelk {
+
+// The Modbus RTU master that each window owns (its SMRX1): one serial port, functions 3, 6 and 16,
+// synchronous requests on the calling thread, and the result codes and texts the windows show.
+// The port is used exclusively: while one master holds it open no other master can open it.
+class ModbusMaster {
+public:
+    // Result codes of the requests and port operations; 0 is success.
+    enum Result : quint16 {
+        NoError = 0,
+        IllegalFunction = 1,
+        IllegalDataAddress = 2,
+        IllegalDataValue = 3,
+        SlaveDeviceFailure = 4,
+        Acknowledge = 5,
+        SlaveDeviceBusy = 6,
+        NegativeAcknowledge = 7,
+        MemoryParityError = 8,
+        ReceiveTimeout = 9,
+        TransmitTimeout = 10,
+        CrcError = 11,
+        IllegalCommPortNumber = 20,
+        CantOpenCommPort = 21,
+        CantCloseCommPort = 22,
+        IllegalParity = 23,
+        IllegalBaudRate = 24,
+        IllegalStopBits = 25,
+        IllegalDataBits = 26,
+        IllegalTimeoutPeriod = 28,
+        IllegalDelayPeriod = 29,
+        IllegalControlValue = 30,
+        // Codes of our own; they read as "Unknown Error" like any code outside the table.
+        WrongRegisterCount = 100, // a function-3 reply whose byte count is not 2 x NumRegs
+        IllegalDeviceId = 101,    // 0 (broadcast) or above 247: never sent
+        PortNotOpen = 102,
+        BadReply = 103, // reply from another device ID, other function code, malformed
+    };
+
+    ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);
+    ~ModbusMaster();
+    ModbusMaster(const ModbusMaster&) = delete;
+    ModbusMaster& operator=(const ModbusMaster&) = delete;
+
+    static QString resultText(int code);
+
+    int CommPort() const { return m_commPort; }
+    // Changing the port number while the port is open closes it and opens the new one.
+    void setCommPort(int comNumber);
+
+    QString Settings() const { return m_settings; }
+    // "baud,parity,data,stop", e.g. "9600,n,8,2". A string the master rejects leaves the previous
+    // one in force and sets the code of the fault (23..26, 29, 30).
+    void setSettings(const QString& settings);
+
+    bool PortOpen() const { return m_ctx != nullptr; }
+    // True opens the port, False closes it; writing the state it already has does nothing.
+    void setPortOpen(bool open);
+
+    int RcvTimeout() const { return m_rcvTimeoutMs; }
+    int XmtTimeout() const { return m_xmtTimeoutMs; }
+
+    int LastErrorNumber() const { return m_lastError; }
+    QString LastErrorString() const { return resultText(m_lastError); }
+    // Why the last open failed, for logs and tooltips (path, permission, ...); empty after success.
+    QString LastOpenDetail() const { return m_openDetail; }
+
+    // Function 3. On success copies NumRegs registers into regs[0..NumRegs-1]; on failure regs is
+    // left as it was. regs must hold at least NumRegs elements.
+    int MbReadHoldingRegs(int slaveAddr, int startReg, int numRegs, std::span<qint16> regs);
+    // Function 6; the reply is the echo of the request.
+    int MbPresetSingleReg(int slaveAddr, int regAddr, qint16 regVal);
+    // Function 16 with NumRegs values from regs[0..NumRegs-1].
+    int MbPresetMultipleRegs(int slaveAddr, int startReg, int numRegs, std::span<const qint16> regs);
+
+private:
+    struct LineSettings {
+        int baud = 9600;
+        char parity = 'N';
+        int dataBits = 8;
+        int stopBits = 2;
+    };
+    static int parseSettings(const QString& text, LineSettings& out);
+    int open();
+    void close();
+    int finish(int code);
+    int checkedRequest(int slaveAddr);
+    void applyTimeouts();
+    void setUpDirectionControl();
+
+    _modbus* m_ctx = nullptr;
+    // A second descriptor on the device that carries the exclusive lock; it is taken before
+    // libmodbus configures the port, so a refused opening never disturbs the holder's line.
+    int m_lockFd = -1;
+    int m_commPort = 1;
+    QString m_settings = QStringLiteral("9600,N,8,2");
+    LineSettings m_line;
+    int m_rcvTimeoutMs;
+    int m_xmtTimeoutMs;
+    int m_lastError = NoError;
+    QString m_openDetail;
+};
+
+} // namespace zelk

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zelk {
+
+// Every message box, question, file dialog and folder picker of the program goes through here.
+// The program shows real Qt dialogs; tests install a Responder that records each prompt and gives
+// the answer the test chose, so no test ever waits on a modal box.
+class Prompts {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Question, Warning, Critical };
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Kind { Message, OpenFile, SaveFile, Folder };
+
+    struct Request {
+        Kind kind = Kind::Message;
+        QString title;
+        QString text; // message text, or the file filter of a file dialog
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        QString initialPath; // file dialogs and the folder picker
+    };
+
+    class Responder {
+    public:
+        virtual ~Responder() = default;
+        virtual Answer answer(const Request& request) = 0;
+        // The chosen path of a file dialog or folder picker; empty means cancelled.
+        virtual QString path(const Request& request) = 0;
+    };
+
+    // The title of message boxes for which no title of their own is given.
+    static QString programTitle();
+
+    static Answer message(const QString& text, const QString& title = QString(),
+                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+    // Returns the chosen file, or an empty text when the user cancelled.
+    static QString openFile(const QString& title, const QString& filter,
+                            const QString& initialDir = QString());
+    static QString saveFile(const QString& title, const QString& filter,
+                            const QString& initialDir = QString());
+    static QString pickFolder(const QString& title, const QString& initialDir = QString());
+
+    // Null restores the real dialogs. The responder is not owned.
+    static void setResponder(Responder* responder);
+    static Responder* responder();
+
+private:
+    static QWidget* parentWindow();
+};
+
+} // namespace zelk

@@ -1,0 +1,151 @@
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes.
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString g_lastError;
+
+} // namespace
+
+QByteArray TextFile::encode(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char byte = '?';
+        for (std::size_t i = 0; i < kHigh.size(); ++i) {
+            if (kHigh[i] != 0 && kHigh[i] == u) {
+                byte = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.append(byte);
+    }
+    return out;
+}
+
+QString TextFile::decode(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0)
+            out.append(QChar(kHigh[b - 0x80]));
+        else
+            out.append(QChar(static_cast<char16_t>(b)));
+    }
+    return out;
+}
+
+bool TextFile::exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
+    QFile file(path);
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!file.open(mode)) {
+        g_lastError = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        g_lastError = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        g_lastError = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TextFile::write(const QString& path, const QString& text) {
+    return put(path, encode(text), false);
+}
+
+bool TextFile::append(const QString& path, const QString& text) {
+    return put(path, encode(text), true);
+}
+
+static QByteArray joinLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += TextFile::encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool TextFile::writeLines(const QString& path, const QStringList& lines) {
+    return put(path, joinLines(lines), false);
+}
+
+bool TextFile::appendLines(const QString& path, const QStringList& lines) {
+    return put(path, joinLines(lines), true);
+}
+
+std::optional<QString> TextFile::readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_lastError = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        g_lastError = file.errorString();
+        return std::nullopt;
+    }
+    return decode(bytes);
+}
+
+std::optional<QStringList> TextFile::readLines(const QString& path) {
+    const std::optional<QString> all = readAll(path);
+    if (!all)
+        return std::nullopt;
+    QStringList lines;
+    const QString& text = *all;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<QString> TextFile::readFirstLine(const QString& path) {
+    const std::optional<QStringList> lines = readLines(path);
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    return lines->first();
+}
+
+QString TextFile::lastError() {
+    return g_lastError;
+}
+
+} // namespace zelk

@@ -1,0 +1,54 @@
+#include "platform/Timing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+double g_scale = 1.0;
+}
+
+void Timing::setScale(double scale) {
+    g_scale = scale > 0 ? scale : 1.0;
+}
+
+double Timing::scale() {
+    return g_scale;
+}
+
+int Timing::interval(int nominalMs) {
+    if (nominalMs <= 0)
+        return 0;
+    return std::max(1, static_cast<int>(std::lround(nominalMs * g_scale)));
+}
+
+void Timing::setInterval(QTimer& timer, int nominalMs) {
+    const int ms = interval(nominalMs);
+    if (ms == 0) {
+        timer.stop();
+        return;
+    }
+    if (timer.interval() != ms)
+        timer.setInterval(ms);
+}
+
+void Timing::wait(int nominalMs) {
+    const int ms = interval(nominalMs);
+    if (ms == 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const qint64 left = ms - clock.elapsed();
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(left, 0, 20)));
+    }
+}
+
+} // namespace zelk

@@ -1,0 +1,137 @@
+#include "link/CommunicationModule.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace zelk;
+
+class TestComSettings : public QObject {
+    Q_OBJECT
+
+private:
+    static void putConfig(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray readBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void loadFromFile_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("previous"); // configComType and fwComType before the read
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("configType");
+        QTest::addColumn<int>("fwType");
+
+        QTest::newRow("missing at start") << false << QByteArray() << 0 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("missing keeps previous") << false << QByteArray() << 1 << "9600,e,8,2" << 1 << 1;
+        QTest::newRow("3") << true << QByteArray("3") << 0 << "19200,e,8,2" << 3 << 3;
+        QTest::newRow("3 then more lines")
+            << true << QByteArray("3\r\n1\r\nxyz") << 0 << "19200,e,8,2" << 3 << 3;
+        QTest::newRow("3 LF only") << true << QByteArray("3\n0") << 0 << "19200,e,8,2" << 3 << 3;
+        QTest::newRow("blanks around 2") << true << QByteArray(" 2 ") << 0 << "19200,n,8,2" << 2 << 2;
+        QTest::newRow("2abc") << true << QByteArray("2abc") << 0 << "19200,n,8,2" << 2 << 2;
+        QTest::newRow("2.5 halves to even") << true << QByteArray("2.5") << 0 << "19200,n,8,2" << 2 << 2;
+        QTest::newRow("1.5 halves to even") << true << QByteArray("1.5") << 0 << "19200,n,8,2" << 2 << 2;
+        // 3.5 rounds to 4, outside the four types: read as the default type, never pushed on.
+        QTest::newRow("3.5 rounds out of range") << true << QByteArray("3.5") << 1 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("7 out of range") << true << QByteArray("7") << 1 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("-1 out of range") << true << QByteArray("-1") << 1 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("letter alone") << true << QByteArray("x") << 2 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("empty first line") << true << QByteArray("\r\n3") << 2 << "9600,n,8,2" << 0 << 0;
+        QTest::newRow("zero bytes keep previous") << true << QByteArray() << 1 << "9600,e,8,2" << 1 << 1;
+        QTest::newRow("beyond 16 bits keeps previous")
+            << true << QByteArray("40000") << 3 << "19200,e,8,2" << 3 << 3;
+    }
+    void loadFromFile() {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, content);
+        QFETCH(int, previous);
+        QFETCH(QString, settings);
+        QFETCH(int, configType);
+        QFETCH(int, fwType);
+
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        if (present)
+            putConfig(CommunicationModule::configPath(), content);
+        mod().configComType = static_cast<qint16>(previous);
+        mod().fwComType = static_cast<qint16>(previous);
+
+        mod().LoadComSettings();
+
+        QCOMPARE(mod().comSettings, settings);
+        QCOMPARE(mod().configComType, configType);
+        QCOMPARE(mod().fwComType, fwType);
+        QCOMPARE(prompts.count(), 0); // reading never reports anything
+        if (!present)
+            QVERIFY(!QFile::exists(CommunicationModule::configPath())); // reading creates no file
+    }
+
+    void saveWritesExactlyTheIndex_data() {
+        QTest::addColumn<int>("fwType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("2") << 2 << QByteArray("2");
+        QTest::newRow("0") << 0 << QByteArray("0");
+        QTest::newRow("-1") << -1 << QByteArray("-1");
+    }
+    void saveWritesExactlyTheIndex() {
+        QFETCH(int, fwType);
+        QFETCH(QByteArray, bytes);
+        test::TestEnv env;
+        putConfig(CommunicationModule::configPath(), "3\r\nold content that must go");
+        mod().fwComType = static_cast<qint16>(fwType);
+        QVERIFY(mod().SaveComSettingsIndex());
+        QCOMPARE(readBytes(CommunicationModule::configPath()), bytes);
+    }
+
+    void writeConfigTextReplacesContent() {
+        test::TestEnv env;
+        QVERIFY(mod().WriteConfigText("1"));
+        QVERIFY(mod().WriteConfigText("3"));
+        QCOMPARE(readBytes(CommunicationModule::configPath()), QByteArray("3"));
+        mod().ReadConfigIndex();
+        QCOMPARE(mod().configComType, 3);
+        QCOMPARE(mod().fwComType, 3);
+        QVERIFY(mod().comSettings.isEmpty()); // only a load of the port window sets the string
+    }
+
+    void writeFailureNamesTheFileAndKeepsState() {
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        // A folder in the way of the file: the write fails even for a privileged user.
+        QVERIFY(QDir(env.dir()).mkdir("config.txt"));
+        mod().fwComType = 2;
+        mod().configComType = 1;
+        mod().comSettings = "9600,e,8,2";
+
+        QVERIFY(!mod().SaveComSettingsIndex());
+        QVERIFY(!mod().WriteConfigText("0"));
+
+        QCOMPARE(prompts.count(), 2);
+        QVERIFY(prompts.lastText().contains("config.txt"));
+        QCOMPARE(mod().fwComType, 2);
+        QCOMPARE(mod().configComType, 1);
+        QCOMPARE(mod().comSettings, QString("9600,e,8,2"));
+    }
+
+    void setByIndexLeavesFileAlone() {
+        test::TestEnv env;
+        putConfig(CommunicationModule::configPath(), "0");
+        mod().SetComSettingsByIndex(3);
+        QCOMPARE(mod().comSettings, QString("19200,e,8,2"));
+        mod().SetComSettingsByIndex(9);
+        QCOMPARE(mod().comSettings, QString("9600,n,8,2"));
+        QCOMPARE(readBytes(CommunicationModule::configPath()), QByteArray("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComSettings)
+#include "tst_comsettings.moc"

@@ -1,0 +1,89 @@
+#include "link/CommunicationModule.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+
+using namespace zelk;
+
+class TestModuleState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badIndexesAreNeverWrittenAndReadEmpty_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("249") << 249;
+        QTest::newRow("large") << 100000;
+    }
+    void badIndexesAreNeverWrittenAndReadEmpty() {
+        QFETCH(int, index);
+        test::TestEnv env;
+        CommunicationModule& m = mod();
+        m.nodeOfAddress.set(index, 5);
+        m.slaveAddr.set(index, 7);
+        m.manId.set(index, "1810111213");
+        m.extTempPresent.set(index, true);
+        m.plotPressure.set(index, 12.5f);
+        QCOMPARE(m.nodeOfAddress(index), 0);
+        QCOMPARE(m.slaveAddr(index), 0);
+        QCOMPARE(m.manId(index), QString());
+        QCOMPARE(m.extTempPresent(index), false);
+        QCOMPARE(m.plotPressure(index), 0.0f);
+        // Neighbours at both ends stay untouched.
+        QCOMPARE(m.slaveAddr(0), 0);
+        QCOMPARE(m.slaveAddr(248), 0);
+    }
+
+    void nodeMappingChain() {
+        test::TestEnv env;
+        CommunicationModule& m = mod();
+        m.nodeCount = 3;
+        m.nodeOfAddress.set(7, 3);
+        m.slaveAddr.set(3, 7);
+        m.firmwareVersion.set(2, "21.15.03.00.07");
+        const int node = m.nodeOfDeviceId(7);
+        QCOMPARE(node, 3);
+        QCOMPARE(m.deviceIdOfNode(node), 7);
+        QCOMPARE(m.firmwareVersion(node - 1), QString("21.15.03.00.07"));
+    }
+
+    void noNodeForAddressesOutsideTheLine_data() {
+        QTest::addColumn<int>("deviceId");
+        QTest::newRow("broadcast 0") << 0;
+        QTest::newRow("248") << 248;
+        QTest::newRow("250") << 250;
+        QTest::newRow("negative") << -3;
+    }
+    void noNodeForAddressesOutsideTheLine() {
+        QFETCH(int, deviceId);
+        test::TestEnv env;
+        mod().nodeOfAddress.set(0, 1); // even a stray entry at 0 or 248 must not make a node
+        mod().nodeOfAddress.set(248, 1);
+        QCOMPARE(mod().nodeOfDeviceId(deviceId), 0);
+    }
+
+    void nodesOutsideTheTableHaveNoDevice() {
+        test::TestEnv env;
+        mod().nodeCount = 2;
+        mod().slaveAddr.set(1, 10);
+        mod().slaveAddr.set(2, 11);
+        mod().slaveAddr.set(3, 12); // stale entry beyond nodeCount
+        QCOMPARE(mod().deviceIdOfNode(0), 0);
+        QCOMPARE(mod().deviceIdOfNode(2), 11);
+        QCOMPARE(mod().deviceIdOfNode(3), 0);
+        QCOMPARE(mod().deviceIdOfNode(249), 0);
+    }
+
+    void startValues() {
+        test::TestEnv env;
+        QCOMPARE(mod().nodeCount, 0);
+        QCOMPARE(mod().configComType, 0);
+        QCOMPARE(mod().fwComType, 0);
+        QVERIFY(mod().comSettings.isEmpty());
+        QVERIFY(!mod().fwComTypeRequested);
+        QVERIFY(!mod().plotIsCurrent(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModuleState)
+#include "tst_modulestate.moc"

@@ -1,0 +1,83 @@
+#include "platform/TextFile.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace zelk;
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void codePage_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << "R404A 12.30" << QByteArray("R404A 12.30");
+        QTest::newRow("degree sign") << QString::fromUtf8("ºF °C")
+                                     << QByteArray("\xBA"
+                                                   "F \xB0"
+                                                   "C");
+        QTest::newRow("euro and dashes") << QString::fromUtf8("€–—") << QByteArray("\x80\x96\x97");
+        QTest::newRow("outside the code page") << QString::fromUtf8("Ω") << QByteArray("?");
+    }
+    void codePage() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(TextFile::encode(text), bytes);
+        if (!bytes.contains('?'))
+            QCOMPARE(TextFile::decode(bytes), text);
+    }
+
+    void linesEndInCrLfWithoutBom() {
+        test::TestEnv env;
+        const QString path = env.file("out.txt");
+        QVERIFY(TextFile::writeLines(path, {QString::fromUtf8("a º"), "b"}));
+        QVERIFY(TextFile::appendLines(path, {"c"}));
+        QVERIFY(TextFile::append(path, "d"));
+        QCOMPARE(bytesOf(path), QByteArray("a \xBA\r\nb\r\nc\r\nd"));
+        QVERIFY(TextFile::write(path, "x"));
+        QCOMPARE(bytesOf(path), QByteArray("x"));
+    }
+
+    void readingLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("no final line end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("lf and cr") << QByteArray("a\nb\rc") << QStringList{"a", "b", "c"};
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx") << QStringList{"", "", "x"};
+        QTest::newRow("zero bytes") << QByteArray() << QStringList{};
+    }
+    void readingLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        test::TestEnv env;
+        const QString path = env.file("in.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QCOMPARE(*TextFile::readLines(path), lines);
+        const std::optional<QString> first = TextFile::readFirstLine(path);
+        QCOMPARE(first.has_value(), !lines.isEmpty());
+        if (first)
+            QCOMPARE(*first, lines.first());
+    }
+
+    void missingFile() {
+        test::TestEnv env;
+        QVERIFY(!TextFile::exists(env.file("none.txt")));
+        QVERIFY(!TextFile::readLines(env.file("none.txt")).has_value());
+        QVERIFY(!TextFile::write(env.file("no/such/folder.txt"), "x"));
+        QVERIFY(!TextFile::lastError().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"

@@ -1,0 +1,46 @@
+#include "support/ScriptedPrompts.h"
+
+namespace zelk::test {
+
+ScriptedPrompts::ScriptedPrompts() : m_previous(Prompts::responder()) {
+    Prompts::setResponder(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    Prompts::setResponder(m_previous);
+}
+
+QStringList ScriptedPrompts::texts() const {
+    QStringList out;
+    for (const auto& r : m_requests)
+        if (r.kind == Prompts::Kind::Message)
+            out.append(r.text);
+    return out;
+}
+
+QString ScriptedPrompts::lastText() const {
+    const QStringList all = texts();
+    return all.isEmpty() ? QString() : all.last();
+}
+
+Prompts::Answer ScriptedPrompts::answer(const Prompts::Request& request) {
+    m_requests.append(request);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    switch (request.buttons) {
+    case Prompts::Buttons::YesNo:
+    case Prompts::Buttons::YesNoCancel:
+        return Prompts::Answer::Yes;
+    case Prompts::Buttons::Ok:
+    case Prompts::Buttons::OkCancel:
+        break;
+    }
+    return Prompts::Answer::Ok;
+}
+
+QString ScriptedPrompts::path(const Prompts::Request& request) {
+    m_requests.append(request);
+    return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+}
+
+} // namespace zelk::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QList>
+#include <QString>
+
+namespace zelk::test {
+
+// Stands in for every message box and dialog while it lives: records each prompt and answers from
+// a script, so no test waits on a modal box. Unscripted message boxes are answered with their
+// first button (OK or Yes); unscripted file dialogs are cancelled.
+class ScriptedPrompts : public Prompts::Responder {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    void queueAnswer(Prompts::Answer answer) { m_answers.append(answer); }
+    void queuePath(const QString& path) { m_paths.append(path); }
+
+    const QList<Prompts::Request>& requests() const { return m_requests; }
+    QStringList texts() const;
+    // The text of the last message box, or empty.
+    QString lastText() const;
+    int count() const { return static_cast<int>(m_requests.size()); }
+    void clear() { m_requests.clear(); }
+
+    Prompts::Answer answer(const Prompts::Request& request) override;
+    QString path(const Prompts::Request& request) override;
+
+private:
+    Prompts::Responder* m_previous;
+    QList<Prompts::Request> m_requests;
+    QList<Prompts::Answer> m_answers;
+    QStringList m_paths;
+};
+
+} // namespace zelk::test

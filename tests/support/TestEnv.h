@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zelk::test {
+
+// The program's surroundings for one test: a temporary program folder, the module state at its
+// start values, a fast clock and an observed program end. Everything is put back on destruction.
+class TestEnv {
+public:
+    explicit TestEnv(double timingScale = 0.01);
+    ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    QString dir() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    double m_previousScale;
+};
+
+} // namespace zelk::test
