@@ -23,7 +23,6 @@ void Form::Show() {
     if (m_unloaded)
         return;
     show();
-    raise();
     activateWindow();
 }
 

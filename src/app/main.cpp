@@ -1,0 +1,15 @@
+#include "link/frmSplash.h"
+#include "platform/Forms.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
+    // The program ends only where it decides to end, never because a last window went away.
+    QApplication::setQuitOnLastWindowClosed(false);
+    zelk::Forms::get<zelk::frmSplash>().Show();
+    const int result = QApplication::exec();
+    zelk::Forms::unloadAll();
+    return result;
+}

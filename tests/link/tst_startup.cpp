@@ -1,0 +1,352 @@
+#include "hub/frmSlaveIDSetup.h"
+#include "link/CommunicationModule.h"
+#include "link/frmComBaudAndParitySelection.h"
+#include "link/frmCommPortSetup.h"
+#include "link/frmPasswordForComPort.h"
+#include "link/frmSplash.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Settings.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // Every COM number leads to the simulated line, so the entry alone decides which port opens.
+    void mapAllPortsToLine() {
+        for (int n = 1; n <= 16; ++n)
+            Settings::setPortPath(n, line.devicePath());
+    }
+
+    frmCommPortSetup& portWindowWithEntry(const QString& entry) {
+        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+        w.Show();
+        // Typed over an earlier entry, so that even an entry that empties the box is an edit.
+        w.txtPortNumForMulti->setText("x");
+        w.txtPortNumForMulti->setText(entry);
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(1));
+    }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void portEntries_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("port"); // 0: the entry is refused
+
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("17") << "17" << 0;
+        QTest::newRow("-3") << "-3" << 0;
+        QTest::newRow("abc") << "abc" << 0;
+        QTest::newRow("5a") << "5a" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blanks") << "   " << 0;
+        QTest::newRow("16.4") << "16.4" << 0;
+        QTest::newRow("0.9") << "0.9" << 0;
+        QTest::newRow("blanks around 7") << " 7 " << 7;
+        QTest::newRow("16") << "16" << 16;
+        QTest::newRow("1.5 halves to even") << "1.5" << 2;
+        QTest::newRow("2.5 halves to even") << "2.5" << 2;
+        QTest::newRow("15.5") << "15.5" << 16;
+    }
+    void portEntries() {
+        QFETCH(QString, entry);
+        QFETCH(int, port);
+        mapAllPortsToLine();
+        frmCommPortSetup& w = portWindowWithEntry(entry);
+        QVERIFY(w.cboConfigNext->isEnabled()); // typing enabled it, even an emptying edit
+        w.cboConfigNext->click();
+        settle();
+
+        QCOMPARE(prompts->count(), 0);
+        if (port == 0) {
+            QVERIFY(Forms::isLoaded<frmCommPortSetup>());
+            QVERIFY(w.lblPortNumForMultiRange->isVisible());
+            QCOMPARE(w.lblPortNumForMultiRange->text(), QString("[ 1 to 16 ]"));
+            QVERIFY(!w.cboConfigNext->isEnabled());
+            QCOMPARE(mod().portnum, 0);
+            QVERIFY(!w.SMRX1.PortOpen());
+            QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        } else {
+            QCOMPARE(mod().portnum, port);
+            QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+            QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
+            QVERIFY(!AppExit::requested());
+        }
+    }
+
+    void unavailablePortReportsAndDisablesNext() {
+        Settings::setPortPath(3, env->file("no-such-device"));
+        frmCommPortSetup& w = portWindowWithEntry("3");
+        w.cboConfigNext->click();
+        settle();
+
+        QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
+        QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
+        QVERIFY(!w.cboConfigNext->isEnabled());
+        QVERIFY(!w.lblPortNumForMultiRange->isVisible());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QCOMPARE(mod().portnum, 3);
+
+        w.txtPortNumForMulti->setText("34"); // any edit enables "Next" again
+        QVERIFY(w.cboConfigNext->isEnabled());
+        QVERIFY(w.cmdComSetting->isEnabled());
+    }
+
+    void nextLeavesThePortFreeAndShowsTheHub() {
+        Settings::setPortPath(1, line.devicePath());
+        portWindowWithEntry("1").cboConfigNext->click();
+        settle();
+
+        QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
+        QVERIFY(!Forms::get<frmSlaveIDSetup>().SMRX1.PortOpen());
+        // Another master takes the port at once: the test opening did not keep it.
+        ModbusMaster other(300, 500);
+        other.setCommPort(1);
+        other.setPortOpen(true);
+        QCOMPARE(other.LastErrorNumber(), 0);
+        other.setPortOpen(false);
+        QVERIFY(line.requests().isEmpty()); // the test opening sends nothing
+    }
+
+    void loadReadsTheLineSettingsAndDropsAFirmwareRequest() {
+        QVERIFY(mod().WriteConfigText("2"));
+        mod().fwComTypeRequested = true;
+        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+        QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
+        QVERIFY(!mod().fwComTypeRequested);
+        QVERIFY(!w.cboConfigNext->isEnabled());
+        QVERIFY(!w.cmdComSetting->isEnabled());
+        QVERIFY(w.txtPortNumForMulti->isEnabled());
+        QVERIFY(!w.lblPortNumForMultiRange->isVisible());
+    }
+
+    void splashKeyPressEndsWithoutPortWindow() {
+        frmSplash& splash = Forms::get<frmSplash>();
+        splash.Show();
+        QCOMPARE(splash.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(splash.size(), QSize(693, 428));
+        QTest::keyClick(&splash, Qt::Key_A);
+        settle();
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+        QVERIFY(!Forms::isLoaded<frmSplash>());
+    }
+
+    void splashHandsOverToPortWindow() {
+        Forms::get<frmSplash>().Show();
+        // 5000 ms at the tests' scale.
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmCommPortSetup>(), 2000);
+        settle();
+        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+        QVERIFY(!Forms::isLoaded<frmSplash>());
+        QVERIFY(!AppExit::requested());
+    }
+
+    void exitAfterHubBackEndsEverything() {
+        Settings::setPortPath(1, line.devicePath());
+        portWindowWithEntry("1").cboConfigNext->click();
+        settle();
+        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        settle();
+        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+        QVERIFY(w.isVisible());
+        QVERIFY(w.txtPortNumForMulti->text().isEmpty()); // loaded afresh
+        QCOMPARE(mod().portnum, 1);                      // kept from the last "Next"
+
+        w.cboExit->click();
+        settle();
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+    }
+
+    void closeBoxWithHiddenHubEndsTheProgram() {
+        Settings::setPortPath(1, line.devicePath());
+        portWindowWithEntry("1").cboConfigNext->click();
+        settle();
+        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        settle();
+        Forms::get<frmCommPortSetup>().close();
+        settle();
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+    }
+
+    void accessCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exact") << "qvx48617" << true;
+        QTest::newRow("blanks around") << "  qvx48617 " << true;
+        QTest::newRow("other case") << "QVX48617" << false;
+        QTest::newRow("prefix") << "qvx4861" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void accessCode() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        frmCommPortSetup& port = portWindowWithEntry("1");
+        mod().fwComTypeRequested = true; // a firmware request made earlier in this visit
+        port.cmdComSetting->click();
+        frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.txtManufacturerPW->echoMode(), QLineEdit::Password);
+        dialog.txtManufacturerPW->setText(typed);
+        dialog.btnPWset->click();
+        settle();
+
+        if (accepted) {
+            QCOMPARE(prompts->count(), 0);
+            QVERIFY(!Forms::isLoaded<frmPasswordForComPort>());
+            QVERIFY(Forms::get<frmComBaudAndParitySelection>().isVisible());
+            QVERIFY(mod().fwComTypeRequested);
+        } else {
+            QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
+            QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.txtManufacturerPW->text(), typed);
+            QVERIFY(!mod().fwComTypeRequested);
+            QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+        }
+        QVERIFY(port.isVisible());
+    }
+
+    void changedAccessCodeReplacesTheDefault() {
+        QVERIFY(Settings::setAccessCode(frmPasswordForComPort::AccessCodeKey(), "new-code"));
+        const QString stored = QString::fromLatin1(fileBytes(Settings::filePath()));
+        QVERIFY(!stored.contains("new-code")); // only a salted hash is kept
+        QVERIFY(Settings::checkAccessCode(frmPasswordForComPort::AccessCodeKey(), "new-code",
+                                          frmPasswordForComPort::DefaultAccessCodeHash()));
+        QVERIFY(!Settings::checkAccessCode(frmPasswordForComPort::AccessCodeKey(), "qvx48617",
+                                           frmPasswordForComPort::DefaultAccessCodeHash()));
+    }
+
+    void settingsWindowShowsTheFileSetting() {
+        QVERIFY(mod().WriteConfigText("2"));
+        portWindowWithEntry("1");
+        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        QCOMPARE(w.cboConfigType->currentText(), QString("19200,n"));
+        QCOMPARE(w.cmbComPortSettings->currentText(), QString("19200,n"));
+        QCOMPARE(w.cboConfigType->count(), 4);
+        QVERIFY(!w.cboConfigType->isEditable());
+        QVERIFY(!w.cmbComPortSettings->isEditable());
+    }
+
+    void firmwareSetRecordsTheRequestOnly() {
+        QVERIFY(mod().WriteConfigText("0"));
+        portWindowWithEntry("1");
+        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        w.Show();
+        w.cmbComPortSettings->setCurrentText("19200,e");
+        w.btnPWset->click();
+        settle();
+        QCOMPARE(mod().fwComType, 3);
+        QVERIFY(mod().fwComTypeRequested);
+        QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("0"));
+        QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+        QVERIFY(!AppExit::requested());
+
+        // Either Cancel drops the request again.
+        Forms::get<frmComBaudAndParitySelection>().btnGUIComTypeCancel->click();
+        QVERIFY(!mod().fwComTypeRequested);
+    }
+
+    void guiSetWritesTheFileAndEnds() {
+        portWindowWithEntry("1");
+        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        w.Show();
+        w.cboConfigType->setCurrentText("9600,e");
+        w.cmdUpdateConfigureFile->click();
+        settle();
+        QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("1"));
+        QCOMPARE(prompts->texts(), QStringList{"GUI Com Port Setting has been update to 9600,e"});
+        QCOMPARE(mod().configComType, 1);
+        QCOMPARE(mod().fwComType, 1);
+        QVERIFY(mod().comSettings != "9600,e,8,2"); // takes effect at the next start
+        QVERIFY(AppExit::requested());
+        QCOMPARE(Forms::loadedCount(), 0);
+    }
+
+    void guiSetAfterHubBackEndsThroughTheHub() {
+        Settings::setPortPath(1, line.devicePath());
+        portWindowWithEntry("1").cboConfigNext->click();
+        settle();
+        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        settle();
+        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        w.Show();
+        w.cboConfigType->setCurrentText("19200,n");
+        w.cmdUpdateConfigureFile->click();
+        settle();
+        QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("2"));
+        QVERIFY(AppExit::requested());
+        QCOMPARE(Forms::loadedCount(), 0);
+    }
+
+    void guiSetThatCannotWriteGoesOn() {
+        QVERIFY(QDir(env->dir()).mkdir("config.txt")); // in the way of the file, even for root
+        portWindowWithEntry("1");
+        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        w.Show();
+        w.cboConfigType->setCurrentText("19200,e");
+        w.cmdUpdateConfigureFile->click();
+        settle();
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains("config.txt"));
+        QVERIFY(!prompts->lastText().contains("has been update"));
+        QVERIFY(!AppExit::requested());
+        QVERIFY(w.isVisible());
+        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
