@@ -38,8 +38,9 @@ public:
         IllegalDelayPeriod = 29,
         IllegalControlValue = 30,
         // Codes of our own; they read as "Unknown Error" like any code outside the table.
-        WrongRegisterCount = 100, // a function-3 reply whose byte count is not 2 x NumRegs
-        IllegalDeviceId = 101,    // 0 (broadcast) or above 247: never sent
+        WrongRegisterCount =
+            100, // a reply of the wrong length or function (libmodbus tells them apart no further)
+        IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
         PortNotOpen = 102,
         BadReply = 103, // reply from another device ID, other function code, malformed
     };

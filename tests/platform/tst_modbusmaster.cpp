@@ -1,0 +1,641 @@
+#include "link/RegisterMap.h"
+#include "platform/ModbusMaster.h"
+#include "support/SimLineFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <array>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace zelk;
+using sim::Fault;
+using sim::SimController;
+using sim::SimRequest;
+using test::SimLineFixture;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+constexpr int kRcvMs = 300;
+constexpr int kShortRcvMs = 150;
+
+// The baud rate and stop bits the port runs at, as the device reports them.
+struct PortLine {
+    speed_t speed = 0;
+    bool twoStopBits = false;
+};
+
+PortLine portLine(const QString& path) {
+    PortLine line;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    termios tio{};
+    if (fd >= 0 && ::tcgetattr(fd, &tio) == 0) {
+        line.speed = ::cfgetospeed(&tio);
+        line.twoStopBits = (tio.c_cflag & CSTOPB) != 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return line;
+}
+
+} // namespace
+
+class TestModbusMaster : public QObject {
+    Q_OBJECT
+
+    // A master on the fixture's port, opened at the settings every window uses by default.
+    static bool openOn(ModbusMaster& master, const SimLineFixture& fixture,
+                       const QString& settings = QStringLiteral("9600,n,8,2")) {
+        master.setCommPort(fixture.comPort());
+        master.setSettings(settings);
+        master.setPortOpen(true);
+        return master.LastErrorNumber() == ModbusMaster::NoError && master.PortOpen();
+    }
+
+private slots:
+    void resultTexts_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "No error";
+        QTest::newRow("9") << 9 << "Receive Timeout";
+        QTest::newRow("10") << 10 << "Transmit Timeout";
+        QTest::newRow("11") << 11 << "CRC Error";
+        QTest::newRow("12, a gap in the table") << 12 << "Unknown Error";
+        QTest::newRow("20") << 20 << "Illegal Comm Port Number";
+        QTest::newRow("21") << 21 << "Can't Open Comm Port";
+        QTest::newRow("22") << 22 << "Can't Close Comm Port";
+        QTest::newRow("23") << 23 << "Illegal Parity";
+        QTest::newRow("24") << 24 << "Illegal Baud Rate";
+        QTest::newRow("25") << 25 << "Illegal Number of Stop Bits";
+        QTest::newRow("26") << 26 << "Illegal Number of Data Bits";
+        QTest::newRow("27, a gap in the table") << 27 << "Unknown Error";
+        QTest::newRow("28") << 28 << "Illegal Timeout Period";
+        QTest::newRow("29") << 29 << "Illegal Delay Period";
+        QTest::newRow("30") << 30 << "Illegal Control Value";
+        QTest::newRow("wrong register count") << int(ModbusMaster::WrongRegisterCount) << "Unknown Error";
+        QTest::newRow("illegal device id") << int(ModbusMaster::IllegalDeviceId) << "Unknown Error";
+        QTest::newRow("port not open") << int(ModbusMaster::PortNotOpen) << "Unknown Error";
+        QTest::newRow("bad reply") << int(ModbusMaster::BadReply) << "Unknown Error";
+        QTest::newRow("-1") << -1 << "Unknown Error";
+    }
+    void resultTexts() {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(ModbusMaster::resultText(code), text);
+    }
+
+    void writeThenReadBack_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<qint16>>("values");
+        QTest::newRow("0xFFFF reads back as -1") << int(REG_SH_SETPOINT) << QList<qint16>{qint16(-1)};
+        QTest::newRow("largest positive") << int(REG_FLOOD_SH) << QList<qint16>{qint16(0x7FFF)};
+        QTest::newRow("0x8000") << int(REG_FLOOD_SH) << QList<qint16>{qint16(-32768)};
+        QTest::newRow("basic settings block") << int(REG_DEVICE_MODE) << QList<qint16>{2, 18, 24, -350};
+        QTest::newRow("advanced settings block")
+            << int(REG_GAIN1) << QList<qint16>{125, 75, -20, 128 + 30, 3, 100};
+    }
+    void writeThenReadBack() {
+        QFETCH(int, start);
+        QFETCH(QList<qint16>, values);
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        const int count = int(values.size());
+        const int written = count == 1 ? master.MbPresetSingleReg(2, start, values.constFirst())
+                                       : master.MbPresetMultipleRegs(2, start, count, values);
+        QCOMPARE(written, 0);
+        QCOMPARE(master.LastErrorString(), QStringLiteral("No error"));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(fixture.line().value(2, start + i), values.at(i));
+
+        QList<qint16> read(count + 2, qint16(1234));
+        QCOMPARE(master.MbReadHoldingRegs(2, start, count, read), 0);
+        QCOMPARE(read.first(count), values);
+        QCOMPARE(read.at(count), qint16(1234)); // nothing beyond NumRegs is touched
+        // The other controller on the line kept its own values.
+        QCOMPARE(fixture.line().value(1, start), SimController(1).value(start));
+    }
+
+    void exceptionReplyGivesItsCode_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "Illegal Function";
+        QTest::newRow("2") << 2 << "Illegal Data Address";
+        QTest::newRow("3") << 3 << "Illegal Data Value";
+        QTest::newRow("4") << 4 << "Slave Device Failure";
+        QTest::newRow("5") << 5 << "Acknowledge";
+        QTest::newRow("6") << 6 << "Slave Device Busy";
+        QTest::newRow("7") << 7 << "Negative Acknowledge";
+        QTest::newRow("8") << 8 << "Memory Parity Error";
+    }
+    void exceptionReplyGivesItsCode() {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.line().setFault(1, Fault::Exception, code);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 4> regs{7, 7, 7, 7};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 4, regs), code);
+        QCOMPARE(master.LastErrorNumber(), code);
+        QCOMPARE(master.LastErrorString(), text);
+        QCOMPARE(regs, (std::array<qint16, 4>{7, 7, 7, 7}));
+        QCOMPARE(master.MbPresetSingleReg(1, REG_SH_SETPOINT, 700), code);
+        const std::array<qint16, 2> block{1, 2};
+        QCOMPARE(master.MbPresetMultipleRegs(1, REG_GAIN1, 2, block), code);
+        QCOMPARE(fixture.line().value(1, REG_SH_SETPOINT), SimController(1).value(REG_SH_SETPOINT));
+    }
+
+    // The controller's own refusals, as the firmware gives them.
+    void controllerRefuses_data() {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<qint16>>("values"); // read: one element holding the count
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read past the status block")
+            << 3 << 8 << QList<qint16>{2} << 2 << "Illegal Data Address";
+        QTest::newRow("read outside the map") << 3 << 90 << QList<qint16>{1} << 2 << "Illegal Data Address";
+        QTest::newRow("write outside the map") << 6 << 45 << QList<qint16>{1} << 2 << "Illegal Data Address";
+        QTest::newRow("block into a gap")
+            << 16 << 43 << QList<qint16>{0, 0, 0} << 2 << "Illegal Data Address";
+        QTest::newRow("unknown line settings type")
+            << 6 << 83 << QList<qint16>{4} << 3 << "Illegal Data Value";
+        QTest::newRow("device id while locked") << 6 << 72 << QList<qint16>{9} << 3 << "Illegal Data Value";
+    }
+    void controllerRefuses() {
+        QFETCH(int, function);
+        QFETCH(int, start);
+        QFETCH(QList<qint16>, values);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        int result = -1;
+        if (function == 3) {
+            QList<qint16> regs(values.constFirst(), qint16(5));
+            result = master.MbReadHoldingRegs(1, start, int(regs.size()), regs);
+            QCOMPARE(regs, QList<qint16>(values.constFirst(), qint16(5)));
+        } else if (function == 6) {
+            result = master.MbPresetSingleReg(1, start, values.constFirst());
+        } else {
+            result = master.MbPresetMultipleRegs(1, start, int(values.size()), values);
+        }
+        QCOMPARE(result, code);
+        QCOMPARE(master.LastErrorString(), text);
+        QVERIFY(fixture.line().hasDevice(1));
+    }
+
+    void silentDeviceTimesOut_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("silentFault");
+        QTest::newRow("no controller at the id") << 5 << false;
+        QTest::newRow("controller that stays silent") << 1 << true;
+    }
+    void silentDeviceTimesOut() {
+        QFETCH(int, id);
+        QFETCH(bool, silentFault);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        if (silentFault)
+            fixture.line().setFault(1, Fault::Silent);
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 3> regs{1, 2, 3};
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(master.MbReadHoldingRegs(id, REG_SERIAL_NUMBER_1, 3, regs), 9);
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(master.LastErrorString(), QStringLiteral("Receive Timeout"));
+        QVERIFY2(elapsed >= kShortRcvMs - 5, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 10 * kShortRcvMs, qPrintable(QString::number(elapsed)));
+        QCOMPARE(regs, (std::array<qint16, 3>{1, 2, 3}));
+
+        const QList<SimRequest> log = fixture.line().requests();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.at(0).deviceId, id);
+        QVERIFY(!log.at(0).answered);
+    }
+
+    // Replies that arrive whole but must not be taken: the array stays as it was.
+    void faultyReplyIsRefused_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("code"); // -1: any of the codes that read "Unknown Error"
+        QTest::newRow("bad crc") << Fault::BadCrc << 11;
+        QTest::newRow("one register short") << Fault::ShortReply << -1;
+        QTest::newRow("reply from another device id") << Fault::WrongDeviceId << -1;
+        QTest::newRow("reply with another function code") << Fault::WrongFunction << -1;
+    }
+    void faultyReplyIsRefused() {
+        QFETCH(Fault, fault);
+        QFETCH(int, code);
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        fixture.line().setFault(1, fault);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 4> regs{-9, -9, -9, -9};
+        const int result = master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 4, regs);
+        QCOMPARE(regs, (std::array<qint16, 4>{-9, -9, -9, -9}));
+        QVERIFY(result != 0);
+        if (code >= 0) {
+            QCOMPARE(result, code);
+        } else {
+            QVERIFY2(result >= 100, qPrintable(QString::number(result)));
+            QCOMPARE(master.LastErrorString(), QStringLiteral("Unknown Error"));
+        }
+        QVERIFY(fixture.line().requests().constFirst().answered);
+
+        // The next request to a sound controller is not disturbed by what came before.
+        QCOMPARE(master.MbReadHoldingRegs(2, REG_DEVICE_MODE, 4, regs), 0);
+        QCOMPARE(regs.at(0), qint16(DeviceMode::SuperheatControl));
+    }
+
+    void badCrcOnWrite() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.line().setFault(1, Fault::BadCrc);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+        QCOMPARE(master.MbPresetSingleReg(1, REG_SENSITIVITY, 77), 11);
+        QCOMPARE(master.LastErrorString(), QStringLiteral("CRC Error"));
+    }
+
+    void portHeldByAnotherMaster() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        ModbusMaster holder(kRcvMs, 500);
+        QVERIFY(openOn(holder, fixture, QStringLiteral("19200,n,8,2")));
+
+        ModbusMaster other(kRcvMs, 500);
+        other.setCommPort(fixture.comPort());
+        other.setSettings(QStringLiteral("9600,e,8,1"));
+        other.setPortOpen(true);
+        QCOMPARE(other.LastErrorNumber(), 21);
+        QCOMPARE(other.LastErrorString(), QStringLiteral("Can't Open Comm Port"));
+        QVERIFY(!other.PortOpen());
+        QVERIFY2(other.LastOpenDetail().contains(QStringLiteral("in use")),
+                 qPrintable(other.LastOpenDetail()));
+        std::array<qint16, 1> reg{};
+        QCOMPARE(other.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), int(ModbusMaster::PortNotOpen));
+        QVERIFY(fixture.line().requests().isEmpty());
+
+        // The refused opening left the holder's line as it was.
+        const PortLine line = portLine(fixture.devicePath());
+        QCOMPARE(line.speed, speed_t(B19200));
+        QVERIFY(line.twoStopBits);
+        QCOMPARE(holder.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(ProductCode));
+
+        // Once the holder lets go, the port is free.
+        holder.setPortOpen(false);
+        QCOMPARE(holder.LastErrorNumber(), 0);
+        other.setPortOpen(true);
+        QCOMPARE(other.LastErrorNumber(), 0);
+        QVERIFY(other.LastOpenDetail().isEmpty());
+    }
+
+    void openFailures_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("mappedPath"); // empty: no entry of our own
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("port 0") << 0 << QString() << 20 << "Illegal Comm Port Number";
+        QTest::newRow("port 17") << 17 << QString() << 20 << "Illegal Comm Port Number";
+        QTest::newRow("port -1") << -1 << QString() << 20 << "Illegal Comm Port Number";
+        QTest::newRow("missing device") << 2 << "/dev/zelk-no-such-port" << 21 << "Can't Open Comm Port";
+        QTest::newRow("not a terminal") << 16 << "/dev/null" << 21 << "Can't Open Comm Port";
+    }
+    void openFailures() {
+        QFETCH(int, port);
+        QFETCH(QString, mappedPath);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        if (!mappedPath.isEmpty())
+            SimLineFixture::mapPort(port, mappedPath);
+        ModbusMaster master(kRcvMs, 500);
+        master.setCommPort(port);
+        QCOMPARE(master.CommPort(), port);
+        master.setPortOpen(true);
+        QCOMPARE(master.LastErrorNumber(), code);
+        QCOMPARE(master.LastErrorString(), text);
+        QVERIFY(!master.PortOpen());
+        if (!mappedPath.isEmpty())
+            QVERIFY2(master.LastOpenDetail().startsWith(mappedPath), qPrintable(master.LastOpenDetail()));
+
+        // The master is usable afterwards: the right port opens.
+        master.setCommPort(fixture.comPort());
+        master.setPortOpen(true);
+        QCOMPARE(master.LastErrorNumber(), 0);
+    }
+
+    void missingDeviceIsNamed() {
+        SimLineFixture fixture;
+        SimLineFixture::mapPort(3, QStringLiteral("/dev/zelk-no-such-port"));
+        ModbusMaster master(kRcvMs, 500);
+        master.setCommPort(3);
+        master.setPortOpen(true);
+        QCOMPARE(master.LastOpenDetail(), QStringLiteral("/dev/zelk-no-such-port: no such serial device"));
+    }
+
+    // Requests refused before anything is written to the line.
+    void nothingOnTheWire_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("numRegs");
+        QTest::addColumn<int>("arraySize");
+        QTest::addColumn<bool>("openPort");
+        QTest::addColumn<int>("code");
+        QTest::newRow("broadcast id 0") << 0 << 1 << 1 << true << int(ModbusMaster::IllegalDeviceId);
+        QTest::newRow("id 248") << 248 << 1 << 1 << true << int(ModbusMaster::IllegalDeviceId);
+        QTest::newRow("id -1") << -1 << 1 << 1 << true << int(ModbusMaster::IllegalDeviceId);
+        QTest::newRow("port not open") << 1 << 1 << 1 << false << int(ModbusMaster::PortNotOpen);
+        QTest::newRow("array shorter than NumRegs")
+            << 1 << 4 << 3 << true << int(ModbusMaster::WrongRegisterCount);
+        QTest::newRow("NumRegs 0") << 1 << 0 << 1 << true << int(ModbusMaster::WrongRegisterCount);
+    }
+    void nothingOnTheWire() {
+        QFETCH(int, id);
+        QFETCH(int, numRegs);
+        QFETCH(int, arraySize);
+        QFETCH(bool, openPort);
+        QFETCH(int, code);
+        SimLineFixture fixture({1, 247});
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        if (openPort)
+            QVERIFY(openOn(master, fixture));
+
+        QList<qint16> regs(arraySize, qint16(3));
+        QCOMPARE(master.MbReadHoldingRegs(id, REG_DEVICE_MODE, numRegs, regs), code);
+        QCOMPARE(master.LastErrorString(), QStringLiteral("Unknown Error"));
+        QCOMPARE(regs, QList<qint16>(arraySize, qint16(3)));
+        if (numRegs == 1) {
+            QCOMPARE(master.MbPresetSingleReg(id, REG_DEVICE_MODE, 2), code);
+            QCOMPARE(master.MbPresetMultipleRegs(id, REG_DEVICE_MODE, 1, regs), code);
+        }
+        // Give a stray frame time to arrive before concluding that none was sent.
+        QTest::qWait(50);
+        QVERIFY(fixture.line().requests().isEmpty());
+        QCOMPARE(fixture.line().value(1, REG_DEVICE_MODE), qint16(DeviceMode::SuperheatControl));
+    }
+
+    void settingsStrings_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("code");
+        QTest::newRow("9600,n,8,2") << "9600,n,8,2" << 0;
+        QTest::newRow("9600,e,8,2") << "9600,e,8,2" << 0;
+        QTest::newRow("19200,n,8,2") << "19200,n,8,2" << 0;
+        QTest::newRow("19200,e,8,2") << "19200,e,8,2" << 0;
+        QTest::newRow("factory 9600,N,8,2") << "9600,N,8,2" << 0;
+        QTest::newRow("odd parity, one stop bit") << "115200,O,8,1" << 0;
+        QTest::newRow("lowest baud") << "300,o,8,1" << 0;
+        QTest::newRow("baud not in the list") << "9601,n,8,2" << 24;
+        QTest::newRow("baud 0") << "0,n,8,2" << 24;
+        QTest::newRow("baud 230400") << "230400,n,8,2" << 24;
+        QTest::newRow("mark parity") << "9600,m,8,2" << 23;
+        QTest::newRow("space parity") << "9600,S,8,2" << 23;
+        QTest::newRow("unknown parity letter") << "9600,x,8,2" << 23;
+        QTest::newRow("7 data bits") << "9600,e,7,2" << 26;
+        QTest::newRow("9 data bits") << "9600,n,9,1" << 26;
+        QTest::newRow("3 stop bits") << "9600,n,8,3" << 25;
+        QTest::newRow("0 stop bits") << "9600,n,8,0" << 25;
+        QTest::newRow("1.5 stop bits") << "9600,n,8,1.5" << 25;
+        QTest::newRow("three fields") << "9600,n,8" << 30;
+        QTest::newRow("five fields") << "9600,n,8,2,0" << 30;
+        QTest::newRow("empty") << "" << 30;
+        QTest::newRow("blank after a comma") << "9600, n,8,2" << 30;
+        QTest::newRow("letters in the baud") << "96OO,n,8,2" << 30;
+        QTest::newRow("parity word") << "9600,none,8,2" << 30;
+        QTest::newRow("empty parity") << "9600,,8,2" << 30;
+    }
+    void settingsStrings() {
+        QFETCH(QString, settings);
+        QFETCH(int, code);
+        ModbusMaster master(kRcvMs, 500);
+        master.setSettings(QStringLiteral("4800,o,8,1"));
+        QCOMPARE(master.LastErrorNumber(), 0);
+
+        master.setSettings(settings);
+        QCOMPARE(master.LastErrorNumber(), code);
+        QCOMPARE(master.LastErrorString(), ModbusMaster::resultText(code));
+        // A rejected string leaves the previous one in force.
+        QCOMPARE(master.Settings(), code == 0 ? settings : QStringLiteral("4800,o,8,1"));
+    }
+
+    void settingsReachThePort_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<uint>("speed");
+        QTest::addColumn<bool>("twoStopBits");
+        QTest::newRow("9600,n,8,2") << "9600,n,8,2" << uint(B9600) << true;
+        QTest::newRow("19200,e,8,2") << "19200,e,8,2" << uint(B19200) << true;
+        QTest::newRow("38400,N,8,1") << "38400,N,8,1" << uint(B38400) << false;
+    }
+    void settingsReachThePort() {
+        QFETCH(QString, settings);
+        QFETCH(uint, speed);
+        QFETCH(bool, twoStopBits);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture, QStringLiteral("1200,n,8,1")));
+
+        // Changed on the open port: it is reopened on the new settings.
+        master.setSettings(settings);
+        QCOMPARE(master.LastErrorNumber(), 0);
+        QVERIFY(master.PortOpen());
+        const PortLine line = portLine(fixture.devicePath());
+        QCOMPARE(uint(line.speed), speed);
+        QCOMPARE(line.twoStopBits, twoStopBits);
+        std::array<qint16, 1> reg{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_SIGNATURE, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(ProductSignature));
+    }
+
+    // Legal settings, but the serial driver has no such speed: refused rather than run at 9600.
+    void baudWithoutDriverSpeedDoesNotOpen() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        master.setSettings(QStringLiteral("14400,n,8,2"));
+        QCOMPARE(master.LastErrorNumber(), 0);
+        master.setCommPort(fixture.comPort());
+        master.setPortOpen(true);
+        QCOMPARE(master.LastErrorNumber(), 21);
+        QVERIFY(!master.PortOpen());
+    }
+
+    void openingTwiceChangesNothing() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kRcvMs, 500);
+        master.setCommPort(fixture.comPort());
+        master.setPortOpen(false); // already closed
+        QCOMPARE(master.LastErrorNumber(), 0);
+        QVERIFY(openOn(master, fixture));
+        fixture.line().setFault(1, Fault::Silent);
+        std::array<qint16, 1> reg{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
+        master.setPortOpen(true);
+        QCOMPARE(master.LastErrorNumber(), 0);
+        QVERIFY(master.PortOpen());
+        fixture.line().clearFaults(1);
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+    }
+
+    void changingThePortWhileOpenMovesToTheNewPort() {
+        SimLineFixture first({1}, 1);
+        QVERIFY(first.isReady());
+        sim::SimLine second;
+        second.addDevice(4);
+        QVERIFY(second.start());
+        SimLineFixture::mapPort(2, second.devicePath());
+
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, first));
+        master.setCommPort(2);
+        QCOMPARE(master.LastErrorNumber(), 0);
+        QVERIFY(master.PortOpen());
+        std::array<qint16, 1> reg{};
+        QCOMPARE(master.MbReadHoldingRegs(4, REG_DEVICE_ID, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(4));
+        QCOMPARE(second.requests().size(), 1);
+        QVERIFY(first.line().requests().isEmpty());
+
+        // The first port was let go.
+        ModbusMaster other(kRcvMs, 500);
+        QVERIFY(openOn(other, first));
+    }
+
+    void answersFromTryN() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.line().setAnswerFromTry(1, 3);
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 1> reg{};
+        QList<int> results;
+        for (int i = 0; i < 4; ++i)
+            results.append(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg));
+        QCOMPARE(results, (QList<int>{9, 9, 0, 0}));
+        QList<bool> answered;
+        for (const SimRequest& r : fixture.line().requests())
+            answered.append(r.answered);
+        QCOMPARE(answered, (QList<bool>{false, false, true, true}));
+
+        fixture.line().resetTries(1);
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+    }
+
+    void reAddressingNeedsTheUnlockedWord() {
+        SimLineFixture fixture({1, 7});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        const qint16 serial3 = line.value(1, REG_SERIAL_NUMBER_3);
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 1> word{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_ID_PERMISSION, 1, word), 0);
+        QCOMPARE(word.at(0), DeviceIdPermission::Locked);
+        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 12), 3);
+        QVERIFY(line.hasDevice(1));
+
+        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked), 0);
+        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 7), 3); // taken by another controller
+        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 12), 0);
+        QCOMPARE(line.deviceIds(), (QList<int>{7, 12}));
+
+        std::array<qint16, 3> serial{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_SERIAL_NUMBER_1, 3, serial), 9);
+        QCOMPARE(master.MbReadHoldingRegs(12, REG_SERIAL_NUMBER_1, 3, serial), 0);
+        QCOMPARE(serial.at(2), serial3);
+        QCOMPARE(master.MbReadHoldingRegs(12, REG_DEVICE_ID, 1, word), 0);
+        QCOMPARE(word.at(0), qint16(12));
+        // The permission stays unlocked after the move.
+        QCOMPARE(line.value(12, REG_DEVICE_ID_PERMISSION), DeviceIdPermission::Unlocked);
+    }
+
+    void requestLogRecordsEveryRequest() {
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 3> regs{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 3, regs), 0);
+        QCOMPARE(master.MbPresetSingleReg(2, REG_SH_SETPOINT, -700), 0);
+        const std::array<qint16, 2> block{150, 60};
+        QCOMPARE(master.MbPresetMultipleRegs(2, REG_GAIN1, 2, block), 0);
+        QCOMPARE(master.MbReadHoldingRegs(9, REG_PRODUCT_CODE, 1, regs), 9);
+
+        const QList<SimRequest> log = fixture.line().requests();
+        QCOMPARE(log.size(), 4);
+        const auto check = [&](int i, int id, int function, int start, int count, QList<qint16> values,
+                               bool answered) {
+            const SimRequest& r = log.at(i);
+            QCOMPARE(r.deviceId, id);
+            QCOMPARE(r.function, function);
+            QCOMPARE(r.start, start);
+            QCOMPARE(r.count, count);
+            QCOMPARE(r.values, values);
+            QCOMPARE(r.answered, answered);
+        };
+        check(0, 1, 3, REG_DEVICE_MODE, 3, {}, true);
+        check(1, 2, 6, REG_SH_SETPOINT, 1, {-700}, true);
+        check(2, 2, 16, REG_GAIN1, 2, {150, 60}, true);
+        check(3, 9, 3, REG_PRODUCT_CODE, 1, {}, false);
+
+        fixture.line().clearRequests();
+        QVERIFY(fixture.line().requests().isEmpty());
+    }
+
+    // With the line check on, a controller hears only the line settings of its register 83, and a
+    // write of register 83 is answered at the old settings.
+    void lineSettingsTypeTakesEffectAfterTheWrite() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.line().setLineSettingsCheck(true);
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture, QStringLiteral("9600,n,8,2")));
+
+        QCOMPARE(
+            master.MbPresetSingleReg(1, REG_FW_COM_SETTINGS_TYPE, qint16(ComSettingsType::Baud19200None)), 0);
+        std::array<qint16, 1> reg{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 9);
+        master.setSettings(QStringLiteral("19200,n,8,2"));
+        QCOMPARE(master.LastErrorNumber(), 0);
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(ComSettingsType::Baud19200None));
+    }
+
+    void timeoutsOutsideTheRange() {
+        ModbusMaster fine(0, 30000);
+        QCOMPARE(fine.LastErrorNumber(), 0);
+        ModbusMaster tooLong(30001, 500);
+        QCOMPARE(tooLong.LastErrorNumber(), 28);
+        QCOMPARE(tooLong.RcvTimeout(), 30000);
+        ModbusMaster negative(300, -1);
+        QCOMPARE(negative.LastErrorNumber(), 28);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModbusMaster)
+#include "tst_modbusmaster.moc"
