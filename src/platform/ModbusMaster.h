@@ -38,11 +38,11 @@ public:
         IllegalDelayPeriod = 29,
         IllegalControlValue = 30,
         // Codes of our own; they read as "Unknown Error" like any code outside the table.
-        WrongRegisterCount =
-            100, // a reply of the wrong length or function (libmodbus tells them apart no further)
+        // A reply of the wrong length or with another function code (libmodbus reports both alike).
+        WrongRegisterCount = 100,
         IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
         PortNotOpen = 102,
-        BadReply = 103, // reply from another device ID, other function code, malformed
+        BadReply = 103, // a reply from another device ID, or otherwise malformed
     };
 
     ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);
