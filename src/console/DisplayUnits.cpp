@@ -1,0 +1,235 @@
+#include "console/DisplayUnits.h"
+
+#include "platform/Numbers.h"
+
+#include <array>
+#include <climits>
+
+namespace zelk {
+
+namespace {
+
+const QString kDegF = QStringLiteral("\u00B0F");     // degree sign
+const QString kDegC = QStringLiteral("\u00B0C");     // degree sign
+const QString kOrdinalC = QStringLiteral("\u00BAC"); // ordinal sign, as the captions have always had it
+
+using TickValues = std::array<float, 6>;
+
+// One axis label: rounded half to even to one decimal when the axis spans less than its threshold,
+// else to a whole number, and written without trailing zeros.
+QString tickText(double value, bool oneDecimal) {
+    const double rounded = oneDecimal ? Num::RoundHalfEven(value * 10.0) / 10.0 : Num::RoundHalfEven(value);
+    return Num::Plain(rounded);
+}
+
+// The limits are validated to keep these products in 32 bits; 64 bits only keeps a bad pair from
+// being undefined behaviour.
+double diff(qint32 top, qint32 bottom) {
+    return static_cast<double>(static_cast<qint64>(top) - static_cast<qint64>(bottom));
+}
+
+QStringList texts(const TickValues& values, float span, float threshold) {
+    QStringList out;
+    for (float v : values)
+        out << tickText(static_cast<double>(v), span < threshold);
+    return out;
+}
+
+// An axis running from `bottom` up in five equal steps, held in single precision.
+TickValues bottomUp(qint32 top, qint32 bottom) {
+    TickValues values{};
+    for (int k = 0; k < 6; ++k)
+        values[static_cast<std::size_t>(k)] = static_cast<float>(bottom + k * diff(top, bottom) / 5.0);
+    return values;
+}
+
+double pressureTick(int k, const AxisLimits& limits, float factor) {
+    return (limits.Min_Pressure + k * diff(limits.Max_Pressure, limits.Min_Pressure) / 5.0) *
+           static_cast<double>(factor);
+}
+
+} // namespace
+
+namespace Units {
+
+QStringList ItemTexts() {
+    return {kSI1Text, kSI2Text, kIMPText};
+}
+
+QString ItemText(UnitSystem units) {
+    switch (units) {
+    case UnitSystem::SI1:
+        return kSI1Text;
+    case UnitSystem::SI2:
+        return kSI2Text;
+    case UnitSystem::IMP:
+        break;
+    }
+    return kIMPText;
+}
+
+std::optional<UnitSystem> OfText(const QString& text) {
+    if (text == kIMPText)
+        return UnitSystem::IMP;
+    if (text == kSI1Text)
+        return UnitSystem::SI1;
+    if (text == kSI2Text)
+        return UnitSystem::SI2;
+    return std::nullopt;
+}
+
+float C_to_F(UnitSystem units) {
+    return units == UnitSystem::IMP ? static_cast<float>(9.0 / 5.0) : 1.0f;
+}
+
+float kPa_bar_psi(UnitSystem units) {
+    switch (units) {
+    case UnitSystem::SI1:
+        return 1.0f;
+    case UnitSystem::SI2:
+        return static_cast<float>(1000.0 / 100000.0);
+    case UnitSystem::IMP:
+        break;
+    }
+    return static_cast<float>(1000.0 / 6894.0);
+}
+
+double FahrenheitOf(double celsius) {
+    return celsius * 1.8 + 32.0;
+}
+
+double FahrenheitDifferenceOf(double kelvin) {
+    return kelvin * 1.8;
+}
+
+double PsiOfKpa(double kPa) {
+    return kPa * 1000.0 / 6894.0;
+}
+
+double BarOfKpa(double kPa) {
+    return kPa / 100.0;
+}
+
+QString ConvertSuperheatEntry(const QString& boxText, const QString& newUnitsText,
+                              const QString& appliedUnitsText) {
+    if (newUnitsText == appliedUnitsText)
+        return boxText;
+    QString text = boxText;
+    if (newUnitsText == kIMPText)
+        text = Num::Format(Num::Val(text) * 9.0 / 5.0, QStringLiteral("#0.0"));
+    if (appliedUnitsText == kIMPText)
+        text = Num::Format(Num::Val(text) * 5.0 / 9.0, QStringLiteral("#0.0"));
+    return text;
+}
+
+} // namespace Units
+
+namespace Ticks {
+
+QStringList Superheat(UnitSystem units, const AxisLimits& limits) {
+    const TickValues values = units == UnitSystem::IMP
+                                  ? bottomUp(limits.Max_CalculatedSH_F, limits.Min_CalculatedSH_F)
+                                  : bottomUp(limits.Max_CalculatedSH_C, limits.Min_CalculatedSH_C);
+    return texts(values, values[5] - values[0], 20.0f);
+}
+
+QStringList Temperature(UnitSystem units, const AxisLimits& limits) {
+    TickValues values{};
+    const double span = diff(limits.Max_Temperature, limits.Min_Temperature);
+    for (int k = 0; k < 6; ++k) {
+        const double t = units == UnitSystem::IMP
+                             ? limits.Max_Temperature * 9.0 / 5.0 + 32.0 - k * (span * 9.0) / 5.0 / 5.0
+                             : limits.Max_Temperature - k * span / 5.0;
+        values[static_cast<std::size_t>(k)] = static_cast<float>(t);
+    }
+    return texts(values, values[0] - values[5], 5.0f);
+}
+
+QStringList Pressure(UnitSystem units, const AxisLimits& limits) {
+    const float factor = Units::kPa_bar_psi(units);
+    TickValues values{};
+    for (int k = 0; k < 6; ++k)
+        values[static_cast<std::size_t>(k)] = static_cast<float>(pressureTick(k, limits, factor));
+    const float span = values[5] - values[0];
+    if (units == UnitSystem::SI1)
+        return texts(values, span, 5.0f);
+    // With a fractional factor the single-precision product can fall on the other side of a
+    // rounding boundary; the labels take the double product, only the span the stored values.
+    QStringList out;
+    for (int k = 0; k < 6; ++k)
+        out << tickText(pressureTick(k, limits, factor), span < 5.0f);
+    return out;
+}
+
+QStringList Pwm(const AxisLimits& limits) {
+    const TickValues values = bottomUp(limits.Max_PWM, limits.Min_PWM);
+    return texts(values, values[5] - values[0], 5.0f);
+}
+
+} // namespace Ticks
+
+UnitsView ApplyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits) {
+    UnitsView view = previous;
+    const std::optional<UnitSystem> units = Units::OfText(unitsText);
+
+    if (units == UnitSystem::IMP) {
+        view.C_to_F = Units::C_to_F(UnitSystem::IMP);
+        view.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
+        view.pressureUnit = QStringLiteral("psi");
+        view.degreeCaptions = QStringList(6, kDegF);
+        view.shRangeHint = QStringLiteral("[0.9 - 45]");
+        view.floodRangeHint = QStringLiteral("[-18 - 18]");
+        view.plotTemperatureUnit = kDegF;
+        view.plotSuperheatUnit = QStringLiteral("(SH)") + kDegF;
+        view.plotPressureUnit = QStringLiteral("psi");
+    } else {
+        // Any text but IMP is metric for the temperatures, even one that names no unit system.
+        view.C_to_F = 1.0f;
+        view.degreeCaptions = QStringList{kOrdinalC, kOrdinalC, kOrdinalC, kOrdinalC, kDegC, kDegC};
+        view.shRangeHint = QStringLiteral("[0.5 - 25]");
+        view.floodRangeHint = QStringLiteral("[-10 - 10]");
+        if (units) {
+            const bool si1 = *units == UnitSystem::SI1;
+            view.kPa_bar_psi = Units::kPa_bar_psi(*units);
+            view.pressureUnit = si1 ? QStringLiteral("kPa") : QStringLiteral("bar");
+            view.plotTemperatureUnit = kOrdinalC;
+            view.plotSuperheatUnit = QStringLiteral("(SH)") + kOrdinalC;
+            view.plotPressureUnit = view.pressureUnit;
+        }
+    }
+    if (units) {
+        view.superheatTicks = Ticks::Superheat(*units, limits);
+        view.temperatureTicks = Ticks::Temperature(*units, limits);
+        view.pressureTicks = Ticks::Pressure(*units, limits);
+    }
+    view.pwmTicks = Ticks::Pwm(limits);
+    view.appliedUnitsText = unitsText;
+    return view;
+}
+
+int RefreshIntervalMs(const QString& text) {
+    const double ms = Num::RoundHalfEven(Num::Val(text) * 1000.0);
+    // Only "1", "3" and "5" can be chosen; anything else at least never becomes a negative or
+    // overflowing timer interval.
+    if (!(ms > 0.0))
+        return 0;
+    return ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+}
+
+int RefreshSeconds(const QString& text) {
+    const std::optional<qint16> seconds = Num::CInt(Num::Val(text));
+    return seconds ? *seconds : 0;
+}
+
+RefreshChoice RefreshClick(const QString& text, int lastRefreshSeconds) {
+    RefreshChoice choice;
+    choice.intervalMs = RefreshIntervalMs(text);
+    if (Num::Val(text) != static_cast<double>(lastRefreshSeconds)) {
+        choice.resetTriggerCount = true;
+        choice.plotRefreshRate = true;
+    }
+    choice.seconds = RefreshSeconds(text);
+    return choice;
+}
+
+} // namespace zelk

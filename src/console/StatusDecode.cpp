@@ -1,0 +1,166 @@
+#include "console/StatusDecode.h"
+
+#include "console/DisplayUnits.h"
+#include "link/CommunicationModule.h"
+#include "platform/Numbers.h"
+
+namespace zelk {
+
+namespace {
+
+struct AlarmEntry {
+    AlarmBit bit;
+    const char* longText;
+    const char* shortText;
+};
+
+// The order of the screen and of the logs, which is not the order of the bits. The pressure-below-range
+// alarm has no bit of its own and is tested on bit 3 after the secondary external temperature, so that
+// bit gives both texts. The texts are kept exactly as the logs have always carried them, odd blanks
+// included.
+constexpr AlarmEntry kAlarms[] = {
+    {AlarmBit::EepromError, "EEPROM Error. ", "EEPROM error;"},
+    {AlarmBit::PowerConfigFault,
+     "Power Configuration Fault. System May be Working With Previous Configuration. ",
+     "Power configuration fault;"},
+    {AlarmBit::HighInputVoltage, "High input voltage. ", "High input voltage;"},
+    {AlarmBit::SecondaryExtTempOutOfRange, "Secondary External Temp. not within Sensor Range.",
+     "Secondary external temperature not within sensor range;"},
+    {AlarmBit::PressureBelowRange, "Pressure below Range. ", "Pressure below range;"},
+    {AlarmBit::PressureAboveRange, "Pressure above Range. ", "Pressure above range;"},
+    {AlarmBit::InternalTempOutOfRange, "Internal Temp. not within Sensor Range. ",
+     "Internal temperature not within sensor range;"},
+    {AlarmBit::PrimaryExtTempOutOfRange, "Primary External Temp. not within Sensor Range. ",
+     "Primary external temperature not within sensor range;"},
+    {AlarmBit::TempDifferenceError, "Temperature difference Error. ", " Temperature difference error;"},
+    {AlarmBit::LowInputVoltage, "Low input voltage. ", "Low input voltage;"},
+    {AlarmBit::RamFailed, "RAM failed. ", "RAM failed;"},
+    {AlarmBit::PwmToggle, "PWM toggle. ", "PWM toggle;"},
+};
+
+const QString kNone = QStringLiteral("-");
+const QString kNotApplicable = QStringLiteral("n/a"); // the Status page's wording
+const QString kNotAvailable = QStringLiteral("N/A");  // the logs' wording
+
+QString twoDecimals(double value) {
+    return Num::Format(value, QStringLiteral("#0.00"));
+}
+
+// A degF difference of a cached K text. The cache of a node whose settings were never read holds no
+// number; the logs then show "N/A" rather than a made-up 0.
+QString fahrenheitDifferenceText(const QString& kelvinText) {
+    if (!Num::IsNumeric(kelvinText))
+        return kNotAvailable;
+    return Num::Format(Units::FahrenheitDifferenceOf(Num::Val(kelvinText)), QStringLiteral("#0.0"));
+}
+
+float plotValue(const QString& text) {
+    return static_cast<float>(Num::Val(text));
+}
+
+bool isNodeIndex(int node) {
+    return NodeArray<bool>::inRange(node - 1);
+}
+
+} // namespace
+
+AlarmTexts DecodeAlarms(quint8 high, quint8 low) {
+    const AlarmWord word{high, low};
+    AlarmTexts out{QString(), kNone};
+    for (const AlarmEntry& alarm : kAlarms) {
+        if (!word.isSet(alarm.bit))
+            continue;
+        out.alarmText += QLatin1String(alarm.longText);
+        if (out.notificationList == kNone)
+            out.notificationList = QLatin1String(alarm.shortText);
+        else
+            out.notificationList += QLatin1Char('+') + QLatin1String(alarm.shortText);
+    }
+    return out;
+}
+
+NodeCacheView NodeCacheView::of(const CommunicationModule& m, int node) {
+    const int i = node - 1;
+    return {m.extTempPresent(i), m.deviceMode(i), m.targetSH(i), m.floodSH(i)};
+}
+
+bool IsSensorMode(const QString& deviceMode) {
+    return deviceMode == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatSensor));
+}
+
+DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
+                           const NodeStatus& previous) {
+    DecodedStatus out;
+    NodeStatus& s = out.status;
+    s = previous;
+
+    // Each degF text is taken from the rounded text before it, as the logs have always had it.
+    s.pressureText = twoDecimals(regs[REG_PRESSURE_ABS] / 10.0 - AtmosphericOffsetKpa);
+    s.pressurePsiText = twoDecimals(Units::PsiOfKpa(Num::Val(s.pressureText)));
+    s.evapTempText = twoDecimals(regs[REG_EVAP_TEMP] / 100.0);
+    s.evapTempFText = twoDecimals(Units::FahrenheitOf(Num::Val(s.evapTempText)));
+    s.calcSHText = twoDecimals(regs[REG_CALC_SUPERHEAT] / 100.0);
+    s.calcSHFText = twoDecimals(Units::FahrenheitDifferenceOf(Num::Val(s.calcSHText)));
+    s.pwmText = Num::Format(regs[REG_VALVE_PWM] / 100.0, QStringLiteral("#0.0"));
+
+    if (node.extTempPresent) {
+        const double extTemp = regs[REG_EXT_TEMP] / 100.0;
+        s.extTempText = twoDecimals(extTemp);
+        s.extTempFText = twoDecimals(Units::FahrenheitOf(extTemp));
+    } else {
+        s.extTempText = kNotAvailable;
+        s.extTempFText = kNotAvailable;
+    }
+
+    s.systemStateText = SystemStateText(regs[REG_SYSTEM_STATE]);
+    s.systemStateLogText = SystemStateLogText(regs[REG_SYSTEM_STATE]);
+
+    if (IsSensorMode(node.deviceMode)) {
+        s.controlStateText = kNotApplicable;
+        s.targetSHText = kNotApplicable;
+        s.controlStateLogText = kNotAvailable;
+        s.floodSHFText = kNotAvailable;
+    } else {
+        s.controlStateText = Num::Format(static_cast<double>(regs[REG_CONTROL_STATE]), QStringLiteral("#0"));
+        s.targetSHText = node.targetSH;
+        s.targetSHFText = fahrenheitDifferenceText(s.targetSHText);
+        s.controlStateLogText = s.controlStateText;
+        s.floodSHFText = fahrenheitDifferenceText(node.floodSH);
+    }
+
+    const AlarmTexts alarms = DecodeAlarms(AlarmWord::fromRegister(regs[REG_ALARM_WORD]));
+    s.alarmText = alarms.alarmText;
+    s.notificationList = alarms.notificationList;
+
+    out.powerSource = PowerSourceText(regs[REG_POWER_SOURCE]);
+
+    out.plot.calcSH = plotValue(s.calcSHText);
+    out.plot.evapTemp = plotValue(s.evapTempText);
+    out.plot.targetSH = plotValue(s.targetSHText);
+    out.plot.pwm = plotValue(s.pwmText);
+    out.plot.pressure = plotValue(s.pressureText);
+    out.plot.extTemp = node.extTempPresent ? plotValue(s.extTempText) : -40.0f;
+    return out;
+}
+
+void StorePowerSource(CommunicationModule& m, int node, const QString& powerSource) {
+    if (!isNodeIndex(node))
+        return;
+    m.powerSource.set(node - 1, powerSource);
+}
+
+void PublishPlotSample(CommunicationModule& m, int node, int nodeNumber, const PlotSample& sample) {
+    if (!isNodeIndex(node))
+        return;
+    for (int i = 1; i <= nodeNumber; ++i)
+        m.plotIsCurrent.set(i - 1, i == node);
+    const int k = node - 1;
+    m.plotCalcSH.set(k, sample.calcSH);
+    m.plotEvapTemp.set(k, sample.evapTemp);
+    m.plotTargetSH.set(k, sample.targetSH);
+    m.plotPWM.set(k, sample.pwm);
+    m.plotPressure.set(k, sample.pressure);
+    m.plotExtTemp.set(k, sample.extTemp);
+}
+
+} // namespace zelk

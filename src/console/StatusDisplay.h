@@ -1,0 +1,68 @@
+#pragma once
+
+#include "console/StatusDecode.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// What the console's Status page shows for one node, in the chosen display units: the latest decoded
+// status together with what the console knows about the node from the survey and the settings reads.
+namespace zelk {
+
+// The eighteen value fields of the Status page, by the names of their controls.
+struct StatusPage {
+    QString lblTargetPrss;      // control state
+    QString lblMeasurePrus;     // gauge pressure
+    QString lblMsgTemp;         // evaporator temperature
+    QString lblCalSH;           // calculated superheat
+    QString lblValvecommand;    // valve PWM
+    QString lblSystemState;     // system state, screen wording
+    QString lblAlarm;           // long alarm text
+    QString lblRefrigerant;     // refrigerant
+    QString lblSupplyPower;     // power source
+    QString txtSerialNum;       // serial number
+    QString txtSoftware;        // firmware version
+    QString lblDeviceMode;      // device mode
+    QString txtHardware;        // hardware version
+    QString lblTargetSh;        // superheat set point
+    QString lblMsgSecondTemp;   // external temperature
+    QString lblBootloaderType;  // bootloader type
+    QString lblComPortSettings; // line settings, short form
+    QString lblControlScheme;   // control scheme
+
+    bool operator==(const StatusPage&) const = default;
+};
+
+// The per-node cache entries the page shows.
+struct NodeInfoView {
+    bool extTempPresent = false;
+    QString refrigerantName;
+    QString powerSource;
+    QString serialNumber;
+    QString firmwareVersion;
+    QString deviceMode;
+    QString controlScheme;
+    qint16 bootloaderType = 0;
+    qint16 comType = 0;
+
+    // The entry of node number `node` (1..nodeCount) in the module's cache.
+    static NodeInfoView of(const CommunicationModule& m, int node);
+};
+
+struct StatusPageView {
+    StatusPage page;
+    bool advancedPageAvailable = true; // a sensor has no advanced settings
+};
+
+// The page after a successful read of the selected node. `unitsText` is the text of cboUnits: the
+// IMP and SI2 texts convert, any other text shows the metric values as decoded.
+StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
+
+// The page after a missed poll: "-" in every field.
+StatusPage ClearedStatusPage();
+
+// The Status page's wording of the cached bootloader type and line settings type.
+QString BootloaderKindText(qint16 bootloaderType);
+QString ComPortSettingsText(qint16 comType);
+
+} // namespace zelk
