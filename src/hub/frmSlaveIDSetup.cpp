@@ -1,34 +1,165 @@
 #include "hub/frmSlaveIDSetup.h"
 
+#include "console/frmBatchAdv.h"
+#include "console/frmBatchBasic.h"
+#include "hub/NodeDatabase.h"
+#include "hub/NodeListFile.h"
+#include "link/CommunicationModule.h"
+#include "link/OpenPort.h"
+#include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Look.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <array>
+#include <optional>
 
 namespace zelk {
 
 namespace {
 constexpr int kReceiveTimeoutMs = 1000;
 constexpr int kTransmitTimeoutMs = 500;
+constexpr int kClientWidth = 6650;
+constexpr int kClientHeight = 6640;
+
+const QString kTextFilter = QStringLiteral("Text Files (*.txt)");
+
+// A device ID typed into the re-addressing boxes: a whole number 1..247 and nothing else. Rounding
+// would turn 247.5 into 248 and 0.4 into the broadcast address 0.
+std::optional<int> deviceIdEntry(const QString& text) {
+    if (!Num::IsNumeric(text))
+        return std::nullopt;
+    const double value = Num::Val(text);
+    if (value != Num::Int(value) || !isDeviceId(static_cast<int>(value)))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QLabel* label(const QString& caption, QWidget* parent, const QRect& where, const QFont& font) {
+    auto* l = new QLabel(caption, parent);
+    l->setFont(font);
+    l->setGeometry(where);
+    return l;
+}
 } // namespace
 
 frmSlaveIDSetup::frmSlaveIDSetup() : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs) {
     setObjectName(QStringLiteral("frmSlaveIDSetup"));
     setWindowTitle(WindowCaption());
-    setClientTwips(6650, 6640);
     SMRX1.setSettings(QStringLiteral("9600,N,8,2"));
 
-    const QFont arial = Look::font(QStringLiteral("Arial"), 9.5);
-    cboConfigBack = new QPushButton(QStringLiteral("Back"), this);
-    cboConfigBack->setFont(arial);
+    menuBar = new QMenuBar(this);
+    menuFile = menuBar->addMenu(QStringLiteral("File"));
+    menuImport = menuFile->addAction(QStringLiteral("Import"));
+    menuExport = menuFile->addAction(QStringLiteral("Export"));
+    menuConfig = menuBar->addMenu(QStringLiteral("ZELK Configure"));
+    menuBasicSetting = menuConfig->addAction(QStringLiteral("System Configuration"));
+    menuAdvSetting = menuConfig->addAction(QStringLiteral("Advanced Settings"));
+    menuClearDB = menuBar->addAction(QStringLiteral("Clear Database"));
+    menuDeviceDiscoery = menuBar->addMenu(QStringLiteral("Device Discovery"));
+    menuQuickDiscovery = menuDeviceDiscoery->addAction(QStringLiteral("Fast"));
+    menuNormalDiscovery = menuDeviceDiscoery->addAction(QStringLiteral("Normal"));
+    menuFullDiscovery = menuDeviceDiscoery->addAction(QStringLiteral("Slow"));
+
+    // The client area lies below the menu bar; control positions count from its corner.
+    setClientTwips(kClientWidth, kClientHeight);
+    const int menuHeight = menuBar->sizeHint().height();
+    setFixedSize(width(), height() + menuHeight);
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    auto* client = new QWidget(this);
+    client->setGeometry(0, menuHeight, Look::px(kClientWidth), Look::px(kClientHeight));
+
+    const QFont frameFont = Look::font(QStringLiteral("Arial"), 9.5);
+    const QFont smallFont = Look::font(QStringLiteral("Arial"), 8.5);
+
+    frmAddSlaveID = new QGroupBox(QStringLiteral("Re-Assign DeviceID"), client);
+    frmAddSlaveID->setFont(frameFont);
+    frmAddSlaveID->setGeometry(Look::rect(120, 120, 6375, 1215));
+    Label2 = label(QStringLiteral("Old DeviceID"), frmAddSlaveID, Look::rect(120, 360, 1095, 240), smallFont);
+    Label1 =
+        label(QStringLiteral("New DeviceID"), frmAddSlaveID, Look::rect(1320, 360, 1095, 240), smallFont);
+    Label3 = label(QStringLiteral("Remarks"), frmAddSlaveID, Look::rect(2640, 360, 2280, 240), smallFont);
+    txtOldSlaveID = new QLineEdit(frmAddSlaveID);
+    txtOldSlaveID->setGeometry(Look::rect(120, 600, 1095, 375));
+    txtNewSlaveID = new QLineEdit(frmAddSlaveID);
+    txtNewSlaveID->setGeometry(Look::rect(1320, 600, 1095, 375));
+    txtNewRemark = new QLineEdit(frmAddSlaveID);
+    txtNewRemark->setGeometry(Look::rect(2640, 600, 2280, 375));
+    btnWriteSlaveID = new QPushButton(QStringLiteral("OK"), frmAddSlaveID);
+    btnWriteSlaveID->setFont(smallFont);
+    btnWriteSlaveID->setGeometry(Look::rect(5040, 600, 1215, 375));
+
+    Frame1 = new QGroupBox(QStringLiteral("Devices Information from Database"), client);
+    Frame1->setFont(frameFont);
+    Frame1->setGeometry(Look::rect(120, 1560, 6375, 3855));
+    Label4 = label(QStringLiteral("DeviceID") + QString(12, u' ') + QStringLiteral("Serial Number") +
+                       QString(32, u' ') + QStringLiteral("Remarks"),
+                   Frame1, Look::rect(240, 360, 5900, 260), smallFont);
+    cboSlaveIDList = new QListWidget(Frame1);
+    cboSlaveIDList->setGeometry(Look::rect(120, 600, 6135, 2020));
+    // Only the check boxes mark rows; no row stays highlighted.
+    cboSlaveIDList->setSelectionMode(QAbstractItemView::NoSelection);
+    cmdDelfromList = new QPushButton(QStringLiteral("Delete slected item from  List"), Frame1);
+    cmdDelfromList->setFont(smallFont);
+    cmdDelfromList->setGeometry(Look::rect(1920, 3240, 2415, 375));
+
+    cboConfigBack = new QPushButton(QStringLiteral("Back"), client);
+    cboConfigBack->setFont(frameFont);
     cboConfigBack->setGeometry(Look::rect(720, 5520, 1695, 375));
-    lblconfigure = new QLabel(this);
+    cmdTestDB = new QPushButton(QStringLiteral("Next"), client);
+    cmdTestDB->setFont(frameFont);
+    cmdTestDB->setGeometry(Look::rect(3960, 5520, 1815, 375));
+    lblconfigure = new QLabel(client);
     lblconfigure->setGeometry(Look::rect(240, 6120, 6255, 495));
 
+    Timing::setInterval(Timer1, 4000);
+    Timing::setInterval(Timer2, 1000);
+
+    connect(btnWriteSlaveID, &QPushButton::clicked, this, &frmSlaveIDSetup::btnWriteSlaveID_Click);
+    connect(cboSlaveIDList, &QListWidget::itemClicked, this, &frmSlaveIDSetup::cboSlaveIDList_Click);
+    connect(cmdDelfromList, &QPushButton::clicked, this, &frmSlaveIDSetup::cmdDelfromList_Click);
     connect(cboConfigBack, &QPushButton::clicked, this, &frmSlaveIDSetup::cboConfigBack_Click);
+    connect(cmdTestDB, &QPushButton::clicked, this, &frmSlaveIDSetup::cmdTestDB_Click);
+    connect(menuImport, &QAction::triggered, this, &frmSlaveIDSetup::menuImport_Click);
+    connect(menuExport, &QAction::triggered, this, &frmSlaveIDSetup::menuExport_Click);
+    connect(menuBasicSetting, &QAction::triggered, this, &frmSlaveIDSetup::menuBasicSetting_Click);
+    connect(menuAdvSetting, &QAction::triggered, this, &frmSlaveIDSetup::menuAdvSetting_Click);
+    connect(menuClearDB, &QAction::triggered, this, &frmSlaveIDSetup::menuClearDB_Click);
+    connect(menuQuickDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuQuickDiscovery_Click);
+    connect(menuNormalDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuNormalDiscovery_Click);
+    connect(menuFullDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuFullDiscovery_Click);
+    connect(&Timer1, &QTimer::timeout, this, &frmSlaveIDSetup::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &frmSlaveIDSetup::Timer2_Timer);
+}
+
+void frmSlaveIDSetup::Form_Load() {
+    LoadNodeList();
+    Timer1.stop();
+    DB_FW_match = true;
+    BuildRefrigerantTable();
+}
+
+void frmSlaveIDSetup::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    ClosePort();
+    // Every unload of the hub ends the program.
+    AppExit::end();
+}
+
+void frmSlaveIDSetup::OpenPort() {
+    m_portOK = zelk::OpenPort(SMRX1);
 }
 
 void frmSlaveIDSetup::ClosePort() {
@@ -42,11 +173,211 @@ void frmSlaveIDSetup::cboConfigBack_Click() {
     Forms::get<frmCommPortSetup>().Show();
 }
 
-void frmSlaveIDSetup::Form_Unload(bool& cancel) {
-    Q_UNUSED(cancel);
+void frmSlaveIDSetup::menuBasicSetting_Click() {
     ClosePort();
-    // Every unload of the hub ends the program.
-    AppExit::end();
+    frmBatchBasic& basic = Forms::get<frmBatchBasic>();
+    basic.lblConfigSet->setEnabled(false);
+    basic.Show();
+    Forms::get<frmBatchAdv>().Hide();
+}
+
+void frmSlaveIDSetup::menuAdvSetting_Click() {
+    ClosePort();
+    frmBatchAdv& adv = Forms::get<frmBatchAdv>();
+    adv.lblAdvSettingSet->setEnabled(false);
+    adv.Show();
+    Forms::get<frmBatchBasic>().Hide();
+}
+
+void frmSlaveIDSetup::cmdTestDB_Click() {
+    // The survey of the listed controllers comes next.
+}
+
+void frmSlaveIDSetup::Timer1_Timer() {
+    // One survey step per tick comes with the survey.
+}
+
+void frmSlaveIDSetup::menuQuickDiscovery_Click() {
+    // Discovery with one try per device ID comes next.
+}
+
+void frmSlaveIDSetup::menuNormalDiscovery_Click() {
+    // Discovery with two tries per device ID comes next.
+}
+
+void frmSlaveIDSetup::menuFullDiscovery_Click() {
+    // Discovery with three tries per device ID comes next.
+}
+
+void frmSlaveIDSetup::Timer2_Timer() {
+    // One discovery probe per tick comes with the discovery.
+}
+
+// --- The network list -------------------------------------------------------------------------
+
+void frmSlaveIDSetup::LoadNodeList() {
+    zelk::LoadNodeList(*cboSlaveIDList);
+}
+
+bool frmSlaveIDSetup::RebuildFromList() {
+    return zelk::RebuildFromList(*cboSlaveIDList);
+}
+
+bool frmSlaveIDSetup::ClearDatabase() {
+    if (!zelk::ClearDatabase(*cboSlaveIDList))
+        return false;
+    txtNewSlaveID->clear();
+    lblconfigure->clear();
+    DB_FW_match = true;
+    return true;
+}
+
+bool frmSlaveIDSetup::CheckDuplicateNode(const QString& deviceIdText, const QString& serial) {
+    const DuplicateCheck result = zelk::CheckDuplicateNode(*cboSlaveIDList, deviceIdText, serial);
+    dupDeviceId = result == DuplicateCheck::DupDeviceId;
+    dupSerial = result == DuplicateCheck::AcceptReplacing;
+    dupRecord = result == DuplicateCheck::DupRecord;
+    return result == DuplicateCheck::Accept || result == DuplicateCheck::AcceptReplacing;
+}
+
+void frmSlaveIDSetup::cboSlaveIDList_Click() {
+    cboSlaveIDList->setCurrentRow(-1);
+}
+
+void frmSlaveIDSetup::cmdDelfromList_Click() {
+    RebuildFromList();
+}
+
+void frmSlaveIDSetup::menuClearDB_Click() {
+    ClearDatabase();
+}
+
+// --- Node list files --------------------------------------------------------------------------
+
+void frmSlaveIDSetup::menuExport_Click() {
+    const QString path = Prompts::saveFile(QStringLiteral("Save File(As)"), kTextFilter);
+    if (path.isEmpty())
+        return;
+    ExportNodeList(path);
+}
+
+void frmSlaveIDSetup::ExportNodeList(const QString& path) {
+    QStringList rows;
+    for (int i = 0; i < cboSlaveIDList->count(); ++i)
+        rows.append(cboSlaveIDList->item(i)->text());
+    zelk::ExportNodeList(path, rows);
+}
+
+void frmSlaveIDSetup::menuImport_Click() {
+    const QString path = Prompts::openFile(QStringLiteral("Select the ZELK setup file..."), kTextFilter);
+    if (path.isEmpty())
+        return;
+    ImportNodeFile(path);
+}
+
+void frmSlaveIDSetup::ImportNodeFile(const QString& path) {
+    const std::optional<NodeListImport> file = ReadNodeListFile(path);
+    if (!file) {
+        Prompts::message(NodeListUnreadableText(path), QString(), Prompts::Buttons::Ok,
+                         Prompts::Icon::Warning);
+        return;
+    }
+    for (const QString& refusal : file->refusals)
+        Prompts::message(refusal);
+    if (!ClearDatabase())
+        return;
+    for (const QString& row : file->rows)
+        AddNetworkListRow(*cboSlaveIDList, row);
+    RebuildFromList();
+}
+
+// --- Re-addressing ----------------------------------------------------------------------------
+
+void frmSlaveIDSetup::btnWriteSlaveID_Click() {
+    const IdChangeStatus status = CheckIdChangePermission();
+    QString text;
+    switch (status) {
+    case IdChangeGranted:
+        WriteNewDeviceId();
+        return;
+    case IdChangeInvalidId:
+        text = QStringLiteral("The DeviceId has to be between 1~247");
+        break;
+    case IdChangeNoAnswer:
+        text = QStringLiteral("Device ") + txtOldSlaveID->text() +
+               QStringLiteral(" is not an ZELK or not on the network");
+        break;
+    case IdChangeNotSupported:
+        text = QStringLiteral("Only device with Firmware above 21.15.xx.xx.xx can be Re-Assign its Id");
+        break;
+    case IdChangeUnlockFailed:
+        text = QStringLiteral("Communication problem");
+        break;
+    }
+    Prompts::message(text);
+    txtOldSlaveID->clear();
+    txtNewSlaveID->clear();
+}
+
+frmSlaveIDSetup::IdChangeStatus frmSlaveIDSetup::CheckIdChangePermission() {
+    if (!SMRX1.PortOpen())
+        OpenPort();
+    const std::optional<int> oldId = deviceIdEntry(txtOldSlaveID->text());
+    const std::optional<int> newId = deviceIdEntry(txtNewSlaveID->text());
+    if (!oldId || !newId)
+        return IdChangeInvalidId;
+    std::array<qint16, 1> permission{};
+    if (SMRX1.MbReadHoldingRegs(*oldId, REG_DEVICE_ID_PERMISSION, 1, permission) != ModbusMaster::NoError)
+        return IdChangeNoAnswer;
+    if (permission[0] != DeviceIdPermission::Locked && permission[0] != DeviceIdPermission::Unlocked)
+        return IdChangeNotSupported;
+    // Written even when already unlocked; the firmware keeps it unlocked after the move.
+    if (SMRX1.MbPresetSingleReg(*oldId, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked) !=
+        ModbusMaster::NoError)
+        return IdChangeUnlockFailed;
+    return IdChangeGranted;
+}
+
+void frmSlaveIDSetup::WriteNewDeviceId() {
+    if (!SMRX1.PortOpen())
+        OpenPort();
+    const std::optional<int> oldId = deviceIdEntry(txtOldSlaveID->text());
+    const std::optional<int> newId = deviceIdEntry(txtNewSlaveID->text());
+    if (!oldId || !newId)
+        return;
+    if (SMRX1.MbPresetSingleReg(*oldId, REG_DEVICE_ID, static_cast<qint16>(*newId)) !=
+        ModbusMaster::NoError) {
+        lblconfigure->setVisible(true);
+        lblconfigure->setText(SMRX1.LastErrorString());
+        return;
+    }
+    std::array<qint16, 3> words{};
+    if (SMRX1.MbReadHoldingRegs(*newId, REG_SERIAL_NUMBER_1, 3, words) != ModbusMaster::NoError) {
+        lblconfigure->setVisible(true);
+        lblconfigure->setText(QStringLiteral("Retrieve Serial Number wrong!"));
+        return;
+    }
+    const QString serial = FormatSerialNumber(words[0], words[1], words[2]);
+
+    // The controller answers at its new ID from here on, whatever the database says.
+    if (CheckDuplicateNode(QString::number(*newId), serial)) {
+        if (AppendNode(*cboSlaveIDList, *newId, serial, txtNewRemark->text())) {
+            txtNewSlaveID->clear();
+            txtNewRemark->clear();
+            txtOldSlaveID->clear();
+        }
+        return;
+    }
+    if (dupDeviceId) {
+        Prompts::message(
+            QStringLiteral("Invalid input--The DeviceID chosen has already been assigned to other ZELK "
+                           "according to the database record.") +
+            QStringLiteral("\r\n\r\n") +
+            QStringLiteral("You can delete the record from database or use different DeviceID"));
+        txtNewSlaveID->clear();
+    } else if (dupRecord) {
+        txtNewSlaveID->clear();
+    }
 }
 
 } // namespace zelk

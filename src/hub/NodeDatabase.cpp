@@ -1,0 +1,411 @@
+#include "hub/NodeDatabase.h"
+
+#include "link/CommunicationModule.h"
+#include "platform/AppPaths.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace zelk {
+
+namespace {
+
+const QString kDriver = QStringLiteral("QSQLITE");
+const QString kSelectNodes = QStringLiteral("Select * from tbl_nodeid order by fld_id");
+const QString kDeleteNodes = QStringLiteral("Delete from tbl_nodeid");
+const QString kInsertNode = QStringLiteral(
+    "Insert into tbl_nodeid (fld_manid, fld_slaveid, fld_nodeid, fld_remarks) values (?, ?, ?, ?)");
+
+// The first 16 bytes of every SQLite database file.
+const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+int g_connectionSerial = 0;
+
+QString nativePath() {
+    return QDir::toNativeSeparators(NodeDatabase::path());
+}
+
+void report(const QString& text) {
+    Prompts::message(text, QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+// The device ID text of a row as the column stores it; empty when it is no number that fits.
+std::optional<qint16> storableDeviceId(const QString& text) {
+    if (!Num::IsNumeric(text))
+        return std::nullopt;
+    return Num::CInt(Num::Val(text));
+}
+
+void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
+    CommunicationModule& m = mod();
+    int position = 0;
+    for (const NodeRecord& r : records) {
+        AddNetworkListRow(list, NetworkListRow(r));
+        m.manId.set(position, r.manId);
+        ++position;
+        m.nodeOfAddress.set(r.slaveId, static_cast<qint16>(r.nodeId));
+        m.slaveAddr.set(r.nodeId, static_cast<qint16>(r.slaveId));
+    }
+    m.nodeCount = static_cast<qint16>(position);
+    list.setCurrentRow(-1);
+}
+
+// Reloads the list from an open database; a failed read leaves it empty (the failure that led here
+// has been reported already).
+void reload(QListWidget& list, NodeDatabase& db) {
+    list.clear();
+    fillFromRecords(list, db.records().value_or(QList<NodeRecord>{}));
+}
+
+// The rows that stay, as records numbered 1..n in list order; rows whose ID cannot be stored are
+// left out before anything is written.
+template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& list, Keep keep) {
+    QList<NodeRecord> out;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem* item = list.item(i);
+        if (!keep(*item))
+            continue;
+        const NetworkListFields fields = ReadNetworkListRow(item->text());
+        const std::optional<qint16> id = storableDeviceId(fields.deviceIdText);
+        if (!id)
+            continue;
+        NodeRecord r;
+        r.manId = fields.serial;
+        r.slaveId = *id;
+        r.nodeId = static_cast<int>(out.size()) + 1;
+        r.remarks = fields.remark;
+        out.append(r);
+    }
+    return out;
+}
+
+bool rewrite(QListWidget& list, const QList<NodeRecord>& records) {
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    const bool ok = db.replaceNodes(records);
+    if (!ok)
+        report(db.errorText());
+    reload(list, db);
+    return ok;
+}
+
+} // namespace
+
+QString NodeDatabase::fileName() {
+    return QStringLiteral("tbl_config_mb.mdb");
+}
+
+QString NodeDatabase::path() {
+    return AppPaths::file(fileName());
+}
+
+NodeDatabase::~NodeDatabase() {
+    close();
+}
+
+bool NodeDatabase::fail(const QString& what, const QString& detail) {
+    m_error = QStringLiteral("The node database %1 %2").arg(nativePath(), what);
+    if (!detail.isEmpty())
+        m_error += QStringLiteral(":\r\n") + detail;
+    return false;
+}
+
+bool NodeDatabase::open() {
+    close();
+    m_error.clear();
+    const QString file = path();
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("is not a file"), QString());
+    const bool fresh = !info.exists() || info.size() == 0;
+    if (!fresh) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot be opened"), f.errorString());
+        if (f.read(kSqliteHeader.size()) != kSqliteHeader)
+            return fail(QStringLiteral("is not a database this program can use; it has been left as it is"),
+                        QString());
+    }
+    if (!QSqlDatabase::isDriverAvailable(kDriver))
+        return fail(QStringLiteral("cannot be opened"), QStringLiteral("the SQLite driver is missing"));
+
+    m_connection = QStringLiteral("zelk-nodedb-%1").arg(++g_connectionSerial);
+    bool opened = false;
+    QString detail;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, m_connection);
+        db.setDatabaseName(file);
+        opened = db.open();
+        if (!opened)
+            detail = db.lastError().text();
+    }
+    if (!opened) {
+        close();
+        return fail(QStringLiteral("cannot be opened"), detail);
+    }
+    if (fresh && !createSchema()) {
+        const QString error = m_error;
+        close();
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+void NodeDatabase::close() {
+    if (m_connection.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+}
+
+bool NodeDatabase::createSchema() {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QStringList statements = {
+        QStringLiteral("Create table if not exists tbl_nodeid (fld_id integer primary key autoincrement, "
+                       "fld_nodeid integer, fld_slaveid integer, fld_manid text, fld_remarks text)"),
+        QStringLiteral("Create table if not exists tbl_loadconfig (fld_id integer primary key autoincrement, "
+                       "fld_slaveid integer, fld_setting text, fld_value text)"),
+        QStringLiteral("Create table if not exists tbl_createconfig (fld_id integer primary key "
+                       "autoincrement, fld_slaveid integer, fld_setting text, fld_value text)"),
+    };
+    if (!db.transaction())
+        return fail(QStringLiteral("cannot be created"), db.lastError().text());
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            const QString detail = q.lastError().text();
+            db.rollback();
+            return fail(QStringLiteral("cannot be created"), detail);
+        }
+    }
+    if (!db.commit())
+        return fail(QStringLiteral("cannot be created"), db.lastError().text());
+    return true;
+}
+
+std::optional<QList<NodeRecord>> NodeDatabase::records() {
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(kSelectNodes)) {
+        fail(QStringLiteral("cannot be read"), q.lastError().text());
+        return std::nullopt;
+    }
+    QList<NodeRecord> out;
+    // Columns by position: the table's column order is part of its format.
+    while (q.next()) {
+        NodeRecord r;
+        r.id = q.value(0).toLongLong();
+        r.nodeId = q.value(1).toInt();
+        r.slaveId = q.value(2).toInt();
+        r.manId = q.value(3).toString();
+        r.remarks = q.value(4).toString();
+        out.append(r);
+    }
+    return out;
+}
+
+bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records) {
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(QStringLiteral("cannot be written"), db.lastError().text());
+    QString detail;
+    {
+        QSqlQuery q(db);
+        bool ok = q.exec(kDeleteNodes) && q.prepare(kInsertNode);
+        for (qsizetype i = 0; ok && i < records.size(); ++i) {
+            const NodeRecord& r = records.at(i);
+            q.addBindValue(r.manId);
+            q.addBindValue(r.slaveId);
+            q.addBindValue(r.nodeId);
+            q.addBindValue(r.remarks);
+            ok = q.exec();
+        }
+        if (!ok)
+            detail = q.lastError().text();
+    }
+    if (detail.isEmpty() && db.commit())
+        return true;
+    if (detail.isEmpty())
+        detail = db.lastError().text();
+    db.rollback();
+    return fail(QStringLiteral("cannot be written; it has been left as it was"), detail);
+}
+
+bool NodeDatabase::appendNode(const NodeRecord& record) {
+    if (!isOpen())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (q.prepare(kInsertNode)) {
+        q.addBindValue(record.manId);
+        q.addBindValue(record.slaveId);
+        q.addBindValue(record.nodeId);
+        q.addBindValue(record.remarks);
+        if (q.exec())
+            return true;
+    }
+    return fail(QStringLiteral("cannot be written"), q.lastError().text());
+}
+
+bool NodeDatabase::clearAll() {
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QStringList failures;
+    for (const QString& table : {QStringLiteral("tbl_createconfig"), QStringLiteral("tbl_loadconfig"),
+                                 QStringLiteral("tbl_nodeid")}) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("Delete from ") + table))
+            failures.append(q.lastError().text());
+    }
+    if (failures.isEmpty())
+        return true;
+    return fail(QStringLiteral("cannot be emptied completely"), failures.join(QStringLiteral("\r\n")));
+}
+
+QString NetworkListRow(const NodeRecord& record) {
+    return Num::Format(record.slaveId, QStringLiteral("#000")) + QString(17, u' ') + record.manId +
+           QString(23, u' ') + record.remarks;
+}
+
+QString NetworkListRow(const QString& deviceIdText, const QString& rest) {
+    return Num::Format(deviceIdText, QStringLiteral("#000")) + u' ' + rest;
+}
+
+NetworkListFields ReadNetworkListRow(const QString& row) {
+    return {row.mid(0, 4).trimmed(), row.mid(4, 33).trimmed(), row.mid(49).trimmed()};
+}
+
+void AddNetworkListRow(QListWidget& list, const QString& row) {
+    auto* item = new QListWidgetItem(row, &list);
+    item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+void LoadNodeList(QListWidget& list) {
+    NodeDatabase db;
+    std::optional<QList<NodeRecord>> records;
+    if (db.open())
+        records = db.records();
+    if (!records) {
+        report(db.errorText());
+        records.emplace();
+    }
+    fillFromRecords(list, *records);
+}
+
+bool RebuildFromList(QListWidget& list) {
+    return rewrite(list, recordsFromList(list, [](const QListWidgetItem& item) {
+                       return item.checkState() == Qt::Unchecked;
+                   }));
+}
+
+bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
+    return rewrite(list, recordsFromList(list, [&deviceIds](const QListWidgetItem& item) {
+                       const double id = Num::Val(ReadNetworkListRow(item.text()).deviceIdText);
+                       for (const int removed : deviceIds)
+                           if (id == removed)
+                               return false;
+                       return true;
+                   }));
+}
+
+bool ClearDatabase(QListWidget& list) {
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    list.clear();
+    if (!db.clearAll()) {
+        report(db.errorText());
+        reload(list, db);
+        return false;
+    }
+    mod().nodeCount = 0;
+    return true;
+}
+
+DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
+                               QList<int>* replacedIds) {
+    bool sameId = false;
+    bool identical = false;
+    QList<int> elsewhere;
+    for (const NodeRecord& r : records) {
+        const bool idMatches = r.slaveId == deviceId;
+        const bool serialMatches = !serial.isEmpty() && r.manId == serial;
+        if (idMatches && serialMatches)
+            identical = true;
+        else if (idMatches)
+            sameId = true;
+        else if (serialMatches && !elsewhere.contains(r.slaveId))
+            elsewhere.append(r.slaveId);
+    }
+    // Another controller on the ID outweighs everything: the caller must not add a second one.
+    if (sameId)
+        return DuplicateCheck::DupDeviceId;
+    if (identical)
+        return DuplicateCheck::DupRecord;
+    if (elsewhere.isEmpty())
+        return DuplicateCheck::Accept;
+    if (replacedIds)
+        *replacedIds = elsewhere;
+    return DuplicateCheck::AcceptReplacing;
+}
+
+DuplicateCheck CheckDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial) {
+    std::optional<QList<NodeRecord>> records;
+    {
+        NodeDatabase db;
+        if (db.open())
+            records = db.records();
+        if (!records) {
+            report(db.errorText());
+            return DuplicateCheck::Failed;
+        }
+    }
+    QList<int> replaced;
+    const DuplicateCheck result = DecideDuplicate(*records, Num::Val(deviceIdText), serial, &replaced);
+    if (result == DuplicateCheck::AcceptReplacing && !RemoveDeviceAndRebuild(list, replaced))
+        return DuplicateCheck::Failed;
+    return result;
+}
+
+bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark) {
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    NodeRecord r;
+    r.manId = serial;
+    r.slaveId = deviceId;
+    r.nodeId = mod().nodeCount + 1;
+    r.remarks = remark;
+    const bool ok = db.appendNode(r);
+    if (!ok)
+        report(db.errorText());
+    reload(list, db);
+    return ok;
+}
+
+} // namespace zelk

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+class QListWidget;
+
+namespace zelk {
+
+// One controller of the site as the node database keeps it (a row of tbl_nodeid).
+struct NodeRecord {
+    qint64 id = 0;   // fld_id: given by the database, rising in insertion order
+    int nodeId = 0;  // fld_nodeid: node number 1..n
+    int slaveId = 0; // fld_slaveid: the controller's device ID
+    QString manId;   // fld_manid: its serial number text
+    QString remarks; // fld_remarks; a Null remark reads as empty
+};
+
+// The node database tbl_config_mb.mdb beside the program: an SQLite file holding tbl_nodeid,
+// tbl_loadconfig and tbl_createconfig. A missing or empty file gets the schema; a file that is not
+// SQLite (an Access file of an older installation, say) is refused and never written. Every open
+// uses a connection of its own, removed again on close, so readers and writers never share state.
+class NodeDatabase {
+public:
+    static QString fileName();
+    static QString path();
+
+    NodeDatabase() = default;
+    ~NodeDatabase();
+    NodeDatabase(const NodeDatabase&) = delete;
+    NodeDatabase& operator=(const NodeDatabase&) = delete;
+
+    // False with errorText() naming the file when it cannot be used.
+    bool open();
+    void close();
+    bool isOpen() const { return !m_connection.isEmpty(); }
+    // The last failure as a message for the user.
+    QString errorText() const { return m_error; }
+
+    // All records in insertion order; empty on failure.
+    std::optional<QList<NodeRecord>> records();
+    // Replaces every record of tbl_nodeid by the given ones, in their order, in one transaction:
+    // on failure the table is as it was.
+    bool replaceNodes(const QList<NodeRecord>& records);
+    bool appendNode(const NodeRecord& record);
+    // Empties tbl_createconfig, tbl_loadconfig and tbl_nodeid; a statement that fails does not keep
+    // the others from running. False when any failed.
+    bool clearAll();
+
+private:
+    bool fail(const QString& what, const QString& detail);
+    bool createSchema();
+
+    QString m_connection;
+    QString m_error;
+};
+
+// The row of the network list for a record: device ID as three digits, 17 blanks, serial,
+// 23 blanks, remark.
+QString NetworkListRow(const NodeRecord& record);
+// The row for a line of a node list file: its device ID text as three digits, one blank, and the
+// line from its fourth character on.
+QString NetworkListRow(const QString& deviceIdText, const QString& rest);
+
+// A row read back at its fixed positions, each trimmed: device ID from characters 1-4, serial from
+// 5-37, remark from 50 on. Serials longer than the window and short serials lose characters here,
+// as every rebuild does with them.
+struct NetworkListFields {
+    QString deviceIdText;
+    QString serial;
+    QString remark;
+};
+NetworkListFields ReadNetworkListRow(const QString& row);
+
+// The network list procedures. The list is a list box with a check box on every row (ticked rows
+// are marked for deletion); it shows the database and fills the node table of the module state.
+// Database failures are reported in a message box that names the file; a write that fails leaves
+// the database whole and the list showing what it holds.
+
+// Adds an unticked row.
+void AddNetworkListRow(QListWidget& list, const QString& row);
+// Appends a row per record to the list (which callers empty first) and fills nodeCount, manId,
+// nodeOfAddress and slaveAddr. Entries of IDs no longer listed keep their values.
+void LoadNodeList(QListWidget& list);
+// Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
+// Rows whose device ID text cannot be stored are dropped.
+bool RebuildFromList(QListWidget& list);
+// As RebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
+bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
+// Empties the three tables and the list; nodeCount becomes 0.
+bool ClearDatabase(QListWidget& list);
+
+// Whether a (device ID, serial) pair may join the database, judged over the whole table.
+enum class DuplicateCheck {
+    Accept,          // neither the ID nor the serial is listed
+    AcceptReplacing, // the serial is listed under other IDs; those records have been removed
+    DupDeviceId,     // the ID is listed with another serial; nothing removed
+    DupRecord,       // the identical pair is listed
+    Failed,          // the database could not be read or rewritten (already reported)
+};
+// The device ID text counts by its leading number; an empty serial matches no record.
+DuplicateCheck CheckDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
+// The same decision on given records, without touching the database. replacedIds receives the IDs
+// that hold the serial for AcceptReplacing.
+DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
+                               QList<int>* replacedIds = nullptr);
+
+// Appends a controller as node nodeCount + 1 and reloads the list.
+bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
+
+} // namespace zelk

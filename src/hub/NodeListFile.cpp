@@ -1,0 +1,121 @@
+#include "hub/NodeListFile.h"
+
+#include "hub/NodeDatabase.h"
+#include "link/RegisterMap.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+
+namespace zelk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The device ID of a file line's first three characters when it is a whole number 1..247. Any other
+// ID would reach the database and, as 0, make later writes to that node go out as broadcasts.
+bool isDeviceIdText(const QString& text) {
+    if (!Num::IsNumeric(text))
+        return false;
+    const double value = Num::Val(text);
+    return value == Num::Int(value) && isDeviceId(static_cast<int>(value));
+}
+
+} // namespace
+
+QString NodeListHeader() {
+    return QStringLiteral("DeviceID") + QString(14, u' ') + QStringLiteral("Serial Number") +
+           QString(26, u' ') + QStringLiteral("Remark");
+}
+
+void ExportNodeList(const QString& path, const QStringList& rows) {
+    if (path.isEmpty())
+        return;
+    bool written = false;
+    if (TextFile::exists(path)) {
+        const Prompts::Answer answer =
+            Prompts::message(QStringLiteral("Do you want to overwrite the existing file?") + kCrLf +
+                                 QStringLiteral("yes--over write") + kCrLf + QStringLiteral("no-- append") +
+                                 kCrLf + QStringLiteral("cancel-- no export"),
+                             QString(), Prompts::Buttons::YesNoCancel);
+        if (answer == Prompts::Answer::Yes)
+            written = TextFile::writeLines(path, QStringList{NodeListHeader()} + rows);
+        else if (answer == Prompts::Answer::No)
+            written = TextFile::appendLines(path, rows);
+        else
+            return;
+    } else {
+        written = TextFile::writeLines(path, QStringList{NodeListHeader()} + rows);
+    }
+    if (!written)
+        Prompts::message(QStringLiteral("The node list could not be written to %1:\r\n%2")
+                             .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
+    const std::optional<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return std::nullopt;
+
+    NodeListImport result;
+    QList<NodeRecord> accepted;
+    for (qsizetype i = 1; i < lines->size(); ++i) {
+        QString line = lines->at(i);
+        line.remove(u'\t');
+        // An editor's trailing empty line, or a blank one between rows, holds no controller.
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString idText = line.left(3).trimmed();
+        if (!isDeviceIdText(idText)) {
+            result.refusals.append(
+                QStringLiteral("Line %1 of the file has no DeviceID between 1~247, it is not "
+                               "written into the database")
+                    .arg(i + 1) +
+                kCrLf + line);
+            continue;
+        }
+        const QString row = NetworkListRow(idText, line.mid(3));
+        // The serial as the database will store it from this row.
+        const QString serial = ReadNetworkListRow(row).serial;
+        const int id = static_cast<int>(Num::Val(idText));
+        switch (DecideDuplicate(accepted, id, serial)) {
+        case DuplicateCheck::DupDeviceId:
+            result.refusals.append(
+                QStringLiteral("Duplicated DeviceID found in the file, only the first record "
+                               "is written into the database") +
+                kCrLf + line);
+            continue;
+        case DuplicateCheck::DupRecord:
+            result.refusals.append(
+                QStringLiteral("Duplicated Record, only one record is written into the database") + kCrLf +
+                line);
+            continue;
+        case DuplicateCheck::AcceptReplacing:
+            // The first line keeps the serial; a later one under another ID is refused, not swapped in.
+            result.refusals.append(
+                QStringLiteral("Duplicated Serial Number found in the file, only the first "
+                               "record is written into the database") +
+                kCrLf + line);
+            continue;
+        case DuplicateCheck::Accept:
+        case DuplicateCheck::Failed:
+            break;
+        }
+        NodeRecord r;
+        r.slaveId = id;
+        r.manId = serial;
+        accepted.append(r);
+        result.rows.append(row);
+    }
+    return result;
+}
+
+QString NodeListUnreadableText(const QString& path) {
+    return QStringLiteral("The file %1 could not be read; the database has not been changed:\r\n%2")
+        .arg(QDir::toNativeSeparators(path), TextFile::lastError());
+}
+
+} // namespace zelk

@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers the hub tests share: seeding and reading the node database, file bytes, deferred work.
+
+#include "hub/NodeDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+namespace zelk::test {
+
+// A node as a test writes it: device ID, serial, remark.
+struct Node {
+    int id;
+    QString serial;
+    QString remark;
+};
+
+inline bool operator==(const Node& a, const Node& b) {
+    return a.id == b.id && a.serial == b.serial && a.remark == b.remark;
+}
+
+inline char* toString(const Node& n) {
+    return QTest::toString(QStringLiteral("(%1, \"%2\", \"%3\")").arg(n.id).arg(n.serial, n.remark));
+}
+
+// Replaces the node table with the nodes as nodes 1..n.
+inline bool seedNodes(const QList<Node>& nodes) {
+    QList<NodeRecord> records;
+    for (const Node& n : nodes) {
+        NodeRecord r;
+        r.slaveId = n.id;
+        r.manId = n.serial;
+        r.remarks = n.remark;
+        r.nodeId = static_cast<int>(records.size()) + 1;
+        records.append(r);
+    }
+    NodeDatabase db;
+    return db.open() && db.replaceNodes(records);
+}
+
+inline QList<NodeRecord> storedRecords() {
+    NodeDatabase db;
+    if (!db.open())
+        return {};
+    return db.records().value_or(QList<NodeRecord>{});
+}
+
+inline QList<Node> storedNodes() {
+    QList<Node> out;
+    for (const NodeRecord& r : storedRecords())
+        out.append({r.slaveId, r.manId, r.remarks});
+    return out;
+}
+
+// The node numbers in insertion order.
+inline QList<int> storedNodeNumbers() {
+    QList<int> out;
+    for (const NodeRecord& r : storedRecords())
+        out.append(r.nodeId);
+    return out;
+}
+
+inline QList<int> oneToN(qsizetype n) {
+    QList<int> out;
+    for (int i = 1; i <= n; ++i)
+        out.append(i);
+    return out;
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace zelk::test
+
+Q_DECLARE_METATYPE(zelk::test::Node)

@@ -1,0 +1,258 @@
+#include "console/frmBatchAdv.h"
+#include "console/frmBatchBasic.h"
+#include "hub/HubTestData.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
+#include "link/frmCommPortSetup.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Settings.h"
+#include "platform/Timing.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+using test::Node;
+
+namespace {
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList out;
+    for (const QAction* a : actions)
+        out.append(a->text());
+    return out;
+}
+
+QStringList rowTexts(const QListWidget& list) {
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.item(i)->text());
+    return out;
+}
+
+// Whether the port of COM1 is free for another master.
+bool portIsFree() {
+    ModbusMaster other(300, 500);
+    other.setCommPort(1);
+    other.setPortOpen(true);
+    const bool free = other.LastErrorNumber() == 0;
+    other.setPortOpen(false);
+    return free;
+}
+
+} // namespace
+
+class TestHubWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // The hub on screen, holding its port as after a re-assignment.
+    frmSlaveIDSetup& hubWithOpenPort() {
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.Show();
+        w.SMRX1.setCommPort(1);
+        w.SMRX1.setPortOpen(true);
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(1));
+    }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        Settings::setPortPath(1, line.devicePath());
+        mod().portnum = 1;
+        mod().comSettings = "9600,n,8,2";
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void loadShowsTheDatabase() {
+        QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}, {3, "2112010003", ""}}));
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+
+        QCOMPARE(rowTexts(*w.cboSlaveIDList),
+                 QStringList({"007" + QString(17, ' ') + "2112010007" + QString(23, ' ') + "Roof",
+                              "003" + QString(17, ' ') + "2112010003" + QString(23, ' ')}));
+        QCOMPARE(w.cboSlaveIDList->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(mod().nodeOfAddress(3), 2);
+        QCOMPARE(mod().manId(1), QString("2112010003"));
+        QVERIFY(!w.Timer1.isActive());
+        QCOMPARE(w.Timer1.interval(), Timing::interval(4000));
+        QVERIFY(!w.Timer2.isActive());
+        QCOMPARE(w.Timer2.interval(), Timing::interval(1000));
+        QVERIFY(w.DB_FW_match);
+        QVERIFY(refrigerants()[0].has_value());
+        QVERIFY(!w.SMRX1.PortOpen());
+        QCOMPARE(w.SMRX1.RcvTimeout(), 1000);
+        QCOMPARE(w.SMRX1.XmtTimeout(), 500);
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void controlsAndMenus() {
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        QCOMPARE(w.windowTitle(), QString("NORVEK Controls ZELK User Interface v1.12.12.2"));
+        QCOMPARE(captions(w.menuBar->actions()),
+                 QStringList({"File", "ZELK Configure", "Clear Database", "Device Discovery"}));
+        QCOMPARE(captions(w.menuFile->actions()), QStringList({"Import", "Export"}));
+        QCOMPARE(captions(w.menuConfig->actions()),
+                 QStringList({"System Configuration", "Advanced Settings"}));
+        QCOMPARE(captions(w.menuDeviceDiscoery->actions()), QStringList({"Fast", "Normal", "Slow"}));
+        QCOMPARE(w.menuClearDB->menu(), nullptr);
+
+        QCOMPARE(w.frmAddSlaveID->title(), QString("Re-Assign DeviceID"));
+        QCOMPARE(w.Frame1->title(), QString("Devices Information from Database"));
+        QCOMPARE(w.Label4->text(),
+                 QString("DeviceID            Serial Number                                Remarks"));
+        QCOMPARE(w.cmdDelfromList->text(), QString("Delete slected item from  List"));
+        QCOMPARE(w.btnWriteSlaveID->text(), QString("OK"));
+        QCOMPARE(w.cmdTestDB->text(), QString("Next"));
+        QCOMPARE(w.cboConfigBack->text(), QString("Back"));
+        QCOMPARE(QStringList({w.Label2->text(), w.Label1->text(), w.Label3->text()}),
+                 QStringList({"Old DeviceID", "New DeviceID", "Remarks"}));
+        QVERIFY(w.lblconfigure->text().isEmpty());
+
+        QCOMPARE(w.btnWriteSlaveID->geometry(), Look::rect(5040, 600, 1215, 375));
+        QCOMPARE(w.cboSlaveIDList->geometry(), Look::rect(120, 600, 6135, 2020));
+        QCOMPARE(w.cmdTestDB->geometry(), Look::rect(3960, 5520, 1815, 375));
+        QCOMPARE(w.lblconfigure->geometry(), Look::rect(240, 6120, 6255, 495));
+        // The client area lies below the menu bar.
+        QCOMPARE(w.cboConfigBack->mapTo(&w, QPoint(0, 0)).y(), w.menuBar->height() + Look::px(5520));
+        QCOMPARE(w.height(), w.menuBar->height() + Look::px(6640));
+    }
+
+    void listClickLeavesNoCurrentRow() {
+        QVERIFY(test::seedNodes({{7, "2112010007", ""}, {3, "2112010003", ""}}));
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.Show();
+        QListWidget& list = *w.cboSlaveIDList;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+        QCOMPARE(list.currentRow(), -1);
+        QVERIFY(list.selectedItems().isEmpty());
+    }
+
+    void deleteButtonDropsTickedRows() {
+        QVERIFY(test::seedNodes({{10, "2112010010", ""}, {20, "2112010020", "b"}, {30, "2112010030", ""}}));
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.cboSlaveIDList->item(0)->setCheckState(Qt::Checked);
+        w.cboSlaveIDList->item(2)->setCheckState(Qt::Checked);
+        w.cmdDelfromList->click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>({{20, "2112010020", "b"}}));
+        QCOMPARE(w.cboSlaveIDList->count(), 1);
+        QCOMPARE(mod().nodeCount, 1);
+        QCOMPARE(mod().slaveAddr(1), 20);
+    }
+
+    void clearDatabaseMenu() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.txtOldSlaveID->setText("5");
+        w.txtNewSlaveID->setText("12");
+        w.txtNewRemark->setText("Roof");
+        w.lblconfigure->setText("Retrieve Serial Number wrong!");
+        w.DB_FW_match = false;
+        w.menuClearDB->trigger();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>{});
+        QCOMPARE(w.cboSlaveIDList->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        QVERIFY(w.DB_FW_match);
+        QVERIFY(w.lblconfigure->text().isEmpty());
+        QCOMPARE(QStringList({w.txtOldSlaveID->text(), w.txtNewSlaveID->text(), w.txtNewRemark->text()}),
+                 QStringList({"5", "", "Roof"}));
+    }
+
+    void backFreesThePortAndShowsThePortWindow() {
+        frmSlaveIDSetup& w = hubWithOpenPort();
+        QVERIFY(w.SMRX1.PortOpen());
+        w.cboConfigBack->click();
+        test::settle();
+
+        QVERIFY(portIsFree());
+        QVERIFY(Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!w.isVisible());
+        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+        QVERIFY(!AppExit::requested());
+    }
+
+    void batchMenus_data() {
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<bool>("basicShown");
+        QTest::newRow("System Configuration") << QStringList{"basic"} << true;
+        QTest::newRow("System Configuration twice") << QStringList{"basic", "basic"} << true;
+        QTest::newRow("Advanced Settings") << QStringList{"adv"} << false;
+        QTest::newRow("one after the other") << QStringList{"basic", "adv"} << false;
+        QTest::newRow("and back") << QStringList{"adv", "basic"} << true;
+    }
+    void batchMenus() {
+        QFETCH(QStringList, menus);
+        QFETCH(bool, basicShown);
+        frmSlaveIDSetup& w = hubWithOpenPort();
+        for (const QString& menu : menus) {
+            if (Forms::isLoaded<frmBatchBasic>())
+                Forms::get<frmBatchBasic>().lblConfigSet->setEnabled(true);
+            if (Forms::isLoaded<frmBatchAdv>())
+                Forms::get<frmBatchAdv>().lblAdvSettingSet->setEnabled(true);
+            (menu == "basic" ? w.menuBasicSetting : w.menuAdvSetting)->trigger();
+            QVERIFY(!w.SMRX1.PortOpen());
+            w.SMRX1.setPortOpen(true);
+        }
+
+        frmBatchBasic& basic = Forms::get<frmBatchBasic>();
+        frmBatchAdv& adv = Forms::get<frmBatchAdv>();
+        QCOMPARE(basic.isVisible(), basicShown);
+        QCOMPARE(adv.isVisible(), !basicShown);
+        if (basicShown)
+            QVERIFY(!basic.lblConfigSet->isEnabled());
+        else
+            QVERIFY(!adv.lblAdvSettingSet->isEnabled());
+        QCOMPARE(basic.windowTitle(), w.windowTitle());
+        QVERIFY(w.isVisible());
+        QCOMPARE(Forms::loadedCount(), 3);
+    }
+
+    void closingTheHubEndsTheProgram() {
+        frmSlaveIDSetup& w = hubWithOpenPort();
+        w.menuBasicSetting->trigger();
+        w.SMRX1.setPortOpen(true);
+        w.close();
+        test::settle();
+
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(portIsFree());
+    }
+};
+
+QTEST_MAIN(TestHubWindow)
+#include "tst_hubwindow.moc"

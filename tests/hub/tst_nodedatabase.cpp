@@ -1,0 +1,365 @@
+#include "hub/HubTestData.h"
+#include "hub/NodeDatabase.h"
+#include "link/CommunicationModule.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace zelk;
+using test::Node;
+
+Q_DECLARE_METATYPE(zelk::DuplicateCheck)
+
+namespace {
+
+QString blanks(int n) {
+    return QString(n, u' ');
+}
+
+// Runs SQL on the database file through a connection of the test's own.
+QVariant rawScalar(const QString& sql) {
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-raw"));
+        db.setDatabaseName(NodeDatabase::path());
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-raw"));
+    return value;
+}
+
+bool rawExec(const QString& sql) {
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-raw"));
+        db.setDatabaseName(NodeDatabase::path());
+        ok = db.open() && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-raw"));
+    return ok;
+}
+
+QStringList rowTexts(const QListWidget& list) {
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.item(i)->text());
+    return out;
+}
+
+void tick(QListWidget& list, int row) {
+    list.item(row)->setCheckState(Qt::Checked);
+}
+
+} // namespace
+
+class TestNodeDatabase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    std::unique_ptr<QListWidget> list;
+
+private slots:
+    void init() {
+        // A connection left in use when it is removed would be a leak across every later open.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QSqlDatabase")));
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        list = std::make_unique<QListWidget>();
+    }
+
+    void cleanup() {
+        list.reset();
+        prompts.reset();
+        env.reset();
+    }
+
+    void missingFileGetsTheSchema() {
+        LoadNodeList(*list);
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        QVERIFY(test::fileBytes(NodeDatabase::path()).startsWith(QByteArray("SQLite format 3\0", 16)));
+        // The column order is part of the format: readers go by position.
+        QStringList columns;
+        for (int i = 0; i < 5; ++i)
+            columns.append(rawScalar(QStringLiteral("select name from pragma_table_info('tbl_nodeid') "
+                                                    "where cid = %1")
+                                         .arg(i))
+                               .toString());
+        QCOMPARE(columns, QStringList({"fld_id", "fld_nodeid", "fld_slaveid", "fld_manid", "fld_remarks"}));
+        QCOMPARE(rawScalar("select count(*) from sqlite_master where name in "
+                           "('tbl_loadconfig', 'tbl_createconfig')")
+                     .toInt(),
+                 2);
+    }
+
+    void emptyFileIsInitialised() {
+        QVERIFY(test::writeBytes(NodeDatabase::path(), QByteArray()));
+        QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}}));
+        QCOMPARE(test::storedNodes(), QList<Node>({{7, "2112010007", "Roof"}}));
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void foreignFileIsRefusedAndKept() {
+        // The start of an Access database left by an older installation.
+        const QByteArray foreign =
+            QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(200, 'x');
+        QVERIFY(test::writeBytes(NodeDatabase::path(), foreign));
+        mod().nodeCount = 4;
+
+        LoadNodeList(*list);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        AddNetworkListRow(*list, "007                 2112010007");
+        QVERIFY(!RebuildFromList(*list));
+        QVERIFY(!ClearDatabase(*list));
+        QVERIFY(!AppendNode(*list, 9, "2112010009", QString()));
+        QCOMPARE(CheckDuplicateNode(*list, "9", "2112010009"), DuplicateCheck::Failed);
+
+        QCOMPARE(prompts->count(), 5);
+        for (const QString& text : prompts->texts())
+            QVERIFY2(text.contains("tbl_config_mb.mdb"), qPrintable(text));
+        QCOMPARE(test::fileBytes(NodeDatabase::path()), foreign);
+    }
+
+    void rowFormatAndReadBack_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<Node>("afterRebuild");
+
+        QTest::newRow("serial of 10")
+            << 7 << "2112010007"
+            << "Roof"
+            << "007" + blanks(17) + "2112010007" + blanks(23) + "Roof" << Node{7, "2112010007", "Roof"};
+        QTest::newRow("empty remark")
+            << 123 << "2112010123"
+            << ""
+            << "123" + blanks(17) + "2112010123" + blanks(23) << Node{123, "2112010123", ""};
+        QTest::newRow("blanks around remark")
+            << 12 << "2112010012"
+            << "  Cold room 2 "
+            << "012" + blanks(17) + "2112010012" + blanks(23) + "  Cold room 2 "
+            << Node{12, "2112010012", "Cold room 2"};
+        // The remark window starts one character early for every character a serial lacks below 6.
+        QTest::newRow("serial of 5") << 5 << "ABCDE"
+                                     << "Roof top"
+                                     << "005" + blanks(17) + "ABCDE" + blanks(23) + "Roof top"
+                                     << Node{5, "ABCDE", "oof top"};
+        QTest::newRow("serial of 17") << 200 << "ABCDEFGHIJKLMNOPQ"
+                                      << "Roof"
+                                      << "200" + blanks(17) + "ABCDEFGHIJKLMNOPQ" + blanks(23) + "Roof"
+                                      << Node{200, "ABCDEFGHIJKLMNOPQ", "Roof"};
+        QTest::newRow("serial of 18 is cut")
+            << 201 << "ABCDEFGHIJKLMNOPQR"
+            << "Roof"
+            << "201" + blanks(17) + "ABCDEFGHIJKLMNOPQR" + blanks(23) + "Roof"
+            << Node{201, "ABCDEFGHIJKLMNOPQ", "Roof"};
+    }
+    void rowFormatAndReadBack() {
+        QFETCH(int, id);
+        QFETCH(QString, serial);
+        QFETCH(QString, remark);
+        QFETCH(QString, row);
+        QFETCH(Node, afterRebuild);
+
+        QVERIFY(test::seedNodes({{id, serial, remark}}));
+        LoadNodeList(*list);
+        QCOMPARE(rowTexts(*list), QStringList{row});
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(mod().nodeCount, 1);
+        QCOMPARE(mod().manId(0), serial);
+        QCOMPARE(mod().nodeOfAddress(id), 1);
+        QCOMPARE(mod().slaveAddr(1), id);
+
+        QVERIFY(RebuildFromList(*list));
+        QCOMPARE(test::storedNodes(), QList<Node>{afterRebuild});
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void nullRemarkShowsAsEmpty() {
+        QVERIFY(test::seedNodes({{7, "2112010007", ""}}));
+        QVERIFY(rawExec("update tbl_nodeid set fld_remarks = null"));
+        LoadNodeList(*list);
+        QCOMPARE(rowTexts(*list), QStringList{"007" + blanks(17) + "2112010007" + blanks(23)});
+    }
+
+    void textIsStoredAsText() {
+        const QString remark = "Roof'); Drop table tbl_nodeid; -- \"x\" %s ?";
+        const QString serial = "21'12\"01--";
+        QVERIFY(AppendNode(*list, 7, serial, remark));
+        QCOMPARE(test::storedNodes(), QList<Node>({{7, serial, remark}}));
+        // Through a row and a rebuild as well (which trims the remark's end only of blanks).
+        QVERIFY(RebuildFromList(*list));
+        QCOMPARE(test::storedNodes(), QList<Node>({{7, serial, remark}}));
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void deleteTickedRows() {
+        QVERIFY(
+            test::seedNodes({{10, "A0000000010", "a"}, {20, "A0000000020", "b"}, {30, "A0000000030", "c"}}));
+        LoadNodeList(*list);
+        tick(*list, 0);
+        tick(*list, 2);
+        QVERIFY(RebuildFromList(*list));
+
+        QCOMPARE(test::storedNodes(), QList<Node>({{20, "A0000000020", "b"}}));
+        QCOMPARE(test::storedNodeNumbers(), QList<int>{1});
+        QCOMPARE(mod().nodeCount, 1);
+        QCOMPARE(mod().slaveAddr(1), 20);
+        QCOMPARE(mod().nodeOfAddress(20), 1);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    }
+
+    void rebuildRenumbersInListOrder() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}, {30, "S30", ""}}));
+        QVERIFY(rawExec("update tbl_nodeid set fld_nodeid = fld_nodeid + 40"));
+        const qint64 lastId = test::storedRecords().last().id;
+        LoadNodeList(*list);
+        QVERIFY(RebuildFromList(*list));
+        const QList<NodeRecord> after = test::storedRecords();
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
+        QVERIFY(after.first().id > lastId); // fresh records, in order
+        QCOMPARE(mod().nodeOfAddress(30), 3);
+    }
+
+    void rowsThatCannotBeStoredAreDropped() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}}));
+        LoadNodeList(*list);
+        AddNetworkListRow(*list, "abc                 S99");
+        AddNetworkListRow(*list, "020                 S20");
+        QVERIFY(RebuildFromList(*list));
+        QCOMPARE(test::storedNodes(), QList<Node>({{10, "S10", ""}, {20, "S20", ""}}));
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
+    }
+
+    void failedRebuildKeepsTheWholeList() {
+        QVERIFY(test::seedNodes({{10, "S10", "x"}, {20, "S20", "y"}}));
+        // The engine refuses one record midway through the rewrite.
+        QVERIFY(rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 99 "
+                        "begin select raise(abort, 'refused by test'); end"));
+        LoadNodeList(*list);
+        AddNetworkListRow(*list, "099                 S99");
+        AddNetworkListRow(*list, "030                 S30");
+        QVERIFY(!RebuildFromList(*list));
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
+        QVERIFY(prompts->lastText().contains("refused by test"));
+        QCOMPARE(test::storedNodes(), QList<Node>({{10, "S10", "x"}, {20, "S20", "y"}}));
+        QCOMPARE(rowTexts(*list).size(), 2); // the list shows what the database holds
+        QCOMPARE(mod().nodeCount, 2);
+    }
+
+    void clearEmptiesAllThreeTables() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
+        QVERIFY(rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
+        QVERIFY(rawExec("insert into tbl_createconfig (fld_slaveid) values (10)"));
+        LoadNodeList(*list);
+        QVERIFY(ClearDatabase(*list));
+
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        QCOMPARE(mod().slaveAddr(2), 20); // the node table keeps what it had
+        for (const char* table : {"tbl_nodeid", "tbl_loadconfig", "tbl_createconfig"})
+            QCOMPARE(rawScalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void clearGoesOnPastAMissingTable() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}}));
+        QVERIFY(rawExec("drop table tbl_loadconfig"));
+        LoadNodeList(*list);
+        QVERIFY(!ClearDatabase(*list));
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(rawScalar("select count(*) from tbl_nodeid").toInt(), 0);
+        QCOMPARE(list->count(), 0);
+    }
+
+    void duplicateCheck_data() {
+        QTest::addColumn<QList<Node>>("before");
+        QTest::addColumn<QString>("idText");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<DuplicateCheck>("result");
+        QTest::addColumn<QList<int>>("idsAfter");
+
+        const QList<Node> abc = {{10, "A", ""}, {20, "B", ""}, {30, "C", ""}};
+        QTest::newRow("new pair") << abc << "40"
+                                  << "D" << DuplicateCheck::Accept << QList<int>{10, 20, 30};
+        QTest::newRow("empty table") << QList<Node>{} << "40"
+                                     << "D" << DuplicateCheck::Accept << QList<int>{};
+        QTest::newRow("ID taken") << abc << "20"
+                                  << "D" << DuplicateCheck::DupDeviceId << QList<int>{10, 20, 30};
+        QTest::newRow("identical") << abc << "20"
+                                   << "B" << DuplicateCheck::DupRecord << QList<int>{10, 20, 30};
+        QTest::newRow("ID text by its number") << abc << "020"
+                                               << "B" << DuplicateCheck::DupRecord << QList<int>{10, 20, 30};
+        QTest::newRow("serial moves") << abc << "40"
+                                      << "B" << DuplicateCheck::AcceptReplacing << QList<int>{10, 30};
+        // A first match would remove device 10 for its serial and let a second ID 20 in.
+        QTest::newRow("serial elsewhere, ID taken")
+            << abc << "20"
+            << "A" << DuplicateCheck::DupDeviceId << QList<int>{10, 20, 30};
+        QTest::newRow("ID taken after a serial match")
+            << QList<Node>{{10, "A", ""}, {20, "B", ""}} << "20"
+            << "A" << DuplicateCheck::DupDeviceId << QList<int>{10, 20};
+        QTest::newRow("serial under two IDs, both go")
+            << QList<Node>{{10, "A", ""}, {20, "A", ""}, {30, "C", ""}} << "40"
+            << "A" << DuplicateCheck::AcceptReplacing << QList<int>{30};
+        QTest::newRow("identical beside the serial elsewhere")
+            << QList<Node>{{10, "A", ""}, {20, "A", ""}} << "20"
+            << "A" << DuplicateCheck::DupRecord << QList<int>{10, 20};
+        QTest::newRow("empty serial matches nothing") << QList<Node>{{10, "", ""}, {20, "B", ""}} << "30"
+                                                      << "" << DuplicateCheck::Accept << QList<int>{10, 20};
+        QTest::newRow("empty serial on a taken ID") << QList<Node>{{10, "", ""}} << "10"
+                                                    << "" << DuplicateCheck::DupDeviceId << QList<int>{10};
+    }
+    void duplicateCheck() {
+        QFETCH(QList<Node>, before);
+        QFETCH(QString, idText);
+        QFETCH(QString, serial);
+        QFETCH(DuplicateCheck, result);
+        QFETCH(QList<int>, idsAfter);
+
+        QVERIFY(test::seedNodes(before));
+        LoadNodeList(*list);
+        QCOMPARE(CheckDuplicateNode(*list, idText, serial), result);
+
+        QList<int> ids;
+        for (const Node& n : test::storedNodes())
+            ids.append(n.id);
+        QCOMPARE(ids, idsAfter);
+        QCOMPARE(test::storedNodeNumbers(), test::oneToN(idsAfter.size()));
+        QCOMPARE(list->count(), idsAfter.size());
+        QCOMPARE(mod().nodeCount, idsAfter.size());
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void appendTakesTheNextNodeNumber() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}, {30, "S30", ""}}));
+        LoadNodeList(*list);
+        QVERIFY(AppendNode(*list, 40, "S40", "Roof"));
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
+        QCOMPARE(test::storedNodes().last(), (Node{40, "S40", "Roof"}));
+        QCOMPARE(mod().nodeCount, 3);
+        QCOMPARE(mod().slaveAddr(3), 40);
+        QCOMPARE(list->count(), 3);
+    }
+};
+
+QTEST_MAIN(TestNodeDatabase)
+#include "tst_nodedatabase.moc"

@@ -1,0 +1,272 @@
+#include "hub/HubTestData.h"
+#include "hub/NodeListFile.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/CommunicationModule.h"
+#include "platform/Forms.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+using namespace zelk;
+using test::Node;
+
+Q_DECLARE_METATYPE(zelk::Prompts::Answer)
+
+namespace {
+
+QString blanks(int n) {
+    return QString(n, u' ');
+}
+
+// A line as the export writes it.
+QString line(const QString& id, const QString& serial, const QString& remark = QString()) {
+    return id + blanks(17) + serial + blanks(23) + remark;
+}
+
+const QByteArray kHeader = "DeviceID              Serial Number                          Remark";
+
+QByteArray nodeFile(const QStringList& lines) {
+    QByteArray bytes = kHeader + "\r\n";
+    for (const QString& l : lines)
+        bytes += l.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QStringList rowTexts(const QListWidget& list) {
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.item(i)->text());
+    return out;
+}
+
+const QString kDupId =
+    "Duplicated DeviceID found in the file, only the first record is written into the database\r\n";
+const QString kDupRecord = "Duplicated Record, only one record is written into the database\r\n";
+const QString kDupSerial =
+    "Duplicated Serial Number found in the file, only the first record is written into the database\r\n";
+
+} // namespace
+
+class TestNodeListFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+
+    frmSlaveIDSetup& hub() { return Forms::get<frmSlaveIDSetup>(); }
+
+    QString importFile(const QByteArray& bytes) {
+        const QString path = env->file("import.txt");
+        test::writeBytes(path, bytes);
+        return path;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void headerIs67Characters() {
+        QCOMPARE(NodeListHeader().toLatin1(), kHeader);
+        QCOMPARE(NodeListHeader().size(), 67);
+    }
+
+    void exportToANewFile() {
+        const QString path = env->file("site.txt");
+        const QStringList rows = {line("005", "2112010005", "Roof"), line("012", "2112010012"),
+                                  line("247", "2112010247", QString::fromUtf8("Küche 2"))};
+        ExportNodeList(path, rows);
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::fileBytes(path), kHeader + "\r\n" + "005" + QByteArray(17, ' ') + "2112010005" +
+                                            QByteArray(23, ' ') + "Roof\r\n" + "012" + QByteArray(17, ' ') +
+                                            "2112010012" + QByteArray(23, ' ') + "\r\n" + "247" +
+                                            QByteArray(17, ' ') + "2112010247" + QByteArray(23, ' ') +
+                                            "K\xFC"
+                                            "che 2\r\n");
+    }
+
+    void exportToAnExistingFile_data() {
+        QTest::addColumn<Prompts::Answer>("answer");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray row = line("005", "2112010005").toLatin1() + "\r\n";
+        QTest::newRow("yes overwrites") << Prompts::Answer::Yes << kHeader + "\r\n" + row;
+        QTest::newRow("no appends") << Prompts::Answer::No << QByteArray("old\r\n") + row;
+        QTest::newRow("cancel keeps") << Prompts::Answer::Cancel << QByteArray("old\r\n");
+    }
+    void exportToAnExistingFile() {
+        QFETCH(Prompts::Answer, answer);
+        QFETCH(QByteArray, content);
+        const QString path = env->file("site.txt");
+        QVERIFY(test::writeBytes(path, "old\r\n"));
+        prompts->queueAnswer(answer);
+        ExportNodeList(path, {line("005", "2112010005")});
+
+        QCOMPARE(prompts->texts(),
+                 QStringList{"Do you want to overwrite the existing file?\r\nyes--over write\r\n"
+                             "no-- append\r\ncancel-- no export"});
+        QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::YesNoCancel);
+        QCOMPARE(test::fileBytes(path), content);
+    }
+
+    void exportThatCannotWriteIsReported() {
+        QVERIFY(QDir(env->dir()).mkdir("taken.txt")); // in the way of the file, even for root
+        const QString path = env->file("taken.txt");
+        ExportNodeList(path, {line("005", "2112010005")});
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
+    }
+
+    void exportMenuWritesTheList() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
+        const QString path = env->file("menu.txt");
+        prompts->queuePath(path);
+        hub().menuExport_Click();
+
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& dialog = prompts->requests().first();
+        QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
+        QCOMPARE(dialog.title, QString("Save File(As)"));
+        QCOMPARE(test::fileBytes(path),
+                 nodeFile({line("005", "2112010005", "Roof"), line("007", "2112010007")}));
+    }
+
+    void cancelledDialogsDoNothing() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
+        hub().menuExport_Click();
+        hub().menuImport_Click();
+        QCOMPARE(prompts->count(), 2);
+        QCOMPARE(prompts->requests().at(1).kind, Prompts::Kind::OpenFile);
+        QCOMPARE(prompts->requests().at(1).title, QString("Select the ZELK setup file..."));
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
+        QCOMPARE(hub().cboSlaveIDList->count(), 1);
+    }
+
+    void exportThenImportGivesTheSameRows() {
+        const QList<Node> site = {{9, "2112010009", "Roof"},
+                                  {5, "2112010005", ""},
+                                  {140, "2112010140", QString::fromUtf8("Kühlraum 3")}};
+        QVERIFY(test::seedNodes(site));
+        QVERIFY(test::seedNodes(site)); // fresh records: fld_id no longer starts at 1
+        const QStringList shown = rowTexts(*hub().cboSlaveIDList);
+        const QString path = env->file("roundtrip.txt");
+        prompts->queuePath(path);
+        hub().menuExport_Click();
+
+        QVERIFY(test::seedNodes({{77, "2112010077", "other site"}}));
+        prompts->queuePath(path);
+        hub().menuImport_Click();
+
+        QCOMPARE(prompts->texts(), QStringList{});
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
+        QCOMPARE(rowTexts(*hub().cboSlaveIDList), shown);
+        QCOMPARE(mod().nodeCount, 3);
+        QCOMPARE(mod().nodeOfAddress(140), 3);
+        QCOMPARE(mod().slaveAddr(1), 9);
+    }
+
+    void unreadableImportChangesNothing() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
+        frmSlaveIDSetup& w = hub();
+        w.txtNewSlaveID->setText("12");
+        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        w.ImportNodeFile(env->file("no-such-file.txt"));
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains("no-such-file.txt"));
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
+        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+    }
+
+    void headerOnlyFileEmptiesTheDatabase() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
+        frmSlaveIDSetup& w = hub();
+        w.lblconfigure->setText("Retrieve Serial Number wrong!");
+        w.DB_FW_match = false;
+        w.ImportNodeFile(importFile(kHeader + "\r\n"));
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>{});
+        QCOMPARE(w.cboSlaveIDList->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        QVERIFY(w.lblconfigure->text().isEmpty());
+        QVERIFY(w.DB_FW_match);
+    }
+
+    void importLines_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<Node>>("stored");
+
+        const QString a = line("005", "2112010005", "Roof");
+        const QString b = line("007", "2112010007", "Hall");
+        const QList<Node> ab = {{5, "2112010005", "Roof"}, {7, "2112010007", "Hall"}};
+
+        const QString sameIdOtherSerial = line("005", "2112010099", "Cellar");
+        QTest::newRow("device ID twice")
+            << QStringList{a, b, sameIdOtherSerial} << QStringList{kDupId + sameIdOtherSerial} << ab;
+        QTest::newRow("line twice") << QStringList{a, b, a} << QStringList{kDupRecord + a} << ab;
+        const QString serialAgain = line("009", "2112010005", "Moved");
+        QTest::newRow("serial under another ID")
+            << QStringList{a, serialAgain, b} << QStringList{kDupSerial + serialAgain} << ab;
+        const QString zero = line("000", "2112010000");
+        const QString high = line("248", "2112010248");
+        QTest::newRow("IDs outside 1..247")
+            << QStringList{a, zero, high, "Site list of March", b}
+            << QStringList{"Line 3 of the file has no DeviceID between 1~247, it is not written into the "
+                           "database\r\n" +
+                               zero,
+                           "Line 4 of the file has no DeviceID between 1~247, it is not written into the "
+                           "database\r\n" +
+                               high,
+                           "Line 5 of the file has no DeviceID between 1~247, it is not written into the "
+                           "database\r\nSite list of March"}
+            << ab;
+        QTest::newRow("blank and trailing empty lines")
+            << QStringList{a, "", "   ", b, ""} << QStringList{} << ab;
+        QTest::newRow("tabs dropped")
+            << QStringList{"\t005" + blanks(17) + "2112010005\t" + blanks(23) + "Ro\tof"} << QStringList{}
+            << QList<Node>{{5, "2112010005", "Roof"}};
+        QTest::newRow("three digits only")
+            << QStringList{"012"} << QStringList{} << QList<Node>{{12, "", ""}};
+        QTest::newRow("short ID") << QStringList{" 7 " + blanks(17) + "2112010007"} << QStringList{}
+                                  << QList<Node>{{7, "2112010007", ""}};
+        QTest::newRow("discovery line") << QStringList{"005" + blanks(20) + "2112010005" + blanks(23)}
+                                        << QStringList{} << QList<Node>{{5, "2112010005", ""}};
+        // The import shifts the serial one place right: 16 characters fit the read-back window.
+        QTest::newRow("long serial") << QStringList{line("005", "ABCDEFGHIJKLMNOPQR", "x")} << QStringList{}
+                                     << QList<Node>{{5, "ABCDEFGHIJKLMNOP", "x"}};
+    }
+    void importLines() {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<Node>, stored);
+
+        QVERIFY(test::seedNodes({{100, "2112010100", "replaced"}}));
+        hub().ImportNodeFile(importFile(nodeFile(lines)));
+
+        QCOMPARE(prompts->texts(), messages);
+        QCOMPARE(test::storedNodes(), stored);
+        QCOMPARE(test::storedNodeNumbers(), test::oneToN(stored.size()));
+        QCOMPARE(hub().cboSlaveIDList->count(), stored.size());
+        QCOMPARE(mod().nodeCount, stored.size());
+    }
+};
+
+QTEST_MAIN(TestNodeListFile)
+#include "tst_nodelistfile.moc"

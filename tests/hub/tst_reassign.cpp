@@ -1,0 +1,283 @@
+#include "hub/HubTestData.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Settings.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+using test::Node;
+
+namespace {
+
+// The serial the simulated line gives the controller that started at ID n.
+QString simSerial(int n) {
+    return QStringLiteral("211201%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+QString read(int id, int start, int count) {
+    return QStringLiteral("read %1x%2 at %3").arg(start).arg(count).arg(id);
+}
+
+QString write(int id, int reg, int value) {
+    return QStringLiteral("write %1=%2 at %3").arg(reg).arg(value).arg(id);
+}
+
+QStringList described(const QList<sim::SimRequest>& requests) {
+    QStringList out;
+    for (const sim::SimRequest& r : requests) {
+        if (r.function == 3)
+            out.append(read(r.deviceId, r.start, r.count));
+        else if (r.function == 6)
+            out.append(write(r.deviceId, r.start, r.values.value(0)));
+        else
+            out.append(QStringLiteral("function %1 at %2").arg(r.function).arg(r.deviceId));
+    }
+    return out;
+}
+
+const QString kInvalidId = "The DeviceId has to be between 1~247";
+const QList<int> kLineIds = {5, 7, 9, 12, 20};
+
+} // namespace
+
+class TestReassign : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    frmSlaveIDSetup& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.Show();
+        w.txtOldSlaveID->setText(oldId);
+        w.txtNewSlaveID->setText(newId);
+        w.txtNewRemark->setText(remark);
+        line.clearRequests();
+        return w;
+    }
+
+    static QStringList boxes(const frmSlaveIDSetup& w) {
+        return {w.txtOldSlaveID->text(), w.txtNewSlaveID->text(), w.txtNewRemark->text()};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(line.start(), qPrintable(line.errorString())); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        for (const int id : line.deviceIds())
+            line.removeDevice(id);
+        for (const int id : kLineIds)
+            line.clearFaults(id);
+        for (const int id : {5, 7, 9})
+            QVERIFY(line.addDevice(id));
+        Settings::setPortPath(1, line.devicePath());
+        mod().portnum = 1;
+        mod().comSettings = "9600,n,8,2";
+        QVERIFY(
+            test::seedNodes({{5, simSerial(5), "old"}, {7, simSerial(7), ""}, {9, simSerial(9), "Hall"}}));
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void listedControllerMovesToTheEnd() {
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(described(line.requests()),
+                 QStringList({read(5, REG_DEVICE_ID_PERMISSION, 1),
+                              write(5, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked),
+                              write(5, REG_DEVICE_ID, 12), read(12, REG_SERIAL_NUMBER_1, 3)}));
+        QVERIFY(line.hasDevice(12));
+        QVERIFY(!line.hasDevice(5));
+        QCOMPARE(test::storedNodes(),
+                 QList<Node>({{7, simSerial(7), ""}, {9, simSerial(9), "Hall"}, {12, simSerial(5), "Roof"}}));
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
+        QCOMPARE(mod().nodeCount, 3);
+        QCOMPARE(mod().slaveAddr(3), 12);
+        QCOMPARE(mod().nodeOfAddress(12), 3);
+        QCOMPARE(mod().nodeOfAddress(7), 1);
+        QCOMPARE(w.cboSlaveIDList->count(), 3);
+        QCOMPARE(boxes(w), QStringList({"", "", ""}));
+        QVERIFY(w.SMRX1.PortOpen());
+    }
+
+    void unlistedControllerIsAppended() {
+        QVERIFY(line.addDevice(20));
+        QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
+        frmSlaveIDSetup& w = hubWith("20", "30", "New");
+        w.btnWriteSlaveID->click();
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "New"}}));
+        QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
+    }
+
+    void refusedEntries_data() {
+        QTest::addColumn<QString>("oldId");
+        QTest::addColumn<QString>("newId");
+        QTest::newRow("new 248") << "5"
+                                 << "248";
+        QTest::newRow("new 0") << "5"
+                               << "0";
+        QTest::newRow("new 247.5 would round to 248") << "5"
+                                                      << "247.5";
+        QTest::newRow("new 0.4 would round to broadcast") << "5"
+                                                          << "0.4";
+        QTest::newRow("new 12.5") << "5"
+                                  << "12.5";
+        QTest::newRow("new text") << "5"
+                                  << "abc";
+        QTest::newRow("new 12x") << "5"
+                                 << "12x";
+        QTest::newRow("new empty") << "5"
+                                   << "";
+        QTest::newRow("old 0") << "0"
+                               << "12";
+        QTest::newRow("old empty") << ""
+                                   << "12";
+        QTest::newRow("old -5") << "-5"
+                                << "12";
+    }
+    void refusedEntries() {
+        QFETCH(QString, oldId);
+        QFETCH(QString, newId);
+        frmSlaveIDSetup& w = hubWith(oldId, newId, "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->texts(), QStringList{kInvalidId});
+        QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(boxes(w), QStringList({"", "", "Roof"}));
+        QCOMPARE(test::storedNodes().size(), 3);
+    }
+
+    void permissionWord_data() {
+        QTest::addColumn<int>("word");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("locked") << int(DeviceIdPermission::Locked) << true;
+        QTest::newRow("already unlocked") << int(DeviceIdPermission::Unlocked) << true;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("other firmware") << 0x1234 << false;
+    }
+    void permissionWord() {
+        QFETCH(int, word);
+        QFETCH(bool, moves);
+        QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, static_cast<qint16>(word)));
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(line.hasDevice(12), moves);
+        if (moves) {
+            QCOMPARE(prompts->count(), 0);
+            QCOMPARE(described(line.requests()).value(1),
+                     write(5, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked));
+        } else {
+            QCOMPARE(prompts->texts(),
+                     QStringList{"Only device with Firmware above 21.15.xx.xx.xx can be Re-Assign its Id"});
+            QCOMPARE(described(line.requests()), QStringList{read(5, REG_DEVICE_ID_PERMISSION, 1)});
+            QCOMPARE(boxes(w), QStringList({"", "", "Roof"}));
+        }
+    }
+
+    void silentOldId() {
+        line.setFault(5, sim::Fault::Silent);
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->texts(), QStringList{"Device 5 is not an ZELK or not on the network"});
+        for (const sim::SimRequest& r : line.requests())
+            QCOMPARE(r.function, 3);
+        QCOMPARE(boxes(w), QStringList({"", "", "Roof"}));
+        QCOMPARE(test::storedNodes().size(), 3);
+    }
+
+    void portThatCannotOpen() {
+        mod().portnum = 3;
+        Settings::setPortPath(3, env->file("no-such-device"));
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+        QCOMPARE(prompts->texts(),
+                 QStringList({"COM3 is not available.", "Device 5 is not an ZELK or not on the network"}));
+        QVERIFY(!w.portOK());
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    void refusedIdWriteShowsTheMastersError() {
+        // ID 7 is taken on the line: the controller refuses to move there.
+        frmSlaveIDSetup& w = hubWith("5", "7", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(w.lblconfigure->text(), w.SMRX1.LastErrorString());
+        QCOMPARE(w.lblconfigure->text(), ModbusMaster::resultText(ModbusMaster::IllegalDataValue));
+        QVERIFY(w.lblconfigure->isVisible());
+        QCOMPARE(described(line.requests()).size(), 3);
+        QCOMPARE(boxes(w), QStringList({"5", "7", "Roof"}));
+        QCOMPARE(test::storedNodes().size(), 3);
+    }
+
+    void serialUnreadableAtTheNewId() {
+        line.setFault(12, sim::Fault::Silent);
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(w.lblconfigure->text(), QString("Retrieve Serial Number wrong!"));
+        QVERIFY(w.lblconfigure->isVisible());
+        QVERIFY(line.hasDevice(12)); // moved all the same
+        QCOMPARE(boxes(w), QStringList({"5", "12", "Roof"}));
+        QCOMPARE(test::storedNodes(),
+                 QList<Node>({{5, simSerial(5), "old"}, {7, simSerial(7), ""}, {9, simSerial(9), "Hall"}}));
+    }
+
+    void newIdListedForAnotherController() {
+        QVERIFY(test::seedNodes({{5, simSerial(5), "old"}, {12, "2112019999", "elsewhere"}}));
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->texts(),
+                 QStringList{
+                     "Invalid input--The DeviceID chosen has already been assigned to other ZELK according "
+                     "to the database record.\r\n\r\nYou can delete the record from database or use "
+                     "different DeviceID"});
+        QVERIFY(line.hasDevice(12));
+        QCOMPARE(test::storedNodes(),
+                 QList<Node>({{5, simSerial(5), "old"}, {12, "2112019999", "elsewhere"}}));
+        QCOMPARE(boxes(w), QStringList({"5", "", "Roof"}));
+    }
+
+    void sameIdAgain() {
+        frmSlaveIDSetup& w = hubWith("5", "5", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(described(line.requests()).mid(2),
+                 QStringList({write(5, REG_DEVICE_ID, 5), read(5, REG_SERIAL_NUMBER_1, 3)}));
+        QCOMPARE(test::storedNodes(),
+                 QList<Node>({{5, simSerial(5), "old"}, {7, simSerial(7), ""}, {9, simSerial(9), "Hall"}}));
+        QCOMPARE(boxes(w), QStringList({"5", "", "Roof"}));
+    }
+};
+
+QTEST_MAIN(TestReassign)
+#include "tst_reassign.moc"
