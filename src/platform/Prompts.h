@@ -24,6 +24,8 @@ public:
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
         QString initialPath; // file dialogs and the folder picker
+        // The text may run to hundreds of lines; the box scrolls when it would not fit the screen.
+        bool scrollable = false;
     };
 
     class Responder {
@@ -39,6 +41,10 @@ public:
 
     static Answer message(const QString& text, const QString& title = QString(),
                           Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+    // A message box for a text of any length: a short text shows as message() does, a long one in a
+    // scrolling box with the same title, icon and buttons.
+    static Answer longMessage(const QString& text, const QString& title = QString(),
+                              Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
     // Returns the chosen file, or an empty text when the user cancelled.
     static QString openFile(const QString& title, const QString& filter,
                             const QString& initialDir = QString());
@@ -52,6 +58,8 @@ public:
 
 private:
     static QWidget* parentWindow();
+    static Answer show(const Request& request);
+    static Answer showScrolling(const Request& request);
 };
 
 } // namespace zelk

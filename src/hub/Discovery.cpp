@@ -1,0 +1,202 @@
+#include "hub/Discovery.h"
+
+#include "link/RegisterMap.h"
+#include "platform/AppPaths.h"
+#include "platform/ModbusMaster.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/TextFile.h"
+#include "platform/Timing.h"
+
+#include <QDir>
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+constexpr int kStartWaitMs = 1000;
+
+QString threeDigits(int value) {
+    return Num::Format(static_cast<double>(value), QStringLiteral("#000"));
+}
+
+// Clears a flag when the scope ends, however it ends.
+class Guard {
+public:
+    explicit Guard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Guard() { m_flag = false; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+Discovery::Discovery(ModbusMaster& master, Hooks hooks) : m_master(master), m_hooks(std::move(hooks)) {}
+
+QString Discovery::ListPath() {
+    return AppPaths::file(QStringLiteral("nodeid.txt"));
+}
+
+QString Discovery::ListHeader() {
+    // The header of the node list files, so that their import reads this file too.
+    return QStringLiteral("DeviceID") + QString(14, QLatin1Char(' ')) + QStringLiteral("Serial Number") +
+           QString(6 + 20, QLatin1Char(' ')) + QStringLiteral("Remark");
+}
+
+QString Discovery::ListLine(int deviceId, const QString& serial) {
+    return threeDigits(deviceId) + QString(20, QLatin1Char(' ')) + serial + QString(23, QLatin1Char(' '));
+}
+
+void Discovery::Start(Mode mode) {
+    if (!CreateNodeFile())
+        return;
+    m_mode = mode;
+    currentTestUnitId = kFirstDeviceId;
+    retry = 1;
+    total_retry = static_cast<qint16>(mode);
+    found.clear();
+    m_portFailed = false;
+    m_running = true;
+    if (m_hooks.setMenus)
+        m_hooks.setMenus(true);
+    Timing::wait(kStartWaitMs);
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(true);
+}
+
+bool Discovery::Tick() {
+    // A message box of a tick runs a nested event loop in which the timer fires again.
+    if (!m_running || m_inTick)
+        return m_running;
+    Guard inTick(m_inTick);
+
+    if (currentTestUnitId > kLastDeviceId) {
+        End(true);
+        return false;
+    }
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(QStringLiteral("Testing Possible ZELK (DeviceID=") +
+                           threeDigits(currentTestUnitId) + QLatin1Char(')'));
+
+    const int id = currentTestUnitId;
+    const bool isFound = ProbeDevice(id);
+    if (isFound) {
+        const QString serial = ReadSerialNumber(id);
+        if (!AppendNodeFile(ListLine(id, serial))) {
+            End(false);
+            return false;
+        }
+        found.append(id);
+        ++currentTestUnitId;
+        retry = 1;
+    } else {
+        ++retry;
+        if (retry > total_retry) {
+            retry = 1;
+            ++currentTestUnitId;
+        }
+    }
+    // A port that cannot be opened fails the same way on every later tick: one report is enough.
+    if (m_portFailed) {
+        End(false);
+        return false;
+    }
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(QStringLiteral("Device Discovery in Progress (DeviceID=") +
+                           threeDigits(currentTestUnitId) + QStringLiteral(", #Try=") +
+                           QString::number(retry) + QLatin1Char(')'));
+    return true;
+}
+
+bool Discovery::portReady() {
+    if (m_master.PortOpen())
+        return true;
+    const bool ok = m_hooks.openPort && m_hooks.openPort();
+    if (!ok)
+        m_portFailed = true;
+    return ok;
+}
+
+bool Discovery::ProbeDevice(int deviceId) {
+    if (!portReady())
+        return false;
+    // Either kind code alone identifies a controller; both reads are always sent.
+    std::array<qint16, 1> code{};
+    const bool codeMatches =
+        m_master.MbReadHoldingRegs(deviceId, REG_PRODUCT_CODE, 1, code) == 0 && code[0] == ProductCode;
+    std::array<qint16, 1> signature{};
+    const bool signatureMatches =
+        m_master.MbReadHoldingRegs(deviceId, REG_PRODUCT_SIGNATURE, 1, signature) == 0 &&
+        signature[0] == ProductSignature;
+    return codeMatches || signatureMatches;
+}
+
+QString Discovery::ReadSerialNumber(int deviceId) {
+    if (!portReady())
+        return QString();
+    std::array<qint16, 3> words{};
+    if (m_master.MbReadHoldingRegs(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) != 0)
+        return QString();
+    return FormatSerialNumber(words[0], words[1], words[2]);
+}
+
+bool Discovery::CreateNodeFile() {
+    if (TextFile::writeLines(ListPath(), {ListHeader()}))
+        return true;
+    reportListError(ListPath());
+    return false;
+}
+
+bool Discovery::AppendNodeFile(const QString& line) {
+    if (TextFile::appendLines(ListPath(), {line}))
+        return true;
+    reportListError(ListPath());
+    return false;
+}
+
+void Discovery::reportListError(const QString& path) {
+    Prompts::message(QStringLiteral("Could not write the discovery list %1: %2")
+                         .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
+                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void Discovery::End(bool completed) {
+    m_running = false;
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(false);
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(QString());
+    if (m_hooks.setMenus)
+        m_hooks.setMenus(false);
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(false);
+    if (completed)
+        FinishDiscovery();
+}
+
+void Discovery::FinishDiscovery() {
+    const std::optional<QString> list = TextFile::readAll(ListPath());
+    if (!list) {
+        // Loading a list that cannot be read would only empty the database.
+        Prompts::message(QStringLiteral("Could not read the discovery list %1: %2")
+                             .arg(QDir::toNativeSeparators(ListPath()), TextFile::lastError()),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("Device Discovery Completed") + crlf + *list + crlf +
+                         QStringLiteral("Do you want to load the list into database?");
+    // Up to 247 controllers: the box scrolls.
+    const Prompts::Answer answer =
+        Prompts::longMessage(text, QStringLiteral("Quit"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
+    if (answer == Prompts::Answer::Yes && m_hooks.loadList)
+        m_hooks.loadList(ListPath());
+}
+
+} // namespace zelk

@@ -1,0 +1,321 @@
+#include "hub/Survey.h"
+
+#include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
+#include "platform/AppPaths.h"
+#include "platform/ModbusMaster.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/TextFile.h"
+#include "platform/Timing.h"
+
+#include <QDir>
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+constexpr int kBeforeLineSettingsMs = 200;
+constexpr int kBeforeStatusReadMs = 500;
+
+QString threeDigits(int value) {
+    return Num::Format(static_cast<double>(value), QStringLiteral("#000"));
+}
+
+QString retrievingText(int deviceId) {
+    return QStringLiteral("Retrieving Firmware Information of ZELK (DeviceID=") + threeDigits(deviceId) +
+           QLatin1Char(')');
+}
+
+QString hundredths(qint16 reg) {
+    return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
+}
+
+class Guard {
+public:
+    explicit Guard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Guard() { m_flag = false; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+Survey::Survey(ModbusMaster& master, Hooks hooks, Clock clock)
+    : m_master(master), m_hooks(std::move(hooks)), m_clock(std::move(clock)) {
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
+}
+
+void Survey::Start() {
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(true);
+    ResetSurveyValues();
+    DB_FW_match = true;
+    surveyNode = 1;
+    logFileName = AppPaths::file(SurveyLogFile::FileName(m_clock()));
+    // Only this survey's writes decide whether the line settings are saved at its end.
+    mod().fwComTypeWritten = false;
+    m_refused.clear();
+    m_logErrorReported = false;
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(retrievingText(mod().slaveAddr(1)));
+    AppendSurveyLog(logFileName);
+    m_running = true;
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(true);
+}
+
+bool Survey::Tick() {
+    // A message box of a node step runs a nested event loop in which the timer fires again.
+    if (!m_running || m_inTick)
+        return m_running;
+    Guard inTick(m_inTick);
+
+    if (surveyNode > mod().nodeCount) {
+        EndSurvey();
+        return false;
+    }
+    const int node = surveyNode;
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(retrievingText(mod().slaveAddr(node)));
+    ApplyCommTypeToNode(node);
+    if (!ReadNodeIdentity(node))
+        return false;
+    Timing::wait(kBeforeStatusReadMs);
+    ReadSurveyData(node);
+    AppendSurveyLog(logFileName);
+    ++surveyNode;
+    ResetSurveyValues();
+    mod().SetComSettingsByIndex(mod().configComType);
+    return true;
+}
+
+void Survey::ResetSurveyValues() {
+    record.reset();
+}
+
+bool Survey::portReady() {
+    if (m_master.PortOpen())
+        return true;
+    return m_hooks.openPort && m_hooks.openPort();
+}
+
+void Survey::closePort() {
+    if (m_master.PortOpen())
+        m_master.setPortOpen(false);
+}
+
+void Survey::ApplyCommTypeToNode(int node) {
+    Timing::wait(kBeforeLineSettingsMs);
+    const int id = mod().slaveAddr(node);
+    // The port may still be open at the settings of the last node's identity read; each write goes
+    // out at the settings in force, or every second controller would miss it after a change.
+    closePort();
+    bool accepted = false;
+    if (portReady()) {
+        const qint16 type = mod().fwComType;
+        // Register 83 takes only the four known types; any other value is never sent.
+        if (IsComSettingsType(type)) {
+            if (m_master.MbPresetSingleReg(id, REG_FW_COM_SETTINGS_TYPE, type) == 0) {
+                mod().SetComSettingsByIndex(type);
+                // The read-back goes out at the old settings and may well fail; the written type
+                // then stands.
+                std::array<qint16, 1> readBack{type};
+                m_master.MbReadHoldingRegs(id, REG_FW_COM_SETTINGS_TYPE, 1, readBack);
+                mod().comType.set(node - 1, readBack[0]);
+                mod().fwComTypeWritten = true;
+                accepted = true;
+            } else {
+                Prompts::message(QStringLiteral(
+                    "Com Setting Configuration does not match with ZELK Firmware Type or Device ID "
+                    "Setup is incorrect or ZELK is Power Off."));
+                mod().fwComTypeWritten = false;
+            }
+        } else {
+            mod().fwComTypeWritten = false;
+        }
+    }
+    if (!accepted)
+        m_refused.append(id);
+    // The next request reopens the port with the settings now in force.
+    closePort();
+}
+
+bool Survey::ReadNodeIdentity(int node) {
+    if (!portReady())
+        return true;
+    const int id = mod().slaveAddr(node);
+    const int index = node - 1;
+    std::array<qint16, IdentityBlock.count> regs{};
+    if (m_master.MbReadHoldingRegs(id, IdentityBlock.start, IdentityBlock.count, regs) != 0) {
+        ResetSurveyValues();
+        return true;
+    }
+    const auto at = [&regs](int reg) { return regs[static_cast<std::size_t>(reg - IdentityBlock.start)]; };
+    mod().extTempPresent.set(index, HasExternalTemp(at(REG_SENSOR_CONFIG)));
+    const QString serial =
+        FormatSerialNumber(at(REG_SERIAL_NUMBER_1), at(REG_SERIAL_NUMBER_2), at(REG_SERIAL_NUMBER_3));
+    mod().serialNumber.set(index, serial);
+    record.reportedSerial = serial;
+    mod().bootloaderType.set(index, at(REG_BOOTLOADER_TYPE));
+    if (!FixBootloaderType(node, at(REG_BOOTLOADER_TYPE)))
+        return false;
+    mod().comType.set(index, at(REG_FW_COM_SETTINGS_TYPE));
+    const QString firmware =
+        FormatFirmwareVersion(at(REG_FW_VERSION_1), at(REG_FW_VERSION_2), at(REG_FW_VERSION_3));
+    mod().firmwareVersion.set(index, firmware);
+    record.firmwareVersion = firmware;
+    return true;
+}
+
+bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
+    const auto plain = static_cast<qint16>(BootloaderType::Plain9600);
+    const auto encrypted = static_cast<qint16>(BootloaderType::Encrypted9600);
+    const auto encryptedFast = static_cast<qint16>(BootloaderType::Encrypted38400);
+    qint16 corrected = 0;
+    if (bootloaderType == encryptedFast)
+        corrected = encrypted;
+    else if (bootloaderType != plain && bootloaderType != encrypted)
+        corrected = plain;
+    if (corrected == 0)
+        return true;
+    if (m_master.MbPresetSingleReg(mod().slaveAddr(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
+        mod().bootloaderType.set(node - 1, corrected);
+        return true;
+    }
+    Prompts::message(QStringLiteral("Wrong GUI for this ZELK, Use v1.07 instead."));
+    m_running = false;
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(false);
+    if (m_hooks.unloadHub)
+        m_hooks.unloadHub();
+    return false;
+}
+
+void Survey::ReadSurveyData(int node) {
+    // This read is sent whatever the opening reported; a closed port makes it fail.
+    portReady();
+    const int id = mod().slaveAddr(node);
+    const int index = node - 1;
+
+    std::array<qint16, SurveyStatusBlock.count> status{};
+    if (m_master.MbReadHoldingRegs(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) != 0) {
+        ResetSurveyValues();
+        return;
+    }
+    record.pressure = Num::Format(status[0] / 10.0 - AtmosphericOffsetKpa, QStringLiteral("#0.00"));
+    record.evapTemp = hundredths(status[1]);
+    record.superheat = hundredths(status[2]);
+    mod().powerSource.set(index, PowerSourceText(status[4]));
+
+    std::array<qint16, BasicSettingsBlock.count> basic{};
+    const bool basicRead =
+        m_master.MbReadHoldingRegs(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) == 0;
+    if (basicRead) {
+        const qint16 mode = basic[REG_DEVICE_MODE - BasicSettingsBlock.start];
+        const QString target = Num::Plain(basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0);
+        record.modeWord = DeviceModeLogText(mode);
+        mod().deviceMode.set(index, DeviceModeText(mode));
+        record.targetSH =
+            mode == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("N/A") : target;
+        mod().targetSH.set(index, target);
+    }
+
+    std::array<qint16, SurveyAdvancedBlock.count> advanced{};
+    if (m_master.MbReadHoldingRegs(id, SurveyAdvancedBlock.start, SurveyAdvancedBlock.count, advanced) == 0) {
+        const auto at = [&advanced](int reg) {
+            return advanced[static_cast<std::size_t>(reg - SurveyAdvancedBlock.start)];
+        };
+        mod().gain1.set(index, hundredths(at(REG_GAIN1)));
+        mod().gain2.set(index, hundredths(at(REG_GAIN2)));
+        mod().floodSH.set(index, hundredths(at(REG_FLOOD_SH)));
+        mod().controlScheme.set(index, ControlSchemeLetter(at(REG_CONTROL_SCHEME)));
+        mod().sensitivity.set(index, QString::number(at(REG_SENSITIVITY)));
+    }
+
+    if (basicRead)
+        LookupRefrigerantName(node, basic[REG_REFRIGERANT - BasicSettingsBlock.start]);
+}
+
+void Survey::LookupRefrigerantName(int node, int number) {
+    // A number outside the table leaves both texts as they were.
+    if (const std::optional<QString> name = RefrigerantName(number)) {
+        record.refrigerant = *name;
+        mod().refrigerantName.set(node - 1, *name);
+    }
+}
+
+void Survey::AppendSurveyLog(const QString& fileName) {
+    QString line;
+    if (!TextFile::exists(fileName)) {
+        line = SurveyLogFile::Header();
+    } else {
+        const QString databaseSerial = mod().manId(surveyNode - 1);
+        line = SurveyLogFile::Line(mod().slaveAddr(surveyNode), databaseSerial, record);
+        if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
+            DB_FW_match = false;
+    }
+    if (TextFile::appendLines(fileName, {line}) || m_logErrorReported)
+        return;
+    // Reported once; the survey itself goes on, the controllers are still worth reading.
+    m_logErrorReported = true;
+    Prompts::message(QStringLiteral("Could not write the survey log %1: %2")
+                         .arg(QDir::toNativeSeparators(fileName), TextFile::lastError()),
+                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void Survey::EndSurvey() {
+    m_running = false;
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(false);
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(QString());
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(false);
+
+    SaveLineSettings();
+
+    const qint16 count = mod().nodeCount;
+    Prompts::message(QStringLiteral(" Retrieving information from ") + QString::number(count) +
+                     QStringLiteral(" ZELK completed"));
+    if (count < 1) {
+        Prompts::message(QStringLiteral("This is no deviceId in the database."));
+        return;
+    }
+    if (m_hooks.showViewer)
+        m_hooks.showViewer(logFileName, DB_FW_match);
+}
+
+void Survey::SaveLineSettings() {
+    CommunicationModule& m = mod();
+    // Saved only when every controller of the list took the type: a line half switched over must
+    // not be made the program's setting.
+    if (m.fwComTypeWritten && m_refused.isEmpty()) {
+        m.SetComSettingsByIndex(m.fwComType);
+        // A file that cannot be written has been reported by name.
+        if (!m.SaveComSettingsIndex())
+            return;
+        m.configComType = m.fwComType;
+        if (m.fwComTypeRequested)
+            Prompts::message(QStringLiteral("Firmware Type has been changed to =") + m.comSettings);
+        return;
+    }
+    if (!m.fwComTypeRequested || m_refused.isEmpty())
+        return;
+    QStringList ids;
+    for (const int id : m_refused)
+        ids.append(threeDigits(id));
+    Prompts::message(
+        QStringLiteral("Firmware Type has not been changed to %1: the ZELK with DeviceID %2 did not "
+                       "accept it. The line settings file config.txt is left as it was.")
+            .arg(ComSettingsString(m.fwComType), ids.join(QStringLiteral(", "))),
+        QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+} // namespace zelk

@@ -1,0 +1,304 @@
+#include "console/frmMain.h"
+#include "hub/SurveyLog.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "hub/frmTestResult.h"
+#include "link/CommunicationModule.h"
+#include "platform/Forms.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+QString blanks(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QString kMismatch =
+    "SerialNumber mismatch found between database and the FW. Please check the software "
+    "manual for the details.";
+
+// A survey log of two nodes as the survey writes it, bytes included.
+const QString kLine1 = "003" + blanks(13) + "2112010003" + blanks(14) + "2112010003" + blanks(14) +
+                       "21.15.03.00.07" + blanks(6) + "R448A" + blanks(10) + "Control" + blanks(11) + "9.9" +
+                       blanks(17) + "28.82" + blanks(25) + "9.79" + blanks(18) + "9.99" + blanks(16);
+const QString kLine2 = "009" + blanks(13) + "2112010009" + blanks(14) + "Unknown" + blanks(17) + "Unknown";
+const QByteArray kLog = (SurveyLogFile::Header() + "\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n").toLatin1();
+
+} // namespace
+
+class TestTestResult : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+
+    QString logPath() const { return env->file("log_2024-02-29_7-3-9.txt"); }
+
+    frmSlaveIDSetup& hubWithLog(bool match = true) {
+        QFile f(logPath());
+        f.open(QIODevice::WriteOnly);
+        f.write(kLog);
+        f.close();
+        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        hub.Show();
+        hub.logFileName = logPath();
+        hub.DB_FW_match = match;
+        return hub;
+    }
+
+    frmTestResult& viewer() {
+        frmTestResult& v = Forms::get<frmTestResult>();
+        v.Show();
+        return v;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- The display form ----
+
+    void displayHeaderColumns() {
+        const QString header = SurveyLogView::Header();
+        QCOMPARE(header.size(), 259);
+        const QList<QPair<int, QString>> titles = {
+            {1, "DeviceID"},          {27, "SerialNumber_fromDB"},    {56, "SerialNumber_fromFW"},
+            {83, "FirmwareVersion"},  {110, "Refrigerant"},           {134, "DeviceMode"},
+            {154, "TargetedSH(F)"},   {179, "MeasuredPressure(psi)"}, {216, "MeasuredTemp(F)"},
+            {243, "CalculatedSH(F)"},
+        };
+        for (const auto& [column, title] : titles)
+            QCOMPARE(header.mid(column - 1, title.size()), title);
+        QVERIFY(header.endsWith("CalculatedSH(F)  "));
+        QString rest = header;
+        for (const auto& [column, title] : titles)
+            rest.replace(title, QString());
+        QCOMPARE(rest.trimmed(), QString());
+    }
+
+    void displayLine_data() {
+        QTest::addColumn<QString>("fileLine");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one blank") << "a b"
+                                   << "a  b  ";
+        QTest::newRow("run of blanks doubles") << "003   x"
+                                               << "003      x  ";
+        QTest::newRow("leading and trailing blanks") << " a "
+                                                     << "  a    ";
+        QTest::newRow("unknown field") << "Unknown" + blanks(17) << "Unknown" + blanks(36);
+        QTest::newRow("empty line") << ""
+                                    << "";
+    }
+    void displayLine() {
+        QFETCH(QString, fileLine);
+        QFETCH(QString, shown);
+        QCOMPARE(SurveyLogView::Line(fileLine), shown);
+    }
+
+    // ---- The window ----
+
+    void showsTheLogAndWarnsOnMismatch_data() {
+        QTest::addColumn<bool>("match");
+        QTest::newRow("serials match") << true;
+        QTest::newRow("mismatch") << false;
+    }
+    void showsTheLogAndWarnsOnMismatch() {
+        QFETCH(bool, match);
+        hubWithLog(match);
+        frmTestResult& v = viewer();
+
+        QString line1 = kLine1;
+        line1.replace(" ", "  ");
+        QString line2 = kLine2;
+        line2.replace(" ", "  ");
+        const QString expected = SurveyLogView::Header() + "\n" + line1 + "  \n" + line2 + "  \n";
+        QCOMPARE(v.txtTestResultLog->toPlainText(), expected);
+        QCOMPARE(prompts->texts(), match ? QStringList{} : QStringList{kMismatch});
+        QCOMPARE(v.Command1->text(), QString("Back"));
+        QCOMPARE(v.lblSaveResult->text(), QString("Save Log"));
+        QCOMPARE(v.lblExit->text(), QString("Go to Main"));
+    }
+
+    void unreadableLogShowsTheHeaderOnly() {
+        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        hub.logFileName = env->file("gone.txt");
+        frmTestResult& v = viewer();
+        QCOMPARE(v.txtTestResultLog->toPlainText(), SurveyLogView::Header() + "\n");
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().startsWith("Could not read the survey log"));
+    }
+
+    void backDeletesTheLog() {
+        frmSlaveIDSetup& hub = hubWithLog(false);
+        viewer().Command1->click();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<frmTestResult>());
+        QVERIFY(hub.isVisible());
+        QVERIFY(hub.DB_FW_match);
+    }
+
+    void closeBoxDeletesTheLog() {
+        frmSlaveIDSetup& hub = hubWithLog(false);
+        viewer().close();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<frmTestResult>());
+        QVERIFY(hub.isVisible());
+        QVERIFY(!hub.DB_FW_match); // only "Back" resets it
+    }
+
+    void saveLogMovesTheFile() {
+        hubWithLog();
+        frmTestResult& v = viewer();
+        const QString target = env->file("kept.txt");
+        prompts->queuePath(target);
+        v.lblSaveResult->click();
+
+        const Prompts::Request& dialog = prompts->requests().last();
+        QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
+        QCOMPARE(dialog.title, QString("Save File(As)"));
+        QCOMPARE(dialog.text, QString("Text Files (*.txt)"));
+        QCOMPARE(fileBytes(target), kLog);
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(Forms::isLoaded<frmTestResult>());
+
+        v.Command1->click();
+        settle();
+        QCOMPARE(fileBytes(target), kLog);
+        QCOMPARE(prompts->count(), 1); // the dialog only
+    }
+
+    void cancelledSaveChangesNothing() {
+        hubWithLog();
+        frmTestResult& v = viewer();
+        v.lblSaveResult->click(); // unscripted: cancelled
+        QCOMPARE(fileBytes(logPath()), kLog);
+        QCOMPARE(prompts->texts(), QStringList{});
+        v.Command1->click();
+        QVERIFY(!QFile::exists(logPath()));
+    }
+
+    // An existing file is never replaced; the log keeps its usual fate.
+    void saveOntoAnExistingFileRefuses() {
+        hubWithLog();
+        const QString target = env->file("other.txt");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious\r\n");
+        f.close();
+        frmTestResult& v = viewer();
+        prompts->queuePath(target);
+        v.lblSaveResult->click();
+
+        QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
+        QCOMPARE(fileBytes(logPath()), kLog);
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains("already exists"));
+        v.Command1->click();
+        QVERIFY(!QFile::exists(logPath()));
+        QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
+    }
+
+    // A move that fails is reported, and the log is kept on every way out.
+    void failedMoveKeepsTheLog_data() {
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("Back") << "Back";
+        QTest::newRow("Go to Main") << "Go to Main";
+        QTest::newRow("close box") << "close";
+    }
+    void failedMoveKeepsTheLog() {
+        QFETCH(QString, exit);
+        hubWithLog();
+        frmTestResult& v = viewer();
+        prompts->queuePath(env->file("no-such-folder/kept.txt"));
+        v.lblSaveResult->click();
+
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(logPath())));
+        if (exit == "Back")
+            v.Command1->click();
+        else if (exit == "Go to Main")
+            v.lblExit->click();
+        else
+            v.close();
+        settle();
+        QCOMPARE(fileBytes(logPath()), kLog);
+    }
+
+    // "Go to Main": the log goes, the hub's port is closed, the console is loaded once and shown,
+    // and the hub is hidden.
+    void goToMain_data() {
+        QTest::addColumn<bool>("consoleLoaded");
+        QTest::newRow("console not yet loaded") << false;
+        QTest::newRow("console already loaded") << true;
+    }
+    void goToMain() {
+        QFETCH(bool, consoleLoaded);
+        test::SimLineFixture line({3, 9});
+        QVERIFY(line.isReady());
+        frmSlaveIDSetup& hub = hubWithLog(false);
+        // The node table as the hub's list left it.
+        CommunicationModule& m = mod();
+        m.nodeCount = 2;
+        m.slaveAddr.set(1, 3);
+        m.slaveAddr.set(2, 9);
+        if (consoleLoaded) {
+            frmMain& console = Forms::get<frmMain>();
+            console.cboNodes->addItem("stale");
+        }
+        hub.SMRX1.setCommPort(line.comPort());
+        hub.SMRX1.setPortOpen(true);
+        QVERIFY(hub.SMRX1.PortOpen());
+
+        viewer().lblExit->click();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<frmTestResult>());
+        QVERIFY(!hub.SMRX1.PortOpen());
+        QVERIFY(!hub.isVisible());
+        QVERIFY(!hub.DB_FW_match); // left as the survey set it
+        frmMain* console = Forms::ifLoaded<frmMain>();
+        QVERIFY(console);
+        QVERIFY(console->isVisible());
+        // One load on an emptied selector: each node once.
+        QCOMPARE(console->cboNodes->count(), 2);
+        QCOMPARE(console->cboNodes->itemText(0), QString("003"));
+    }
+};
+
+QTEST_MAIN(TestTestResult)
+#include "tst_testresult.moc"
