@@ -2,8 +2,10 @@
 
 #include "console/frmBatchAdv.h"
 #include "console/frmBatchBasic.h"
+#include "console/frmMain.h"
 #include "hub/NodeDatabase.h"
 #include "hub/NodeListFile.h"
+#include "hub/frmTestResult.h"
 #include "link/CommunicationModule.h"
 #include "link/OpenPort.h"
 #include "link/Refrigerants.h"
@@ -33,6 +35,8 @@ constexpr int kReceiveTimeoutMs = 1000;
 constexpr int kTransmitTimeoutMs = 500;
 constexpr int kClientWidth = 6650;
 constexpr int kClientHeight = 6640;
+constexpr int kSurveyTickMs = 4000;
+constexpr int kDiscoveryTickMs = 1000;
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)");
 
@@ -55,7 +59,9 @@ QLabel* label(const QString& caption, QWidget* parent, const QRect& where, const
 }
 } // namespace
 
-frmSlaveIDSetup::frmSlaveIDSetup() : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs) {
+frmSlaveIDSetup::frmSlaveIDSetup()
+    : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs), discovery(SMRX1, discoveryHooks()),
+      survey(SMRX1, surveyHooks()) {
     setObjectName(QStringLiteral("frmSlaveIDSetup"));
     setWindowTitle(WindowCaption());
     SMRX1.setSettings(QStringLiteral("9600,N,8,2"));
@@ -124,8 +130,8 @@ frmSlaveIDSetup::frmSlaveIDSetup() : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs
     lblconfigure = new QLabel(client);
     lblconfigure->setGeometry(Look::rect(240, 6120, 6255, 495));
 
-    Timing::setInterval(Timer1, 4000);
-    Timing::setInterval(Timer2, 1000);
+    Timing::setInterval(Timer1, kSurveyTickMs);
+    Timing::setInterval(Timer2, kDiscoveryTickMs);
 
     connect(btnWriteSlaveID, &QPushButton::clicked, this, &frmSlaveIDSetup::btnWriteSlaveID_Click);
     connect(cboSlaveIDList, &QListWidget::itemClicked, this, &frmSlaveIDSetup::cboSlaveIDList_Click);
@@ -153,7 +159,10 @@ void frmSlaveIDSetup::Form_Load() {
 
 void frmSlaveIDSetup::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
+    Timer1.stop();
+    Timer2.stop();
     ClosePort();
+    Forms::unload<frmMain>();
     // Every unload of the hub ends the program.
     AppExit::end();
 }
@@ -190,27 +199,76 @@ void frmSlaveIDSetup::menuAdvSetting_Click() {
 }
 
 void frmSlaveIDSetup::cmdTestDB_Click() {
-    // The survey of the listed controllers comes next.
+    survey.Start();
 }
 
 void frmSlaveIDSetup::Timer1_Timer() {
-    // One survey step per tick comes with the survey.
+    survey.Tick();
 }
 
 void frmSlaveIDSetup::menuQuickDiscovery_Click() {
-    // Discovery with one try per device ID comes next.
+    discovery.Start(Discovery::Mode::Fast);
 }
 
 void frmSlaveIDSetup::menuNormalDiscovery_Click() {
-    // Discovery with two tries per device ID comes next.
+    discovery.Start(Discovery::Mode::Normal);
 }
 
 void frmSlaveIDSetup::menuFullDiscovery_Click() {
-    // Discovery with three tries per device ID comes next.
+    discovery.Start(Discovery::Mode::Slow);
 }
 
 void frmSlaveIDSetup::Timer2_Timer() {
-    // One discovery probe per tick comes with the discovery.
+    discovery.Tick();
+}
+
+Discovery::Hooks frmSlaveIDSetup::discoveryHooks() {
+    Discovery::Hooks hooks;
+    hooks.openPort = [this] {
+        OpenPort();
+        return m_portOK;
+    };
+    hooks.showStatus = [this](const QString& text) { lblconfigure->setText(text); };
+    hooks.setBusy = [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); };
+    hooks.setMenus = [this](bool running) {
+        const Discovery::Mode mode = discovery.mode();
+        menuQuickDiscovery->setEnabled(!running || mode == Discovery::Mode::Fast);
+        menuNormalDiscovery->setEnabled(!running || mode == Discovery::Mode::Normal);
+        menuFullDiscovery->setEnabled(!running || mode == Discovery::Mode::Slow);
+    };
+    hooks.setTimer = [this](bool on) { switchTimer(Timer2, on, kDiscoveryTickMs); };
+    // The import replaces the database with the list only after reading all of it.
+    hooks.loadList = [this](const QString& path) { ImportNodeFile(path); };
+    return hooks;
+}
+
+Survey::Hooks frmSlaveIDSetup::surveyHooks() {
+    Survey::Hooks hooks;
+    hooks.openPort = [this] {
+        OpenPort();
+        return m_portOK;
+    };
+    hooks.showStatus = [this](const QString& text) { lblconfigure->setText(text); };
+    hooks.setBusy = [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); };
+    hooks.setTimer = [this](bool on) { switchTimer(Timer1, on, kSurveyTickMs); };
+    hooks.showViewer = [this](const QString& fileName, bool match) {
+        logFileName = fileName;
+        DB_FW_match = match;
+        Forms::get<frmTestResult>().Show();
+    };
+    hooks.unloadHub = [this] { Unload(); };
+    return hooks;
+}
+
+void frmSlaveIDSetup::switchTimer(QTimer& timer, bool on, int nominalMs) {
+    if (!on) {
+        timer.stop();
+        return;
+    }
+    // Switching on a running timer does not restart it.
+    Timing::setInterval(timer, nominalMs);
+    if (!timer.isActive())
+        timer.start();
 }
 
 // --- The network list -------------------------------------------------------------------------

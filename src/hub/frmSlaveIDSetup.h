@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hub/Discovery.h"
+#include "hub/Survey.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 
@@ -61,6 +63,9 @@ public:
     ModbusMaster SMRX1;
     QTimer Timer1; // the survey, one controller per tick
     QTimer Timer2; // the discovery, one probe per tick
+    // The engines behind the timers; they use SMRX1, so they come after it.
+    Discovery discovery;
+    Survey survey;
 
     // Handed to the survey log viewer.
     QString logFileName;
@@ -119,6 +124,9 @@ protected:
 private:
     void OpenPort();
     void ClosePort();
+    Discovery::Hooks discoveryHooks();
+    Survey::Hooks surveyHooks();
+    static void switchTimer(QTimer& timer, bool on, int nominalMs);
 
     bool m_portOK = false;
 };

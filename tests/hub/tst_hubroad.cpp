@@ -1,0 +1,147 @@
+// The hub's timers driving the engines, end to end on the simulated line: the way from the port
+// window through the survey and its log viewer into the console, and a discovery loaded into the
+// database.
+#include "HubTestData.h"
+#include "console/frmMain.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "hub/frmTestResult.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "link/frmCommPortSetup.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString serialOf(sim::SimLine& line, int id) {
+    return FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
+                              line.value(id, REG_SERIAL_NUMBER_3));
+}
+
+QList<int> writesOf(const QList<sim::SimRequest>& requests, int reg) {
+    QList<int> ids;
+    for (const sim::SimRequest& r : requests)
+        if ((r.function == 6 || r.function == 16) && r.start == reg)
+            ids.append(r.deviceId);
+    return ids;
+}
+
+frmSlaveIDSetup& hubThroughPortWindow() {
+    frmCommPortSetup& port = Forms::get<frmCommPortSetup>();
+    port.Show();
+    port.txtPortNumForMulti->setText("1");
+    port.cboConfigNext->click();
+    settle();
+    return Forms::get<frmSlaveIDSetup>();
+}
+
+} // namespace
+
+class TestHubRoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        Forms::unloadAll();
+        settle();
+    }
+
+    void surveyLeadsThroughTheViewerToTheConsole() {
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        test::SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        QVERIFY(test::seedNodes({{1, serialOf(line, 1), "Roof"}, {2, serialOf(line, 2), "Cellar"}}));
+
+        frmSlaveIDSetup& hub = hubThroughPortWindow();
+        QVERIFY(hub.isVisible());
+        QCOMPARE(hub.cboSlaveIDList->count(), 2);
+        QCOMPARE(mod().nodeCount, 2);
+
+        hub.cmdTestDB->click();
+        QVERIFY(hub.Timer1.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>() && Forms::get<frmTestResult>().isVisible(),
+                                 10000);
+        QVERIFY(!hub.Timer1.isActive());
+        const QString log = hub.logFileName;
+        QVERIFY(QFile::exists(log));
+        QVERIFY(hub.DB_FW_match);
+        // Every listed controller got the line settings type, and nothing went anywhere else.
+        QCOMPARE(writesOf(line.requests(), REG_FW_COM_SETTINGS_TYPE), (QList<int>{1, 2}));
+        for (const sim::SimRequest& r : line.requests())
+            QVERIFY(r.deviceId == 1 || r.deviceId == 2);
+        QCOMPARE(mod().serialNumber(0), serialOf(line, 1));
+        QCOMPARE(mod().serialNumber(1), serialOf(line, 2));
+
+        Forms::get<frmTestResult>().lblExit->click();
+        settle();
+        QVERIFY(!QFile::exists(log));
+        QVERIFY(!hub.isVisible());
+        QVERIFY(!hub.SMRX1.PortOpen());
+        QVERIFY(Forms::get<frmMain>().isVisible());
+        QCOMPARE(Forms::get<frmMain>().cboNodes->count(), 2);
+        QVERIFY(!AppExit::requested());
+    }
+
+    void discoveryFromTheMenuLoadsTheDatabase() {
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        // At the top of the address range, so the pass ends without waiting on silent IDs.
+        test::SimLineFixture fixture({246, 247});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+
+        frmSlaveIDSetup& hub = hubThroughPortWindow();
+        QCOMPARE(hub.cboSlaveIDList->count(), 0);
+        prompts.queueAnswer(Prompts::Answer::Yes);
+        hub.menuQuickDiscovery_Click();
+        QVERIFY(hub.Timer2.isActive());
+        QVERIFY(!hub.menuNormalDiscovery->isEnabled());
+        hub.discovery.currentTestUnitId = 246;
+
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer2.isActive(), 10000);
+        settle();
+        QVERIFY(hub.menuNormalDiscovery->isEnabled());
+        QCOMPARE(prompts.requests().last().title, QString("Quit"));
+        QCOMPARE(test::storedNodes(),
+                 (QList<test::Node>{{246, serialOf(line, 246), ""}, {247, serialOf(line, 247), ""}}));
+        QCOMPARE(hub.cboSlaveIDList->count(), 2);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(mod().nodeOfAddress(247), 2);
+    }
+
+    void closingTheHubEndsTheProgramAndTheConsole() {
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        test::SimLineFixture fixture({1});
+        QVERIFY(fixture.isReady());
+        frmSlaveIDSetup& hub = hubThroughPortWindow();
+        Forms::get<frmMain>();
+        hub.close();
+        settle();
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmMain>());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+    }
+};
+
+QTEST_MAIN(TestHubRoad)
+#include "tst_hubroad.moc"
