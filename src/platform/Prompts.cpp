@@ -179,7 +179,10 @@ QString Prompts::saveFile(const QString& title, const QString& filter, const QSt
     Request request{Kind::SaveFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
     if (g_responder)
         return g_responder->path(request);
-    return QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter);
+    // The callers deal with an existing file themselves (the node list asks to overwrite or append,
+    // the survey log refuses), so the dialog does not ask as well.
+    return QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString Prompts::pickFolder(const QString& title, const QString& initialDir) {
