@@ -18,7 +18,8 @@ CommunicationModule& mod() {
 int CommunicationModule::deviceIdOfNode(int node) const {
     if (node < 1 || node > nodeCount)
         return 0;
-    return slaveAddr(node);
+    const int id = slaveAddr(node);
+    return isDeviceId(id) ? id : 0;
 }
 
 int CommunicationModule::nodeOfDeviceId(int deviceId) const {

@@ -56,7 +56,8 @@ struct CommunicationModule {
     QString selectedNodeText;
     QString guiVersion;
 
-    // Device ID of node k, or 0 (no node) when k is outside 1..nodeCount or the table.
+    // Device ID of node k, or 0 (no node) when k is outside 1..nodeCount or its ID is not one of
+    // the line's 1..247.
     int deviceIdOfNode(int node) const;
     // Node number of a device ID, or 0 when the ID is not in the node table.
     int nodeOfDeviceId(int deviceId) const;

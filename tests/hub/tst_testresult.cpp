@@ -1,3 +1,4 @@
+#include "HubTestData.h"
 #include "console/frmMain.h"
 #include "hub/SurveyLog.h"
 #include "hub/frmSlaveIDSetup.h"
@@ -269,12 +270,10 @@ private slots:
         QFETCH(bool, consoleLoaded);
         test::SimLineFixture line({3, 9});
         QVERIFY(line.isReady());
+        // The console lists the nodes of the database, as the hub loaded them.
+        QVERIFY(test::seedNodes({{3, "1810111213", ""}, {9, "1810111214", ""}}));
         frmSlaveIDSetup& hub = hubWithLog(false);
-        // The node table as the hub's list left it.
-        CommunicationModule& m = mod();
-        m.nodeCount = 2;
-        m.slaveAddr.set(1, 3);
-        m.slaveAddr.set(2, 9);
+        QCOMPARE(mod().nodeCount, 2);
         if (consoleLoaded) {
             frmMain& console = Forms::get<frmMain>();
             console.cboNodes->addItem("stale");

@@ -72,6 +72,11 @@ private slots:
         QCOMPARE(mod().deviceIdOfNode(2), 11);
         QCOMPARE(mod().deviceIdOfNode(3), 0);
         QCOMPARE(mod().deviceIdOfNode(249), 0);
+        // A node whose stored ID is not on the line (broadcast 0, 248 and up) has no device.
+        mod().slaveAddr.set(1, 0);
+        mod().slaveAddr.set(2, 250);
+        QCOMPARE(mod().deviceIdOfNode(1), 0);
+        QCOMPARE(mod().deviceIdOfNode(2), 0);
     }
 
     void startValues() {

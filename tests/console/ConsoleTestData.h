@@ -1,0 +1,121 @@
+#pragma once
+
+// Helpers the console tests share: the network as the hub leaves it (node database and node table),
+// the simulated line on COM 1, and a console that has run its load and its start-up step.
+
+#include "console/frmMain.h"
+#include "hub/NodeDatabase.h"
+#include "link/CommunicationModule.h"
+#include "platform/Forms.h"
+#include "platform/Settings.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace zelk::test {
+
+// A controller of the network: device ID and remark.
+struct NetNode {
+    int id;
+    QString remark;
+};
+
+// Writes the nodes to the node database as nodes 1..n and fills the module's node table as the
+// hub's load of the list does. A node of ID 0 stands for a database row no request may address.
+inline bool seedNetwork(const QList<NetNode>& nodes) {
+    QList<NodeRecord> records;
+    CommunicationModule& m = mod();
+    for (const NetNode& n : nodes) {
+        NodeRecord r;
+        r.nodeId = static_cast<int>(records.size()) + 1;
+        r.slaveId = n.id;
+        r.manId = QStringLiteral("SN%1").arg(n.id);
+        r.remarks = n.remark;
+        records.append(r);
+        m.slaveAddr.set(r.nodeId, static_cast<qint16>(n.id));
+        m.nodeOfAddress.set(n.id, static_cast<qint16>(r.nodeId));
+        m.manId.set(r.nodeId - 1, r.manId);
+        // What the survey leaves in the cache of a controller in control mode.
+        m.deviceMode.set(r.nodeId - 1, QStringLiteral("Superheat Control"));
+        m.targetSH.set(r.nodeId - 1, QStringLiteral("5.00"));
+        m.floodSH.set(r.nodeId - 1, QStringLiteral("2.00"));
+        m.refrigerantName.set(r.nodeId - 1, QStringLiteral("R404A"));
+        m.firmwareVersion.set(r.nodeId - 1, QStringLiteral("21.15.03.00.07"));
+        m.serialNumber.set(r.nodeId - 1, r.manId);
+        m.controlScheme.set(r.nodeId - 1, QStringLiteral("A"));
+        m.bootloaderType.set(r.nodeId - 1, 37);
+        m.comType.set(r.nodeId - 1, 0);
+    }
+    m.nodeCount = static_cast<qint16>(nodes.size());
+    NodeDatabase db;
+    return db.open() && db.replaceNodes(records);
+}
+
+// COM 1 leads to the line, at the line settings the controllers use.
+inline void useLine(sim::SimLine& line) {
+    Settings::setPortPath(1, line.devicePath());
+    mod().portnum = 1;
+    mod().comSettings = QStringLiteral("9600,n,8,2");
+}
+
+// The console after its load and its start-up step, on the System Configuration page.
+inline frmMain& loadedConsole() {
+    frmMain& console = Forms::get<frmMain>();
+    console.tmrGetNodeId_Timer();
+    return console;
+}
+
+// The operator opens the Status page, which starts polling.
+inline frmMain& pollingConsole() {
+    frmMain& console = loadedConsole();
+    console.SSTab1->setCurrentIndex(0);
+    return console;
+}
+
+inline QStringList itemTexts(const QComboBox& box) {
+    QStringList out;
+    for (int i = 0; i < box.count(); ++i)
+        out << box.itemText(i);
+    return out;
+}
+
+// The eighteen value fields of the Status page, in the order the page is cleared.
+inline QStringList statusFields(const frmMain& c) {
+    return {c.lblTargetPrss->text(),     c.lblMeasurePrus->text(),     c.lblMsgTemp->text(),
+            c.lblCalSH->text(),          c.lblValvecommand->text(),    c.lblSystemState->text(),
+            c.lblAlarm->text(),          c.lblRefrigerant->text(),     c.lblSupplyPower->text(),
+            c.txtSerialNum->text(),      c.txtSoftware->text(),        c.lblDeviceMode->text(),
+            c.txtHardware->text(),       c.lblTargetSh->text(),        c.lblMsgSecondTemp->text(),
+            c.lblBootloaderType->text(), c.lblComPortSettings->text(), c.lblControlScheme->text()};
+}
+
+inline QStringList dashes() {
+    return QStringList(18, QStringLiteral("-"));
+}
+
+// The device IDs the line was asked, in order.
+inline QList<int> requestedIds(const sim::SimLine& line) {
+    QList<int> out;
+    for (const sim::SimRequest& r : line.requests())
+        out << r.deviceId;
+    return out;
+}
+
+// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace zelk::test
+
+Q_DECLARE_METATYPE(zelk::test::NetNode)

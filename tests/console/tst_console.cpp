@@ -1,0 +1,440 @@
+#include "ConsoleTestData.h"
+
+#include "console/DisplayUnits.h"
+#include "console/frmMain.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "hub/frmTestResult.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "link/WindowCaption.h"
+#include "link/frmCommPortSetup.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/ModbusMaster.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+using test::itemTexts;
+using test::requestedIds;
+using test::statusFields;
+
+namespace {
+
+const QList<int> kIds = {2, 4, 7, 12};
+const QString kSensor = QStringLiteral("Superheat Sensor");
+
+bool tabChoosable(const frmMain& c, int page) {
+    return c.SSTab1->tabBar()->isTabEnabled(page);
+}
+
+} // namespace
+
+class TestConsole : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+private slots:
+    void initTestCase() {
+        frmMain::setMasterTimeoutsForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        for (const int id : kIds)
+            QVERIFY(line.addDevice(id));
+    }
+
+    void cleanupTestCase() { frmMain::setMasterTimeoutsForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- Load ----
+
+    void loadListsTheNodesInDatabaseOrder() {
+        QVERIFY(test::seedNetwork({{7, "A remark of twenty-five ch"}, {12, ""}, {2, "Line 2"}}));
+        frmMain& c = Forms::get<frmMain>();
+
+        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"007_A remark of twen", "012", "002_Line 2"}));
+        QCOMPARE(c.cboNodes->currentIndex(), 0);
+        QCOMPARE(c.currentSlave, qint16(7));
+        QCOMPARE(c.currentNode, qint16(1));
+        QCOMPARE(c.nodeNumber, qint16(3));
+        QCOMPARE(mod().guiVersion, WindowCaption());
+        QCOMPARE(itemTexts(*c.cboControlScheme), QStringList{"A"});
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.cursor().shape(), Qt::WaitCursor);
+        QVERIFY(c.tmrGetNodeId.isActive());
+        QCOMPARE(c.tmrGetNodeId.Interval(), 1500);
+        QVERIFY(!c.tmrStatusDisplay.Enabled());
+        QVERIFY(!c.tmrLogData.Enabled());
+        // The selection of the first node opened the port; nothing was asked of the controllers.
+        QVERIFY(c.SMRX1.PortOpen());
+        QVERIFY(c.portOK());
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->count(), 0);
+        // Page 1 is current: units, but no recording button and no refresh selector.
+        QVERIFY(c.lblSavestatusdata->isHidden());
+        QVERIFY(c.lblSavestatusdata1->isHidden());
+        QVERIFY(c.cboStatusrefresh->isHidden());
+        QVERIFY(!c.cboUnits->isHidden());
+        QVERIFY(!c.lblManufacturingTests->isHidden());
+        QCOMPARE(c.loadCount(), 1);
+        QCOMPARE(c.axisLimits.Max_Pressure, 500);
+        QCOMPARE(c.axisLimits.Min_Temperature, -40);
+        QCOMPARE(c.axisLimits.Max_CalculatedSH_F, 45);
+    }
+
+    void emptyNetworkLoad() {
+        QVERIFY(test::seedNetwork({}));
+        frmMain& c = Forms::get<frmMain>();
+
+        QCOMPARE(c.cboNodes->count(), 0);
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString("Communicating ...."));
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Green);
+        QVERIFY(c.lblSavestatusdata->isEnabled());
+        QVERIFY(!c.lblSavestatusdata1->isEnabled());
+        QVERIFY(c.lblSavestatusdata->isHidden());
+        QVERIFY(!c.SMRX1.PortOpen());
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void secondLoadStartsAgainButKeepsTheAxisLimits() {
+        QVERIFY(test::seedNetwork({{2, ""}, {4, ""}, {7, ""}}));
+        frmMain& c = test::pollingConsole();
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+        c.axisLimits.Max_Pressure = 300;
+        c.cboStatusrefresh->setCurrentText("5");
+
+        // What the survey log viewer does after another survey of a smaller network.
+        QVERIFY(test::seedNetwork({{12, "Line 9"}, {4, ""}}));
+        c.cboNodes->clear();
+        c.Form_Load();
+
+        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"012_Line 9", "004"}));
+        QCOMPARE(c.nodeNumber, qint16(2));
+        QCOMPARE(c.PollCursor(), qint16(1));
+        QCOMPARE(c.InitDone(), qint16(0));
+        QCOMPARE(c.loadCount(), 2);
+        QCOMPARE(c.axisLimits.Max_Pressure, 300);
+        QCOMPARE(c.lastRefreshSeconds(), 5);
+        QCOMPARE(c.tmrStatusDisplay.Interval(), 5000);
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(c.tmrGetNodeId.isActive());
+    }
+
+    void startupStep_data() {
+        QTest::addColumn<bool>("controlMode");
+        QTest::newRow("control mode") << true;
+        QTest::newRow("sensor mode") << false;
+    }
+    void startupStep() {
+        QFETCH(bool, controlMode);
+        QVERIFY(test::seedNetwork({{2, ""}}));
+        frmMain& c = Forms::get<frmMain>();
+        c.OptSHCMode[controlMode ? 0 : 1]->setChecked(true);
+
+        c.tmrGetNodeId_Timer();
+
+        QVERIFY(!c.tmrGetNodeId.Enabled());
+        QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(c.lblSHCNodeId->font().pointSizeF(), 11.0);
+        QVERIFY(c.lblSHCNodeId->font().bold());
+        QVERIFY(c.isPageAvailable(0) && tabChoosable(c, 0));
+        QVERIFY(c.isPageAvailable(1) && tabChoosable(c, 1));
+        QCOMPARE(c.isPageAvailable(2), controlMode);
+        QCOMPARE(tabChoosable(c, 2), controlMode);
+        QVERIFY(c.ComViewPlot->isHidden());
+        QVERIFY(c.lblSavestatusdata->isHidden());
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+    }
+
+    void recordControls_data() {
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<int>("nodeCount");
+        QTest::addColumn<bool>("single");  // "Record Data" visible and enabled
+        QTest::addColumn<bool>("multi");   // "Record Multi Data" visible and enabled
+        QTest::addColumn<bool>("refresh"); // refresh selector visible
+
+        QTest::newRow("shown, one node") << true << 1 << true << false << true;
+        QTest::newRow("shown, three nodes") << true << 3 << false << true << false;
+        QTest::newRow("shown, no node") << true << 0 << false << true << false;
+        QTest::newRow("hidden, one node") << false << 1 << false << false << false;
+        QTest::newRow("hidden, three nodes") << false << 3 << false << false << false;
+    }
+    void recordControls() {
+        QFETCH(bool, show);
+        QFETCH(int, nodeCount);
+        QFETCH(bool, single);
+        QFETCH(bool, multi);
+        QFETCH(bool, refresh);
+        frmMain& c = Forms::get<frmMain>();
+        // The node table decides, not the console's copy of it.
+        mod().nodeCount = static_cast<qint16>(nodeCount);
+
+        c.ShowRecordControls(show);
+
+        QCOMPARE(!c.lblSavestatusdata->isHidden(), single);
+        QCOMPARE(c.lblSavestatusdata->isEnabled(), single);
+        QCOMPARE(!c.lblSavestatusdata1->isHidden(), multi);
+        QCOMPARE(c.lblSavestatusdata1->isEnabled(), multi);
+        QCOMPARE(!c.lblStatusRefresh->isHidden(), refresh);
+        QCOMPARE(!c.cboStatusrefresh->isHidden(), refresh);
+    }
+
+    // ---- Node selection and pages ----
+
+    void selectionOnTheStatusPage() {
+        QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
+        mod().deviceMode.set(1, kSensor);
+        mod().firmwareVersion.set(1, "21.16.00.00.01");
+        frmMain& c = test::pollingConsole();
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.ComViewPlot->isHidden());
+        QVERIFY(c.btnStartBootLoader->isHidden());
+
+        c.cboNodes->setCurrentIndex(1);
+        c.cboNodes_Click();
+
+        QCOMPARE(c.currentSlave, qint16(4));
+        QCOMPARE(c.currentNode, qint16(2));
+        QCOMPARE(c.lblDeviceMode->text(), kSensor);
+        QCOMPARE(c.txtSoftware->text(), QString("21.16.00.00.01"));
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.isPageAvailable(2));
+        QVERIFY(!tabChoosable(c, 2));
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+
+        c.cboNodes->setCurrentIndex(0);
+        c.cboNodes_Click();
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QVERIFY(c.isPageAvailable(2));
+        QVERIFY(tabChoosable(c, 2));
+    }
+
+    void sensorNodeChosenOnTheAdvancedPage() {
+        QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
+        mod().deviceMode.set(1, kSensor);
+        frmMain& c = test::loadedConsole();
+        c.SSTab1->setCurrentIndex(2);
+
+        c.cboNodes->setCurrentIndex(1);
+        c.cboNodes_Click();
+
+        QCOMPARE(prompts->texts(), QStringList{"there is no advanced settings for 004_Line 2"});
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
+        QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+    }
+
+    void unavailableCurrentPageStaysCurrent() {
+        QVERIFY(test::seedNetwork({{2, ""}}));
+        frmMain& c = test::pollingConsole();
+        QVERIFY(c.tmrStatusDisplay.Enabled());
+
+        c.setPageAvailable(0, false);
+
+        // No page change: the page handling did not run, so polling goes on.
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(!tabChoosable(c, 0));
+        QVERIFY(c.tmrStatusDisplay.Enabled());
+        c.setPageAvailable(0, true);
+        QVERIFY(tabChoosable(c, 0));
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+    }
+
+    void typingIntoTheLists() {
+        QVERIFY(test::seedNetwork({{2, ""}, {12, "Line 2"}}));
+        frmMain& c = test::pollingConsole();
+
+        // Units and refresh period are chosen from their lists only.
+        QTest::keyClick(c.cboUnits, Qt::Key_S);
+        QTest::keyClick(c.cboStatusrefresh, Qt::Key_5);
+        QCOMPARE(c.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(c.cboStatusrefresh->currentText(), QString("1"));
+
+        // A digit reaches the node selector, whose search picks the next node and raises its Click.
+        QTest::keyClick(c.cboNodes, Qt::Key_0);
+        QCOMPARE(c.cboNodes->currentText(), QString("012_Line 2"));
+        QCOMPARE(c.currentNode, qint16(2));
+    }
+
+    // ---- Units ----
+
+    void unitsOnTheStatusPage_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QStringList>("values");   // pressure, evap, external, superheat, set point
+        QTest::addColumn<QStringList>("captions"); // pressure unit, lblC_F 0..5
+        QTest::addColumn<QStringList>("pressureTicks");
+        QTest::addColumn<float>("cToF");
+
+        const QString degF = QStringLiteral("\u00B0F");
+        const QString degC = QStringLiteral("\u00B0C");
+        const QString ordC = QStringLiteral("\u00BAC");
+        QTest::newRow("IMP") << Units::kIMPText << QStringList{"12.30", "23.00", "54.21", "9.00", "9.0"}
+                             << QStringList{"psi", degF, degF, degF, degF, degF, degF}
+                             << QStringList{"0", "15", "29", "44", "58", "73"} << 1.8f;
+        QTest::newRow("SI1") << Units::kSI1Text << QStringList{"84.8", "-5.00", "12.34", "5.00", "5.0"}
+                             << QStringList{"kPa", ordC, ordC, ordC, ordC, degC, degC}
+                             << QStringList{"0", "100", "200", "300", "400", "500"} << 1.0f;
+        QTest::newRow("SI2") << Units::kSI2Text << QStringList{"0.85", "-5.00", "12.34", "5.00", "5.0"}
+                             << QStringList{"bar", ordC, ordC, ordC, ordC, degC, degC}
+                             << QStringList{"0", "1", "2", "3", "4", "5"} << 1.0f;
+    }
+    void unitsOnTheStatusPage() {
+        QFETCH(QString, units);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, pressureTicks);
+        QFETCH(float, cToF);
+        QVERIFY(test::seedNetwork({{7, ""}}));
+        mod().extTempPresent.set(0, true);
+        line.setValue(7, REG_PRESSURE_ABS, 1861);
+        line.setValue(7, REG_EVAP_TEMP, -500);
+        line.setValue(7, REG_CALC_SUPERHEAT, 500);
+        line.setValue(7, REG_EXT_TEMP, 1234);
+        frmMain& c = test::pollingConsole();
+
+        c.cboUnits->setCurrentText(units);
+        c.cboUnits_Click();
+        c.tmrStatusDisplay_Timer();
+
+        QCOMPARE((QStringList{c.lblMeasurePrus->text(), c.lblMsgTemp->text(), c.lblMsgSecondTemp->text(),
+                              c.lblCalSH->text(), c.lblTargetSh->text()}),
+                 values);
+        QStringList shown{c.lblPressureUnit->text()};
+        for (QLabel* l : c.lblC_F)
+            shown << l->text();
+        QCOMPARE(shown, captions);
+        QCOMPARE(c.unitsView().pressureTicks, pressureTicks);
+        QCOMPARE(c.C_to_F(), cToF);
+        QCOMPARE(c.appliedUnitsText(), units);
+    }
+
+    void superheatEntriesFollowTheUnits() {
+        QVERIFY(test::seedNetwork({{7, ""}}));
+        frmMain& c = test::loadedConsole();
+        const auto choose = [&c](const QString& units) {
+            c.cboUnits->setCurrentText(units);
+            c.cboUnits_Click();
+            return QStringList{c.txtCFSuperheat->text(), c.txtFloodCtrlSH->text()};
+        };
+
+        QCOMPARE(choose(Units::kSI1Text), (QStringList{"2.8", "1.7"})); // the design's 5 and 3, from degF
+        c.txtCFSuperheat->setText("5");
+        c.txtFloodCtrlSH->setText("3");
+        QCOMPARE(choose(Units::kSI2Text), (QStringList{"5", "3"}));
+        QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
+        QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
+        QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "3.0"}));
+        QCOMPARE(c.lblSHRange->text(), QString("[0.5 - 25]"));
+        QCOMPARE(c.lblFloodCtrlRange->text(), QString("[-10 - 10]"));
+        QVERIFY(c.lblSHRange->isHidden());
+    }
+
+    // ---- Ending ----
+
+    void exitClosesThePortAndEndsTheProgram() {
+        QVERIFY(test::seedNetwork({{2, ""}}));
+        Forms::get<frmSlaveIDSetup>();
+        frmMain& c = test::pollingConsole();
+        QVERIFY(c.SMRX1.PortOpen());
+
+        c.btnMainExit_Click();
+
+        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmMain>());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        test::settle();
+        // The port is free for the next holder.
+        ModbusMaster other(100, 100);
+        other.setCommPort(1);
+        other.setPortOpen(true);
+        QCOMPARE(other.LastErrorNumber(), 0);
+    }
+
+    void closeBoxEndsTheProgram() {
+        QVERIFY(test::seedNetwork({{2, ""}}));
+        frmMain& c = test::pollingConsole();
+        c.Show();
+        QVERIFY(c.SMRX1.PortOpen());
+
+        c.close();
+
+        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmMain>());
+    }
+
+    // ---- The whole road ----
+
+    void fromThePortWindowToPolling() {
+        QVERIFY(test::seedNetwork({{2, "Line 1"}, {4, ""}}));
+        line.setValue(4, REG_VALVE_PWM, 3333);
+
+        frmCommPortSetup& port = Forms::get<frmCommPortSetup>();
+        port.Show();
+        port.txtPortNumForMulti->setText("1");
+        port.cboConfigNext_Click();
+        test::settle();
+        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        QVERIFY(hub.isVisible());
+        QCOMPARE(mod().nodeCount, qint16(2));
+
+        hub.cmdTestDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>(), 5000);
+        Forms::get<frmTestResult>().lblExit_Click();
+        test::settle();
+
+        frmMain& c = Forms::get<frmMain>();
+        QVERIFY(c.isVisible());
+        QVERIFY(!hub.isVisible());
+        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"002_Line 1", "004"}));
+        QVERIFY(!hub.SMRX1.PortOpen());
+        QVERIFY(c.SMRX1.PortOpen());
+
+        // The start-up step on its own timer, then the operator opens the Status page.
+        QTRY_VERIFY_WITH_TIMEOUT(!c.tmrGetNodeId.Enabled(), 5000);
+        line.clearRequests();
+        c.SSTab1->setCurrentIndex(0);
+        // Both controllers read in turn; after the first cycle node 1's values stand on the page.
+        QTRY_VERIFY_WITH_TIMEOUT(c.InitDone() == 1 && c.lblValvecommand->text() == "45.0", 5000);
+        QCOMPARE(requestedIds(line).mid(0, 3), (QList<int>{2, 4, 2}));
+        QCOMPARE(line.requests().first().count, 9); // the survey found the external input
+        QTRY_COMPARE_WITH_TIMEOUT(mod().plotPWM(1), 33.3f, 5000);
+        QVERIFY(!AppExit::requested());
+    }
+};
+
+QTEST_MAIN(TestConsole)
+#include "tst_console.moc"

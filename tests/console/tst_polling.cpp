@@ -1,0 +1,485 @@
+#include "ConsoleTestData.h"
+
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+using namespace zelk;
+using test::dashes;
+using test::requestedIds;
+using test::statusFields;
+
+namespace {
+
+const QList<int> kIds = {3, 4, 5, 7, 9};
+
+// Short enough that a silent controller costs a fraction of a second.
+constexpr int kTestRcvMs = 80;
+
+const QString kInitialising = QStringLiteral("Initialization in process...");
+
+// Answers every message box with OK and, once, runs something inside the box first, as a timer tick
+// that fires while the box is open does.
+class NestingPrompts : public Prompts::Responder {
+public:
+    std::function<void()> insideNextBox;
+    QStringList texts;
+
+    Prompts::Answer answer(const Prompts::Request& request) override {
+        texts << request.text;
+        if (insideNextBox) {
+            const std::function<void()> run = std::move(insideNextBox);
+            insideNextBox = nullptr;
+            run();
+        }
+        return Prompts::Answer::Ok;
+    }
+    QString path(const Prompts::Request&) override { return QString(); }
+};
+
+bool noticeShown(const frmMain& c, const QString& text, quint32 colour) {
+    return !c.lblProcessing->isHidden() && c.lblProcessing->text() == text &&
+           Look::foreColour(*c.lblProcessing) == colour;
+}
+
+} // namespace
+
+class TestPolling : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // A controller in normal operation with values that decode to round texts.
+    void setStatus(int id, int pwm = 2665) {
+        line.setValue(id, REG_PRESSURE_ABS, 1861); // 84.77 kPa gauge, 12.30 psi
+        line.setValue(id, REG_EVAP_TEMP, -500);    // -5.00 degC, 23.00 degF
+        line.setValue(id, REG_CALC_SUPERHEAT, 500);
+        line.setValue(id, REG_ALARM_WORD, 0x11); // bits 0 and 4
+        line.setValue(id, REG_POWER_SOURCE, 1);
+        line.setValue(id, REG_CONTROL_STATE, 3);
+        line.setValue(id, REG_VALVE_PWM, static_cast<qint16>(pwm));
+        line.setValue(id, REG_SYSTEM_STATE, 8);
+        line.setValue(id, REG_EXT_TEMP, 1234);
+    }
+
+    // The Status page of a node of setStatus with PWM 26.7, in imperial units.
+    static QStringList shownValues(int id, const QString& pwm = QStringLiteral("26.7")) {
+        return {"3",
+                "12.30",
+                "23.00",
+                "9.00",
+                pwm,
+                "Shut off mode",
+                "EEPROM Error. Pressure above Range. ",
+                "R404A",
+                "24VAC",
+                QStringLiteral("SN%1").arg(id),
+                "21.15.03.00.07",
+                "Superheat Control",
+                "G1.3x",
+                "9.0",
+                "N/A",
+                "Normal",
+                "9600,n",
+                "A"};
+    }
+
+    // Three nodes with the middle one carrying a remark.
+    void seedThree() { QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}})); }
+
+    void runFirstCycle(frmMain& c) {
+        for (int i = 0; i < c.nodeNumber; ++i)
+            c.tmrLogData_Timer();
+        QCOMPARE(c.InitDone(), qint16(1));
+    }
+
+private slots:
+    void initTestCase() {
+        frmMain::setMasterTimeoutsForTesting(kTestRcvMs, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        for (const int id : kIds)
+            QVERIFY(line.addDevice(id));
+    }
+
+    void cleanupTestCase() { frmMain::setMasterTimeoutsForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        for (const int id : kIds) {
+            line.clearFaults(id);
+            setStatus(id);
+        }
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- One node ----
+
+    void singleNodeReadsItsStatusBlock() {
+        QVERIFY(test::seedNetwork({{7, "Line 1"}}));
+        frmMain& c = test::pollingConsole();
+        QVERIFY(c.tmrStatusDisplay.isActive());
+        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        QCOMPARE(c.tmrStatusDisplay.Interval(), 1000);
+        line.clearRequests();
+
+        c.tmrStatusDisplay_Timer();
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].deviceId, 7);
+        QCOMPARE(requests[0].function, 3);
+        QCOMPARE(requests[0].start, 0);
+        QCOMPARE(requests[0].count, 8);
+        QCOMPARE(statusFields(c), shownValues(7));
+        QVERIFY(c.lblProcessing->isHidden());
+        QCOMPARE(c.currentNode, qint16(1));
+
+        const CommunicationModule& m = mod();
+        QCOMPARE(m.powerSource(0), QString("24VAC"));
+        QVERIFY(m.plotIsCurrent(0));
+        QVERIFY(!m.commFailed(0));
+        QCOMPARE(m.plotPressure(0), 84.77f);
+        QCOMPARE(m.plotPWM(0), 26.7f);
+        QCOMPARE(m.plotTargetSH(0), 5.0f);
+        QCOMPARE(m.plotExtTemp(0), -40.0f);
+        QCOMPARE(c.nodeStatus().notificationList, QString("EEPROM error;+Pressure above range;"));
+        QCOMPARE(c.nodeStatus().systemStateLogText, QString("Shutoff mode"));
+    }
+
+    void externalInputReadsNineRegisters() {
+        QVERIFY(test::seedNetwork({{7, ""}}));
+        mod().extTempPresent.set(0, true);
+        frmMain& c = test::pollingConsole();
+        line.clearRequests();
+
+        c.tmrStatusDisplay_Timer();
+
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(line.requests()[0].count, 9);
+        QCOMPARE(c.lblMsgSecondTemp->text(), QString("54.21")); // 12.34 degC
+        QCOMPARE(mod().plotExtTemp(0), 12.34f);
+        QCOMPARE(c.nodeStatus().extTempFText, QString("54.21"));
+    }
+
+    void silentSingleNode() {
+        QVERIFY(test::seedNetwork({{7, "Line 1"}}));
+        frmMain& c = test::pollingConsole();
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(statusFields(c), shownValues(7));
+        mod().plotIsCurrent.set(0, false); // the trend window has taken the sample
+
+        line.setFault(7, sim::Fault::Silent);
+        line.clearRequests();
+        c.tmrStatusDisplay_Timer();
+
+        QCOMPARE(requestedIds(line), QList<int>{7});
+        QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
+        QCOMPARE(statusFields(c), dashes());
+        QVERIFY(mod().commFailed(0));
+        QVERIFY(mod().plotIsCurrent(0));
+        QCOMPARE(c.r_communication_infile, QString()); // only for the writers within the tick
+
+        line.clearFaults(7);
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(statusFields(c), shownValues(7));
+        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(!mod().commFailed(0));
+    }
+
+    void portThatWillNotOpenIsAMiss() {
+        QVERIFY(test::seedNetwork({{7, ""}}));
+        Settings::setPortPath(1, env->file("no-such-device"));
+        frmMain& c = test::pollingConsole();
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."}); // the load's selection
+        QVERIFY(!c.portOK());
+
+        c.tmrStatusDisplay_Timer();
+
+        QCOMPARE(prompts->texts(), (QStringList{"COM1 is not available.", "COM1 is not available."}));
+        QVERIFY(line.requests().isEmpty());
+        QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
+        QVERIFY(mod().commFailed(0));
+    }
+
+    void refreshPeriodTakesEffectOnTheNextTick() {
+        QVERIFY(test::seedNetwork({{7, ""}}));
+        frmMain& c = test::pollingConsole();
+        QCOMPARE(c.tmrStatusDisplay.Interval(), 1000);
+
+        // Chosen without its Click: the next tick reads the period from the text.
+        c.cboStatusrefresh->setCurrentText("5");
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(c.tmrStatusDisplay.Interval(), 5000);
+        QVERIFY(c.tmrStatusDisplay.isActive());
+
+        // The Click sets it at once and asks the trend window to start its histories again.
+        c.plot_trigger_count = 2;
+        c.cboStatusrefresh->setCurrentText("3");
+        c.cboStatusrefresh_Click();
+        QCOMPARE(c.tmrStatusDisplay.Interval(), 3000);
+        QCOMPARE(c.plot_trigger_count, qint16(0));
+        QVERIFY(c.plot_refreshRate);
+        QCOMPARE(c.lastRefreshSeconds(), 3);
+
+        // The period in force chosen again withdraws a request not yet taken.
+        c.cboStatusrefresh_Click();
+        QVERIFY(!c.plot_refreshRate);
+    }
+
+    // ---- Several nodes ----
+
+    void multiNodeCycleWithInitialisation() {
+        seedThree();
+        setStatus(5, 1000); // 10.0 %
+        frmMain& c = test::pollingConsole();
+        QVERIFY(c.tmrLogData.isActive());
+        QVERIFY(!c.tmrStatusDisplay.Enabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        QCOMPARE(c.tmrLogData.Interval(), 2000);
+        QCOMPARE(c.cboNodes->currentText(), QString("003"));
+        line.clearRequests();
+
+        // The first cycle reports every node as initialising, although each read succeeds.
+        for (int k = 1; k <= 3; ++k) {
+            QCOMPARE(c.PollCursor(), qint16(k));
+            c.tmrLogData_Timer();
+            QVERIFY(noticeShown(c, kInitialising, Look::Black));
+            QVERIFY(mod().commFailed(k - 1));
+            QVERIFY(mod().plotIsCurrent(k - 1));
+            QCOMPARE(c.tmrLogData.Interval(), 1000);
+            // The selected node 1 is blanked by its own initialisation and stays so.
+            QCOMPARE(statusFields(c), dashes());
+        }
+        QCOMPARE(c.PollCursor(), qint16(1));
+        QCOMPARE(c.InitDone(), qint16(1));
+
+        c.tmrLogData_Timer();
+        QCOMPARE(statusFields(c), shownValues(3));
+        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(!mod().commFailed(0));
+
+        // Node 2 is read while node 1 is selected: the page stays, the trend window gets the sample.
+        c.tmrLogData_Timer();
+        QCOMPARE(statusFields(c), shownValues(3));
+        QVERIFY(mod().plotIsCurrent(1));
+        QVERIFY(!mod().plotIsCurrent(0));
+        QCOMPARE(mod().plotPWM(1), 10.0f);
+
+        QCOMPARE(requestedIds(line), (QList<int>{3, 5, 9, 3, 5}));
+    }
+
+    void silentNodeDuringTheFirstCycle() {
+        seedThree();
+        line.setFault(9, sim::Fault::Silent);
+        frmMain& c = test::pollingConsole();
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+
+        c.tmrLogData_Timer(); // node 3 does not answer, but the first cycle only initialises
+        QVERIFY(noticeShown(c, kInitialising, Look::Black));
+        QVERIFY(mod().commFailed(2));
+        QVERIFY(!mod().plotIsCurrent(2)); // no sample: left as node 2's read set it
+        QVERIFY(mod().plotIsCurrent(1));
+
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer(); // now the miss is a miss
+        QVERIFY(noticeShown(c, "Warning: Unit_009 communication timed out", Look::Red));
+        QVERIFY(mod().plotIsCurrent(2));
+    }
+
+    void silentNodeInLaterCycles() {
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        runFirstCycle(c);
+        c.tmrLogData_Timer(); // node 1, the selected one
+        QCOMPARE(statusFields(c), shownValues(3));
+
+        line.setFault(5, sim::Fault::Silent);
+        c.tmrLogData_Timer();
+        QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
+        QVERIFY(mod().commFailed(1));
+        QVERIFY(mod().plotIsCurrent(1));
+        QCOMPARE(statusFields(c), shownValues(3)); // not the node shown
+
+        c.tmrLogData_Timer(); // node 3 answers: the warning goes
+        QVERIFY(c.lblProcessing->isHidden());
+
+        // Node 2 selected: now its miss blanks the page.
+        c.cboNodes->setCurrentIndex(1);
+        c.cboNodes_Click();
+        c.tmrLogData_Timer(); // node 1, no longer the one shown: the page keeps what it had
+        QCOMPARE(statusFields(c), shownValues(3));
+        c.tmrLogData_Timer(); // node 2
+        QCOMPARE(statusFields(c), dashes());
+        QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
+    }
+
+    void timersDriveTheCycle() {
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        line.clearRequests();
+        // Real ticks on the scaled clock: one node per tick, in node order.
+        QTRY_VERIFY_WITH_TIMEOUT(line.requests().size() >= 4, 5000);
+        QCOMPARE(requestedIds(line).mid(0, 4), (QList<int>{3, 5, 9, 3}));
+        QCOMPARE(c.tmrLogData.Interval(), 1000);
+
+        // Paused and resumed: the cycle goes on at the one-second pace.
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(!c.tmrLogData.Enabled());
+        c.SSTab1->setCurrentIndex(0);
+        QCOMPARE(c.tmrLogData.Interval(), 1000);
+
+        // A new load: the first tick waits 2 s again, and the first cycle initialises again.
+        c.cboNodes->clear();
+        c.Form_Load();
+        QVERIFY(!c.tmrLogData.Enabled());
+        QCOMPARE(c.tmrLogData.Interval(), 2000);
+        QCOMPARE(c.PollCursor(), qint16(1));
+        QCOMPARE(c.InitDone(), qint16(0));
+    }
+
+    // ---- Nothing to address ----
+
+    void nothingGoesToANodeWithoutDeviceId_data() {
+        QTest::addColumn<QList<test::NetNode>>("nodes");
+        QTest::addColumn<int>("selected");       // item to select, -1 for none
+        QTest::addColumn<QList<int>>("allowed"); // the only IDs that may be asked
+
+        QTest::newRow("empty node list") << QList<test::NetNode>{} << -1 << QList<int>{};
+        QTest::newRow("record of ID 0 selected")
+            << QList<test::NetNode>{{4, ""}, {0, ""}} << 1 << QList<int>{4};
+        QTest::newRow("record of ID 250") << QList<test::NetNode>{{250, "x"}} << 0 << QList<int>{};
+    }
+    void nothingGoesToANodeWithoutDeviceId() {
+        QFETCH(QList<test::NetNode>, nodes);
+        QFETCH(int, selected);
+        QFETCH(QList<int>, allowed);
+        QVERIFY(test::seedNetwork(nodes));
+        frmMain& c = test::pollingConsole();
+        if (selected >= 0) {
+            c.cboNodes->setCurrentIndex(selected);
+            c.cboNodes_Click();
+            QCOMPARE(c.currentNode, qint16(0));
+            QCOMPARE(c.currentSlave, qint16(0));
+            QCOMPARE(c.lblDeviceMode->text(), QString());
+        }
+        line.clearRequests();
+
+        for (int i = 0; i < 4; ++i) {
+            c.tmrLogData_Timer();
+            c.tmrStatusDisplay_Timer();
+            c.tmrMessage_Timer();
+        }
+        c.SSTab1->setCurrentIndex(1);
+        c.SSTab1->setCurrentIndex(2);
+
+        for (const int id : requestedIds(line))
+            QVERIFY2(allowed.contains(id), qPrintable(QString::number(id)));
+    }
+
+    void emptyNodeListStartsNoPoll() {
+        QVERIFY(test::seedNetwork({}));
+        frmMain& c = test::pollingConsole();
+        QVERIFY(!c.tmrStatusDisplay.Enabled());
+        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    // ---- Paused ----
+
+    void pausedMarker() {
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        c.tmrLogData_Timer();
+        QCOMPARE(c.PollCursor(), qint16(2));
+
+        // Without recording or trend window the marker only moves the cursor on.
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(c.lblProcessing->isHidden());
+        mod().commFailed.set(1, false);
+        mod().plotIsCurrent.set(1, false);
+        c.tmrMessage_Timer();
+        QCOMPARE(c.PollCursor(), qint16(3));
+        QVERIFY(!mod().commFailed(1));
+        QVERIFY(c.lblProcessing->isHidden());
+
+        // While recording, each tick marks one node's sample as paused, in turn.
+        Look::setBackColour(*c.lblSavestatusdata1, Look::Green);
+        c.SSTab1->setCurrentIndex(0);
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(c.tmrMessage.Enabled());
+        const QString paused =
+            "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
+        QVERIFY(noticeShown(c, paused, Look::Red));
+        const qint16 k = c.PollCursor();
+        mod().commFailed.set(k - 1, false);
+        mod().plotIsCurrent.set(k - 1, false);
+        c.tmrMessage_Timer();
+        QVERIFY(mod().commFailed(k - 1));
+        QVERIFY(mod().plotIsCurrent(k - 1));
+        QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
+        QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
+
+        c.SSTab1->setCurrentIndex(0);
+        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(c.tmrLogData.Enabled());
+    }
+
+    // ---- Re-entry ----
+
+    void tickInsideAMessageBoxDoesNothing() {
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        Settings::setPortPath(1, env->file("no-such-device"));
+        c.SMRX1.setPortOpen(false);
+        NestingPrompts nesting;
+        Prompts::setResponder(&nesting);
+        nesting.insideNextBox = [&c] {
+            c.tmrLogData_Timer();
+            c.tmrMessage_Timer();
+            c.tmrStatusDisplay_Timer();
+        };
+
+        c.tmrLogData_Timer();
+        Prompts::setResponder(prompts.get());
+
+        QCOMPARE(nesting.texts, QStringList{"COM1 is not available."});
+        QCOMPARE(c.PollCursor(), qint16(2));
+        QVERIFY(line.requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPolling)
+#include "tst_polling.moc"
