@@ -8,7 +8,7 @@ build=${BUILD_DIR:-$top/build}
 BUILD_DIR=$build "$top/scripts/build.sh"
 
 link="$build/ttyZELK-COM1"
-"$build/tools/controller-sim/zelk_controller_sim" --link "$link" &
+"$build/tools/controller-sim/zelk_controller_sim" --link "$link" --node-list "$build/demo-nodes.txt" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true; wait $sim 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done

@@ -4,7 +4,10 @@
 #include "SimController.h"
 #include "SimLine.h"
 
+#include "hub/NodeDatabase.h"
+#include "hub/NodeListFile.h"
 #include "link/RegisterMap.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <chrono>
@@ -21,9 +24,10 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: zelk_controller_sim [--ids 1,2,3] [--link PATH] [--check-line]\n"
+    std::cerr << "usage: zelk_controller_sim [--ids 1,2,3] [--link PATH] [--node-list PATH] [--check-line]\n"
                  "  --ids         device IDs of the controllers on the line (1..247)\n"
                  "  --link PATH   also make PATH a symbolic link to the line's device\n"
+                 "  --node-list PATH  write the line's controllers as a node list file to import\n"
                  "  --check-line  controllers answer only at the line settings of their register 83\n";
 }
 
@@ -64,11 +68,31 @@ void moveMeasurements(zelk::sim::SimLine& line, double seconds) {
     }
 }
 
+// The line's controllers as a node list file, so the demo's database can be filled by an import
+// instead of a discovery over all 247 device IDs.
+bool writeNodeList(const zelk::sim::SimLine& line, const QString& path) {
+    using namespace zelk;
+    QStringList lines{NodeListHeader()};
+    int node = 0;
+    for (const int id : line.deviceIds()) {
+        NodeRecord record;
+        record.nodeId = ++node;
+        record.slaveId = id;
+        record.manId =
+            FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
+                               line.value(id, REG_SERIAL_NUMBER_3));
+        record.remarks = QStringLiteral("Demo %1").arg(node);
+        lines.append(NetworkListRow(record));
+    }
+    return TextFile::writeLines(path, lines);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> ids{1, 2, 3};
     std::string linkPath;
+    std::string nodeListPath;
     bool checkLine = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -79,6 +103,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--link" && i + 1 < argc) {
             linkPath = argv[++i];
+        } else if (arg == "--node-list" && i + 1 < argc) {
+            nodeListPath = argv[++i];
         } else if (arg == "--check-line") {
             checkLine = true;
         } else {
@@ -123,6 +149,10 @@ int main(int argc, char** argv) {
                       << '\n';
             return 1;
         }
+    }
+    if (!nodeListPath.empty() && !writeNodeList(line, QFile::decodeName(nodeListPath.c_str()))) {
+        std::cerr << "zelk_controller_sim: cannot write " << nodeListPath << '\n';
+        return 1;
     }
     std::cout << device << std::endl;
 
