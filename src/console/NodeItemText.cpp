@@ -12,7 +12,7 @@ constexpr int kRemarkChars = 16;
 } // namespace
 
 QString NodeItemText(int deviceId, const QString& remark) {
-    QString text = Num::Format(static_cast<double>(deviceId), QStringLiteral("#000"));
+    QString text = DeviceIdText(deviceId);
     if (!remark.isEmpty())
         text += QLatin1Char('_') + remark.left(kRemarkChars);
     return text;

@@ -11,6 +11,7 @@
 #include "platform/AppExit.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "platform/ScopedFlag.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -89,8 +89,7 @@ void zero(QVector<qint16>& counters, int node) {
 template <typename Body> void frmMain::runTick(Body body) {
     if (m_tickRunning)
         return;
-    m_tickRunning = true;
-    const auto done = qScopeGuard([this] { m_tickRunning = false; });
+    const ScopedFlag running(m_tickRunning);
     body();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ModbusMaster.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/ScopedFlag.h"
 #include "platform/TextFile.h"
 #include "platform/Timing.h"
 
@@ -16,22 +17,6 @@ namespace zelk {
 namespace {
 
 constexpr int kStartWaitMs = 1000;
-
-QString threeDigits(int value) {
-    return Num::Format(static_cast<double>(value), QStringLiteral("#000"));
-}
-
-// Clears a flag when the scope ends, however it ends.
-class Guard {
-public:
-    explicit Guard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Guard() { m_flag = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -48,7 +33,7 @@ QString Discovery::ListHeader() {
 }
 
 QString Discovery::ListLine(int deviceId, const QString& serial) {
-    return threeDigits(deviceId) + QString(20, QLatin1Char(' ')) + serial + QString(23, QLatin1Char(' '));
+    return DeviceIdText(deviceId) + QString(20, QLatin1Char(' ')) + serial + QString(23, QLatin1Char(' '));
 }
 
 void Discovery::Start(Mode mode) {
@@ -72,7 +57,7 @@ bool Discovery::Tick() {
     // A message box of a tick runs a nested event loop in which the timer fires again.
     if (!m_running || m_inTick)
         return m_running;
-    Guard inTick(m_inTick);
+    ScopedFlag inTick(m_inTick);
 
     if (currentTestUnitId > kLastDeviceId) {
         End(true);
@@ -82,7 +67,7 @@ bool Discovery::Tick() {
         m_hooks.setBusy(true);
     if (m_hooks.showStatus)
         m_hooks.showStatus(QStringLiteral("Testing Possible ZELK (DeviceID=") +
-                           threeDigits(currentTestUnitId) + QLatin1Char(')'));
+                           DeviceIdText(currentTestUnitId) + QLatin1Char(')'));
 
     const int id = currentTestUnitId;
     const bool isFound = ProbeDevice(id);
@@ -109,7 +94,7 @@ bool Discovery::Tick() {
     }
     if (m_hooks.showStatus)
         m_hooks.showStatus(QStringLiteral("Device Discovery in Progress (DeviceID=") +
-                           threeDigits(currentTestUnitId) + QStringLiteral(", #Try=") +
+                           DeviceIdText(currentTestUnitId) + QStringLiteral(", #Try=") +
                            QString::number(retry) + QLatin1Char(')'));
     return true;
 }

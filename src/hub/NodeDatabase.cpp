@@ -1,6 +1,7 @@
 #include "hub/NodeDatabase.h"
 
 #include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
 #include "platform/AppPaths.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
@@ -283,8 +284,8 @@ bool NodeDatabase::clearAll() {
 }
 
 QString NetworkListRow(const NodeRecord& record) {
-    return Num::Format(record.slaveId, QStringLiteral("#000")) + QString(17, u' ') + record.manId +
-           QString(23, u' ') + record.remarks;
+    return DeviceIdText(record.slaveId) + QString(17, u' ') + record.manId + QString(23, u' ') +
+           record.remarks;
 }
 
 QString NetworkListRow(const QString& deviceIdText, const QString& rest) {

@@ -7,6 +7,7 @@
 #include "platform/ModbusMaster.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/ScopedFlag.h"
 #include "platform/TextFile.h"
 #include "platform/Timing.h"
 
@@ -20,29 +21,14 @@ namespace {
 constexpr int kBeforeLineSettingsMs = 200;
 constexpr int kBeforeStatusReadMs = 500;
 
-QString threeDigits(int value) {
-    return Num::Format(static_cast<double>(value), QStringLiteral("#000"));
-}
-
 QString retrievingText(int deviceId) {
-    return QStringLiteral("Retrieving Firmware Information of ZELK (DeviceID=") + threeDigits(deviceId) +
+    return QStringLiteral("Retrieving Firmware Information of ZELK (DeviceID=") + DeviceIdText(deviceId) +
            QLatin1Char(')');
 }
 
 QString hundredths(qint16 reg) {
     return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
 }
-
-class Guard {
-public:
-    explicit Guard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Guard() { m_flag = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -75,7 +61,7 @@ bool Survey::Tick() {
     // A message box of a node step runs a nested event loop in which the timer fires again.
     if (!m_running || m_inTick)
         return m_running;
-    Guard inTick(m_inTick);
+    ScopedFlag inTick(m_inTick);
 
     if (surveyNode > mod().nodeCount) {
         EndSurvey();
@@ -310,7 +296,7 @@ void Survey::SaveLineSettings() {
         return;
     QStringList ids;
     for (const int id : m_refused)
-        ids.append(threeDigits(id));
+        ids.append(DeviceIdText(id));
     Prompts::message(
         QStringLiteral("Firmware Type has not been changed to %1: the ZELK with DeviceID %2 did not "
                        "accept it. The line settings file config.txt is left as it was.")

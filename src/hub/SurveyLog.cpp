@@ -1,6 +1,7 @@
 #include "hub/SurveyLog.h"
 
 #include "link/PadText.h"
+#include "link/RegisterMap.h"
 #include "platform/Numbers.h"
 
 namespace zelk {
@@ -52,10 +53,9 @@ QString SurveyLogFile::Line(int deviceId, const QString& databaseSerial, const S
         temp = Num::Format(Num::Val(record.evapTemp) * 9 / 5 + 32, QStringLiteral("#0.00"));
         superheat = Num::Format(Num::Val(record.superheat) * 9 / 5, QStringLiteral("#0.00"));
     }
-    return field(Num::Format(static_cast<double>(deviceId), QStringLiteral("#000")), 16) +
-           field(databaseSerial, 24) + field(record.reportedSerial, 24) + field(record.firmwareVersion, 20) +
-           field(record.refrigerant, 15) + field(record.modeWord, 18) + field(target, 20) +
-           field(pressure, 30) + field(temp, 22) + field(superheat, 20);
+    return field(DeviceIdText(deviceId), 16) + field(databaseSerial, 24) + field(record.reportedSerial, 24) +
+           field(record.firmwareVersion, 20) + field(record.refrigerant, 15) + field(record.modeWord, 18) +
+           field(target, 20) + field(pressure, 30) + field(temp, 22) + field(superheat, 20);
 }
 
 bool SurveyLogFile::SerialsMatch(const QString& reported, const QString& database) {

@@ -202,6 +202,10 @@ QString ComSettingsShortText(int type) {
     }
 }
 
+QString DeviceIdText(int id) {
+    return Num::Format(static_cast<double>(id), QStringLiteral("#000"));
+}
+
 QString FormatSerialNumber(qint16 r69, qint16 r70, qint16 r71) {
     return twoDigits(r69) + twoDigits(highByte(r70)) + twoDigits(lowByte(r70)) + twoDigits(highByte(r71)) +
            twoDigits(lowByte(r71));

@@ -63,6 +63,8 @@ constexpr int kLastDeviceId = 247;
 constexpr bool isDeviceId(int id) {
     return id >= kFirstDeviceId && id <= kLastDeviceId;
 }
+// A device ID as the lists, files and status lines show it: three digits, zero-filled ("007").
+QString DeviceIdText(int id);
 
 constexpr double AtmosphericOffsetKpa = 101.33;
 constexpr int ProductCode = 13;
