@@ -11,6 +11,8 @@
 
 #include "SimLine.h"
 
+#include "support/TestEnv.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -107,13 +109,6 @@ inline QList<int> requestedIds(const sim::SimLine& line) {
     for (const sim::SimRequest& r : line.requests())
         out << r.deviceId;
     return out;
-}
-
-// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
-inline void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace zelk::test

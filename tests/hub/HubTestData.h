@@ -4,6 +4,8 @@
 
 #include "hub/NodeDatabase.h"
 
+#include "support/TestEnv.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
@@ -70,23 +72,6 @@ inline QList<int> oneToN(qsizetype n) {
     for (int i = 1; i <= n; ++i)
         out.append(i);
     return out;
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
-inline void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace zelk::test

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using namespace zelk;
+using test::fileBytes;
+using test::settle;
 
 namespace {
 
@@ -20,11 +22,6 @@ constexpr int kRcvMs = 80;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 const QString kHeader = "DeviceID" + blanks(14) + "Serial Number" + blanks(26) + "Remark";

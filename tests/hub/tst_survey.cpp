@@ -15,6 +15,8 @@
 #include <QTest>
 
 using namespace zelk;
+using test::fileBytes;
+using test::settle;
 
 namespace {
 
@@ -24,11 +26,6 @@ constexpr int kRcvMs = 100;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 const QDateTime kSurveyTime(QDate(2024, 2, 29), QTime(7, 3, 9));

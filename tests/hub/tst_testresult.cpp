@@ -17,22 +17,13 @@
 #include <QTest>
 
 using namespace zelk;
+using test::fileBytes;
+using test::settle;
 
 namespace {
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 const QString kMismatch =

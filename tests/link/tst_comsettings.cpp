@@ -16,10 +16,6 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    static QByteArray readBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
 
 private slots:
     void loadFromFile_data() {
@@ -89,14 +85,14 @@ private slots:
         putConfig(CommunicationModule::configPath(), "3\r\nold content that must go");
         mod().fwComType = static_cast<qint16>(fwType);
         QVERIFY(mod().SaveComSettingsIndex());
-        QCOMPARE(readBytes(CommunicationModule::configPath()), bytes);
+        QCOMPARE(test::fileBytes(CommunicationModule::configPath()), bytes);
     }
 
     void writeConfigTextReplacesContent() {
         test::TestEnv env;
         QVERIFY(mod().WriteConfigText("1"));
         QVERIFY(mod().WriteConfigText("3"));
-        QCOMPARE(readBytes(CommunicationModule::configPath()), QByteArray("3"));
+        QCOMPARE(test::fileBytes(CommunicationModule::configPath()), QByteArray("3"));
         mod().ReadConfigIndex();
         QCOMPARE(mod().configComType, 3);
         QCOMPARE(mod().fwComType, 3);
@@ -129,7 +125,7 @@ private slots:
         QCOMPARE(mod().comSettings, QString("19200,e,8,2"));
         mod().SetComSettingsByIndex(9);
         QCOMPARE(mod().comSettings, QString("9600,n,8,2"));
-        QCOMPARE(readBytes(CommunicationModule::configPath()), QByteArray("0"));
+        QCOMPARE(test::fileBytes(CommunicationModule::configPath()), QByteArray("0"));
     }
 };
 

@@ -20,22 +20,8 @@
 #include <QTest>
 
 using namespace zelk;
-
-namespace {
-
-// Lets the deferred work of unloads (deletion, the end of a program without windows) happen.
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using test::fileBytes;
+using test::settle;
 
 class TestStartup : public QObject {
     Q_OBJECT

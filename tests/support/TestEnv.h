@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,5 +22,12 @@ private:
     QTemporaryDir m_dir;
     double m_previousScale;
 };
+
+// Lets the deferred work of unloads happen: deletion, and the end of a program without windows.
+void settle();
+
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace zelk::test
