@@ -252,8 +252,19 @@ Survey::Hooks frmSlaveIDSetup::surveyHooks() {
     hooks.setBusy = [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); };
     hooks.setTimer = [this](bool on) { switchTimer(Timer1, on, kSurveyTickMs); };
     hooks.showViewer = [this](const QString& fileName, bool match) {
+        // A viewer still open from an earlier survey would otherwise go on showing that survey's
+        // log and skip this one's serial check. It is closed as by its close box, which takes its
+        // own log along, and the viewer loads afresh. (The same name is the same file: the open
+        // viewer reads it again.)
+        frmTestResult* open = Forms::ifLoaded<frmTestResult>();
+        if (open && fileName != logFileName) {
+            open->Unload();
+            open = nullptr;
+        }
         logFileName = fileName;
         DB_FW_match = match;
+        if (open)
+            open->ReadLogFile(fileName);
         Forms::get<frmTestResult>().Show();
     };
     hooks.unloadHub = [this] { Unload(); };

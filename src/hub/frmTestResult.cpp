@@ -116,6 +116,13 @@ void frmTestResult::lblSaveResult_Click() {
     QFile file(log);
     if (file.rename(target))
         return;
+    if (!TextFile::exists(log)) {
+        // Saved already, or removed meanwhile: there is nothing left to keep.
+        Prompts::message(QStringLiteral("The survey log %1 is no longer there; it has not been saved as %2.")
+                             .arg(QDir::toNativeSeparators(log), QDir::toNativeSeparators(target)),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
     // The log stays where it is and is no longer deleted on leaving, so nothing is lost.
     m_keepLog = true;
     Prompts::message(

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +97,44 @@ private slots:
         QVERIFY(Forms::get<frmMain>().isVisible());
         QCOMPARE(Forms::get<frmMain>().cboNodes->count(), 2);
         QVERIFY(!AppExit::requested());
+    }
+
+    // "Next" again while the viewer of the last survey is still open: the old viewer goes as by its
+    // close box, with its log, and the viewer shows the new log and its serial check.
+    void newSurveyReplacesAnOpenViewer() {
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        test::SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        QVERIFY(test::seedNodes({{1, serialOf(line, 1), ""}, {2, serialOf(line, 2), ""}}));
+        frmSlaveIDSetup& hub = hubThroughPortWindow();
+
+        hub.cmdTestDB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>(), 10000);
+        QPointer<frmTestResult> first = Forms::ifLoaded<frmTestResult>();
+        // As if the first survey had been a while ago: its log has a name of its own.
+        const QString firstLog = env.file("log_2000-01-01_1-2-3.txt");
+        QVERIFY(QFile::rename(hub.logFileName, firstLog));
+        hub.logFileName = firstLog;
+
+        line.setValue(2, REG_SERIAL_NUMBER_3, 0x0101); // the database no longer matches node 2
+        const QString newSerial = serialOf(line, 2);
+        prompts.clear();
+        hub.cmdTestDB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer1.isActive(), 10000);
+        settle();
+
+        QVERIFY(!QFile::exists(firstLog));
+        QVERIFY(first.isNull());
+        frmTestResult* viewer = Forms::ifLoaded<frmTestResult>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(hub.logFileName != firstLog);
+        QVERIFY(QFile::exists(hub.logFileName));
+        QVERIFY(viewer->txtTestResultLog->toPlainText().contains(newSerial));
+        QCOMPARE(prompts.lastText(), QString("SerialNumber mismatch found between database and the FW. "
+                                             "Please check the software manual for the details."));
     }
 
     void discoveryFromTheMenuLoadsTheDatabase() {

@@ -193,6 +193,27 @@ private slots:
         QCOMPARE(prompts->count(), 1); // the dialog only
     }
 
+    // A second "Save Log" after the move: nothing is left to save, and the message says so rather
+    // than claiming the log is kept.
+    void saveAgainAfterAMove() {
+        hubWithLog();
+        frmTestResult& v = viewer();
+        const QString target = env->file("kept.txt");
+        const QString second = env->file("again.txt");
+        prompts->queuePath(target);
+        v.lblSaveResult->click();
+        prompts->queuePath(second);
+        v.lblSaveResult->click();
+
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains("is no longer there"));
+        QVERIFY(!QFile::exists(second));
+        QCOMPARE(fileBytes(target), kLog);
+        v.Command1->click();
+        settle();
+        QCOMPARE(fileBytes(target), kLog);
+    }
+
     void cancelledSaveChangesNothing() {
         hubWithLog();
         frmTestResult& v = viewer();
