@@ -66,15 +66,12 @@ void reload(QListWidget& list, NodeDatabase& db) {
     fillFromRecords(list, db.records().value_or(QList<NodeRecord>{}));
 }
 
-// The rows that stay, as records numbered 1..n in list order; rows whose ID cannot be stored are
-// left out before anything is written.
-template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& list, Keep keep) {
+// The rows as records numbered 1..n in their order; rows whose ID cannot be stored are left out
+// before anything is written.
+QList<NodeRecord> recordsFromRows(const QStringList& rows) {
     QList<NodeRecord> out;
-    for (int i = 0; i < list.count(); ++i) {
-        const QListWidgetItem* item = list.item(i);
-        if (!keep(*item))
-            continue;
-        const NetworkListFields fields = ReadNetworkListRow(item->text());
+    for (const QString& row : rows) {
+        const NetworkListFields fields = ReadNetworkListRow(row);
         const std::optional<qint16> id = storableDeviceId(fields.deviceIdText);
         if (!id)
             continue;
@@ -88,13 +85,24 @@ template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& li
     return out;
 }
 
-bool rewrite(QListWidget& list, const QList<NodeRecord>& records) {
+// The rows of the list that stay, as records in list order.
+template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& list, Keep keep) {
+    QStringList rows;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem* item = list.item(i);
+        if (keep(*item))
+            rows.append(item->text());
+    }
+    return recordsFromRows(rows);
+}
+
+bool rewrite(QListWidget& list, const QList<NodeRecord>& records, bool emptyConfigTables = false) {
     NodeDatabase db;
     if (!db.open()) {
         report(db.errorText());
         return false;
     }
-    const bool ok = db.replaceNodes(records);
+    const bool ok = db.replaceNodes(records, emptyConfigTables);
     if (!ok)
         report(db.errorText());
     reload(list, db);
@@ -223,7 +231,7 @@ std::optional<QList<NodeRecord>> NodeDatabase::records() {
     return out;
 }
 
-bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records) {
+bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records, bool emptyConfigTables) {
     if (!isOpen())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -232,7 +240,9 @@ bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records) {
     QString detail;
     {
         QSqlQuery q(db);
-        bool ok = q.exec(kDeleteNodes) && q.prepare(kInsertNode);
+        bool ok = !emptyConfigTables || (q.exec(QStringLiteral("Delete from tbl_createconfig")) &&
+                                         q.exec(QStringLiteral("Delete from tbl_loadconfig")));
+        ok = ok && q.exec(kDeleteNodes) && q.prepare(kInsertNode);
         for (qsizetype i = 0; ok && i < records.size(); ++i) {
             const NodeRecord& r = records.at(i);
             q.addBindValue(r.manId);
@@ -344,6 +354,10 @@ bool ClearDatabase(QListWidget& list) {
     }
     mod().nodeCount = 0;
     return true;
+}
+
+bool ReplaceWithRows(QListWidget& list, const QStringList& rows) {
+    return rewrite(list, recordsFromRows(rows), true);
 }
 
 DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,

@@ -42,8 +42,9 @@ public:
     // All records in insertion order; empty on failure.
     std::optional<QList<NodeRecord>> records();
     // Replaces every record of tbl_nodeid by the given ones, in their order, in one transaction:
-    // on failure the table is as it was.
-    bool replaceNodes(const QList<NodeRecord>& records);
+    // on failure the table is as it was. With emptyConfigTables, tbl_createconfig and
+    // tbl_loadconfig are emptied in the same transaction.
+    bool replaceNodes(const QList<NodeRecord>& records, bool emptyConfigTables = false);
     bool appendNode(const NodeRecord& record);
     // Empties tbl_createconfig, tbl_loadconfig and tbl_nodeid; a statement that fails does not keep
     // the others from running. False when any failed.
@@ -91,6 +92,10 @@ bool RebuildFromList(QListWidget& list);
 bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
 // Empties the three tables and the list; nodeCount becomes 0.
 bool ClearDatabase(QListWidget& list);
+// What an import does to the database: empties the three tables and stores the rows as nodes 1..n,
+// all in one transaction, and reloads the list. On failure the database and the list are as they
+// were, so a failed import never leaves the site's list lost.
+bool ReplaceWithRows(QListWidget& list, const QStringList& rows);
 
 // Whether a (device ID, serial) pair may join the database, judged over the whole table.
 enum class DuplicateCheck {

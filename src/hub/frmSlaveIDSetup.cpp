@@ -295,10 +295,14 @@ bool frmSlaveIDSetup::RebuildFromList() {
 bool frmSlaveIDSetup::ClearDatabase() {
     if (!zelk::ClearDatabase(*cboSlaveIDList))
         return false;
+    ForgetClearedList();
+    return true;
+}
+
+void frmSlaveIDSetup::ForgetClearedList() {
     txtNewSlaveID->clear();
     lblconfigure->clear();
     DB_FW_match = true;
-    return true;
 }
 
 bool frmSlaveIDSetup::CheckDuplicateNode(const QString& deviceIdText, const QString& serial) {
@@ -353,11 +357,9 @@ void frmSlaveIDSetup::ImportNodeFile(const QString& path) {
     }
     for (const QString& refusal : file->refusals)
         Prompts::message(refusal);
-    if (!ClearDatabase())
-        return;
-    for (const QString& row : file->rows)
-        AddNetworkListRow(*cboSlaveIDList, row);
-    RebuildFromList();
+    // Emptied and refilled in one transaction: a failure leaves the site's list as it was.
+    if (ReplaceWithRows(*cboSlaveIDList, file->rows))
+        ForgetClearedList();
 }
 
 // --- Re-addressing ----------------------------------------------------------------------------

@@ -124,6 +124,8 @@ protected:
 private:
     void OpenPort();
     void ClosePort();
+    // What a cleared database leaves behind in the window.
+    void ForgetClearedList();
     Discovery::Hooks discoveryHooks();
     Survey::Hooks surveyHooks();
     static void switchTimer(QTimer& timer, bool on, int nominalMs);

@@ -193,6 +193,7 @@ private slots:
         c.tmrStatusDisplay_Timer();
         QCOMPARE(statusFields(c), shownValues(7));
         mod().plotIsCurrent.set(0, false); // the trend window has taken the sample
+        const NodeStatus before = c.nodeStatus();
 
         line.setFault(7, sim::Fault::Silent);
         line.clearRequests();
@@ -203,6 +204,11 @@ private slots:
         QCOMPARE(statusFields(c), dashes());
         QVERIFY(mod().commFailed(0));
         QVERIFY(mod().plotIsCurrent(0));
+        // Nothing of the last good read is overwritten: its texts, the power source, the sample.
+        QVERIFY(c.nodeStatus() == before);
+        QCOMPARE(mod().powerSource(0), QString("24VAC"));
+        QCOMPARE(mod().plotPressure(0), 84.77f);
+        QCOMPARE(c.currentNode, qint16(1));
         QCOMPARE(c.r_communication_infile, QString()); // only for the writers within the tick
 
         line.clearFaults(7);

@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 namespace zelk::test {
 
@@ -43,6 +46,32 @@ inline bool seedNodes(const QList<Node>& nodes) {
     }
     NodeDatabase db;
     return db.open() && db.replaceNodes(records);
+}
+
+// Runs one statement on the node database behind the program's back, through a connection of the
+// test's own (a test's trigger, a row the program would never write); firstValue takes the first
+// column of the first row.
+inline bool rawExec(const QString& sql, QVariant* firstValue = nullptr) {
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-raw"));
+        db.setDatabaseName(NodeDatabase::path());
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (ok && firstValue && q.next())
+                *firstValue = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-raw"));
+    return ok;
+}
+
+inline QVariant rawScalar(const QString& sql) {
+    QVariant value;
+    rawExec(sql, &value);
+    return value;
 }
 
 inline QList<NodeRecord> storedRecords() {

@@ -21,35 +21,6 @@ QString blanks(int n) {
     return QString(n, u' ');
 }
 
-// Runs SQL on the database file through a connection of the test's own.
-QVariant rawScalar(const QString& sql) {
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-raw"));
-        db.setDatabaseName(NodeDatabase::path());
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-raw"));
-    return value;
-}
-
-bool rawExec(const QString& sql) {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-raw"));
-        db.setDatabaseName(NodeDatabase::path());
-        ok = db.open() && QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-raw"));
-    return ok;
-}
-
 QStringList rowTexts(const QListWidget& list) {
     QStringList out;
     for (int i = 0; i < list.count(); ++i)
@@ -94,13 +65,13 @@ private slots:
         // The column order is part of the format: readers go by position.
         QStringList columns;
         for (int i = 0; i < 5; ++i)
-            columns.append(rawScalar(QStringLiteral("select name from pragma_table_info('tbl_nodeid') "
-                                                    "where cid = %1")
-                                         .arg(i))
+            columns.append(test::rawScalar(QStringLiteral("select name from pragma_table_info('tbl_nodeid') "
+                                                          "where cid = %1")
+                                               .arg(i))
                                .toString());
         QCOMPARE(columns, QStringList({"fld_id", "fld_nodeid", "fld_slaveid", "fld_manid", "fld_remarks"}));
-        QCOMPARE(rawScalar("select count(*) from sqlite_master where name in "
-                           "('tbl_loadconfig', 'tbl_createconfig')")
+        QCOMPARE(test::rawScalar("select count(*) from sqlite_master where name in "
+                                 "('tbl_loadconfig', 'tbl_createconfig')")
                      .toInt(),
                  2);
     }
@@ -192,7 +163,7 @@ private slots:
 
     void nullRemarkShowsAsEmpty() {
         QVERIFY(test::seedNodes({{7, "2112010007", ""}}));
-        QVERIFY(rawExec("update tbl_nodeid set fld_remarks = null"));
+        QVERIFY(test::rawExec("update tbl_nodeid set fld_remarks = null"));
         LoadNodeList(*list);
         QCOMPARE(rowTexts(*list), QStringList{"007" + blanks(17) + "2112010007" + blanks(23)});
     }
@@ -227,7 +198,7 @@ private slots:
 
     void rebuildRenumbersInListOrder() {
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}, {30, "S30", ""}}));
-        QVERIFY(rawExec("update tbl_nodeid set fld_nodeid = fld_nodeid + 40"));
+        QVERIFY(test::rawExec("update tbl_nodeid set fld_nodeid = fld_nodeid + 40"));
         const qint64 lastId = test::storedRecords().last().id;
         LoadNodeList(*list);
         QVERIFY(RebuildFromList(*list));
@@ -250,8 +221,8 @@ private slots:
     void failedRebuildKeepsTheWholeList() {
         QVERIFY(test::seedNodes({{10, "S10", "x"}, {20, "S20", "y"}}));
         // The engine refuses one record midway through the rewrite.
-        QVERIFY(rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 99 "
-                        "begin select raise(abort, 'refused by test'); end"));
+        QVERIFY(test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 99 "
+                              "begin select raise(abort, 'refused by test'); end"));
         LoadNodeList(*list);
         AddNetworkListRow(*list, "099                 S99");
         AddNetworkListRow(*list, "030                 S30");
@@ -267,8 +238,8 @@ private slots:
 
     void clearEmptiesAllThreeTables() {
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
-        QVERIFY(rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
-        QVERIFY(rawExec("insert into tbl_createconfig (fld_slaveid) values (10)"));
+        QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
+        QVERIFY(test::rawExec("insert into tbl_createconfig (fld_slaveid) values (10)"));
         LoadNodeList(*list);
         QVERIFY(ClearDatabase(*list));
 
@@ -276,17 +247,17 @@ private slots:
         QCOMPARE(mod().nodeCount, 0);
         QCOMPARE(mod().slaveAddr(2), 20); // the node table keeps what it had
         for (const char* table : {"tbl_nodeid", "tbl_loadconfig", "tbl_createconfig"})
-            QCOMPARE(rawScalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+            QCOMPARE(test::rawScalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
         QCOMPARE(prompts->count(), 0);
     }
 
     void clearGoesOnPastAMissingTable() {
         QVERIFY(test::seedNodes({{10, "S10", ""}}));
-        QVERIFY(rawExec("drop table tbl_loadconfig"));
+        QVERIFY(test::rawExec("drop table tbl_loadconfig"));
         LoadNodeList(*list);
         QVERIFY(!ClearDatabase(*list));
         QCOMPARE(prompts->count(), 1);
-        QCOMPARE(rawScalar("select count(*) from tbl_nodeid").toInt(), 0);
+        QCOMPARE(test::rawScalar("select count(*) from tbl_nodeid").toInt(), 0);
         QCOMPARE(list->count(), 0);
     }
 

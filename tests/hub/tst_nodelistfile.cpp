@@ -193,6 +193,27 @@ private slots:
         QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
     }
 
+    void failedImportKeepsTheWholeList() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
+        QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (5)"));
+        // The engine refuses the file's second row, after the tables have been emptied.
+        QVERIFY(test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 31 "
+                              "begin select raise(abort, 'refused by test'); end"));
+        frmSlaveIDSetup& w = hub();
+        w.txtNewSlaveID->setText("12");
+        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        w.ImportNodeFile(
+            importFile(kHeader + "\r\n030                 2112010030\r\n031                 2112010031\r\n"));
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains("refused by test"));
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
+        QCOMPARE(test::rawScalar("select count(*) from tbl_loadconfig").toInt(), 1);
+        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+    }
+
     void headerOnlyFileEmptiesTheDatabase() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
         frmSlaveIDSetup& w = hub();
