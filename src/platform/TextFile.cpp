@@ -23,7 +23,10 @@ QByteArray TextFile::encode(const QString& text) {
     out.reserve(text.size());
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        // The five bytes the code page leaves unassigned decode to the same code points and go back
+        // to the same bytes, so a file read and written again keeps them.
+        const bool unassigned = u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] == 0;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || unassigned) {
             out.append(static_cast<char>(u));
             continue;
         }

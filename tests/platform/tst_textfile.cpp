@@ -25,6 +25,8 @@ private slots:
                                                    "C");
         QTest::newRow("euro and dashes") << QString::fromUtf8("€–—") << QByteArray("\x80\x96\x97");
         QTest::newRow("outside the code page") << QString::fromUtf8("Ω") << QByteArray("?");
+        QTest::newRow("unassigned bytes round-trip")
+            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D");
     }
     void codePage() {
         QFETCH(QString, text);
