@@ -2,10 +2,12 @@
 
 #include "platform/AppExit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <map>
 
 namespace zelk {
@@ -46,16 +48,22 @@ bool Form::Unload() {
     Forms::remove(this);
     // Deleted later: the handler that unloaded the window may still be running in it.
     deleteLater();
-    // A program with no loaded window left has ended, once the handler that unloaded the last
-    // window has run to its end (it may still load the next window).
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            if (Forms::loadedCount() == 0)
-                AppExit::end();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &Forms::endWhenNothingIsShown,
+                              Qt::QueuedConnection);
     return true;
+}
+
+void Forms::endWhenNothingIsShown() {
+    // Judged once the handler that unloaded a window has run to its end (it may still show the
+    // next window), and never while a message box of such a handler is open.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, QCoreApplication::instance(), &Forms::endWhenNothingIsShown);
+        return;
+    }
+    // A program with no loaded window left has ended; one whose windows are all hidden would go on
+    // running unseen, with the port perhaps still held, so it ends too.
+    if (loadedCount() == 0 || !anyVisible())
+        AppExit::end();
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -65,6 +65,8 @@ public:
     static bool anyVisible();
     // Unloads every window without asking their handlers (tests, program end).
     static void unloadAll();
+    // Ends the program when no window is loaded or none is shown; runs after every unload.
+    static void endWhenNothingIsShown();
 
 private:
     friend class Form;

@@ -207,6 +207,24 @@ private slots:
         QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
     }
 
+    void lastShownWindowGoingEndsTheProgram() {
+        Settings::setPortPath(1, line.devicePath());
+        portWindowWithEntry("1").cboConfigNext->click();
+        settle();
+        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        settle();
+        frmCommPortSetup& port = portWindowWithEntry("1");
+        port.cmdComSetting->click();
+        // The dialog is still on the screen, so closing the port window ends nothing yet.
+        port.close();
+        settle();
+        QVERIFY(!AppExit::requested());
+        // Its Cancel leaves only the hidden hub: the program must not go on unseen.
+        Forms::get<frmPasswordForComPort>().btnPWCancel->click();
+        settle();
+        QVERIFY(AppExit::requested());
+    }
+
     void accessCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
