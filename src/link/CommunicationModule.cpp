@@ -25,7 +25,10 @@ int CommunicationModule::deviceIdOfNode(int node) const {
 int CommunicationModule::nodeOfDeviceId(int deviceId) const {
     if (!isDeviceId(deviceId))
         return 0;
-    return nodeOfAddress(deviceId);
+    // The table keeps entries of IDs that have left the list; only a node that still has this ID
+    // counts, so a stale entry can never direct a request to another controller.
+    const int node = nodeOfAddress(deviceId);
+    return deviceIdOfNode(node) == deviceId ? node : 0;
 }
 
 QString CommunicationModule::configPath() {

@@ -59,7 +59,8 @@ struct CommunicationModule {
     // Device ID of node k, or 0 (no node) when k is outside 1..nodeCount or its ID is not one of
     // the line's 1..247.
     int deviceIdOfNode(int node) const;
-    // Node number of a device ID, or 0 when the ID is not in the node table.
+    // Node number of a device ID, or 0 when no node of the table has that ID (an entry of nodeOfAddress
+    // left from an earlier list does not count).
     int nodeOfDeviceId(int deviceId) const;
 
     // The line settings file config.txt beside the program.

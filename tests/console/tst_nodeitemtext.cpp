@@ -81,6 +81,8 @@ void TestNodeItemText::nodeOfItemText() {
     m.nodeCount = 2;
     m.nodeOfAddress.set(7, 1);
     m.nodeOfAddress.set(12, 2);
+    m.slaveAddr.set(1, 7);
+    m.slaveAddr.set(2, 12);
     // A stale entry at the broadcast ID must not make "000" a node.
     m.nodeOfAddress.set(0, 1);
 

@@ -47,6 +47,23 @@ private slots:
         QCOMPARE(m.firmwareVersion(node - 1), QString("21.15.03.00.07"));
     }
 
+    void staleEntriesLeadToNoNode() {
+        test::TestEnv env;
+        CommunicationModule& m = mod();
+        // ID 9 was node 3 of an earlier, longer list; node 3 is gone and node 2 now has ID 4.
+        m.nodeCount = 2;
+        m.slaveAddr.set(1, 5);
+        m.slaveAddr.set(2, 4);
+        m.nodeOfAddress.set(5, 1);
+        m.nodeOfAddress.set(4, 2);
+        m.nodeOfAddress.set(9, 3);
+        m.nodeOfAddress.set(6, 2); // ID 6 was node 2 before the list changed
+        QCOMPARE(m.nodeOfDeviceId(5), 1);
+        QCOMPARE(m.nodeOfDeviceId(4), 2);
+        QCOMPARE(m.nodeOfDeviceId(9), 0);
+        QCOMPARE(m.nodeOfDeviceId(6), 0);
+    }
+
     void noNodeForAddressesOutsideTheLine_data() {
         QTest::addColumn<int>("deviceId");
         QTest::newRow("broadcast 0") << 0;
