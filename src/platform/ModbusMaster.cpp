@@ -8,14 +8,36 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <modbus/modbus.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace zelk {
 
 namespace {
+
+// How long RTS stays up after the last byte of a request has left the port, per open port.
+std::map<const modbus_t*, int>& rtsHoldUs() {
+    static std::map<const modbus_t*, int> holds;
+    return holds;
+}
+
+// Raises RTS at once before a request; drops it only when the transmit queue is empty and two
+// character times have passed, so an adapter switched by RTS never cuts off the last bytes.
+void driveRts(modbus_t* ctx, int on) {
+    const int fd = modbus_get_socket(ctx);
+    if (!on) {
+        ::tcdrain(fd);
+        const auto hold = rtsHoldUs().find(ctx);
+        if (hold != rtsHoldUs().end())
+            ::usleep(static_cast<useconds_t>(hold->second));
+    }
+    int rts = TIOCM_RTS;
+    ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &rts);
+}
 
 constexpr int kMaxTimeoutMs = 30000;
 // 0 is the broadcast address, which no request of the program uses; 248 and above are reserved.
@@ -252,13 +274,17 @@ void ModbusMaster::setUpDirectionControl() {
     int dtr = TIOCM_DTR;
     ::ioctl(fd, TIOCMBIC, &dtr);
     modbus_rtu_set_rts(m_ctx, MODBUS_RTU_RTS_UP);
-    // RTS drops two character times after the last byte: 11 bits a character, 12 with parity.
+    // No delay before a request goes out; the hold after it is kept by driveRts.
+    modbus_rtu_set_rts_delay(m_ctx, 0);
+    modbus_rtu_set_custom_rts(m_ctx, &driveRts);
+    // Two character times: 11 bits a character, 12 with parity.
     const int bitsPerChar = m_line.parity == 'N' ? 11 : 12;
-    modbus_rtu_set_rts_delay(m_ctx, 2 * bitsPerChar * 1000000 / m_line.baud);
+    rtsHoldUs()[m_ctx] = 2 * bitsPerChar * 1000000 / m_line.baud;
 }
 
 void ModbusMaster::close() {
     if (m_ctx != nullptr) {
+        rtsHoldUs().erase(m_ctx);
         modbus_close(m_ctx);
         modbus_free(m_ctx);
         m_ctx = nullptr;
