@@ -1,26 +1,17 @@
 #include "link/frmPasswordForComPort.h"
 
+#include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/WindowCaption.h"
 #include "link/frmComBaudAndParitySelection.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
-#include "platform/Settings.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace zelk {
-
-QString frmPasswordForComPort::AccessCodeKey() {
-    return QStringLiteral("ComPortSettings");
-}
-
-QString frmPasswordForComPort::DefaultAccessCodeHash() {
-    return QStringLiteral(
-        "5a3e1c07b9d24f68$78ca9efbdeb0cd3df294651d5dcc05cf8fd29bf3b48738f0663ee90666522024");
-}
 
 frmPasswordForComPort::frmPasswordForComPort() {
     setObjectName(QStringLiteral("frmPasswordForComPort"));
@@ -50,8 +41,7 @@ frmPasswordForComPort::frmPasswordForComPort() {
 }
 
 void frmPasswordForComPort::btnPWset_Click() {
-    const QString typed = txtManufacturerPW->text().trimmed();
-    if (Settings::checkAccessCode(AccessCodeKey(), typed, DefaultAccessCodeHash())) {
+    if (AccessCodes::comPortSettings().accepts(txtManufacturerPW->text())) {
         Unload();
         Forms::get<frmComBaudAndParitySelection>().Show();
         return;

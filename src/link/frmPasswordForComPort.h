@@ -22,10 +22,6 @@ public:
 
     void btnPWset_Click();
     void btnPWCancel_Click();
-
-    // The settings key of the port-settings access code and its built-in default (a salted hash).
-    static QString AccessCodeKey();
-    static QString DefaultAccessCodeHash();
 };
 
 } // namespace zelk

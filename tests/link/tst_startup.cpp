@@ -1,4 +1,5 @@
 #include "hub/frmSlaveIDSetup.h"
+#include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/frmComBaudAndParitySelection.h"
 #include "link/frmCommPortSetup.h"
@@ -264,13 +265,16 @@ private slots:
     }
 
     void changedAccessCodeReplacesTheDefault() {
-        QVERIFY(Settings::setAccessCode(frmPasswordForComPort::AccessCodeKey(), "new-code"));
+        const AccessCode code = AccessCodes::comPortSettings();
+        QVERIFY(Settings::setAccessCode(code.key, "new-code"));
         const QString stored = QString::fromLatin1(fileBytes(Settings::filePath()));
         QVERIFY(!stored.contains("new-code")); // only a salted hash is kept
-        QVERIFY(Settings::checkAccessCode(frmPasswordForComPort::AccessCodeKey(), "new-code",
-                                          frmPasswordForComPort::DefaultAccessCodeHash()));
-        QVERIFY(!Settings::checkAccessCode(frmPasswordForComPort::AccessCodeKey(), "qvx48617",
-                                           frmPasswordForComPort::DefaultAccessCodeHash()));
+        QVERIFY(code.accepts(" new-code "));
+        QVERIFY(!code.accepts("qvx48617"));
+        // The other codes keep their factory values.
+        QVERIFY(AccessCodes::advanced().accepts("qvx48617"));
+        QVERIFY(AccessCodes::factoryDiagnostics().accepts("7368"));
+        QVERIFY(!AccessCodes::factoryDiagnostics().accepts("7368 0"));
     }
 
     void settingsWindowShowsTheFileSetting() {

@@ -1,0 +1,33 @@
+#include "link/AccessCodes.h"
+
+#include "platform/Settings.h"
+
+namespace zelk {
+
+bool AccessCode::accepts(const QString& typed) const {
+    return Settings::checkAccessCode(key, typed.trimmed(), defaultHash);
+}
+
+namespace AccessCodes {
+
+AccessCode comPortSettings() {
+    return {
+        QStringLiteral("ComPortSettings"),
+        QStringLiteral("5a3e1c07b9d24f68$78ca9efbdeb0cd3df294651d5dcc05cf8fd29bf3b48738f0663ee90666522024")};
+}
+
+AccessCode advanced() {
+    return {
+        QStringLiteral("Advanced"),
+        QStringLiteral("c41d8e2a7f93b065$80a9ca194daa16885c325677adab0b995bafc08aeb0582de186e82a317f80913")};
+}
+
+AccessCode factoryDiagnostics() {
+    return {
+        QStringLiteral("FactoryDiagnostics"),
+        QStringLiteral("9e07b5f3a2c6d184$ae139ad695766343d47a66bbf85575d22bfaca222c3425e7a43419354e554a6e")};
+}
+
+} // namespace AccessCodes
+
+} // namespace zelk
