@@ -1,22 +1,117 @@
 #pragma once
 
+#include "console/BatchPass.h"
+#include "console/BatchSettings.h"
+#include "console/ConsoleTimer.h"
 #include "platform/Forms.h"
+#include "platform/ModbusMaster.h"
 
+#include <QString>
+#include <array>
+
+class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 namespace zelk {
 
-// The batch window for the advanced settings of many controllers. So far it holds the frame and
-// its "Set" button, which the hub disables when it opens the window.
+// Writes one set of advanced control parameters to many controllers, one chosen node per tick, as
+// the basic batch window does for the basic settings. The PWM toggle and the flood rate of change
+// are shown and written only while the extra items are unlocked; "Diagnostics" unlocks them through
+// the access dialog and, while green, locks them again. Its green colour is the only record of the
+// unlocked state.
+//
+// The timer's tick is a public method, so a test fires ticks directly instead of waiting for them.
 class frmBatchAdv : public Form {
     Q_OBJECT
 
 public:
     frmBatchAdv();
+    ~frmBatchAdv() override;
 
+    // Node selection.
+    QGroupBox* frmChooseNodes;
+    QComboBox* cboUnits; // no typing: only a choice from the list
+    QListWidget* cboNodesList;
+    QPushButton* cmdSelectNodesOK;
+
+    // Settings.
     QGroupBox* Frame1;
-    QPushButton* lblAdvSettingSet;
+    QGroupBox* fraMISC;
+    QComboBox* cboControlScheme;
+    QLineEdit* txtGain1;
+    QLabel* lblGain1Range;
+    QLineEdit* txtGain2;
+    QLabel* lblGain2Range;
+    QLineEdit* txtFloodCtrlSH;
+    std::array<QLabel*, 5> lblC_F{}; // only index 4, the unit of the flood superheat
+    QLabel* lblFloodCtrlRange;
+    QLineEdit* txtSensitivity;
+    QLabel* lblSensitivityRange;
+    QGroupBox* fraCleanCycle;
+    QGroupBox* Frame3;
+    std::array<QRadioButton*, 2> OptPassiveCC; // 0 "On", 1 "Off"
+    QGroupBox* Frame4;
+    std::array<QRadioButton*, 3> OptCleanCycle; // 0 "Micro Valve + Spool", 1 "Micro Valve", 2 "Off"
+    QLabel* lblDuration_adv;
+    QLineEdit* txtCCInterval;
+    QLabel* lblCleanMins;
+    QLabel* lblCCIntervalRange;
+    QPushButton* lblManufacturingTests; // "Diagnostics"
+    QGroupBox* frmMoreAdvancedItems;
+    std::array<QRadioButton*, 2> optPWMToggle; // 0 "On", 1 "Off"
+    QLineEdit* txtFloodRoC;
+    QLabel* lblFloodRoCRange;
+    QPushButton* lblAdvSettingSet; // "Set"
+    QPushButton* lblMISCExit;      // "Exit"
+
+    ModbusMaster SMRX1;
+    ConsoleTimer timer_batchADV;
+
+    // Handlers, callable as the user's clicks and as the timer's ticks.
+    void cboNodesList_Click();
+    void cmdSelectNodesOK_Click();
+    void cboUnits_Click();
+    void lblAdvSettingSet_Click();
+    void timer_batchADV_Timer();
+    void lblManufacturingTests_Click();
+    void OptCleanCycle_Click(int index);
+    void lblMISCExit_Click();
+
+    // The pass and the units, for tests.
+    int batchIndex() const { return m_pass.batchIndex(); }
+    int chosenCount() const { return m_pass.chosenCount(); }
+    const QList<qint16>& chosenIds() const { return m_pass.chosenIds(); }
+    double floodUnitFactor() const { return m_floodUnitFactor; }
+    // Whether the extra items are unlocked: the "Diagnostics" button is green.
+    bool extrasUnlocked() const;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyFloodUnits(const QString& unitsText);
+    void HideRangeLabels();
+    bool HasRangeError() const;
+    void WriteAdvancedToNode(qint16 deviceId);
+    void StoreAdvancedCache(int node);
+    void CompleteAdvancedBatch();
+    void OpenPort();
+    void ClosePort();
+    // The entries as the controls hold them now.
+    BatchSettings::AdvancedEntries entries() const;
+    // The extra frame's own flag, which holds while the window is hidden.
+    bool extrasShown() const;
+
+    BatchPass m_pass;
+    QString m_appliedUnitsText;
+    double m_floodUnitFactor = 1.8;
 };
 
 } // namespace zelk

@@ -12,8 +12,12 @@
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
+#include "plots/frmgraph.h"
+#include "service/frmBootloader_PW.h"
+#include "service/frmManufacturerTest.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,11 +35,6 @@
 namespace zelk {
 
 namespace {
-
-constexpr int kReceiveTimeoutMs = 3500;
-constexpr int kTransmitTimeoutMs = 2000;
-int g_testReceiveTimeoutMs = 0;
-int g_testTransmitTimeoutMs = 0;
 
 constexpr int kStartupDelayMs = 1500;
 // After each load the first multi-node tick comes later than the ones that follow it.
@@ -91,19 +90,6 @@ template <typename Body> void frmMain::runTick(Body body) {
         return;
     const ScopedFlag running(m_tickRunning);
     body();
-}
-
-void frmMain::setMasterTimeoutsForTesting(int rcvMs, int xmtMs) {
-    g_testReceiveTimeoutMs = rcvMs;
-    g_testTransmitTimeoutMs = xmtMs;
-}
-
-int frmMain::receiveTimeoutMs() {
-    return g_testReceiveTimeoutMs > 0 ? g_testReceiveTimeoutMs : kReceiveTimeoutMs;
-}
-
-int frmMain::transmitTimeoutMs() {
-    return g_testTransmitTimeoutMs > 0 ? g_testTransmitTimeoutMs : kTransmitTimeoutMs;
 }
 
 frmMain::~frmMain() {
@@ -325,6 +311,91 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
+// ---- The ways to the other windows ----
+
+void frmMain::ComViewPlot_Click() {
+    frmgraph& graph = Forms::get<frmgraph>();
+    graph.cboNodes_plot->clear();
+    ++plot_trigger_count;
+    if (plot_trigger_count == 1)
+        graph.first_plot = true;
+    // The list is refilled with failures passed over: a database that cannot be read leaves it
+    // empty, and the window is shown all the same.
+    NodeDatabase db;
+    if (db.open()) {
+        const std::optional<QList<NodeRecord>> records = db.records();
+        db.close();
+        for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
+            graph.cboNodes_plot->addItem(NodeItemText(record.slaveId, record.remarks));
+    }
+    // The console's node; one the plot list does not hold leaves it without a selection.
+    graph.cboNodes_plot->setCurrentIndex(graph.cboNodes_plot->findText(cboNodes->currentText()));
+    graph.Show();
+}
+
+void frmMain::btnStartBootLoader_Click() {
+    mod().selectedNodeText = cboNodes->currentText();
+    // The hand-off window first, so the program always has a window on the screen. The console's
+    // port and timers stay as they are: the hand-off window releases the port before it uses the line.
+    Forms::get<frmBootloader_PW>().Show();
+    Hide();
+    HidePlotWindow();
+}
+
+void frmMain::btnMainBack_Click() {
+    unsetCursor();
+    plot_trigger_count = 0;
+    ClosePort();
+    ShowRecordControls(false);
+    // A recording ends here: with these captions no log row is written any more.
+    const auto stopRecording = [](QPushButton& button, const QString& idleCaption) {
+        Look::setBackColour(button, Look::SystemButtonFace);
+        button.setText(idleCaption);
+        QFont f = button.font();
+        f.setPointSizeF(11);
+        button.setFont(f);
+    };
+    if (lblSavestatusdata->text() == kRecordingData)
+        stopRecording(*lblSavestatusdata, QStringLiteral("Record Data "));
+    if (lblSavestatusdata1->text() == kRecordingMultiData)
+        stopRecording(*lblSavestatusdata1, QStringLiteral("Record Multi Data "));
+    tmrGetNodeId.setEnabled(false);
+    tmrLogData.setEnabled(false);
+    tmrStatusDisplay.setEnabled(false);
+    Look::setBackColour(*cboNodes, Look::SystemWindowBackground);
+    cboNodes->clear();
+    QFont nodeIdFont = lblSHCNodeId->font();
+    nodeIdFont.setPointSizeF(11);
+    nodeIdFont.setBold(false);
+    lblSHCNodeId->setFont(nodeIdFont);
+    Look::setForeColour(*lblSHCNodeId, Look::Black);
+    lblManufacturingTests->setEnabled(true);
+    ClearPlotNodeList();
+    // The hub first, so the program always has a window on the screen.
+    Forms::get<frmSlaveIDSetup>().Show();
+    Hide();
+    HidePlotWindow();
+    SSTab1->setCurrentIndex(kConfigurationPage);
+}
+
+void frmMain::lblManufacturingTests_Click() {
+    if (Look::backColour(*lblManufacturingTests) == Look::Green) {
+        // Locks the extras again; the rest of what the unlock changed stays.
+        Look::setBackColour(*lblManufacturingTests, Look::SystemButtonFace);
+        frmMoreAdvancedItems->hide();
+        cboControlScheme->setEnabled(false);
+        return;
+    }
+    // The dialog's own master takes the port.
+    ClosePort();
+    tmrLogData.setEnabled(false);
+    tmrStatusDisplay.setEnabled(false);
+    tmrMessage.setEnabled(false);
+    frmManufacturerTest& dialog = Forms::get<frmManufacturerTest>();
+    dialog.txtManufacturerPW->clear();
+    dialog.Show();
+}
+
 // ---- Ending ----
 
 void frmMain::btnMainExit_Click() {
@@ -387,6 +458,7 @@ void frmMain::SSTab1_Click() {
     lblUnit->show();
     cboUnits->show();
     lblSHRange->hide();
+    lblValveCmdBValidate->hide();
     HideRangeLabels();
 
     const QString nodeText = cboNodes->currentText();
@@ -692,42 +764,201 @@ void frmMain::cboStatusrefresh_Click() {
     m_lastRefreshSeconds = choice.seconds;
 }
 
+// ---- Data logs and recording ----
+
+namespace {
+
+const QString kRecordData = QStringLiteral("Record Data");
+const QString kRecordMultiData = QStringLiteral("Record Multi Data");
+
+// The folder picker of the per-node logs.
+namespace FindPath {
+
+// The chosen folder's full path, or empty when the operator cancels.
+QString BrowseForFolder(const QString& startFolder, const QString& title) {
+    return Prompts::pickFolder(title, startFolder);
+}
+
+} // namespace FindPath
+
+} // namespace
+
+void frmMain::setSingleRecordLook(bool recording) {
+    lblSavestatusdata->setText(recording ? kRecordingData : kRecordData);
+    Look::setBackColour(*lblSavestatusdata, recording ? Look::Green : Look::SystemButtonFace);
+    lblSavestatusdata->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
+}
+
+void frmMain::setMultiRecordLook(bool recording) {
+    lblSavestatusdata1->setText(recording ? kRecordingMultiData : kRecordMultiData);
+    Look::setBackColour(*lblSavestatusdata1, recording ? Look::Green : Look::SystemButtonFace);
+    lblSavestatusdata1->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
+}
+
+void frmMain::StopSingleRecording() {
+    setSingleRecordLook(false);
+    lblSavestatusdata1->setEnabled(true);
+    tmrMessage.setEnabled(false);
+}
+
+void frmMain::StopMultiRecording() {
+    setMultiRecordLook(false);
+    lblSavestatusdata->setEnabled(true);
+    tmrMessage.setEnabled(false);
+}
+
+void frmMain::lblSavestatusdata_Click() {
+    if (lblMeasurePrus->text().isEmpty())
+        return;
+    if (lblSavestatusdata->text() == kRecordingData) {
+        StopSingleRecording();
+        return;
+    }
+    const QString path = Prompts::saveFile(QStringLiteral("Save File(As)"),
+                                           QStringLiteral("Text Files (*.csv)"), QDir::rootPath());
+    if (path.isEmpty()) {
+        setSingleRecordLook(false);
+        return;
+    }
+    singleLogPath = path;
+    if (!m_newLogSession.isEmpty())
+        m_newLogSession[0] = true;
+    if (!WriteSingleLog(singleLogPath)) {
+        // The failure has been reported; a file that cannot be written is no recording.
+        if (lblSavestatusdata->text() == kRecordingData)
+            StopSingleRecording();
+        return;
+    }
+    lblSavestatusdata1->setEnabled(false);
+    tmrMessage.setEnabled(false);
+}
+
+void frmMain::lblSavestatusdata1_Click() {
+    if (lblMeasurePrus->text().isEmpty())
+        return;
+    if (lblSavestatusdata1->text() == kRecordingMultiData) {
+        StopMultiRecording();
+        return;
+    }
+    if (lastLogFolder.isEmpty())
+        lastLogFolder = QDir::rootPath();
+    fName = FindPath::BrowseForFolder(lastLogFolder, QStringLiteral("Please select a folder for data log:"));
+    if (fName.isEmpty())
+        return;
+    setMultiRecordLook(true);
+    lblSavestatusdata->setEnabled(false);
+    lastLogFolder = fName;
+    // Each node's file is created or checked at that node's next write.
+    for (int i = 0; i < nodeNumber && i < m_newLogSession.size(); ++i)
+        m_newLogSession[i] = true;
+}
+
+LogWriteResult frmMain::writeDataLog(DataLogFile::Kind kind, const QString& path, int node) {
+    LogWriteResult result;
+    if (node < 1 || node > m_newLogSession.size()) {
+        result.error = DataLogError::of(DataLogError::SubscriptOutOfRange);
+        return result;
+    }
+    const QDateTime at = DataLogFile::now();
+    const LogNodeInfo info = LogNodeInfo::of(mod(), node);
+    const qsizetype k = node - 1;
+    // The single log has one session flag, the first.
+    const qsizetype session = kind == DataLogFile::Kind::Single ? 0 : k;
+
+    DataLogFile::Request request;
+    request.kind = kind;
+    request.path = path;
+    request.nodeHeader = DataLogFile::HeaderLines(info, mod().guiVersion);
+    request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at),
+                                           lblProcessing->text(), r_communication_infile, at);
+    request.newSession = m_newLogSession[session];
+    request.last = {m_lastLogDate[k], m_lastLogTime[k]};
+    request.now = LogStamp::of(at);
+
+    result = DataLogFile::Write(request);
+    m_newLogSession[session] = result.newSession;
+    m_lastLogDate[k] = result.last.date;
+    m_lastLogTime[k] = result.last.time;
+    return result;
+}
+
+bool frmMain::WriteSingleLog(const QString& path) {
+    if (path.isEmpty())
+        return true;
+    // The single log belongs to a network of one node.
+    const int node = currentNode >= 1 && currentNode <= nodeNumber ? currentNode : 1;
+    setSingleRecordLook(true);
+    const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, node);
+    if (!result.conflict.isEmpty()) {
+        // Stopped first, so no tick writes while the box is open.
+        StopSingleRecording();
+        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+                         Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return false;
+    }
+    if (result.failed()) {
+        // Recording stays on: the next call tries again.
+        Prompts::message(result.error->message());
+        return false;
+    }
+    return true;
+}
+
+bool frmMain::WriteNodeLog(const QString& nodeItemText) {
+    // Item k - 1 of the node selector is node k. The callers pass the item of the node the row is
+    // about, which is not always the node read last (the paused marker goes round all nodes).
+    const int row = cboNodes->findText(nodeItemText);
+    const int node = row >= 0 ? row + 1 : currentNode;
+    LogWriteResult result;
+    if (fName.isEmpty())
+        result.error = DataLogError::of(DataLogError::PathNotFound);
+    else if (!DataLogFile::IsUsableInFileName(nodeItemText))
+        result.error = DataLogError::of(DataLogError::BadFileName);
+    else
+        result = writeDataLog(DataLogFile::Kind::Unit, DataLogFile::UnitLogPath(fName, nodeItemText), node);
+    if (!result.conflict.isEmpty()) {
+        StopMultiRecording();
+        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+                         Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return false;
+    }
+    if (result.failed()) {
+        Prompts::message(result.error->message());
+        return false;
+    }
+    setMultiRecordLook(true);
+    return true;
+}
+
 // ---- Entry points of the parts still to come ----
 
-void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
-    Q_UNUSED(deviceIdText); // The System Configuration page's read of the node's settings.
-}
-
-void frmMain::ReadAdvancedSettings(int deviceId) {
-    Q_UNUSED(deviceId); // The Advanced Settings page's read of the node's control parameters.
-}
-
-void frmMain::HideRangeLabels() {
-    // Hides the range hints of the settings pages' entry boxes.
-}
-
-void frmMain::WriteNodeLog(const QString& nodeItemText) {
-    Q_UNUSED(nodeItemText); // Appends the node's row (or notice row) to its own data log.
-}
-
-void frmMain::WriteSingleLog(const QString& path) {
-    Q_UNUSED(path); // Appends a row (or notice row) to the single-node data log.
-}
-
 void frmMain::AddPlotNodeItem(const QString& nodeItemText) {
-    Q_UNUSED(nodeItemText); // Adds the node to the trend window's node list, loading that window hidden.
+    Forms::get<frmgraph>().cboNodes_plot->addItem(nodeItemText);
 }
 
 bool frmMain::PlotWindowVisible() {
-    return false; // Whether the trend window is shown; asking loads it hidden.
+    // Asking loads the window, hidden, when it is not loaded.
+    return Forms::get<frmgraph>().isVisible();
 }
 
 void frmMain::ShowUnitsOnPlot() {
-    // Writes the units' captions and tick texts into the trend window, loading it hidden.
+    frmgraph& graph = Forms::get<frmgraph>();
+    graph.ShowUnits(m_units);
+    // Every status read applies the units before it publishes its sample: the trend window takes
+    // what is still waiting in the link first, so no sample is overwritten untaken.
+    graph.CatchUp();
 }
 
 void frmMain::UnloadPlotWindow() {
-    // Unloads the trend window.
+    Forms::unload<frmgraph>();
+}
+
+void frmMain::HidePlotWindow() {
+    Forms::get<frmgraph>().Hide();
+}
+
+void frmMain::ClearPlotNodeList() {
+    Forms::get<frmgraph>().cboNodes_plot->clear();
 }
 
 } // namespace zelk

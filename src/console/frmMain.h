@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/ConsoleTimer.h"
+#include "console/DataLogFile.h"
 #include "console/DisplayUnits.h"
 #include "console/StatusDecode.h"
 #include "console/StatusDisplay.h"
@@ -36,10 +37,6 @@ class frmMain : public Form {
 public:
     frmMain();
     ~frmMain() override;
-
-    // The console's master waits 3500 ms for a reply, so a silent controller costs seconds. Tests set
-    // shorter time-outs for the consoles built after the call; (0, 0) restores the program's own.
-    static void setMasterTimeoutsForTesting(int rcvMs, int xmtMs);
 
     // Command column.
     QLabel* lblSHCNodeId;
@@ -89,16 +86,59 @@ public:
     // Settings), 5 external temperature (Status page).
     std::array<QLabel*, 6> lblC_F;
 
-    // The controls of the settings pages that the node selection, the load and the units choice use.
+    // System Configuration page. The range hints (blue) stay hidden until a validation shows them.
     QGroupBox* frmSHCMode;
     std::array<QRadioButton*, 2> OptSHCMode; // 0 "Superheat Control", 1 "Superheat Sensor"
+    QGroupBox* frmRefrigerant;
+    // Matched to the refrigerant table by caption, never by index: the orders differ.
+    std::array<QRadioButton*, 17> OptRefrigerant;
     QGroupBox* fraSetMode;
-    QLineEdit* txtCFSuperheat;
+    QLabel* Label60;
+    QLineEdit* txtCFSuperheat; // set point, degF difference in IMP, K otherwise
     QLabel* lblSHRange;
+    QLabel* lblPWM;
+    QLineEdit* txtValveCommand;          // valve command in %, sensor mode only
+    std::array<QLabel*, 3> ibiPercent{}; // only item 2, the "%" of the valve command, is on this window
+    QLabel* lblValveCmdBValidate;
+    QLineEdit* txtModeFrequency; // never shown: register 33 as last read
+    QPushButton* lblConfigSet;   // "Set"
+    QPushButton* lblConfgExit;   // "Exit"
+
+    // Advanced Settings page.
     QGroupBox* fraMISC;
-    QComboBox* cboControlScheme;
-    QLineEdit* txtFloodCtrlSH;
+    QLabel* Label17;
+    QComboBox* cboControlScheme; // enabled only while the extra items are unlocked
+    QLabel* lblDuration;
+    QLineEdit* txtGain1;
+    QLabel* lblGain1Range;
+    QLabel* lblMISCGain;
+    QLineEdit* txtGain2;
+    QLabel* lblGain2Range;
+    QLabel* Label24;
+    QLineEdit* txtFloodCtrlSH; // flood control superheat, degF difference in IMP, K otherwise
     QLabel* lblFloodCtrlRange;
+    QLabel* lblMaxCommMin;
+    QLineEdit* txtSensitivity;
+    QLabel* lblSensitivityRange;
+    QGroupBox* fraCleanCycle;
+    QGroupBox* Frame2;                          // "Passive"
+    std::array<QRadioButton*, 2> OptPassiveCC;  // 0 "On", 1 "Off"
+    QGroupBox* Frame3;                          // "Active"
+    std::array<QRadioButton*, 3> OptCleanCycle; // 0 "Micro Valve + Spool", 1 "Micro Valve", 2 "Off"
+    QLabel* lblDuration_adv;
+    QLineEdit* txtCCInterval; // minutes, whole numbers only
+    QLabel* lblCleanMins;
+    QLabel* lblCCIntervalRange;
+    // The extra items, shown only while unlocked (the "Diagnostics" button is then green).
+    QGroupBox* frmMoreAdvancedItems;
+    QLabel* Label3;
+    std::array<QRadioButton*, 2> optPWMToggle; // 0 "On", 1 "Off"
+    QLabel* Label19;
+    QLineEdit* txtFloodRoC;
+    QLabel* Label21;
+    QLabel* lblFloodRoCRange;
+    QPushButton* lblAdvSettingSet; // "Set"
+    QPushButton* lblMISCExit;      // "Exit"
 
     ConsoleTimer tmrGetNodeId;
     ConsoleTimer tmrStatusDisplay;
@@ -112,6 +152,7 @@ public:
     qint16 currentSlave = 0;        // device ID of the selected node
     qint16 currentNode = 0;         // its node number; also the node of the last status read
     QString r_communication_infile; // the notice a CSV writer puts in place of data
+    QString fName;                  // folder of the per-node data logs
     qint16 plot_trigger_count = 0;
     bool plot_refreshRate = false;
     // The trend window's axis limits; the first load gives them their defaults, later loads keep
@@ -132,10 +173,31 @@ public:
     void cboStatusrefresh_Click();
     void SSTab1_Click();
     void btnMainExit_Click();
+    // "View Plot(s)": the trend window's node list filled anew, then the window shown.
+    void ComViewPlot_Click();
+    // The ways to the other windows: firmware hand-off, the hub, the diagnostics dialog.
+    void btnStartBootLoader_Click();
+    void btnMainBack_Click();
+    void lblManufacturingTests_Click();
     void tmrGetNodeId_Timer(); // the start-up step, once per load
     void tmrStatusDisplay_Timer();
     void tmrLogData_Timer();
     void tmrMessage_Timer();
+
+    // System Configuration page.
+    void lblConfigSet_Click();
+    void lblConfgExit_Click();
+    void OptSHCMode_Click(int Index);
+    void OptRefrigerant_Click(int Index);
+    // Advanced Settings page.
+    void lblAdvSettingSet_Click();
+    void lblMISCExit_Click();
+    void OptCleanCycle_Click(int Index);
+    void txtCCInterval_KeyPress(int& KeyAscii); // KeyAscii 0 discards the key
+
+    // Recording; the captions of the two record buttons are the recording state.
+    void lblSavestatusdata_Click();  // "Record Data": one log file
+    void lblSavestatusdata1_Click(); // "Record Multi Data": one log file per node
 
     void ShowRecordControls(bool show);
     void ShowUnitsControls(bool show);
@@ -153,15 +215,16 @@ public:
     int lastRefreshSeconds() const { return m_lastRefreshSeconds; }
     QString appliedUnitsText() const { return m_units.appliedUnitsText; }
     const NodeStatus& nodeStatus() const { return m_status; }
+    // Register 33 of node k as the last configuration read found it; empty outside the nodes.
+    QString frequencyText(int node) const {
+        return node >= 1 && node <= m_frequencyText.size() ? m_frequencyText[node - 1] : QString();
+    }
 
 protected:
     void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static int receiveTimeoutMs();
-    static int transmitTimeoutMs();
-
     void buildCommandColumn();
     void buildStatusPage(QWidget* page);
     void buildConfigurationPage(QWidget* page);
@@ -194,16 +257,32 @@ private:
     // event loop in which the timers fire).
     template <typename Body> void runTick(Body body);
 
-    // Entry points of the parts the console has yet to get; each does nothing for now.
+    // The settings pages (SystemConfigPage.cpp, AdvancedSettingsPage.cpp).
     void ReadSystemConfiguration(const QString& deviceIdText);
+    void ShowRefrigerant(qint16 number);
+    void UpdateBasicCache();
     void ReadAdvancedSettings(int deviceId);
+    void WriteAdvancedSettings();
+    bool HasRangeError() const;
     void HideRangeLabels();
-    void WriteNodeLog(const QString& nodeItemText);
-    void WriteSingleLog(const QString& path);
+
+    // The data logs. Each call writes at most one line into its file and reports its own failure;
+    // false when it failed or found a header conflict.
+    bool WriteNodeLog(const QString& nodeItemText);
+    bool WriteSingleLog(const QString& path);
+    LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
+    void setSingleRecordLook(bool recording);
+    void setMultiRecordLook(bool recording);
+    void StopSingleRecording();
+    void StopMultiRecording();
+
+    // Entry points of the parts the console has yet to get; each does nothing for now.
     void AddPlotNodeItem(const QString& nodeItemText);
     bool PlotWindowVisible();
     void ShowUnitsOnPlot();
     void UnloadPlotWindow();
+    void HidePlotWindow();
+    void ClearPlotNodeList();
 
     bool m_portOK = false;
     bool m_tickRunning = false;
@@ -214,6 +293,7 @@ private:
     UnitsView m_units;
     NodeStatus m_status;
     QString singleLogPath;
+    QString lastLogFolder; // start folder of the folder picker
 
     // Per-node arrays, index node number - 1, re-created for 0..nodeCount at every load.
     QVector<qint16> m_readCount;

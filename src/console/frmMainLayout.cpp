@@ -2,6 +2,8 @@
 
 #include "console/frmMain.h"
 
+#include "console/AdvancedSettingsPage.h"
+#include "link/OpenPort.h"
 #include "link/WindowCaption.h"
 #include "platform/Look.h"
 
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <array>
 
 namespace zelk {
 
@@ -77,6 +80,11 @@ void frmMain::buildCommandColumn() {
 
     lblSavestatusdata1 = button(QStringLiteral("Record Multi Data"), this, Look::rect(120, 2460, 1815, 420));
     lblSavestatusdata = button(QStringLiteral("Record Data"), this, Look::rect(120, 2940, 1815, 420));
+    // Graphical buttons: the back colour shows the recording state.
+    for (QPushButton* record : {lblSavestatusdata1, lblSavestatusdata}) {
+        record->setFont(Look::font(QStringLiteral("Arial"), 11.5, true));
+        Look::setBackColour(*record, Look::SystemButtonFace);
+    }
     // "F/W Update" and "View Plot(s)" share one place; the page decides which one shows.
     btnStartBootLoader = button(QStringLiteral("F/W Update"), this, Look::rect(120, 3480, 1815, 420));
     ComViewPlot = button(QStringLiteral("View Plot(s)"), this, Look::rect(120, 3480, 1815, 420));
@@ -157,41 +165,153 @@ void frmMain::buildStatusPage(QWidget* page) {
 }
 
 void frmMain::buildConfigurationPage(QWidget* page) {
+    frmRefrigerant = new QGroupBox(QStringLiteral("Refrigerant"), page);
+    frmRefrigerant->setGeometry(Look::rect(240, 240, 9240, 2410));
+    {
+        const QStringList names = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
+                                   "R407F", "R417A", "R422A", "R422D", "R427A", "R438A",
+                                   "R448A", "R449A", "R450A", "R507A", "R513A"};
+        constexpr std::array<int, 5> lefts{240, 2280, 4200, 6120, 7920};
+        for (int i = 0; i < static_cast<int>(OptRefrigerant.size()); ++i) {
+            auto* option = new QRadioButton(names.at(i), frmRefrigerant);
+            option->setGeometry(
+                Look::rect(lefts[static_cast<std::size_t>(i % 5)], 480 + (i / 5) * 480, 1200, 300));
+            OptRefrigerant[static_cast<std::size_t>(i)] = option;
+        }
+        OptRefrigerant[0]->setChecked(true);
+    }
+
     frmSHCMode = new QGroupBox(QStringLiteral("Device Mode"), page);
-    frmSHCMode->setGeometry(Look::rect(240, 240, 4200, 1200));
+    frmSHCMode->setGeometry(Look::rect(240, 2880, 2655, 1692));
     OptSHCMode[0] = new QRadioButton(QStringLiteral("Superheat Control"), frmSHCMode);
-    OptSHCMode[0]->setGeometry(Look::rect(240, 360, 3600, 300));
+    OptSHCMode[0]->setGeometry(Look::rect(240, 480, 2300, 300));
     OptSHCMode[1] = new QRadioButton(QStringLiteral("Superheat Sensor"), frmSHCMode);
-    OptSHCMode[1]->setGeometry(Look::rect(240, 720, 3600, 300));
+    OptSHCMode[1]->setGeometry(Look::rect(240, 960, 2300, 300));
     OptSHCMode[0]->setChecked(true);
 
     fraSetMode = new QGroupBox(QStringLiteral("Device Settings"), page);
-    fraSetMode->setGeometry(Look::rect(4680, 240, 4800, 1800));
-    label(QStringLiteral("Superheat Setpoint "), fraSetMode, Look::rect(240, 480, 1800, 300));
+    fraSetMode->setGeometry(Look::rect(3240, 2880, 6240, 1690));
+    Label60 = label(QStringLiteral("Superheat Setpoint "), fraSetMode, Look::rect(240, 540, 2520, 300));
     txtCFSuperheat = new QLineEdit(QStringLiteral("5"), fraSetMode);
-    txtCFSuperheat->setGeometry(Look::rect(2100, 420, 975, 375));
-    lblC_F[3] = label(QString(), fraSetMode, Look::rect(3120, 480, 400, 300));
-    lblSHRange = rangeHint(QStringLiteral("[ 0.5 - 25 ]"), fraSetMode, Look::rect(3540, 480, 1200, 300));
+    txtCFSuperheat->setGeometry(Look::rect(2880, 480, 1095, 405));
+    lblC_F[3] = label(QString(), fraSetMode, Look::rect(4080, 540, 500, 300));
+    lblSHRange = rangeHint(QStringLiteral("[ 0.5 - 25 ]"), fraSetMode, Look::rect(4680, 540, 1440, 300));
+    lblPWM = label(QStringLiteral("PWM"), fraSetMode, Look::rect(240, 1140, 2520, 300));
+    txtValveCommand = new QLineEdit(QStringLiteral("5"), fraSetMode);
+    txtValveCommand->setGeometry(Look::rect(2880, 1080, 1095, 375));
+    ibiPercent[2] = label(QStringLiteral("%"), fraSetMode, Look::rect(4080, 1140, 500, 300));
+    lblValveCmdBValidate =
+        rangeHint(QStringLiteral("[ 2 - 95 ]"), fraSetMode, Look::rect(4680, 1140, 1440, 300));
+    // The frequency row was never shown; the box only keeps register 33 as read.
+    txtModeFrequency = new QLineEdit(QStringLiteral("24"), fraSetMode);
+    txtModeFrequency->setGeometry(Look::rect(2880, 1560, 1095, 375));
+    txtModeFrequency->hide();
+
+    lblConfigSet = button(QStringLiteral("Set"), page, Look::rect(2400, 5160, 1700, 435));
+    lblConfgExit = button(QStringLiteral("Exit"), page, Look::rect(5520, 5160, 1700, 435));
+
+    // A mode option raises its Click whenever it becomes selected, by the operator or by code; a
+    // refrigerant option only when the operator clicks it.
+    for (int i = 0; i < static_cast<int>(OptSHCMode.size()); ++i) {
+        connect(OptSHCMode[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptSHCMode_Click(i);
+        });
+    }
+    for (int i = 0; i < static_cast<int>(OptRefrigerant.size()); ++i)
+        connect(OptRefrigerant[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { OptRefrigerant_Click(i); });
+    connect(lblConfigSet, &QPushButton::clicked, this, &frmMain::lblConfigSet_Click);
+    connect(lblConfgExit, &QPushButton::clicked, this, &frmMain::lblConfgExit_Click);
 }
 
 void frmMain::buildAdvancedPage(QWidget* page) {
     fraMISC = new QGroupBox(QStringLiteral("Control Configuration"), page);
     fraMISC->setGeometry(Look::rect(720, 240, 8770, 2415));
-    label(QStringLiteral("Control Scheme"), fraMISC, Look::rect(360, 600, 2650, 300));
+    Label17 = label(QStringLiteral("Control Scheme"), fraMISC, Look::rect(360, 600, 2650, 300));
     cboControlScheme = new QComboBox(fraMISC);
     cboControlScheme->setEditable(true);
     cboControlScheme->setEditText(QStringLiteral("A"));
     cboControlScheme->setGeometry(Look::rect(360, 960, 2650, 340));
-    label(QStringLiteral("Flood Control SH"), fraMISC, Look::rect(3600, 1320, 1700, 300));
+    lblDuration = label(QStringLiteral("Gain1"), fraMISC, Look::rect(4680, 420, 700, 300));
+    txtGain1 = new QLineEdit(QStringLiteral("1.00"), fraMISC);
+    txtGain1->setGeometry(Look::rect(5400, 360, 975, 375));
+    lblGain1Range = rangeHint(QStringLiteral("[0 - 10]"), fraMISC, Look::rect(6960, 420, 1500, 300));
+    lblMISCGain = label(QStringLiteral("Gain2"), fraMISC, Look::rect(4680, 900, 700, 300));
+    txtGain2 = new QLineEdit(QStringLiteral("0.05"), fraMISC);
+    txtGain2->setGeometry(Look::rect(5400, 840, 975, 375));
+    lblGain2Range = rangeHint(QStringLiteral("[0 - 10]"), fraMISC, Look::rect(6960, 900, 1500, 300));
+    Label24 = label(QStringLiteral("Flood Control SH"), fraMISC, Look::rect(3600, 1380, 1750, 300));
     txtFloodCtrlSH = new QLineEdit(QStringLiteral("3"), fraMISC);
     txtFloodCtrlSH->setGeometry(Look::rect(5400, 1320, 975, 375));
-    lblC_F[4] = label(QString(), fraMISC, Look::rect(6480, 1440, 400, 300));
-    lblFloodCtrlRange = rangeHint(QStringLiteral("[-10 - 10]"), fraMISC, Look::rect(6960, 1320, 1500, 300));
+    lblC_F[4] = label(QString(), fraMISC, Look::rect(6480, 1380, 400, 300));
+    lblFloodCtrlRange = rangeHint(QStringLiteral("[-10 - 10]"), fraMISC, Look::rect(6960, 1380, 1500, 300));
+    lblMaxCommMin = label(QStringLiteral("Sensitivity"), fraMISC, Look::rect(4320, 1860, 1050, 300));
+    txtSensitivity = new QLineEdit(QStringLiteral("1"), fraMISC);
+    txtSensitivity->setGeometry(Look::rect(5400, 1800, 975, 375));
+    lblSensitivityRange = rangeHint(QStringLiteral("[1 - 100]"), fraMISC, Look::rect(6960, 1860, 1500, 300));
+
+    fraCleanCycle = new QGroupBox(QStringLiteral("Clean Cycle"), page);
+    fraCleanCycle->setGeometry(Look::rect(720, 2760, 8770, 1935));
+    Frame2 = new QGroupBox(QStringLiteral("Passive"), fraCleanCycle);
+    Frame2->setGeometry(Look::rect(480, 240, 1815, 1575));
+    OptPassiveCC[0] = new QRadioButton(QStringLiteral("On"), Frame2);
+    OptPassiveCC[0]->setGeometry(Look::rect(360, 360, 1200, 300));
+    OptPassiveCC[1] = new QRadioButton(QStringLiteral("Off"), Frame2);
+    OptPassiveCC[1]->setGeometry(Look::rect(360, 1080, 1200, 300));
+    OptPassiveCC[0]->setChecked(true);
+    Frame3 = new QGroupBox(QStringLiteral("Active"), fraCleanCycle);
+    Frame3->setGeometry(Look::rect(2880, 240, 5530, 1575));
+    OptCleanCycle[0] = new QRadioButton(QStringLiteral("Micro Valve + Spool"), Frame3);
+    OptCleanCycle[0]->setGeometry(Look::rect(2280, 360, 3000, 300));
+    OptCleanCycle[1] = new QRadioButton(QStringLiteral("Micro Valve"), Frame3);
+    OptCleanCycle[1]->setGeometry(Look::rect(240, 360, 1900, 300));
+    OptCleanCycle[2] = new QRadioButton(QStringLiteral("Off"), Frame3);
+    OptCleanCycle[2]->setGeometry(Look::rect(240, 1080, 1500, 300));
+    OptCleanCycle[1]->setChecked(true);
+    lblDuration_adv = label(QStringLiteral("Interval"), Frame3, Look::rect(960, 750, 800, 300));
+    txtCCInterval = new QLineEdit(QStringLiteral("30"), Frame3);
+    txtCCInterval->setGeometry(Look::rect(1800, 720, 615, 345));
+    lblCleanMins = label(QStringLiteral("min"), Frame3, Look::rect(2520, 750, 600, 300));
+    lblCCIntervalRange = rangeHint(QStringLiteral("[1-120]"), Frame3, Look::rect(3240, 750, 1200, 300));
+
+    frmMoreAdvancedItems = new QGroupBox(QStringLiteral("Additional Control Parameters"), page);
+    frmMoreAdvancedItems->setGeometry(Look::rect(3600, 4800, 5890, 1450));
+    Label3 = label(QStringLiteral("PWM Toggle"), frmMoreAdvancedItems, Look::rect(360, 480, 2000, 300));
+    optPWMToggle[0] = new QRadioButton(QStringLiteral("On"), frmMoreAdvancedItems);
+    optPWMToggle[0]->setGeometry(Look::rect(2640, 480, 1200, 300));
+    optPWMToggle[1] = new QRadioButton(QStringLiteral("Off"), frmMoreAdvancedItems);
+    optPWMToggle[1]->setGeometry(Look::rect(4440, 480, 1200, 300));
+    optPWMToggle[0]->setChecked(true);
+    Label19 =
+        label(QStringLiteral("Flood Control ROC"), frmMoreAdvancedItems, Look::rect(360, 1000, 2100, 300));
+    txtFloodRoC = new QLineEdit(QStringLiteral("1"), frmMoreAdvancedItems);
+    txtFloodRoC->setGeometry(Look::rect(2520, 960, 975, 375));
+    Label21 = label(QStringLiteral("% /sec"), frmMoreAdvancedItems, Look::rect(3720, 1000, 800, 300));
+    lblFloodRoCRange =
+        rangeHint(QStringLiteral("[0 - 10]"), frmMoreAdvancedItems, Look::rect(4560, 1000, 1200, 300));
+    frmMoreAdvancedItems->hide();
+
+    lblAdvSettingSet = button(QStringLiteral("Set"), page, Look::rect(720, 4920, 2400, 435));
+    lblMISCExit = button(QStringLiteral("Exit"), page, Look::rect(720, 5520, 2400, 435));
+
+    // A clean cycle option raises its Click whenever it becomes selected, by the operator or by the
+    // read.
+    for (int i = 0; i < static_cast<int>(OptCleanCycle.size()); ++i) {
+        connect(OptCleanCycle[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptCleanCycle_Click(i);
+        });
+    }
+    txtCCInterval->installEventFilter(
+        new KeyAsciiFilter([this](int& keyAscii) { txtCCInterval_KeyPress(keyAscii); }, txtCCInterval));
+    connect(lblAdvSettingSet, &QPushButton::clicked, this, &frmMain::lblAdvSettingSet_Click);
+    connect(lblMISCExit, &QPushButton::clicked, this, &frmMain::lblMISCExit_Click);
 }
 
 frmMain::frmMain()
     : tmrGetNodeId(0, false), tmrStatusDisplay(0, true), tmrLogData(2000, false), tmrMessage(1000, true),
-      SMRX1(receiveTimeoutMs(), transmitTimeoutMs()) {
+      SMRX1(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(WindowCaption());
     setFont(Look::font(QStringLiteral("Arial"), 8.5));
@@ -230,6 +350,12 @@ frmMain::frmMain()
     // Every change of the current page, by the user or by code, runs the page handling.
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmMain::SSTab1_Click);
     connect(btnMainExit, &QPushButton::clicked, this, &frmMain::btnMainExit_Click);
+    connect(lblSavestatusdata, &QPushButton::clicked, this, &frmMain::lblSavestatusdata_Click);
+    connect(lblSavestatusdata1, &QPushButton::clicked, this, &frmMain::lblSavestatusdata1_Click);
+    connect(btnStartBootLoader, &QPushButton::clicked, this, &frmMain::btnStartBootLoader_Click);
+    connect(btnMainBack, &QPushButton::clicked, this, &frmMain::btnMainBack_Click);
+    connect(lblManufacturingTests, &QPushButton::clicked, this, &frmMain::lblManufacturingTests_Click);
+    connect(ComViewPlot, &QPushButton::clicked, this, &frmMain::ComViewPlot_Click);
 
     connect(&tmrGetNodeId.timer(), &QTimer::timeout, this, &frmMain::tmrGetNodeId_Timer);
     connect(&tmrStatusDisplay.timer(), &QTimer::timeout, this, &frmMain::tmrStatusDisplay_Timer);

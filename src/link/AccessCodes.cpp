@@ -28,6 +28,12 @@ AccessCode factoryDiagnostics() {
         QStringLiteral("9e07b5f3a2c6d184$ae139ad695766343d47a66bbf85575d22bfaca222c3425e7a43419354e554a6e")};
 }
 
+AccessCode bootloader() {
+    return {
+        QStringLiteral("Bootloader"),
+        QStringLiteral("47d19259190d1f8d$4ef54d80383f03ac6638d14c0a6a0841ae82d8f0a2f61d522a533ed78f297c33")};
+}
+
 } // namespace AccessCodes
 
 } // namespace zelk

@@ -22,6 +22,8 @@ AccessCode comPortSettings();
 AccessCode advanced();
 // Factory diagnostics mode of a controller.
 AccessCode factoryDiagnostics();
+// The firmware hand-off window (bootloader mode, firmware reset).
+AccessCode bootloader();
 } // namespace AccessCodes
 
 } // namespace zelk

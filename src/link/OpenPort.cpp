@@ -6,6 +6,28 @@
 
 namespace zelk {
 
+namespace ConfigWindowTimeouts {
+
+namespace {
+int g_receiveMs = 0;
+int g_transmitMs = 0;
+} // namespace
+
+int receiveMs() {
+    return g_receiveMs > 0 ? g_receiveMs : 3500;
+}
+
+int transmitMs() {
+    return g_transmitMs > 0 ? g_transmitMs : 2000;
+}
+
+void setForTesting(int receiveMs, int transmitMs) {
+    g_receiveMs = receiveMs;
+    g_transmitMs = transmitMs;
+}
+
+} // namespace ConfigWindowTimeouts
+
 QString PortNotAvailableText(int portNumber) {
     return QStringLiteral("COM") + QString::number(portNumber) + QStringLiteral(" is not available.");
 }

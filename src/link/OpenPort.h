@@ -26,4 +26,14 @@ bool OpenPort(ModbusMaster& master, const PortProfile& profile = {});
 
 QString PortNotAvailableText(int portNumber);
 
+// The time-outs of the masters of the windows that configure controllers (console, batch windows,
+// bootloader window): 3500 ms for a reply, 2000 ms for a request to leave.
+namespace ConfigWindowTimeouts {
+int receiveMs();
+int transmitMs();
+// A silent controller costs 3.5 s at the program's time-outs; tests set shorter ones for the windows
+// built after the call. (0, 0) restores the program's own.
+void setForTesting(int receiveMs, int transmitMs);
+} // namespace ConfigWindowTimeouts
+
 } // namespace zelk

@@ -8,6 +8,7 @@
 #include "platform/AppExit.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
+#include "plots/frmgraph.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -125,6 +126,7 @@ void frmCommPortSetup::cmdComSetting_Click() {
 
 void frmCommPortSetup::cboExit_Click() {
     ClosePort();
+    Forms::unload<frmgraph>();
     Unload();
     // The hub's own unload ends the program; the end below covers a hub never opened.
     Forms::unload<frmSlaveIDSetup>();

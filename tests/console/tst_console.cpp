@@ -1,4 +1,5 @@
 #include "ConsoleTestData.h"
+#include "link/OpenPort.h"
 
 #include "console/DisplayUnits.h"
 #include "console/frmMain.h"
@@ -51,18 +52,22 @@ class TestConsole : public QObject {
 
 private slots:
     void initTestCase() {
-        frmMain::setMasterTimeoutsForTesting(80, 100);
+        ConfigWindowTimeouts::setForTesting(80, 100);
         QVERIFY2(line.start(), qPrintable(line.errorString()));
         for (const int id : kIds)
             QVERIFY(line.addDevice(id));
     }
 
-    void cleanupTestCase() { frmMain::setMasterTimeoutsForTesting(0, 0); }
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
 
     void init() {
         env = std::make_unique<test::TestEnv>();
         prompts = std::make_unique<test::ScriptedPrompts>();
         test::useLine(line);
+        for (const int id : kIds) {
+            line.setValue(id, REG_DEVICE_MODE, 1);
+            line.setValue(id, REG_SH_SETPOINT, 500);
+        }
         line.clearRequests();
     }
 
@@ -92,10 +97,13 @@ private slots:
         QCOMPARE(c.tmrGetNodeId.Interval(), 1500);
         QVERIFY(!c.tmrStatusDisplay.Enabled());
         QVERIFY(!c.tmrLogData.Enabled());
-        // The selection of the first node opened the port; nothing was asked of the controllers.
+        // The selection of the first node opened the port; the load read that node's configuration
+        // and asked nothing else.
         QVERIFY(c.SMRX1.PortOpen());
         QVERIFY(c.portOK());
-        QVERIFY(line.requests().isEmpty());
+        QVERIFY(!line.requests().isEmpty());
+        for (const sim::SimRequest& r : line.requests())
+            QVERIFY(r.deviceId == 7 && r.function == 3 && r.start == REG_DEVICE_MODE && r.count == 4);
         QCOMPARE(prompts->count(), 0);
         // Page 1 is current: units, but no recording button and no refresh selector.
         QVERIFY(c.lblSavestatusdata->isHidden());
@@ -243,6 +251,7 @@ private slots:
     void sensorNodeChosenOnTheAdvancedPage() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
         mod().deviceMode.set(1, kSensor);
+        line.setValue(4, REG_DEVICE_MODE, 2);
         frmMain& c = test::loadedConsole();
         c.SSTab1->setCurrentIndex(2);
 
@@ -349,7 +358,8 @@ private slots:
             return QStringList{c.txtCFSuperheat->text(), c.txtFloodCtrlSH->text()};
         };
 
-        QCOMPARE(choose(Units::kSI1Text), (QStringList{"2.8", "1.7"})); // the design's 5 and 3, from degF
+        // The set point as read (9.0 degF) and the flood control design value 3, both from degF.
+        QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "1.7"}));
         c.txtCFSuperheat->setText("5");
         c.txtFloodCtrlSH->setText("3");
         QCOMPARE(choose(Units::kSI2Text), (QStringList{"5", "3"}));
@@ -429,7 +439,14 @@ private slots:
         c.SSTab1->setCurrentIndex(0);
         // Both controllers read in turn; after the first cycle node 1's values stand on the page.
         QTRY_VERIFY_WITH_TIMEOUT(c.InitDone() == 1 && c.lblValvecommand->text() == "45.0", 5000);
-        QCOMPARE(requestedIds(line).mid(0, 3), (QList<int>{2, 4, 2}));
+        // One controller after the other. The paused marker moved the cycle's cursor meanwhile, so
+        // either may come first, and how many reads went out by now depends on the machine's pace.
+        const QList<int> ids = requestedIds(line);
+        QVERIFY(ids.size() >= 2);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QVERIFY(ids.at(i) == 2 || ids.at(i) == 4);
+            QVERIFY(i == 0 || ids.at(i) != ids.at(i - 1));
+        }
         QCOMPARE(line.requests().first().count, 9); // the survey found the external input
         QTRY_COMPARE_WITH_TIMEOUT(mod().plotPWM(1), 33.3f, 5000);
         QVERIFY(!AppExit::requested());

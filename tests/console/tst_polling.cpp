@@ -1,4 +1,5 @@
 #include "ConsoleTestData.h"
+#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "link/CommunicationModule.h"
@@ -76,6 +77,10 @@ class TestPolling : public QObject {
         line.setValue(id, REG_VALVE_PWM, static_cast<qint16>(pwm));
         line.setValue(id, REG_SYSTEM_STATE, 8);
         line.setValue(id, REG_EXT_TEMP, 1234);
+        // The configuration the survey cached (seedNetwork), as the console's own reads find it.
+        line.setValue(id, REG_DEVICE_MODE, 1);
+        line.setValue(id, REG_REFRIGERANT, 2); // R404A
+        line.setValue(id, REG_SH_SETPOINT, 500);
     }
 
     // The Status page of a node of setStatus with PWM 26.7, in imperial units.
@@ -111,13 +116,13 @@ class TestPolling : public QObject {
 
 private slots:
     void initTestCase() {
-        frmMain::setMasterTimeoutsForTesting(kTestRcvMs, 100);
+        ConfigWindowTimeouts::setForTesting(kTestRcvMs, 100);
         QVERIFY2(line.start(), qPrintable(line.errorString()));
         for (const int id : kIds)
             QVERIFY(line.addDevice(id));
     }
 
-    void cleanupTestCase() { frmMain::setMasterTimeoutsForTesting(0, 0); }
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
 
     void init() {
         env = std::make_unique<test::TestEnv>();
@@ -222,12 +227,16 @@ private slots:
         QVERIFY(test::seedNetwork({{7, ""}}));
         Settings::setPortPath(1, env->file("no-such-device"));
         frmMain& c = test::pollingConsole();
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."}); // the load's selection
+        // The load's selection and configuration reads each tried the port.
+        const QStringList loadTexts = prompts->texts();
+        QVERIFY(!loadTexts.isEmpty());
+        QCOMPARE(loadTexts, QStringList(loadTexts.size(), QStringLiteral("COM1 is not available.")));
         QVERIFY(!c.portOK());
+        prompts->clear();
 
         c.tmrStatusDisplay_Timer();
 
-        QCOMPARE(prompts->texts(), (QStringList{"COM1 is not available.", "COM1 is not available."}));
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         QVERIFY(line.requests().isEmpty());
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
         QVERIFY(mod().commFailed(0));
@@ -468,6 +477,7 @@ private slots:
     void tickInsideAMessageBoxDoesNothing() {
         seedThree();
         frmMain& c = test::pollingConsole();
+        line.clearRequests();
         Settings::setPortPath(1, env->file("no-such-device"));
         c.SMRX1.setPortOpen(false);
         NestingPrompts nesting;

@@ -1,0 +1,362 @@
+// The Advanced Settings page of the console: its read, its "Set" and "Exit", the clean cycle choice
+// and the interval box's keys.
+
+#include "console/AdvancedSettingsPage.h"
+
+#include "console/NodeItemText.h"
+#include "console/SystemConfigPage.h"
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "platform/Look.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <utility>
+
+namespace zelk {
+
+namespace AdvancedSettings {
+
+namespace {
+
+constexpr double kGainLow = 0.0;
+constexpr double kGainHigh = 10.0;
+constexpr double kSensitivityLow = 1.0;
+constexpr double kSensitivityHigh = 100.0;
+constexpr double kIntervalLow = 1.0;
+constexpr double kIntervalHigh = 120.0;
+constexpr double kFloodRoCLow = 0.0;
+constexpr double kFloodRoCHigh = 10.0;
+constexpr float kFloodSHLimitK = 10.0f;
+
+bool notANumber(const QString& text) {
+    return text.trimmed().isEmpty() || !Num::IsNumeric(text);
+}
+
+// Blank, not a number, or outside low..high (bounds included).
+bool refused(const QString& text, double low, double high) {
+    if (notANumber(text))
+        return true;
+    const double v = Num::Val(text);
+    return v < low || v > high;
+}
+
+QString hundredths(qint16 reg) {
+    return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
+}
+
+} // namespace
+
+PageValues Decode(const Registers& regs, float cToF) {
+    PageValues p;
+    p.gain1 = hundredths(regs[REG_GAIN1]);
+    p.gain2 = hundredths(regs[REG_GAIN2]);
+    const qint16 flood = regs[REG_FLOOD_SH];
+    p.floodSH = hundredths(flood);
+    // The box in single precision, as the display factor is.
+    const float floodBox = static_cast<float>(flood) * cToF / 100.0f;
+    p.floodBox = Num::Format(static_cast<double>(floodBox), QStringLiteral("#0.0"));
+    const qint16 cleanCycle = regs[REG_CLEAN_CYCLE];
+    p.cleanCycle = CleanCycleModeOf(cleanCycle);
+    p.interval = Num::Format(CleanCycleInterval(cleanCycle), QStringLiteral("#0"));
+    p.passiveOn = IsOn(regs[REG_PASSIVE_CLEAN]);
+    p.scheme = ControlSchemeLetter(regs[REG_CONTROL_SCHEME]);
+    p.sensitivity = Num::Format(regs[REG_SENSITIVITY], QStringLiteral("#0"));
+    p.pwmToggleOn = IsOn(regs[REG_PWM_TOGGLE]);
+    p.floodRoC = hundredths(regs[REG_FLOOD_ROC]);
+    return p;
+}
+
+RangeErrors Validate(const Entries& e, float cToF) {
+    RangeErrors errors;
+    errors.gain1 = refused(e.gain1, kGainLow, kGainHigh);
+    errors.sensitivity = refused(e.sensitivity, kSensitivityLow, kSensitivityHigh);
+    errors.gain2 = refused(e.gain2, kGainLow, kGainHigh);
+    if (notANumber(e.floodSH)) {
+        errors.floodSH = true;
+    } else {
+        const float v = static_cast<float>(Num::Val(e.floodSH));
+        errors.floodSH = v < -kFloodSHLimitK * cToF || v > kFloodSHLimitK * cToF;
+    }
+    if (e.cleanCycle != CleanCycleMode::Off)
+        errors.interval = refused(e.interval, kIntervalLow, kIntervalHigh);
+    if (e.extrasShown)
+        errors.floodRoC = refused(e.floodRoC, kFloodRoCLow, kFloodRoCHigh);
+    return errors;
+}
+
+std::optional<Values> Encode(const Entries& e, float cToF) {
+    const auto v = [](const QString& text) { return Num::Val(text); };
+    std::optional<qint16> cleanCycle = qint16(0);
+    if (e.cleanCycle == CleanCycleMode::MicroValveAndSpool)
+        cleanCycle = Num::CInt(v(e.interval) + CleanCycleSpoolFlag);
+    else if (e.cleanCycle == CleanCycleMode::MicroValve)
+        cleanCycle = Num::CInt(v(e.interval));
+
+    const std::array<std::optional<qint16>, 9> all{
+        Num::CInt(v(e.gain1) * 100.0),
+        Num::CInt(v(e.gain2) * 100.0),
+        Num::CInt(v(e.floodSH) * 100.0 / static_cast<double>(cToF)),
+        cleanCycle,
+        ControlSchemeValue(e.scheme),
+        Num::CInt(v(e.sensitivity)),
+        qint16(e.passiveOn ? OnOff::On : OnOff::Off),
+        qint16(e.pwmToggleOn ? OnOff::On : OnOff::Off),
+        Num::CInt(v(e.floodRoC) * 100.0),
+    };
+    Values out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i])
+            return std::nullopt;
+        if (i < out.first.size())
+            out.first[i] = *all[i];
+        else
+            out.second[i - out.first.size()] = *all[i];
+    }
+    return out;
+}
+
+QString FloodSHCacheText(const QString& floodSHText, float cToF) {
+    return Num::Plain(Num::Val(floodSHText) / static_cast<double>(cToF));
+}
+
+QString FloodSHFText(const QString& floodSHCache) {
+    return Num::Format(Num::Val(floodSHCache) * 9.0 / 5.0, QStringLiteral("#0.00"));
+}
+
+} // namespace AdvancedSettings
+
+KeyAsciiFilter::KeyAsciiFilter(std::function<void(int&)> handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)) {}
+
+bool KeyAsciiFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().size() == 1) {
+            int keyAscii = key->text().at(0).unicode();
+            m_handler(keyAscii);
+            if (keyAscii == 0)
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+constexpr int kStatusPage = 0;
+constexpr int kPortReopenWaitMs = 200;
+constexpr int kAfterReadWaitMs = 500;
+constexpr int kWriteWaitMs = 200;
+constexpr int kPointKey = 46;
+
+AdvancedSettings::Entries EntriesOf(const frmMain& c) {
+    AdvancedSettings::Entries e;
+    e.gain1 = c.txtGain1->text();
+    e.gain2 = c.txtGain2->text();
+    e.floodSH = c.txtFloodCtrlSH->text();
+    e.sensitivity = c.txtSensitivity->text();
+    e.interval = c.txtCCInterval->text();
+    e.floodRoC = c.txtFloodRoC->text();
+    e.scheme = c.cboControlScheme->currentText();
+    if (c.OptCleanCycle[0]->isChecked())
+        e.cleanCycle = CleanCycleMode::MicroValveAndSpool;
+    else if (c.OptCleanCycle[1]->isChecked())
+        e.cleanCycle = CleanCycleMode::MicroValve;
+    else
+        e.cleanCycle = CleanCycleMode::Off;
+    e.passiveOn = c.OptPassiveCC[0]->isChecked();
+    // The toggle and the rate of change are written from their controls also while they are hidden.
+    e.pwmToggleOn = c.optPWMToggle[0]->isChecked();
+    e.extrasShown = !c.frmMoreAdvancedItems->isHidden();
+    return e;
+}
+
+} // namespace
+
+using namespace AdvancedSettings;
+
+void frmMain::ReadAdvancedSettings(int deviceId) {
+    const int k = mod().nodeOfDeviceId(deviceId);
+    // A device ID that is not a node of the table is no node selected: nothing is asked.
+    if (k == 0)
+        return;
+
+    setPollTimers(false, false);
+    tmrMessage.setEnabled(true);
+    cboUnits_Click();
+    lblUnit->show();
+    cboUnits->show();
+
+    // A fresh opening; whether it worked is for the request to find out.
+    ClosePort();
+    Timing::wait(kPortReopenWaitMs);
+    OpenPort();
+
+    currentNode = static_cast<qint16>(k);
+    Registers regs;
+    const int result = SMRX1.MbReadHoldingRegs(deviceId, AdvancedSettingsBlock.start,
+                                               AdvancedSettingsBlock.count, regs.words);
+    Timing::wait(kAfterReadWaitMs);
+    if (result != ModbusMaster::NoError) {
+        lblProcessing->setText(kReadFailedText);
+        return;
+    }
+
+    const PageValues p = Decode(regs, C_to_F());
+    txtGain1->setText(p.gain1);
+    mod().gain1.set(k - 1, p.gain1);
+    txtGain2->setText(p.gain2);
+    mod().gain2.set(k - 1, p.gain2);
+    mod().floodSH.set(k - 1, p.floodSH);
+    txtFloodCtrlSH->setText(p.floodBox);
+
+    // Selecting the option raises its Click before the interval box is set.
+    switch (p.cleanCycle) {
+    case CleanCycleMode::Off:
+        OptCleanCycle[2]->setChecked(true);
+        txtCCInterval->setEnabled(false);
+        break;
+    case CleanCycleMode::MicroValveAndSpool:
+        OptCleanCycle[0]->setChecked(true);
+        txtCCInterval->setEnabled(true);
+        txtCCInterval->setText(p.interval);
+        break;
+    case CleanCycleMode::MicroValve:
+        OptCleanCycle[1]->setChecked(true);
+        txtCCInterval->setEnabled(true);
+        txtCCInterval->setText(p.interval);
+        break;
+    }
+    OptPassiveCC[p.passiveOn ? 0 : 1]->setChecked(true);
+    cboControlScheme->setEditText(p.scheme);
+    mod().controlScheme.set(k - 1, p.scheme);
+    txtSensitivity->setText(p.sensitivity);
+    mod().sensitivity.set(k - 1, p.sensitivity);
+    optPWMToggle[p.pwmToggleOn ? 0 : 1]->setChecked(true);
+    txtFloodRoC->setText(p.floodRoC);
+
+    // A scheme letter can be typed only while the extra items are unlocked (the green button).
+    cboControlScheme->setEnabled(Look::backColour(*lblManufacturingTests) == Look::Green);
+}
+
+void frmMain::lblAdvSettingSet_Click() {
+    HideRangeLabels();
+    const RangeErrors errors = Validate(EntriesOf(*this), C_to_F());
+    if (errors.gain1)
+        lblGain1Range->show();
+    if (errors.sensitivity)
+        lblSensitivityRange->show();
+    if (errors.gain2)
+        lblGain2Range->show();
+    if (errors.floodSH)
+        lblFloodCtrlRange->show();
+    if (errors.interval)
+        lblCCIntervalRange->show();
+    if (errors.floodRoC)
+        lblFloodRoCRange->show();
+    if (HasRangeError())
+        return;
+    HideRangeLabels();
+    WriteAdvancedSettings();
+}
+
+void frmMain::WriteAdvancedSettings() {
+    currentSlave = static_cast<qint16>(DeviceIdOfItemText(cboNodes->currentText()));
+    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentSlave));
+    const int k = currentNode;
+    // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
+    if (k == 0)
+        return;
+
+    const std::optional<Values> values = Encode(EntriesOf(*this), C_to_F());
+    if (!values) {
+        // Only the rate of change can get here: typed while unlocked, then locked before "Set".
+        lblProcessing->setText(QStringLiteral("Overflow"));
+        Look::setForeColour(*lblProcessing, Look::Red);
+        lblProcessing->show();
+        return;
+    }
+
+    if (!SMRX1.PortOpen())
+        OpenPort();
+    Timing::wait(kWriteWaitMs);
+    const bool firstDone =
+        SMRX1.MbPresetMultipleRegs(currentSlave, REG_GAIN1, 6, values->first) == ModbusMaster::NoError;
+    const QString firstError = SMRX1.LastErrorString();
+    Timing::wait(kWriteWaitMs);
+    const bool secondDone = SMRX1.MbPresetMultipleRegs(currentSlave, REG_PASSIVE_CLEAN, 3, values->second) ==
+                            ModbusMaster::NoError;
+    Timing::wait(kWriteWaitMs);
+
+    // Both writes must have gone through: a refused first block is no success, whatever the second.
+    if (firstDone && secondDone) {
+        lblProcessing->hide();
+        lblManufacturingTests->setEnabled(true);
+        Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
+                         Prompts::Icon::Information);
+        if (mod().deviceMode(k - 1) == SystemConfig::kControlModeText) {
+            mod().gain1.set(k - 1, txtGain1->text());
+            mod().gain2.set(k - 1, txtGain2->text());
+            const QString floodSH = FloodSHCacheText(txtFloodCtrlSH->text(), C_to_F());
+            mod().floodSH.set(k - 1, floodSH);
+            m_status.floodSHFText = FloodSHFText(floodSH);
+            mod().sensitivity.set(k - 1, txtSensitivity->text());
+            mod().controlScheme.set(k - 1, ControlSchemeLetter(values->first[4]));
+        }
+        SSTab1->setCurrentIndex(kStatusPage);
+    } else {
+        lblProcessing->show();
+        lblProcessing->setText(secondDone ? firstError : SMRX1.LastErrorString());
+    }
+    lblManufacturingTests->setEnabled(true);
+}
+
+bool frmMain::HasRangeError() const {
+    for (const QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
+                               lblCCIntervalRange, lblFloodRoCRange}) {
+        if (!hint->isHidden())
+            return true;
+    }
+    return false;
+}
+
+void frmMain::HideRangeLabels() {
+    for (QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
+                         lblCCIntervalRange, lblFloodRoCRange})
+        hint->hide();
+}
+
+void frmMain::lblMISCExit_Click() {
+    SSTab1->setCurrentIndex(kStatusPage);
+}
+
+void frmMain::OptCleanCycle_Click(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(OptCleanCycle.size()))
+        return;
+    OptCleanCycle[static_cast<std::size_t>(Index)]->setChecked(true);
+    const bool active = Index != 2;
+    txtCCInterval->setVisible(active);
+    if (active)
+        txtCCInterval->setEnabled(true);
+    lblCleanMins->setVisible(active);
+    lblDuration_adv->setVisible(active);
+}
+
+void frmMain::txtCCInterval_KeyPress(int& KeyAscii) {
+    // The interval is whole minutes.
+    if (KeyAscii == kPointKey)
+        KeyAscii = 0;
+}
+
+} // namespace zelk

@@ -1,0 +1,63 @@
+#include "console/BatchLayout.h"
+
+#include "platform/Look.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zelk::BatchLayout {
+
+QFont plainFont(double points) {
+    return Look::font(QStringLiteral("Arial"), points);
+}
+
+QFont boldFont(double points) {
+    return Look::font(QStringLiteral("Arial"), points, true);
+}
+
+QGroupBox* frame(const QString& title, QWidget* parent, const QRect& where, const QFont& font) {
+    auto* box = new QGroupBox(title, parent);
+    box->setFont(font);
+    box->setGeometry(where);
+    return box;
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(plainFont());
+    l->setGeometry(where);
+    return l;
+}
+
+QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where, quint32 colour) {
+    QLabel* l = label(text, parent, where);
+    Look::setForeColour(*l, colour);
+    l->hide();
+    return l;
+}
+
+QLineEdit* entry(const QString& text, QWidget* parent, const QRect& where) {
+    auto* box = new QLineEdit(text, parent);
+    box->setFont(plainFont());
+    box->setGeometry(where);
+    return box;
+}
+
+QPushButton* button(const QString& text, QWidget* parent, const QRect& where, const QFont& font) {
+    auto* b = new QPushButton(text, parent);
+    b->setFont(font);
+    b->setGeometry(where);
+    return b;
+}
+
+QRadioButton* option(const QString& text, QWidget* parent, const QRect& where) {
+    auto* o = new QRadioButton(text, parent);
+    o->setFont(plainFont());
+    o->setGeometry(where);
+    return o;
+}
+
+} // namespace zelk::BatchLayout

@@ -1,0 +1,121 @@
+#include "console/BatchSettings.h"
+
+#include "console/DisplayUnits.h"
+#include "console/SystemConfigPage.h"
+#include "platform/Numbers.h"
+
+namespace zelk::BatchSettings {
+
+namespace {
+
+const QString kCelsiusCaption = QStringLiteral("\u00B0C");
+const QString kFahrenheitCaption = QStringLiteral("\u00B0F");
+
+// A box fails when it is blank, holds more than a number, or its number lies outside low..high.
+bool outside(const QString& text, double low, double high) {
+    if (text.trimmed().isEmpty() || !Num::IsNumeric(text))
+        return true;
+    const double v = Num::Val(text);
+    return v < low || v > high;
+}
+
+} // namespace
+
+bool isImperial(const QString& unitsText) {
+    return unitsText == Units::kIMPText;
+}
+
+// The batch window writes the set point and the valve command as the console's page does.
+bool SetpointOutOfRange(const QString& text, const QString& unitsText) {
+    return SystemConfig::SetPointRefused(text, isImperial(unitsText));
+}
+
+bool ValveCommandOutOfRange(const QString& text) {
+    return SystemConfig::ValveCommandRefused(text);
+}
+
+std::optional<qint16> SetpointRegister(const QString& text, const QString& unitsText) {
+    return SystemConfig::SetPointRegister(text, isImperial(unitsText));
+}
+
+std::optional<qint16> ValveCommandRegister(const QString& text) {
+    return SystemConfig::ValveCommandRegister(text);
+}
+
+QString SetpointCacheText(const QString& text, const QString& unitsText) {
+    const double v = Num::Val(text);
+    return Num::Plain(isImperial(unitsText) ? v * 5.0 / 9.0 : v);
+}
+
+QString SetpointUnitCaption(const QString& unitsText) {
+    return isImperial(unitsText) ? kFahrenheitCaption : kCelsiusCaption;
+}
+
+QString SetpointRangeHint(const QString& unitsText) {
+    return isImperial(unitsText) ? QStringLiteral("[0.9 - 45]") : QStringLiteral("[0.5 - 25]");
+}
+
+AdvancedRangeErrors ValidateAdvanced(const AdvancedEntries& e, bool extrasShown) {
+    AdvancedRangeErrors errors;
+    errors.gain1 = outside(e.gain1, 0.0, 10.0);
+    errors.gain2 = outside(e.gain2, 0.0, 10.0);
+    errors.floodSH = outside(e.floodSH, -10.0 * e.floodUnitFactor, 10.0 * e.floodUnitFactor);
+    errors.sensitivity = outside(e.sensitivity, 1.0, 100.0);
+    if (e.cleanCycle != CleanCycleMode::Off)
+        errors.cleanInterval = outside(e.cleanInterval, 1.0, 120.0);
+    if (extrasShown)
+        errors.floodRoC = outside(e.floodRoC, 0.0, 10.0);
+    return errors;
+}
+
+std::optional<AdvancedRegisters> EncodeAdvanced(const AdvancedEntries& e, bool withExtras) {
+    const double interval = Num::Val(e.cleanInterval);
+    std::optional<qint16> cleanCycle = 0;
+    if (e.cleanCycle == CleanCycleMode::MicroValveAndSpool)
+        cleanCycle = Num::CInt(interval + CleanCycleSpoolFlag);
+    else if (e.cleanCycle == CleanCycleMode::MicroValve)
+        cleanCycle = Num::CInt(interval);
+
+    const std::optional<qint16> gain1 = Num::CInt(Num::Val(e.gain1) * 100.0);
+    const std::optional<qint16> gain2 = Num::CInt(Num::Val(e.gain2) * 100.0);
+    const std::optional<qint16> flood = Num::CInt(Num::Val(e.floodSH) * 100.0 / e.floodUnitFactor);
+    const std::optional<qint16> sensitivity = Num::CInt(Num::Val(e.sensitivity));
+    const std::optional<qint16> roc = withExtras ? Num::CInt(Num::Val(e.floodRoC) * 100.0) : qint16(0);
+    if (!gain1 || !gain2 || !flood || !cleanCycle || !sensitivity || !roc)
+        return std::nullopt;
+
+    AdvancedRegisters r;
+    r.controlBlock = {*gain1, *gain2, *flood, *cleanCycle, ControlSchemeValue(e.controlScheme), *sensitivity};
+    r.passiveClean = e.passiveCleanOn ? 1 : 0;
+    if (withExtras)
+        r.extras = {static_cast<qint16>(e.pwmToggleOn ? 1 : 0), *roc};
+    return r;
+}
+
+qint16 ControlSchemeValue(const QString& text) {
+    if (text == QLatin1String("B"))
+        return static_cast<qint16>(ControlScheme::SchemeB);
+    if (text == QLatin1String("C"))
+        return static_cast<qint16>(ControlScheme::SchemeC);
+    if (text == QLatin1String("D"))
+        return static_cast<qint16>(ControlScheme::SchemeD);
+    return static_cast<qint16>(ControlScheme::SchemeA);
+}
+
+QString ControlSchemeCacheLetter(const QString& text) {
+    return ControlSchemeLetter(ControlSchemeValue(text));
+}
+
+QString FloodUnitCaption(const QString& unitsText) {
+    return SetpointUnitCaption(unitsText);
+}
+
+QString FloodRangeHint(const QString& unitsText) {
+    return isImperial(unitsText) ? QStringLiteral("[-18 - 18]") : QStringLiteral("[-10 - 10]");
+}
+
+double FloodUnitFactor(const QString& unitsText) {
+    return isImperial(unitsText) ? 9.0 / 5.0 : 1.0;
+}
+
+} // namespace zelk::BatchSettings

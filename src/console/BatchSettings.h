@@ -1,0 +1,93 @@
+#pragma once
+
+#include "link/RegisterMap.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+// The entries of the batch windows as register values, and their range checks. The windows read
+// their controls into these functions at "Set" (validation) and again at every tick (values), so a
+// test reaches every encoding without a window.
+namespace zelk::BatchSettings {
+
+// Every units text but the imperial item counts as SI, a typed text among them.
+bool isImperial(const QString& unitsText);
+
+// ---- Basic settings ----
+
+// The superheat set point box: K in SI, a degF difference in imperial units; 0.5..25 K or
+// 0.9..45 degF, bounds included.
+bool SetpointOutOfRange(const QString& text, const QString& unitsText);
+// The valve command box in %: 2..95, bounds included.
+bool ValveCommandOutOfRange(const QString& text);
+
+// Register 34 in control mode: the set point in 0.01 K, cut down to the whole number below (an
+// imperial entry is first turned into K). Empty when it does not fit a register.
+std::optional<qint16> SetpointRegister(const QString& text, const QString& unitsText);
+// Register 41 in sensor mode: the valve command in 0.01 %, rounded halves to even. Empty when it
+// does not fit a register.
+std::optional<qint16> ValveCommandRegister(const QString& text);
+// The cache text of the set point in K, as written: the entry in K in its plain decimal form.
+QString SetpointCacheText(const QString& text, const QString& unitsText);
+
+// The unit caption and range hint beside the set point box.
+QString SetpointUnitCaption(const QString& unitsText);
+QString SetpointRangeHint(const QString& unitsText);
+
+// ---- Advanced settings ----
+
+// The advanced entries as the window holds them when a node is written.
+struct AdvancedEntries {
+    QString gain1;
+    QString gain2;
+    QString floodSH;              // K x floodUnitFactor
+    double floodUnitFactor = 1.8; // 1.8 in imperial units, 1 in SI
+    QString sensitivity;
+    CleanCycleMode cleanCycle = CleanCycleMode::MicroValve;
+    QString cleanInterval; // minutes
+    QString controlScheme; // the letter typed or chosen
+    bool passiveCleanOn = true;
+    bool pwmToggleOn = false;
+    QString floodRoC;
+};
+
+// The boxes that fail their range check; each shows its own hint.
+struct AdvancedRangeErrors {
+    bool gain1 = false;
+    bool gain2 = false;
+    bool floodSH = false;
+    bool sensitivity = false;
+    bool cleanInterval = false;
+    bool floodRoC = false;
+
+    bool any() const { return gain1 || gain2 || floodSH || sensitivity || cleanInterval || floodRoC; }
+};
+
+// Checks every box at once. The interval is checked only while an active clean cycle is chosen, the
+// rate of change only while the extra items are shown.
+AdvancedRangeErrors ValidateAdvanced(const AdvancedEntries& entries, bool extrasShown);
+
+// The nine register values: 35..40 in one request, 42 in the next, 43..44 in a third one.
+struct AdvancedRegisters {
+    std::array<qint16, 6> controlBlock{}; // 35 gain 1, 36 gain 2, 37 flood SH, 38 clean cycle,
+                                          // 39 control scheme, 40 sensitivity
+    qint16 passiveClean = 0;              // 42
+    std::array<qint16, 2> extras{};       // 43 PWM toggle, 44 flood rate of change
+};
+// Empty when a value to be written does not fit a register. The extras (43, 44) are encoded only
+// withExtras, since they are written only while the extra items are shown.
+std::optional<AdvancedRegisters> EncodeAdvanced(const AdvancedEntries& entries, bool withExtras);
+
+// Register 39 of a scheme text: "A" to "D" give 1 to 4, any other text 1.
+qint16 ControlSchemeValue(const QString& text);
+// The cache letter of a scheme text: "B", "C" or "D" as typed, any other text "A".
+QString ControlSchemeCacheLetter(const QString& text);
+
+// The unit caption and range hint beside the flood superheat box, and the box's factor to K.
+QString FloodUnitCaption(const QString& unitsText);
+QString FloodRangeHint(const QString& unitsText);
+double FloodUnitFactor(const QString& unitsText);
+
+} // namespace zelk::BatchSettings

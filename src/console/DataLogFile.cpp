@@ -1,0 +1,321 @@
+#include "console/DataLogFile.h"
+
+#include "link/CommunicationModule.h"
+#include "platform/Numbers.h"
+#include "platform/TextFile.h"
+#include "platform/Timing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zelk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNA = QStringLiteral("N/A");
+const QString kHardwareVersion = QStringLiteral("G1.3x");
+
+constexpr int kHeaderLineCount = 6;
+// Every label of header lines 2-6 is this long; the value follows it.
+constexpr int kHeaderLabelLength = 23;
+constexpr int kSerialLine = 1;
+constexpr int kRefrigerantLine = 5;
+constexpr int kNoticeDashes = 15;
+// After the separator the single log holds the line for a moment before the next call may come.
+constexpr int kSeparatorWaitMs = 300;
+
+std::function<QDateTime()> g_clock;
+
+QString headerValue(const QString& line) {
+    return line.mid(kHeaderLabelLength);
+}
+
+// The first lines of a file, at most `count`, without their line ends; empty when it cannot be read.
+std::optional<QStringList> firstLines(const QString& path, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList lines;
+    while (lines.size() < count && !file.atEnd()) {
+        QByteArray bytes = file.readLine();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        lines.append(TextFile::decode(bytes));
+    }
+    return lines;
+}
+
+DataLogError errorOpening(const QString& path, bool forReading) {
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    LogFileFacts facts;
+    facts.exists = info.exists();
+    facts.isFile = info.isFile();
+    facts.folderExists = folder.isDir();
+    if (facts.exists)
+        facts.accessible = forReading ? info.isReadable() : info.isWritable();
+    else
+        facts.accessible = folder.isWritable();
+    return DataLogFile::ErrorOf(facts);
+}
+
+} // namespace
+
+LogNodeInfo LogNodeInfo::of(const CommunicationModule& m, int node) {
+    const int k = node - 1;
+    LogNodeInfo info;
+    info.serialNumber = m.serialNumber(k);
+    info.firmwareVersion = m.firmwareVersion(k);
+    info.refrigerantName = m.refrigerantName(k);
+    info.deviceMode = m.deviceMode(k);
+    info.powerSource = m.powerSource(k);
+    info.controlScheme = m.controlScheme(k);
+    info.gain1 = m.gain1(k);
+    info.gain2 = m.gain2(k);
+    info.sensitivity = m.sensitivity(k);
+    return info;
+}
+
+LogStamp LogStamp::of(const QDateTime& at) {
+    return {at.date().toString(QStringLiteral("MM-dd-yyyy")), at.time().toString(QStringLiteral("HH:mm:ss"))};
+}
+
+DataLogError DataLogError::of(int number) {
+    switch (number) {
+    case SubscriptOutOfRange:
+        return {number, QStringLiteral("Subscript out of range")};
+    case BadFileName:
+        return {number, QStringLiteral("Bad file name or number")};
+    case InputPastEndOfFile:
+        return {number, QStringLiteral("Input past end of file")};
+    case PermissionDenied:
+        return {number, QStringLiteral("Permission denied")};
+    case PathFileAccessError:
+        return {number, QStringLiteral("Path/File access error")};
+    case PathNotFound:
+        return {number, QStringLiteral("Path not found")};
+    default:
+        return {number, QStringLiteral("Application-defined or object-defined error")};
+    }
+}
+
+QString DataLogError::message() const {
+    if (number == PermissionDenied)
+        return QStringLiteral("Permission Denied - do not use Excel to view the data log while recording");
+    return QString::number(number) + QLatin1Char('-') + description;
+}
+
+QDateTime DataLogFile::now() {
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+void DataLogFile::setClockForTesting(std::function<QDateTime()> clock) {
+    g_clock = std::move(clock);
+}
+
+QString DataLogFile::PausedStatusText() {
+    return QStringLiteral(
+        "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
+}
+
+QStringList DataLogFile::HeaderLines(const LogNodeInfo& node, const QString& guiVersion) {
+    return {
+        QStringLiteral("#Unit Information:"), QStringLiteral("#  Serial Number     - ") + node.serialNumber,
+        QStringLiteral("#  Hardware Version  - ") + kHardwareVersion,
+        // A dotted version text is no number and stays as it is.
+        QStringLiteral("#  Firmware Version  - ") + Num::Format(node.firmwareVersion, QStringLiteral("0.00")),
+        QStringLiteral("#  GUI Version       - ") + guiVersion,
+        QStringLiteral("#  Refrigerant       - ") + node.refrigerantName};
+}
+
+QString DataLogFile::ColumnHeader() {
+    return QStringLiteral("Date,Time,Device Mode,Measured Pressure (psig),Measured Evap. Temperature (degF),"
+                          "Measured External Temperature (degF),Target Superheat (degF),Calculated Superheat "
+                          "(degF),PWM (%),Power Source (v),Control State,Control Scheme,Gain1,Gain2,Flood "
+                          "Control Superheat (degF),Sensitivity,System State,Notification");
+}
+
+QString DataLogFile::SeparatorLine() {
+    return QString(52, QLatin1Char('-')) + QStringLiteral(",User stopped data logging,") +
+           QString(225, QLatin1Char('-'));
+}
+
+QStringList DataLogFile::NewFileLines(const QStringList& headerLines) {
+    return headerLines + QStringList{QString(), ColumnHeader()};
+}
+
+QString DataLogFile::BuildLogRow(const NodeStatus& s, const LogNodeInfo& node, const QDateTime& at) {
+    const LogStamp stamp = LogStamp::of(at);
+    const bool sensor = IsSensorMode(node.deviceMode);
+    const auto control = [sensor](const QString& value) { return sensor ? kNA : value; };
+    const QStringList fields = {stamp.date,
+                                stamp.time,
+                                sensor ? QStringLiteral("Sensor") : QStringLiteral("Control"),
+                                s.pressurePsiText,
+                                s.evapTempFText,
+                                s.extTempFText,
+                                control(s.targetSHFText),
+                                s.calcSHFText,
+                                s.pwmText,
+                                node.powerSource,
+                                control(s.controlStateLogText),
+                                control(node.controlScheme),
+                                control(node.gain1),
+                                control(node.gain2),
+                                control(s.floodSHFText),
+                                control(node.sensitivity),
+                                s.systemStateLogText,
+                                s.notificationList};
+    return fields.join(QLatin1Char(','));
+}
+
+QString DataLogFile::BuildNoticeRow(const QString& notice, const QDateTime& at) {
+    const LogStamp stamp = LogStamp::of(at);
+    QStringList fields = {stamp.date, stamp.time};
+    for (int i = 0; i < kNoticeDashes; ++i)
+        fields << QStringLiteral("-");
+    fields << notice;
+    return fields.join(QLatin1Char(','));
+}
+
+QString DataLogFile::ChooseLine(const QString& row, const QString& statusLine, const QString& pollNotice,
+                                const QDateTime& at) {
+    if (!pollNotice.isEmpty())
+        return BuildNoticeRow(pollNotice, at);
+    if (statusLine == PausedStatusText())
+        return BuildNoticeRow(QStringLiteral("User not on gui status screen;"), at);
+    return row;
+}
+
+QString DataLogFile::UnitLogFileName(const QString& nodeItemText) {
+    return QStringLiteral("Unit_") + nodeItemText + QStringLiteral(".csv");
+}
+
+QString DataLogFile::UnitLogPath(const QString& folder, const QString& nodeItemText) {
+    return QDir(folder).filePath(UnitLogFileName(nodeItemText));
+}
+
+bool DataLogFile::IsUsableInFileName(const QString& nodeItemText) {
+    // The remark in an item text is typed by the operator; a separator in it would put the file
+    // somewhere else than the chosen folder. The characters no Windows file name may hold are
+    // refused too, so the logs can be copied to any machine.
+    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : nodeItemText) {
+        if (c.unicode() < 0x20 || kForbidden.contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString DataLogFile::ConflictText(const QStringList& fileLines, const QStringList& nodeHeader,
+                                  const QString& fileName) {
+    const bool serialDiffers = fileLines.value(kSerialLine) != nodeHeader.value(kSerialLine);
+    const bool refrigerantDiffers = fileLines.value(kRefrigerantLine) != nodeHeader.value(kRefrigerantLine);
+    const bool single = fileName.isEmpty();
+
+    QString text;
+    if (serialDiffers) {
+        text += single ? QStringLiteral("Manufacture ID conflict: ")
+                       : fileName + QStringLiteral(": Manufacture ID conflict ");
+        text += kCrLf + kCrLf + QStringLiteral("ID listed in file :               ") +
+                headerValue(fileLines.value(kSerialLine)) + kCrLf +
+                QStringLiteral("ID of the current ZELK :   ") + headerValue(nodeHeader.value(kSerialLine)) +
+                kCrLf + kCrLf;
+    }
+    if (refrigerantDiffers) {
+        text += single ? QStringLiteral("Refrigerant conflict : ")
+                       : fileName + QStringLiteral(": Refrigerant conflict ");
+        // The single log's box has always indented the file's refrigerant further after a serial
+        // conflict.
+        const QString listed = single && serialDiffers
+                                   ? QStringLiteral("Refrigerant listed in file :                  ")
+                                   : QStringLiteral("Refrigerant listed in file :               ");
+        text += kCrLf + kCrLf + listed + headerValue(fileLines.value(kRefrigerantLine)) + kCrLf +
+                QStringLiteral("Refrigerant for the current ZELK : ") +
+                headerValue(nodeHeader.value(kRefrigerantLine)) + kCrLf + kCrLf;
+    }
+    return text;
+}
+
+QString DataLogFile::ConflictMessage(const QString& conflictText) {
+    return conflictText + kCrLf + QStringLiteral("Check setting or create a new data file ") + kCrLf;
+}
+
+bool DataLogFile::RowDue(const LogStamp& last, const LogStamp& now) {
+    return !(last == now);
+}
+
+DataLogError DataLogFile::ErrorOf(const LogFileFacts& facts) {
+    if (!facts.folderExists)
+        return DataLogError::of(DataLogError::PathNotFound);
+    if (facts.exists && !facts.isFile)
+        return DataLogError::of(DataLogError::PathFileAccessError);
+    if (!facts.accessible)
+        return DataLogError::of(DataLogError::PermissionDenied);
+    return DataLogError::of(DataLogError::PathFileAccessError);
+}
+
+LogWriteResult DataLogFile::Write(const Request& request) {
+    LogWriteResult result;
+    result.newSession = request.newSession;
+    result.last = request.last;
+    const bool unit = request.kind == Kind::Unit;
+
+    if (!TextFile::exists(request.path)) {
+        if (!TextFile::appendLines(request.path, NewFileLines(request.nodeHeader))) {
+            result.error = errorOpening(request.path, false);
+            return result;
+        }
+        result.headerWritten = true;
+        result.newSession = false;
+        // A new per-node file counts as this second's row: its first row comes a second later.
+        if (unit)
+            result.last = request.now;
+        return result;
+    }
+
+    QStringList lines;
+    if (request.newSession) {
+        const std::optional<QStringList> fileLines = firstLines(request.path, kHeaderLineCount);
+        if (!fileLines) {
+            result.error = errorOpening(request.path, true);
+            return result;
+        }
+        if (fileLines->size() < kHeaderLineCount) {
+            result.error = DataLogError::of(DataLogError::InputPastEndOfFile);
+            return result;
+        }
+        const QString conflict = ConflictText(*fileLines, request.nodeHeader,
+                                              unit ? QFileInfo(request.path).fileName() : QString());
+        if (!conflict.isEmpty()) {
+            result.conflict = conflict;
+            result.newSession = false;
+            return result;
+        }
+        lines << SeparatorLine();
+    }
+    // After the separator the single log waits for the next call to write its first row.
+    const bool rowDue = (unit || !request.newSession) && RowDue(request.last, request.now);
+    if (rowDue)
+        lines << request.line;
+    if (lines.isEmpty())
+        return result;
+    if (!TextFile::appendLines(request.path, lines)) {
+        result.error = errorOpening(request.path, false);
+        return result;
+    }
+    result.separatorWritten = request.newSession;
+    result.rowWritten = rowDue;
+    result.newSession = false;
+    if (rowDue)
+        result.last = request.now;
+    if (result.separatorWritten && !unit)
+        Timing::wait(kSeparatorWaitMs);
+    return result;
+}
+
+} // namespace zelk

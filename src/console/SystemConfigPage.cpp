@@ -1,0 +1,379 @@
+// The System Configuration page of the console: its read, its "Set" and "Exit", and the device mode
+// and refrigerant choices.
+
+#include "console/SystemConfigPage.h"
+
+#include "console/DisplayUnits.h"
+#include "console/NodeItemText.h"
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
+#include "platform/Look.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+namespace zelk {
+
+namespace SystemConfig {
+
+namespace {
+
+constexpr double kImperialSetPointLow = 0.9;
+constexpr double kImperialSetPointHigh = 45.0;
+constexpr double kMetricSetPointLow = 0.5;
+constexpr double kMetricSetPointHigh = 25.0;
+constexpr double kValveCommandLow = 2.0;
+constexpr double kValveCommandHigh = 95.0;
+constexpr float kImperialFactor = 9.0f / 5.0f;
+
+// Blank, not a number, or outside low..high (bounds included).
+bool refused(const QString& text, double low, double high) {
+    if (text.trimmed().isEmpty() || !Num::IsNumeric(text))
+        return true;
+    const double v = Num::Val(text);
+    return v < low || v > high;
+}
+
+// Int of x, where an x within a rounding hair of a whole number is that number.
+double wholeHundredths(double x) {
+    const double nearest = std::round(x);
+    if (std::fabs(x - nearest) <= 1e-9 * std::max(1.0, std::fabs(x)))
+        return nearest;
+    return Num::Int(x);
+}
+
+} // namespace
+
+bool IsSensorModeRegister(qint16 reg31) {
+    return reg31 == static_cast<qint16>(DeviceMode::SuperheatSensor);
+}
+
+qint16 DeviceModeRegister(bool sensor) {
+    return static_cast<qint16>(sensor ? DeviceMode::SuperheatSensor : DeviceMode::SuperheatControl);
+}
+
+QString TargetSHOfRegister(qint16 reg34) {
+    return Num::Format(reg34 / 100.0, QStringLiteral("#0.00"));
+}
+
+QString SetPointBoxText(qint16 reg34, float cToF) {
+    if (cToF == kImperialFactor)
+        return Num::Format(reg34 * 1.8 / 100.0, QStringLiteral("#0.0"));
+    return Num::Format(TargetSHOfRegister(reg34), QStringLiteral("#0.0"));
+}
+
+QString ValveCommandBoxText(qint16 reg6) {
+    return Num::Format(reg6 / 100.0, QStringLiteral("#0.0"));
+}
+
+bool SetPointRefused(const QString& text, bool imperial) {
+    return imperial ? refused(text, kImperialSetPointLow, kImperialSetPointHigh)
+                    : refused(text, kMetricSetPointLow, kMetricSetPointHigh);
+}
+
+bool ValveCommandRefused(const QString& text) {
+    return refused(text, kValveCommandLow, kValveCommandHigh);
+}
+
+std::optional<qint16> SetPointRegister(const QString& text, bool imperial) {
+    const double v = Num::Val(text);
+    // The 5 / 9 first, the product in double precision.
+    const double hundredths = imperial ? (5.0 / 9.0 * v) * 100.0 : v * 100.0;
+    return Num::CInt(wholeHundredths(hundredths));
+}
+
+std::optional<qint16> ValveCommandRegister(const QString& text) {
+    return Num::CInt(Num::Val(text) * 100.0);
+}
+
+QString TargetSHCacheText(const QString& setPointText, float cToF) {
+    const double v = Num::Val(setPointText);
+    return Num::Plain(cToF == 1.0f ? v : v * 5.0 / 9.0);
+}
+
+} // namespace SystemConfig
+
+namespace {
+
+constexpr int kStatusPage = 0;
+constexpr int kAdvancedPage = 2;
+constexpr int kPortReopenWaitMs = 200;
+constexpr int kWriteWaitMs = 200;
+
+// A run-time failure of "Set", reported with its number as the console has always reported them.
+class SetError : public std::runtime_error {
+public:
+    SetError(int number, const char* description) : std::runtime_error(description), m_number(number) {}
+    int number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+QString System10ErrorText(const std::exception& error) {
+    int number = 0;
+    QString description = QString::fromLocal8Bit(error.what());
+    if (const auto* own = dynamic_cast<const SetError*>(&error)) {
+        number = own->number();
+    } else if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        number = 7;
+        description = QStringLiteral("Out of memory");
+    }
+    return QStringLiteral("System10 Error ") + QString::number(number) + QStringLiteral("  ") + description;
+}
+
+qint16 fitted(const std::optional<qint16>& value) {
+    if (!value)
+        throw SetError(6, "Overflow");
+    return *value;
+}
+
+} // namespace
+
+using namespace SystemConfig;
+
+void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
+    const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
+    const int deviceId = id ? *id : 0;
+    const int k = mod().nodeOfDeviceId(deviceId);
+    // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
+    // entry is touched.
+    if (k == 0)
+        return;
+
+    setPollTimers(false, false);
+    tmrMessage.setEnabled(true);
+    currentNode = static_cast<qint16>(k);
+    lblUnit->show();
+    cboUnits->show();
+
+    // Every configuration read starts on a freshly opened port.
+    ClosePort();
+    Timing::wait(kPortReopenWaitMs);
+    OpenPort();
+    if (!m_portOK)
+        return;
+
+    // The units first, so the values below are shown in them.
+    cboUnits_Click();
+
+    std::array<qint16, 4> regs{};
+    if (SMRX1.MbReadHoldingRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, regs) !=
+        ModbusMaster::NoError) {
+        lblProcessing->setText(kReadFailedText);
+        Look::setForeColour(*lblProcessing, Look::Red);
+        return;
+    }
+    const qint16 mode = regs[0];
+    const qint16 refrigerant = regs[1];
+    const qint16 frequency = regs[2];
+    const qint16 setPoint = regs[3];
+
+    if (IsSensorModeRegister(mode)) {
+        // The cache first: the option's Click then finds a sensor and asks nothing.
+        mod().deviceMode.set(k - 1, kSensorModeText);
+        lblManufacturingTests->setEnabled(false);
+        mod().targetSH.set(k - 1, kNoSetPointText);
+        OptSHCMode[1]->setChecked(true);
+        setPageAvailable(kAdvancedPage, false);
+        txtCFSuperheat->setEnabled(false);
+        std::array<qint16, 1> pwm{};
+        if (SMRX1.MbReadHoldingRegs(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
+            lblProcessing->show();
+            lblProcessing->setText(kValvePwmReadFailedText);
+            return;
+        }
+        txtValveCommand->setEnabled(true);
+        txtValveCommand->setText(ValveCommandBoxText(pwm[0]));
+    } else {
+        mod().deviceMode.set(k - 1, kControlModeText);
+        OptSHCMode[0]->setChecked(true);
+        setPageAvailable(kAdvancedPage, true);
+        lblManufacturingTests->setEnabled(true);
+        mod().targetSH.set(k - 1, TargetSHOfRegister(setPoint));
+        txtCFSuperheat->setEnabled(true);
+        txtCFSuperheat->setText(SetPointBoxText(setPoint, C_to_F()));
+        txtValveCommand->setEnabled(false);
+    }
+
+    ShowRefrigerant(refrigerant);
+    if (k <= m_frequencyText.size())
+        m_frequencyText[k - 1] = QString::number(frequency);
+    txtModeFrequency->setText(QString::number(frequency));
+}
+
+void frmMain::ShowRefrigerant(qint16 number) {
+    const std::optional<QString> name = RefrigerantName(number);
+    if (!name)
+        return;
+    mod().refrigerantName.set(currentNode - 1, *name);
+    // By caption: the options are not in the order of the table. The nameless number 5 matches no
+    // option, and the option selected before stays selected.
+    for (QRadioButton* option : OptRefrigerant) {
+        if (option->text() == *name) {
+            option->setChecked(true);
+            return;
+        }
+    }
+}
+
+void frmMain::lblConfigSet_Click() {
+    try {
+        const bool imperial = cboUnits->currentText() == Units::kIMPText;
+        const bool sensor = !OptSHCMode[0]->isChecked();
+        if (!sensor) {
+            if (SetPointRefused(txtCFSuperheat->text(), imperial)) {
+                lblSHRange->show();
+                return;
+            }
+            lblSHRange->hide();
+        } else {
+            if (ValveCommandRefused(txtValveCommand->text())) {
+                lblValveCmdBValidate->show();
+                return;
+            }
+            lblValveCmdBValidate->hide();
+        }
+
+        // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
+        const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+        if (mod().nodeOfDeviceId(deviceId) == 0)
+            return;
+
+        qint16 refrigerant = 0;
+        for (QRadioButton* option : OptRefrigerant) {
+            if (option->isChecked()) {
+                refrigerant = RefrigerantNumber(option->text());
+                break;
+            }
+        }
+
+        if (!SMRX1.PortOpen())
+            OpenPort();
+        Timing::wait(kWriteWaitMs);
+
+        // A sensor keeps the fixed set point; what its set point box holds is not written.
+        const qint16 setPoint =
+            sensor ? qint16(SensorModeSetpoint) : fitted(SetPointRegister(txtCFSuperheat->text(), imperial));
+        const qint16 valveCommand =
+            sensor ? fitted(ValveCommandRegister(txtValveCommand->text())) : qint16(0);
+
+        const std::array<qint16, 4> block{DeviceModeRegister(sensor), refrigerant, qint16(FixedPwmFrequency),
+                                          setPoint};
+        if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, block) !=
+            ModbusMaster::NoError) {
+            lblProcessing->show();
+            lblProcessing->setText(SMRX1.LastErrorString());
+            return;
+        }
+
+        bool succeeded = true;
+        if (sensor) {
+            succeeded =
+                SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, valveCommand) == ModbusMaster::NoError;
+            Timing::wait(kWriteWaitMs);
+        }
+        if (succeeded) {
+            lblProcessing->hide();
+            Prompts::message(kValueSetText, kValueSetTitle, Prompts::Buttons::Ok, Prompts::Icon::Information);
+        }
+        UpdateBasicCache();
+        SSTab1->setCurrentIndex(kStatusPage);
+    } catch (const std::exception& error) {
+        Prompts::message(System10ErrorText(error));
+    }
+}
+
+void frmMain::UpdateBasicCache() {
+    const int k = currentNode;
+    // The Status page's handling runs here, before the caches change.
+    setPageAvailable(kStatusPage, true);
+    SSTab1->setCurrentIndex(kStatusPage);
+
+    for (QRadioButton* option : OptRefrigerant) {
+        if (option->isChecked()) {
+            mod().refrigerantName.set(k - 1, option->text());
+            break;
+        }
+    }
+    // The frequency last read, not the fixed one just written.
+    if (k >= 1 && k <= m_frequencyText.size())
+        m_frequencyText[k - 1] = txtModeFrequency->text();
+
+    const bool single = mod().nodeCount == 1;
+    if (OptSHCMode[0]->isChecked()) {
+        mod().deviceMode.set(k - 1, kControlModeText);
+        mod().targetSH.set(k - 1, TargetSHCacheText(txtCFSuperheat->text(), C_to_F()));
+        m_status.targetSHText = mod().targetSH(k - 1);
+        lblStatusRefresh->setVisible(single);
+        cboStatusrefresh->setVisible(single);
+        setPageAvailable(kAdvancedPage, true);
+        lblManufacturingTests->setEnabled(true);
+    } else {
+        mod().deviceMode.set(k - 1, kSensorModeText);
+        mod().targetSH.set(k - 1, kNoSetPointText);
+        m_status.targetSHText = kNoSetPointText;
+        lblStatusRefresh->setVisible(single);
+        cboStatusrefresh->setVisible(single);
+        setPageAvailable(kAdvancedPage, false);
+        // A sensor has no advanced settings: the extra items lock again.
+        lblManufacturingTests->setEnabled(false);
+        Look::setBackColour(*lblManufacturingTests, Look::SystemButtonFace);
+        frmMoreAdvancedItems->hide();
+        cboControlScheme->setEnabled(false);
+    }
+}
+
+void frmMain::lblConfgExit_Click() {
+    setPageAvailable(kStatusPage, true);
+    SSTab1->setCurrentIndex(kStatusPage);
+}
+
+void frmMain::OptSHCMode_Click(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(OptSHCMode.size()))
+        return;
+    const int k = NodeOfItemText(cboNodes->currentText());
+    if (mod().deviceMode(k - 1) == kControlModeText && Index != 0) {
+        const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
+                                                        Prompts::Buttons::YesNo, Prompts::Icon::None);
+        if (answer == Prompts::Answer::Yes) {
+            OptSHCMode[1]->setChecked(true);
+            txtValveCommand->setEnabled(true);
+            txtValveCommand->setText(QStringLiteral("5"));
+            txtCFSuperheat->setEnabled(false);
+            // The operator leaves the page through "Set" or "Exit", or by choosing control again.
+            setPageAvailable(kStatusPage, false);
+            setPageAvailable(kAdvancedPage, false);
+        } else {
+            // Its own Click makes the page as it was.
+            OptSHCMode[0]->setChecked(true);
+        }
+        return;
+    }
+    setPageAvailable(kStatusPage, true);
+    OptSHCMode[static_cast<std::size_t>(Index)]->setChecked(true);
+    txtValveCommand->setEnabled(Index != 0);
+    txtCFSuperheat->setEnabled(Index == 0);
+}
+
+void frmMain::OptRefrigerant_Click(int Index) {
+    if (Index >= 0 && Index < static_cast<int>(OptRefrigerant.size()))
+        OptRefrigerant[static_cast<std::size_t>(Index)]->setChecked(true);
+}
+
+} // namespace zelk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "console/DisplayUnits.h"
+
+#include <QString>
+#include <optional>
+
+// The axis range dialog's rules: which axis a caption names, what a user may enter for it in the
+// display units, and how the entry becomes the console's axis limits in the fixed base units.
+namespace zelk {
+
+enum class PlotAxis { Temperature, Pressure, Superheat, Pwm };
+
+// The frame caption of the dialog for an axis; it is also how the dialog knows its axis.
+QString PlotAxisCaption(PlotAxis axis);
+std::optional<PlotAxis> PlotAxisOfCaption(const QString& caption);
+
+struct AxisRangeSet {
+    enum class Outcome {
+        Stored,         // the limits below are the new ones
+        OutOfRange,     // hint names the allowed range; nothing stored
+        MaxNotAboveMin, // nothing stored
+        NoAxis,         // the caption names no axis; nothing stored
+    };
+    Outcome outcome = Outcome::NoAxis;
+    QString hint;
+    AxisLimits limits;
+};
+
+// "Set": the two texts (their leading numbers; 0 for a text without one) checked in the units
+// shown and stored in base units, each rounded half to even.
+AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const QString& minText,
+                          float C_to_F, float kPa_bar_psi, const AxisLimits& limits);
+
+struct AxisRangeDefault {
+    bool axisKnown = false;
+    QString maxText; // what the boxes show, in the display units
+    QString minText;
+    AxisLimits limits;
+};
+
+// "Default": the axis back to its default limits, without any check.
+AxisRangeDefault DefaultAxisRange(const QString& caption, float C_to_F, float kPa_bar_psi,
+                                  const AxisLimits& limits);
+
+} // namespace zelk

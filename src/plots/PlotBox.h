@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointF>
+#include <QVector>
+#include <QWidget>
+
+namespace zelk {
+
+// The trend window's plot box: a fixed dotted grid and the curves of the last redraw, in twips of a
+// 14400 x 6000 area (1/15 pixel each at 96 dpi). The curves are kept, so an uncovered box repaints
+// them without waiting for the next redraw; what lies outside the box is clipped.
+class PlotBox : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Curve {
+        quint32 colour = 0; // &HBBGGRR
+        QVector<QPointF> points;
+    };
+
+    explicit PlotBox(QWidget* parent = nullptr);
+
+    // Height of the drawing area in twips; 100 percent lies on the top edge.
+    static constexpr double kHeight = 6000.0;
+    // The newest sample's x; samples lie 24 twips apart.
+    static constexpr double kRightEdge = 14400.0;
+    static constexpr double kSampleStep = 24.0;
+
+    // Empties the box.
+    void Cls();
+    void addCurve(quint32 colour, QVector<QPointF> points);
+    const QVector<Curve>& curves() const { return m_curves; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<Curve> m_curves;
+};
+
+} // namespace zelk

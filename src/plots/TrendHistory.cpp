@@ -1,0 +1,225 @@
+#include "plots/TrendHistory.h"
+
+#include "link/CommunicationModule.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+constexpr float kFahrenheitFactor = 9.0f / 5.0f;
+
+// The axis limits a series is scaled against, top first.
+struct AxisSpan {
+    qint32 top;
+    qint32 bottom;
+};
+
+AxisSpan spanOf(TrendSeries series, const AxisLimits& l, bool fahrenheit) {
+    switch (series) {
+    case TrendSeries::CalculatedSH:
+    case TrendSeries::TargetSH:
+        return fahrenheit ? AxisSpan{l.Max_CalculatedSH_F, l.Min_CalculatedSH_F}
+                          : AxisSpan{l.Max_CalculatedSH_C, l.Min_CalculatedSH_C};
+    case TrendSeries::EvapTemp:
+    case TrendSeries::ExtTemp:
+        return {l.Max_Temperature, l.Min_Temperature};
+    case TrendSeries::Pressure:
+        return {l.Max_Pressure, l.Min_Pressure};
+    case TrendSeries::PWM:
+        return {l.Max_PWM, l.Min_PWM};
+    }
+    return {0, 0};
+}
+
+bool isSuperheat(TrendSeries series) {
+    return series == TrendSeries::CalculatedSH || series == TrendSeries::TargetSH;
+}
+
+// The five series whose change alone makes a new sample.
+constexpr std::array<TrendSeries, 5> kWatchedSeries{TrendSeries::CalculatedSH, TrendSeries::EvapTemp,
+                                                    TrendSeries::TargetSH, TrendSeries::Pressure,
+                                                    TrendSeries::PWM};
+
+} // namespace
+
+float TrendLoadValue(TrendSeries series) {
+    return series == TrendSeries::EvapTemp || series == TrendSeries::ExtTemp ? -40.0f : 0.0f;
+}
+
+float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int k) {
+    switch (series) {
+    case TrendSeries::CalculatedSH:
+        return m.plotCalcSH(k);
+    case TrendSeries::EvapTemp:
+        return m.plotEvapTemp(k);
+    case TrendSeries::TargetSH:
+        return m.plotTargetSH(k);
+    case TrendSeries::Pressure:
+        return m.plotPressure(k);
+    case TrendSeries::PWM:
+        return m.plotPWM(k);
+    case TrendSeries::ExtTemp:
+        return m.plotExtTemp(k);
+    }
+    return 0.0f;
+}
+
+std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int k) {
+    std::array<float, kTrendSeriesCount> values{};
+    for (const TrendSeries s : kAllTrendSeries)
+        values[static_cast<std::size_t>(s)] = TrendLinkValue(m, s, k);
+    return values;
+}
+
+std::optional<float> TrendPercent(TrendSeries series, float value, const TrendScaling& scaling) {
+    const bool fahrenheit = scaling.C_to_F == kFahrenheitFactor;
+    const AxisSpan axis = spanOf(series, scaling.limits, fahrenheit);
+    // The limits are whole numbers; their difference is taken as one before anything else.
+    const qint64 span = qint64(axis.top) - qint64(axis.bottom);
+    if (span == 0)
+        return std::nullopt;
+    double v = value;
+    if (isSuperheat(series) && fahrenheit)
+        v = v * 9.0 / 5.0;
+    return static_cast<float>((v - axis.bottom) * 100.0 / static_cast<double>(span));
+}
+
+// ---- Histories ----
+
+void TrendHistories::ensureColumn(int k) {
+    if (k < 0 || k >= kLastIndexed)
+        return;
+    for (const TrendSeries s : kAllTrendSeries) {
+        Series& series = of(s);
+        while (series.history.size() <= k) {
+            series.history.append(QVector<float>(kTrendPlaces, TrendLoadValue(s)));
+            series.scaled.append(QVector<float>(kNewestPlace, 0.0f));
+        }
+    }
+}
+
+void TrendHistories::load(int columns, int nodeNumber) {
+    columns = std::clamp(columns, 0, kLastIndexed);
+    for (const TrendSeries s : kAllTrendSeries) {
+        Series& series = of(s);
+        // Columns beyond the listed nodes start at 0, as an array does before anything is put in it.
+        series.history = QVector<QVector<float>>(columns, QVector<float>(kTrendPlaces, 0.0f));
+        series.scaled = QVector<QVector<float>>(columns, QVector<float>(kNewestPlace, 0.0f));
+        series.lastValue.fill(0.0f);
+        series.lastScaled.fill(0.0f);
+    }
+    reset(nodeNumber);
+}
+
+void TrendHistories::reset(int nodeNumber) {
+    for (int k = 0; k < nodeNumber && k < kLastIndexed; ++k) {
+        ensureColumn(k);
+        for (const TrendSeries s : kAllTrendSeries)
+            of(s).history[k].fill(TrendLoadValue(s));
+    }
+}
+
+bool TrendHistories::isDue(const CommunicationModule& m, int k) const {
+    if (m.plotIsCurrent(k))
+        return true;
+    if (k < 0 || k >= kLastIndexed)
+        return false;
+    // An exact comparison: the values are the ones the console stored, not computed anew.
+    return std::any_of(kWatchedSeries.begin(), kWatchedSeries.end(), [&](TrendSeries s) {
+        return TrendLinkValue(m, s, k) != of(s).lastValue[static_cast<std::size_t>(k)];
+    });
+}
+
+void TrendHistories::append(int k, const std::array<float, kTrendSeriesCount>& values,
+                            const TrendScaling& scaling) {
+    if (k < 0 || k >= kLastIndexed)
+        return;
+    ensureColumn(k);
+    for (const TrendSeries s : kAllTrendSeries) {
+        Series& series = of(s);
+        QVector<float>& h = series.history[k];
+        QVector<float>& sc = series.scaled[k];
+        std::move(h.begin() + 1, h.end(), h.begin());
+        // The whole visible curve follows the limits and units in force now; on an axis without a
+        // span the points keep their previous height.
+        for (int i = 0; i < kNewestPlace; ++i)
+            if (const std::optional<float> p = TrendPercent(s, h[i], scaling))
+                sc[i] = *p;
+        const float v = values[static_cast<std::size_t>(s)];
+        h[kNewestPlace] = v;
+        series.lastValue[static_cast<std::size_t>(k)] = v;
+        if (const std::optional<float> p = TrendPercent(s, v, scaling))
+            series.lastScaled[static_cast<std::size_t>(k)] = *p;
+    }
+}
+
+float TrendHistories::history(TrendSeries series, int place, int k) const {
+    const Series& s = of(series);
+    if (k < 0 || k >= s.history.size() || place < 0 || place >= kTrendPlaces)
+        return 0.0f;
+    return s.history[k][place];
+}
+
+float TrendHistories::scaled(TrendSeries series, int place, int k) const {
+    const Series& s = of(series);
+    if (k < 0 || k >= s.scaled.size() || place < 0 || place >= kNewestPlace)
+        return 0.0f;
+    return s.scaled[k][place];
+}
+
+float TrendHistories::lastValue(TrendSeries series, int k) const {
+    return k >= 0 && k < kLastIndexed ? of(series).lastValue[static_cast<std::size_t>(k)] : 0.0f;
+}
+
+float TrendHistories::lastScaled(TrendSeries series, int k) const {
+    return k >= 0 && k < kLastIndexed ? of(series).lastScaled[static_cast<std::size_t>(k)] : 0.0f;
+}
+
+void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeNumber,
+                      const TrendScaling& scaling, const std::function<void()>& redraw) {
+    for (int k = 0; k < nodeNumber; ++k) {
+        if (!histories.isDue(m, k))
+            continue;
+        histories.append(k, TrendLinkValues(m, k), scaling);
+        if (redraw)
+            redraw();
+        m.plotIsCurrent.set(k, false);
+    }
+}
+
+// ---- Node choice and clock captions ----
+
+TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
+                                const TrendNodeChoice& previous) {
+    const double id = Num::RoundHalfEven(Num::Val(chooserText.left(3)));
+    if (id < 0 || id > 248)
+        return {static_cast<int>(id), previous.node};
+    const int deviceId = static_cast<int>(id);
+    // A device ID the table no longer has (a stale entry of an earlier list) is no node.
+    return {deviceId, m.nodeOfDeviceId(deviceId)};
+}
+
+std::array<QString, 6> TrendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
+                                         int nodeNumber, const QString& refreshText) {
+    // Seconds back from now to the left edge: 600 samples at the pace the console polls.
+    int spanSeconds = 0;
+    if (nodeCount == 1) {
+        const double period = Num::RoundHalfEven(Num::Val(refreshText));
+        spanSeconds = static_cast<int>(std::clamp(period, 0.0, 3600.0)) * 600;
+    } else {
+        spanSeconds = std::max(nodeNumber, 0) * 10 * 60;
+    }
+    const int step = spanSeconds / 5;
+    const QString format = QStringLiteral("hh:mm:ss");
+    std::array<QString, 6> out;
+    for (int i = 0; i < 5; ++i)
+        out[static_cast<std::size_t>(i)] = now.addSecs(-(spanSeconds - i * step)).toString(format);
+    out[5] = nowAgain.toString(format);
+    return out;
+}
+
+} // namespace zelk

@@ -1,0 +1,161 @@
+#include "service/frmManufacturerTest.h"
+
+#include "console/NodeItemText.h"
+#include "console/frmMain.h"
+#include "link/AccessCodes.h"
+#include "link/OpenPort.h"
+#include "link/RegisterMap.h"
+#include "link/WindowCaption.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace zelk {
+
+namespace {
+
+// The dialog talks to one controller, at the factory line settings every controller leaves the
+// works with, and gives up quickly when none answers.
+constexpr int kReceiveTimeoutMs = 300;
+constexpr int kTransmitTimeoutMs = 500;
+const QString kFactoryLineSettings = QStringLiteral("9600,N,8,2");
+
+// The controller takes up the new mode before the port is let go.
+constexpr int kAfterModeWriteMs = 200;
+
+constexpr int kAdvancedPage = 2;
+
+const QString kAccessTitle = QStringLiteral("ZELK GUI");
+
+} // namespace
+
+frmManufacturerTest::frmManufacturerTest() : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs) {
+    setObjectName(QStringLiteral("frmManufacturerTest"));
+    setWindowTitle(WindowCaption());
+    setClientTwips(5790, 2500);
+
+    lblPassword = new QLabel(QStringLiteral("Password"), this);
+    lblPassword->setFont(Look::font(QStringLiteral("Arial"), 10, true));
+    lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
+
+    txtManufacturerPW = new QLineEdit(this);
+    txtManufacturerPW->setEchoMode(QLineEdit::Password);
+    txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
+    txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
+
+    const QFont buttons = Look::font(QStringLiteral("Arial"), 9.5, true);
+    btnPWset = new QPushButton(QStringLiteral("Set"), this);
+    btnPWset->setFont(buttons);
+    btnPWset->setGeometry(Look::rect(1200, 1440, 1455, 495));
+    btnPWCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnPWCancel->setFont(buttons);
+    btnPWCancel->setGeometry(Look::rect(3240, 1440, 1455, 495));
+
+    connect(btnPWset, &QPushButton::clicked, this, &frmManufacturerTest::btnPWset_Click);
+    connect(btnPWCancel, &QPushButton::clicked, this, &frmManufacturerTest::btnPWCancel_Click);
+    connect(txtManufacturerPW, &QLineEdit::returnPressed, this, &frmManufacturerTest::btnPWset_Click);
+}
+
+frmManufacturerTest::~frmManufacturerTest() {
+    ClosePort();
+}
+
+void frmManufacturerTest::Form_Load() {
+    txtManufacturerPW->clear();
+}
+
+void frmManufacturerTest::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    ClosePort();
+}
+
+void frmManufacturerTest::btnPWset_Click() {
+    const QString typed = txtManufacturerPW->text().trimmed();
+    if (typed.isEmpty()) {
+        Prompts::message(QStringLiteral("Please enter Authorization Code"), kAccessTitle,
+                         Prompts::Buttons::Ok, Prompts::Icon::Information);
+        return;
+    }
+    if (AccessCodes::factoryDiagnostics().accepts(typed)) {
+        SwitchToFactoryDiagnostics();
+        return;
+    }
+    if (AccessCodes::advanced().accepts(typed)) {
+        UnlockConsoleExtras();
+        return;
+    }
+    Prompts::message(QStringLiteral("Please type in the corrent password"), kAccessTitle,
+                     Prompts::Buttons::Ok, Prompts::Icon::Information);
+}
+
+void frmManufacturerTest::btnPWCancel_Click() {
+    // The console first, so the program always has a window on the screen.
+    Forms::get<frmMain>().Show();
+    Unload();
+}
+
+void frmManufacturerTest::SwitchToFactoryDiagnostics() {
+    if (!SMRX1.PortOpen())
+        OpenPort();
+    // The console's selected node; an item that names no node of the table is never addressed.
+    const frmMain* console = Forms::ifLoaded<frmMain>();
+    const QString item = console ? console->cboNodes->currentText() : QString();
+    const int deviceId = NodeOfItemText(item) > 0 ? DeviceIdOfItemText(item) : 0;
+    const int result = deviceId > 0
+                           ? SMRX1.MbPresetSingleReg(deviceId, REG_DIAGNOSTICS_MODE,
+                                                     static_cast<qint16>(DiagnosticsMode::FactoryDiagnostics))
+                           : static_cast<int>(ModbusMaster::IllegalDeviceId);
+
+    if (result == ModbusMaster::NoError) {
+        Timing::wait(kAfterModeWriteMs);
+        ClosePort();
+        Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
+        // Stays loaded; the console keeps its port closed and its polling off until the user acts.
+        Hide();
+        return;
+    }
+    // The port is let go at once, not only after the user has read the message.
+    ClosePort();
+    Prompts::message(QStringLiteral("Fail to switch to factory diagnostics mode"));
+    Forms::get<frmMain>().Show();
+    Unload();
+}
+
+void frmManufacturerTest::UnlockConsoleExtras() {
+    frmMain& console = Forms::get<frmMain>();
+    console.Show();
+    Unload();
+    // The page change runs the console's page handling (the advanced settings read) first.
+    console.SSTab1->setCurrentIndex(kAdvancedPage);
+    console.frmMoreAdvancedItems->show();
+    console.cboControlScheme->setEnabled(true);
+    console.lblSavestatusdata->hide();
+    console.lblSavestatusdata->setEnabled(false);
+    console.lblSavestatusdata1->hide();
+    console.lblSavestatusdata1->setEnabled(false);
+    console.lblStatusRefresh->hide();
+    console.cboStatusrefresh->hide();
+    console.ComViewPlot->hide();
+    console.btnStartBootLoader->hide();
+    console.btnStartBootLoader->setEnabled(false);
+    // The green button is the only record that the extras are unlocked.
+    Look::setBackColour(*console.lblManufacturingTests, Look::Green);
+}
+
+void frmManufacturerTest::OpenPort() {
+    zelk::OpenPort(SMRX1, {PortFailureReport::NotAvailable, kFactoryLineSettings});
+}
+
+void frmManufacturerTest::ClosePort() {
+    if (SMRX1.PortOpen())
+        SMRX1.setPortOpen(false);
+}
+
+} // namespace zelk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "platform/ModbusMaster.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelk {
+
+// The console's access dialog for service functions. The factory diagnostics code switches the
+// console's selected controller into factory diagnostics mode; the advanced password unlocks the
+// console's extra control items. The console's "Diagnostics" button opens it with its port closed
+// and its polling stopped.
+class frmManufacturerTest : public Form {
+    Q_OBJECT
+
+public:
+    frmManufacturerTest();
+    ~frmManufacturerTest() override;
+
+    QLabel* lblPassword;
+    QLineEdit* txtManufacturerPW;
+    QPushButton* btnPWset;
+    QPushButton* btnPWCancel;
+
+    // Its own master, always at the controllers' factory line settings.
+    ModbusMaster SMRX1;
+
+    // Handlers, callable as the user's clicks.
+    void btnPWset_Click();
+    void btnPWCancel_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    void OpenPort();
+    void ClosePort();
+    void SwitchToFactoryDiagnostics();
+    void UnlockConsoleExtras();
+};
+
+} // namespace zelk

@@ -1,0 +1,646 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/AdvancedSettingsPage.h"
+#include "console/DisplayUnits.h"
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+using namespace zelk::AdvancedSettings;
+
+namespace {
+
+constexpr int kId = 9;
+constexpr float kImp = 9.0f / 5.0f;
+const QString kValueSet = QStringLiteral("         Value Set Successfully        ");
+
+// Entries that pass every check: the console's design values.
+Entries goodEntries() {
+    Entries e;
+    e.gain1 = "1.00";
+    e.gain2 = "0.05";
+    e.floodSH = "3";
+    e.sensitivity = "1";
+    e.interval = "30";
+    e.floodRoC = "1";
+    e.scheme = "A";
+    return e;
+}
+
+QStringList shownHints(const frmMain& c) {
+    QStringList out;
+    const std::array<std::pair<const char*, const QLabel*>, 6> hints{{{"gain1", c.lblGain1Range},
+                                                                      {"gain2", c.lblGain2Range},
+                                                                      {"sensitivity", c.lblSensitivityRange},
+                                                                      {"flood", c.lblFloodCtrlRange},
+                                                                      {"interval", c.lblCCIntervalRange},
+                                                                      {"roc", c.lblFloodRoCRange}}};
+    for (const auto& [name, hint] : hints)
+        if (!hint->isHidden())
+            out << QString::fromLatin1(name);
+    return out;
+}
+
+} // namespace
+
+class TestAdvSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    void setAdvanced(const QList<qint16>& regs35to44) {
+        for (int i = 0; i < regs35to44.size(); ++i)
+            line.setValue(kId, REG_GAIN1 + i, regs35to44[i]);
+    }
+
+    // The console on its Advanced Settings page, after the page's read.
+    frmMain& consoleOnPage2() {
+        if (!test::seedNetwork({{kId, ""}}))
+            qFatal("no node database");
+        frmMain& c = test::loadedConsole();
+        c.SSTab1->setCurrentIndex(2);
+        line.clearRequests();
+        prompts->clear();
+        return c;
+    }
+
+    static void reopenPage2(frmMain& c) {
+        c.SSTab1->setCurrentIndex(0);
+        c.SSTab1->setCurrentIndex(2);
+    }
+
+    // The factory access dialog's unlock.
+    static void unlock(frmMain& c) {
+        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
+        c.frmMoreAdvancedItems->show();
+        c.cboControlScheme->setEnabled(true);
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(kId));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        line.clearFaults(kId);
+        // Gains 1.00 and 0.50, flood 3.00 K, Micro Valve every 30 min, scheme B, sensitivity 50,
+        // passive on, toggle off, rate of change 1.00.
+        setAdvanced({100, 50, 300, 30, 2, 50, 0, 1, 0, 100});
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- The values without the window ----
+
+    void decode_data() {
+        QTest::addColumn<int>("reg");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<QString>("expected"); // the field named by reg, as text
+
+        QTest::newRow("spool 30") << 38 << 158 << kImp << "Micro Valve + Spool 30";
+        QTest::newRow("micro valve 30") << 38 << 30 << kImp << "Micro Valve 30";
+        QTest::newRow("off") << 38 << 0 << kImp << "Off";
+        QTest::newRow("spool, interval 0") << 38 << 128 << kImp << "Micro Valve + Spool 0";
+        QTest::newRow("negative word") << 38 << -130 << kImp << "Micro Valve -130";
+        QTest::newRow("scheme 7") << 39 << 7 << kImp << "A";
+        QTest::newRow("scheme 0") << 39 << 0 << kImp << "A";
+        QTest::newRow("scheme 4") << 39 << 4 << kImp << "D";
+        QTest::newRow("passive 2") << 42 << 2 << kImp << "Off";
+        QTest::newRow("passive 1") << 42 << 1 << kImp << "On";
+        QTest::newRow("toggle 2") << 43 << 2 << kImp << "Off";
+        QTest::newRow("flood 300 IMP") << 37 << 300 << kImp << "5.4 3.00";
+        QTest::newRow("flood 300 SI") << 37 << 300 << 1.0f << "3.0 3.00";
+        QTest::newRow("flood -555 IMP") << 37 << -555 << kImp << "-10.0 -5.55";
+        QTest::newRow("gain 5") << 35 << 5 << kImp << "0.05";
+        QTest::newRow("rate 5000") << 44 << 5000 << kImp << "50.00";
+        QTest::newRow("sensitivity 100") << 40 << 100 << kImp << "100";
+    }
+    void decode() {
+        QFETCH(int, reg);
+        QFETCH(int, value);
+        QFETCH(float, cToF);
+        QFETCH(QString, expected);
+        Registers regs;
+        regs.set(static_cast<Register>(reg), static_cast<qint16>(value));
+        const PageValues p = Decode(regs, cToF);
+        const auto onOff = [](bool on) { return on ? QString("On") : QString("Off"); };
+        QString shown;
+        switch (reg) {
+        case 35:
+            shown = p.gain1;
+            break;
+        case 37:
+            shown = p.floodBox + " " + p.floodSH;
+            break;
+        case 38:
+            shown = p.cleanCycle == CleanCycleMode::Off ? QString("Off")
+                                                        : CleanCycleModeText(p.cleanCycle) + " " + p.interval;
+            break;
+        case 39:
+            shown = p.scheme;
+            break;
+        case 40:
+            shown = p.sensitivity;
+            break;
+        case 42:
+            shown = onOff(p.passiveOn);
+            break;
+        case 43:
+            shown = onOff(p.pwmToggleOn);
+            break;
+        case 44:
+            shown = p.floodRoC;
+            break;
+        default:
+            QFAIL("no such field");
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    void encode_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<int>("index"); // 0..5 first write, 6..8 second
+        QTest::addColumn<int>("written");
+
+        QTest::newRow("gain 1.005") << "gain1"
+                                    << "1.005" << kImp << 0 << 100; // 100.49999999999999
+        QTest::newRow("gain 2.345") << "gain2"
+                                    << "2.345" << kImp << 1 << 235; // 234.50000000000003
+        QTest::newRow("flood 5.4 IMP") << "flood"
+                                       << "5.4" << kImp << 2 << 300;
+        QTest::newRow("flood -18 IMP") << "flood"
+                                       << "-18" << kImp << 2 << -1000;
+        QTest::newRow("flood 3 SI") << "flood"
+                                    << "3" << 1.0f << 2 << 300;
+        QTest::newRow("spool 45") << "spool"
+                                  << "45" << kImp << 3 << 173;
+        QTest::newRow("micro valve 120") << "micro"
+                                         << "120" << kImp << 3 << 120;
+        QTest::newRow("off, letters in the box") << "off"
+                                                 << "abc" << kImp << 3 << 0;
+        QTest::newRow("scheme C") << "scheme"
+                                  << "C" << kImp << 4 << 3;
+        QTest::newRow("scheme E") << "scheme"
+                                  << "E" << kImp << 4 << 1;
+        QTest::newRow("scheme c") << "scheme"
+                                  << "c" << kImp << 4 << 1;
+        QTest::newRow("sensitivity 100") << "sensitivity"
+                                         << "100" << kImp << 5 << 100;
+        QTest::newRow("passive off") << "passiveOff"
+                                     << "" << kImp << 6 << 0;
+        QTest::newRow("toggle off") << "toggleOff"
+                                    << "" << kImp << 7 << 0;
+        QTest::newRow("rate 50") << "roc"
+                                 << "50" << kImp << 8 << 5000;
+    }
+    void encode() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(float, cToF);
+        QFETCH(int, index);
+        QFETCH(int, written);
+        Entries e = goodEntries();
+        if (field == "gain1")
+            e.gain1 = text;
+        else if (field == "gain2")
+            e.gain2 = text;
+        else if (field == "flood")
+            e.floodSH = text;
+        else if (field == "spool" || field == "micro" || field == "off") {
+            e.interval = text;
+            e.cleanCycle = field == "spool"   ? CleanCycleMode::MicroValveAndSpool
+                           : field == "micro" ? CleanCycleMode::MicroValve
+                                              : CleanCycleMode::Off;
+        } else if (field == "scheme")
+            e.scheme = text;
+        else if (field == "sensitivity")
+            e.sensitivity = text;
+        else if (field == "passiveOff")
+            e.passiveOn = false;
+        else if (field == "toggleOff")
+            e.pwmToggleOn = false;
+        else if (field == "roc")
+            e.floodRoC = text;
+        const std::optional<Values> v = Encode(e, cToF);
+        QVERIFY(v);
+        const qint16 got = index < 6 ? v->first[static_cast<std::size_t>(index)]
+                                     : v->second[static_cast<std::size_t>(index - 6)];
+        QCOMPARE(got, static_cast<qint16>(written));
+    }
+
+    void validate_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("gain 0") << "gain1"
+                                << "0" << kImp << false;
+        QTest::newRow("gain 10") << "gain1"
+                                 << "10" << kImp << false;
+        QTest::newRow("gain 10.01") << "gain1"
+                                    << "10.01" << kImp << true;
+        QTest::newRow("gain -0.01") << "gain2"
+                                    << "-0.01" << kImp << true;
+        QTest::newRow("gain blank") << "gain2"
+                                    << "  " << kImp << true;
+        QTest::newRow("sensitivity 0") << "sensitivity"
+                                       << "0" << kImp << true;
+        QTest::newRow("sensitivity 100") << "sensitivity"
+                                         << "100" << kImp << false;
+        QTest::newRow("sensitivity 1x") << "sensitivity"
+                                        << "1x" << kImp << true;
+        QTest::newRow("flood 18 IMP") << "flood"
+                                      << "18" << kImp << false;
+        QTest::newRow("flood -18 IMP") << "flood"
+                                       << "-18" << kImp << false;
+        QTest::newRow("flood 18.1 IMP") << "flood"
+                                        << "18.1" << kImp << true;
+        QTest::newRow("flood 10 SI") << "flood"
+                                     << "10" << 1.0f << false;
+        QTest::newRow("flood 10.5 SI") << "flood"
+                                       << "10.5" << 1.0f << true;
+        QTest::newRow("interval 0") << "interval"
+                                    << "0" << kImp << true;
+        QTest::newRow("interval 1") << "interval"
+                                    << "1" << kImp << false;
+        QTest::newRow("interval 120") << "interval"
+                                      << "120" << kImp << false;
+        QTest::newRow("interval 121") << "interval"
+                                      << "121" << kImp << true;
+        QTest::newRow("interval blank") << "interval"
+                                        << "" << kImp << true;
+        QTest::newRow("interval letters") << "interval"
+                                          << "abc" << kImp << true;
+        QTest::newRow("interval 0, cycle off") << "intervalOff"
+                                               << "0" << kImp << false;
+        QTest::newRow("rate 50, extras locked") << "rocLocked"
+                                                << "50" << kImp << false;
+        QTest::newRow("rate 50, extras shown") << "roc"
+                                               << "50" << kImp << true;
+        QTest::newRow("rate 10, extras shown") << "roc"
+                                               << "10" << kImp << false;
+    }
+    void validate() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(float, cToF);
+        QFETCH(bool, refused);
+        Entries e = goodEntries();
+        bool RangeErrors::*flag = nullptr;
+        if (field == "gain1") {
+            e.gain1 = text;
+            flag = &RangeErrors::gain1;
+        } else if (field == "gain2") {
+            e.gain2 = text;
+            flag = &RangeErrors::gain2;
+        } else if (field == "sensitivity") {
+            e.sensitivity = text;
+            flag = &RangeErrors::sensitivity;
+        } else if (field == "flood") {
+            e.floodSH = text;
+            flag = &RangeErrors::floodSH;
+        } else if (field.startsWith("interval")) {
+            e.interval = text;
+            e.cleanCycle = field == "intervalOff" ? CleanCycleMode::Off : CleanCycleMode::MicroValve;
+            flag = &RangeErrors::interval;
+        } else {
+            e.floodRoC = text;
+            e.extrasShown = field == "roc";
+            flag = &RangeErrors::floodRoC;
+        }
+        const RangeErrors errors = Validate(e, cToF);
+        QCOMPARE(errors.*flag, refused);
+        // No other box is refused.
+        QCOMPARE(errors.any(), refused);
+    }
+
+    void floodCacheAfterAWrite() {
+        QCOMPARE(FloodSHCacheText("3", 1.0f), QString("3"));
+        // The imperial factor is single precision; the cache read back for the Status page is 5.40.
+        const QString cached = FloodSHCacheText("5.4", kImp);
+        QCOMPARE(FloodSHFText(cached), QString("5.40"));
+        QCOMPARE(Num::Format(cached, "#0.00"), QString("3.00"));
+    }
+
+    // ---- The read ----
+
+    void readFillsThePageAndTheCache() {
+        frmMain& c = consoleOnPage2();
+        setAdvanced({150, 5, 300, 158, 7, 42, 0, 2, 1, 5000});
+
+        reopenPage2(c);
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].deviceId, kId);
+        QCOMPARE(requests[0].function, 3);
+        QCOMPARE(requests[0].start, 35);
+        QCOMPARE(requests[0].count, 10);
+        QCOMPARE(c.txtGain1->text(), QString("1.50"));
+        QCOMPARE(c.txtGain2->text(), QString("0.05"));
+        QCOMPARE(c.txtFloodCtrlSH->text(), QString("5.4"));
+        QVERIFY(c.OptCleanCycle[0]->isChecked());
+        QCOMPARE(c.txtCCInterval->text(), QString("30"));
+        QVERIFY(c.txtCCInterval->isEnabled() && !c.txtCCInterval->isHidden());
+        QVERIFY(c.OptPassiveCC[1]->isChecked());
+        QCOMPARE(c.cboControlScheme->currentText(), QString("A"));
+        QCOMPARE(c.txtSensitivity->text(), QString("42"));
+        QVERIFY(c.optPWMToggle[0]->isChecked());
+        QCOMPARE(c.txtFloodRoC->text(), QString("50.00"));
+        QCOMPARE(mod().gain1(0), QString("1.50"));
+        QCOMPARE(mod().gain2(0), QString("0.05"));
+        QCOMPARE(mod().floodSH(0), QString("3.00"));
+        QCOMPARE(mod().controlScheme(0), QString("A"));
+        QCOMPARE(mod().sensitivity(0), QString("42"));
+        QCOMPARE(c.currentNode, qint16(1));
+        QVERIFY(!c.tmrStatusDisplay.Enabled() && !c.tmrLogData.Enabled());
+        // Locked: the scheme cannot be typed.
+        QVERIFY(!c.cboControlScheme->isEnabled());
+        QVERIFY(c.frmMoreAdvancedItems->isHidden());
+    }
+
+    void offCycleHidesTheInterval() {
+        frmMain& c = consoleOnPage2();
+        setAdvanced({100, 50, 300, 0});
+        reopenPage2(c);
+        QVERIFY(c.OptCleanCycle[2]->isChecked());
+        QVERIFY(c.txtCCInterval->isHidden());
+        QVERIFY(c.lblCleanMins->isHidden());
+        QVERIFY(c.lblDuration_adv->isHidden());
+        QVERIFY(!c.txtCCInterval->isEnabled());
+
+        c.OptCleanCycle[1]->click();
+        QVERIFY(!c.txtCCInterval->isHidden());
+        QVERIFY(c.txtCCInterval->isEnabled());
+        QVERIFY(!c.lblCleanMins->isHidden());
+        QVERIFY(!c.lblDuration_adv->isHidden());
+    }
+
+    void unlockedExtrasLetTheSchemeBeTyped() {
+        frmMain& c = consoleOnPage2();
+        unlock(c);
+        reopenPage2(c);
+        QVERIFY(c.cboControlScheme->isEnabled());
+        QVERIFY(!c.frmMoreAdvancedItems->isHidden());
+    }
+
+    void readThatFailsKeepsThePage() {
+        frmMain& c = consoleOnPage2();
+        c.txtGain1->setText("7.77");
+        mod().gain1.set(0, "7.77");
+        line.setFault(kId, sim::Fault::Silent);
+
+        reopenPage2(c);
+
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(c.lblProcessing->text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QCOMPARE(c.txtGain1->text(), QString("7.77"));
+        QCOMPARE(mod().gain1(0), QString("7.77"));
+    }
+
+    void intervalBoxTakesNoPoint() {
+        frmMain& c = consoleOnPage2();
+        c.txtCCInterval->clear();
+        QTest::keyClicks(c.txtCCInterval, "1.5");
+        QCOMPARE(c.txtCCInterval->text(), QString("15"));
+        int key = '7';
+        c.txtCCInterval_KeyPress(key);
+        QCOMPARE(key, int('7'));
+    }
+
+    // ---- "Set" ----
+
+    void setWritesTwoBlocks_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("flood");
+        QTest::addColumn<int>("floodWritten");
+        QTest::addColumn<QString>("floodCache");
+        QTest::newRow("IMP") << Units::kIMPText << "5.4" << 300 << "3.00";
+        QTest::newRow("SI") << Units::kSI1Text << "-2.5" << -250 << "-2.50";
+    }
+    void setWritesTwoBlocks() {
+        QFETCH(QString, units);
+        QFETCH(QString, flood);
+        QFETCH(int, floodWritten);
+        QFETCH(QString, floodCache);
+        frmMain& c = consoleOnPage2();
+        c.cboUnits->setCurrentText(units);
+        c.cboUnits_Click();
+        c.txtGain1->setText("2.345");
+        c.txtGain2->setText("0.1");
+        c.txtFloodCtrlSH->setText(flood);
+        c.OptCleanCycle[0]->click();
+        c.txtCCInterval->setText("45");
+        c.cboControlScheme->setEditText("C");
+        c.txtSensitivity->setText("99");
+        c.OptPassiveCC[1]->click();
+
+        c.lblAdvSettingSet_Click();
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].function, 16);
+        QCOMPARE(requests[0].start, 35);
+        QCOMPARE(requests[0].values, (QList<qint16>{235, 10, static_cast<qint16>(floodWritten), 173, 3, 99}));
+        QCOMPARE(requests[1].function, 16);
+        QCOMPARE(requests[1].start, 42);
+        // Toggle and rate of change as the last read left them, although the extras are hidden.
+        QCOMPARE(requests[1].values, (QList<qint16>{0, 0, 100}));
+        QCOMPARE(prompts->texts(), QStringList{kValueSet});
+        QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+        QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QCOMPARE(mod().gain1(0), QString("2.345"));
+        QCOMPARE(mod().gain2(0), QString("0.1"));
+        QCOMPARE(Num::Format(mod().floodSH(0), "#0.00"), floodCache);
+        QCOMPARE(mod().sensitivity(0), QString("99"));
+        QCOMPARE(mod().controlScheme(0), QString("C"));
+        QCOMPARE(c.nodeStatus().floodSHFText, FloodSHFText(mod().floodSH(0)));
+    }
+
+    void lockedRateOfChangeIsWrittenBackUnchecked() {
+        setAdvanced({100, 50, 300, 30, 1, 50, 0, 1, 1, 5000});
+        frmMain& c = consoleOnPage2();
+        QCOMPARE(c.txtFloodRoC->text(), QString("50.00"));
+
+        c.lblAdvSettingSet_Click();
+
+        QCOMPARE(line.requests().size(), 2);
+        QCOMPARE(line.requests()[1].values, (QList<qint16>{1, 1, 5000}));
+
+        // Unlocked, the same value is refused.
+        unlock(c);
+        c.SSTab1->setCurrentIndex(2);
+        line.clearRequests();
+        c.lblAdvSettingSet_Click();
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(shownHints(c), QStringList{"roc"});
+    }
+
+    void everyRefusedBoxIsMarked() {
+        frmMain& c = consoleOnPage2();
+        unlock(c);
+        c.txtGain1->setText("11");
+        c.txtGain2->setText("x");
+        c.txtSensitivity->setText("0");
+        c.txtFloodCtrlSH->setText("18.1");
+        c.txtCCInterval->setText("121");
+        c.txtFloodRoC->setText("");
+
+        c.lblAdvSettingSet_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(shownHints(c), (QStringList{"gain1", "gain2", "sensitivity", "flood", "interval", "roc"}));
+        QCOMPARE(prompts->count(), 0);
+
+        // Mended boxes: the hints go away and the write goes out.
+        c.txtGain1->setText("1");
+        c.txtGain2->setText("1");
+        c.txtSensitivity->setText("1");
+        c.txtFloodCtrlSH->setText("18");
+        c.txtCCInterval->setText("120");
+        c.txtFloodRoC->setText("10");
+        c.lblAdvSettingSet_Click();
+        QVERIFY(shownHints(c).isEmpty());
+        QCOMPARE(line.requests().size(), 2);
+    }
+
+    void rangeHintsGoAtEveryPageChange() {
+        frmMain& c = consoleOnPage2();
+        c.txtGain1->setText("11");
+        c.lblAdvSettingSet_Click();
+        QCOMPARE(shownHints(c), QStringList{"gain1"});
+        c.SSTab1->setCurrentIndex(0);
+        QVERIFY(shownHints(c).isEmpty());
+    }
+
+    void secondWriteFails() {
+        frmMain& c = consoleOnPage2();
+        c.txtGain1->setText("3");
+        mod().gain1.set(0, "1.00");
+        line.setFault(kId, sim::Fault::Exception, 4);
+
+        c.lblAdvSettingSet_Click();
+
+        QCOMPARE(line.requests().size(), 2);
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString("Slave Device Failure"));
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(mod().gain1(0), QString("1.00"));
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+    }
+
+    void firstWriteFailingIsNoSuccess() {
+        frmMain& c = consoleOnPage2();
+        c.txtGain1->setText("3");
+        mod().gain1.set(0, "1.00");
+        // The first write meets a silent controller, the second an answering one.
+        line.setAnswerFromTry(kId, 2);
+
+        c.lblAdvSettingSet_Click();
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(!requests[0].answered);
+        QVERIFY(requests[1].answered);
+        QCOMPARE(c.lblProcessing->text(), QString("Receive Timeout"));
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(mod().gain1(0), QString("1.00"));
+    }
+
+    void cacheOfASensorIsLeftAlone() {
+        frmMain& c = consoleOnPage2();
+        // The cache says sensor (e.g. a batch pass changed the node since the page was read).
+        mod().deviceMode.set(0, "Superheat Sensor");
+        c.txtGain1->setText("4");
+
+        c.lblAdvSettingSet_Click();
+
+        QCOMPARE(line.requests().size(), 2);
+        QCOMPARE(prompts->texts(), QStringList{kValueSet});
+        QCOMPARE(mod().gain1(0), QString("1.00"));
+    }
+
+    void exitWritesNothing() {
+        frmMain& c = consoleOnPage2();
+        c.txtGain1->setText("4");
+        c.lblMISCExit->click();
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(c.txtGain1->text(), QString("4"));
+    }
+
+    void pageControls() {
+        frmMain& c = consoleOnPage2();
+        QCOMPARE(c.fraMISC->title(), QString("Control Configuration"));
+        QCOMPARE(c.fraCleanCycle->title(), QString("Clean Cycle"));
+        QCOMPARE(c.Frame2->title(), QString("Passive"));
+        QCOMPARE(c.Frame3->title(), QString("Active"));
+        QCOMPARE(c.frmMoreAdvancedItems->title(), QString("Additional Control Parameters"));
+        QCOMPARE(
+            (QStringList{c.Label17->text(), c.lblDuration->text(), c.lblMISCGain->text(), c.Label24->text(),
+                         c.lblMaxCommMin->text(), c.lblDuration_adv->text(), c.lblCleanMins->text(),
+                         c.Label3->text(), c.Label19->text(), c.Label21->text()}),
+            (QStringList{"Control Scheme", "Gain1", "Gain2", "Flood Control SH", "Sensitivity", "Interval",
+                         "min", "PWM Toggle", "Flood Control ROC", "% /sec"}));
+        QCOMPARE((QStringList{c.lblGain1Range->text(), c.lblGain2Range->text(), c.lblSensitivityRange->text(),
+                              c.lblFloodCtrlRange->text(), c.lblCCIntervalRange->text(),
+                              c.lblFloodRoCRange->text()}),
+                 (QStringList{"[0 - 10]", "[0 - 10]", "[1 - 100]", "[-18 - 18]", "[1-120]", "[0 - 10]"}));
+        QCOMPARE(Look::foreColour(*c.lblCCIntervalRange), Look::Blue);
+        QCOMPARE(
+            (QStringList{c.OptCleanCycle[0]->text(), c.OptCleanCycle[1]->text(), c.OptCleanCycle[2]->text(),
+                         c.OptPassiveCC[0]->text(), c.OptPassiveCC[1]->text(), c.optPWMToggle[0]->text(),
+                         c.optPWMToggle[1]->text()}),
+            (QStringList{"Micro Valve + Spool", "Micro Valve", "Off", "On", "Off", "On", "Off"}));
+        QCOMPARE(c.lblAdvSettingSet->text(), QString("Set"));
+        QCOMPARE(c.lblMISCExit->text(), QString("Exit"));
+    }
+};
+
+QTEST_MAIN(TestAdvSettings)
+#include "tst_advsettings.moc"

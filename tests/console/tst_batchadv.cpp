@@ -1,0 +1,560 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/BatchPass.h"
+#include "console/DisplayUnits.h"
+#include "console/frmBatchAdv.h"
+#include "link/CommunicationModule.h"
+#include "link/WindowCaption.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "service/frmManufacturerTest_adv.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+// On the line: three listed controllers and one (12) that no list names.
+const QList<int> kLineIds = {3, 5, 9, 12};
+const QString kDone = QStringLiteral("Advanced parameters setup done");
+const QString kOverflow = QStringLiteral("System10 Error 6  Overflow");
+const QString kDefaultBlock = QStringLiteral("3:fc16@35=50,1,0,30,1,10");
+const QString kPassiveOn = QStringLiteral("3:fc16@42=1");
+
+// The requests the line received, one text each: "id:fc16@35=50,1,0,30,1,10".
+QStringList trace(const sim::SimLine& line) {
+    QStringList out;
+    for (const sim::SimRequest& r : line.requests()) {
+        QStringList values;
+        for (const qint16 v : r.values)
+            values << QString::number(v);
+        out << QStringLiteral("%1:fc%2@%3=%4")
+                   .arg(r.deviceId)
+                   .arg(r.function)
+                   .arg(r.start)
+                   .arg(values.join(','));
+    }
+    return out;
+}
+
+// The value a register last received on the line; kNeverWritten when it received none.
+constexpr int kNeverWritten = -99999;
+int written(const sim::SimLine& line, int id, int reg) {
+    int value = kNeverWritten;
+    for (const sim::SimRequest& r : line.requests())
+        if (r.deviceId == id && r.function == 16 && reg >= r.start && reg < r.start + r.values.size())
+            value = r.values[reg - r.start];
+    return value;
+}
+
+void choose(frmBatchAdv& w, const QList<int>& rows) {
+    w.cboNodesList->clearSelection();
+    for (const int row : rows)
+        w.cboNodesList->item(row)->setSelected(true);
+    w.cmdSelectNodesOK->click();
+}
+
+void pickUnits(frmBatchAdv& w, const QString& units) {
+    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
+    w.cboUnits_Click();
+}
+
+int runPass(frmBatchAdv& w) {
+    int ticks = 0;
+    while (w.timer_batchADV.Enabled() && ticks < 50) {
+        w.timer_batchADV_Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+QList<QLabel*> hints(const frmBatchAdv& w) {
+    return {w.lblGain1Range,       w.lblGain2Range,      w.lblFloodCtrlRange,
+            w.lblSensitivityRange, w.lblCCIntervalRange, w.lblFloodRoCRange};
+}
+
+QList<bool> shownHints(const frmBatchAdv& w) {
+    QList<bool> out;
+    for (const QLabel* l : hints(w))
+        out << !l->isHidden();
+    return out;
+}
+
+// The extra items unlocked through the access dialog, as the technician does it.
+void unlock(frmBatchAdv& w) {
+    w.lblManufacturingTests->click();
+    frmManufacturerTest_adv& dialog = Forms::get<frmManufacturerTest_adv>();
+    dialog.txtManufacturerPW->setText(QStringLiteral("qvx48617"));
+    dialog.btnPWset->click();
+}
+
+} // namespace
+
+class TestBatchAdv : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    frmBatchAdv& window() {
+        frmBatchAdv& w = Forms::get<frmBatchAdv>();
+        w.Show();
+        return w;
+    }
+
+    // Writes node 3 alone with the window as the caller left it; false when "Set" refused.
+    bool writeFirstNode(frmBatchAdv& w) {
+        choose(w, {0});
+        w.lblAdvSettingSet->click();
+        if (!w.timer_batchADV.Enabled())
+            return false;
+        runPass(w);
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        for (const int id : kLineIds)
+            QVERIFY(line.addDevice(id));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        for (const int id : kLineIds)
+            line.clearFaults(id);
+        test::useLine(line);
+        QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- Load and the default pass ----
+
+    void loadShowsTheDefaults() {
+        frmBatchAdv& w = window();
+        QCOMPARE(w.windowTitle(), WindowCaption());
+        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(w.floodUnitFactor(), 1.8);
+        QCOMPARE(w.lblC_F[4]->text(), QString("\u00B0F"));
+        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-18 - 18]"));
+        QCOMPARE(w.txtGain1->text(), QString("0.500"));
+        QCOMPARE(w.txtGain2->text(), QString("0.010"));
+        QCOMPARE(w.txtFloodCtrlSH->text(), QString("0"));
+        QCOMPARE(w.txtSensitivity->text(), QString("10"));
+        QCOMPARE(w.txtCCInterval->text(), QString("30"));
+        QVERIFY(!w.txtCCInterval->isHidden());
+        QVERIFY(w.OptCleanCycle[1]->isChecked());
+        QVERIFY(w.OptPassiveCC[0]->isChecked());
+        QVERIFY(w.optPWMToggle[1]->isChecked());
+        QCOMPARE(w.txtFloodRoC->text(), QString("1"));
+        QCOMPARE(w.cboControlScheme->count(), 1);
+        QCOMPARE(w.cboControlScheme->currentText(), QString("A"));
+        QVERIFY(!w.cboControlScheme->isEnabled());
+        QVERIFY(w.frmMoreAdvancedItems->isHidden());
+        QCOMPARE(Look::backColour(*w.lblManufacturingTests), Look::SystemButtonFace);
+        QVERIFY(!w.extrasUnlocked());
+        for (const QLabel* l : hints(w))
+            QVERIFY(l->isHidden());
+        QCOMPARE(w.cboNodesList->count(), 3);
+        QCOMPARE(w.cboNodesList->item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(w.cboNodesList->selectedItems().size(), 3);
+        QVERIFY(!w.lblAdvSettingSet->isEnabled());
+        QVERIFY(!w.timer_batchADV.Enabled());
+        QCOMPARE(w.timer_batchADV.Interval(), 1000);
+    }
+
+    void defaultPassWritesTwoRequestsPerNode() {
+        frmBatchAdv& w = window();
+        choose(w, {0, 2});
+        w.lblAdvSettingSet->click();
+        QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
+
+        w.timer_batchADV_Timer();
+        QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
+        w.timer_batchADV_Timer();
+        QCOMPARE(trace(line).mid(2), QStringList({"9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1"}));
+        QVERIFY(prompts->texts().isEmpty());
+
+        w.timer_batchADV_Timer();
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
+        QVERIFY(!w.timer_batchADV.Enabled());
+        QVERIFY(!w.SMRX1.PortOpen());
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
+
+        const CommunicationModule& m = mod();
+        QCOMPARE(m.gain1(0), QString("0.500"));
+        QCOMPARE(m.gain2(0), QString("0.010"));
+        QCOMPARE(m.controlScheme(0), QString("A"));
+        QCOMPARE(m.gain1(1), QString());         // not chosen
+        QCOMPARE(m.floodSH(0), QString("2.00")); // not the batch's to touch
+    }
+
+    void silentControllerIsSkippedWithoutAWord() {
+        line.setFault(5, sim::Fault::Silent);
+        frmBatchAdv& w = window();
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        QCOMPARE(runPass(w), 4);
+        QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(mod().gain1(0), QString("0.500"));
+        QCOMPARE(mod().gain1(1), QString());
+        QCOMPARE(mod().gain1(2), QString("0.500"));
+    }
+
+    // ---- Encodings and their checks ----
+
+    void floodSuperheat_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("register37"); // -1: refused
+        QTest::newRow("IMP 18") << Units::kIMPText << "18" << 1000;
+        QTest::newRow("IMP -18") << Units::kIMPText << "-18" << -1000;
+        QTest::newRow("IMP 9") << Units::kIMPText << "9" << 500;
+        QTest::newRow("IMP 18.1") << Units::kIMPText << "18.1" << -1;
+        QTest::newRow("IMP -18.1") << Units::kIMPText << "-18.1" << -1;
+        QTest::newRow("SI 10") << Units::kSI1Text << "10" << 1000;
+        QTest::newRow("SI 10.5") << Units::kSI1Text << "10.5" << -1;
+        QTest::newRow("SI2 -10") << Units::kSI2Text << "-10" << -1000;
+        QTest::newRow("IMP 11") << Units::kIMPText << "11" << 611;
+        QTest::newRow("blank") << Units::kSI1Text << " " << -1;
+    }
+
+    void floodSuperheat() {
+        QFETCH(QString, units);
+        QFETCH(QString, text);
+        QFETCH(int, register37);
+        frmBatchAdv& w = window();
+        pickUnits(w, units);
+        w.txtFloodCtrlSH->setText(text);
+        const bool accepted = writeFirstNode(w);
+        QCOMPARE(accepted, register37 != -1);
+        QCOMPARE(!w.lblFloodCtrlRange->isHidden(), !accepted);
+        if (accepted)
+            QCOMPARE(written(line, 3, 37), register37);
+        else
+            QVERIFY(line.requests().isEmpty());
+    }
+
+    void unitsChoiceConvertsTheFloodSuperheat() {
+        frmBatchAdv& w = window();
+        w.txtFloodCtrlSH->setText("9");
+        pickUnits(w, Units::kSI1Text);
+        QCOMPARE(w.txtFloodCtrlSH->text(), QString("5.0"));
+        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-10 - 10]"));
+        QCOMPARE(w.lblC_F[4]->text(), QString("\u00B0C"));
+        QCOMPARE(w.floodUnitFactor(), 1.0);
+
+        pickUnits(w, Units::kSI2Text);
+        QCOMPARE(w.txtFloodCtrlSH->text(), QString("5.0"));
+
+        pickUnits(w, Units::kIMPText);
+        QCOMPARE(w.txtFloodCtrlSH->text(), QString("9.0"));
+        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-18 - 18]"));
+    }
+
+    void typedKeysOnTheUnitsAreDiscarded() {
+        frmBatchAdv& w = window();
+        w.txtFloodCtrlSH->setText("9");
+        QTest::keyClick(w.cboUnits, Qt::Key_S);
+        QTest::keyClick(w.cboUnits, Qt::Key_I);
+        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(w.txtFloodCtrlSH->text(), QString("9"));
+        QCOMPARE(w.floodUnitFactor(), 1.8);
+    }
+
+    void cleanCycle_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("register38"); // -1: refused
+        QTest::newRow("spool 45") << 0 << "45" << 173;
+        QTest::newRow("spool 1") << 0 << "1" << 129;
+        QTest::newRow("micro valve 120") << 1 << "120" << 120;
+        QTest::newRow("micro valve 30.5") << 1 << "30.5" << 30;
+        QTest::newRow("spool 30.5") << 0 << "30.5" << 158;
+        QTest::newRow("off ignores the box") << 2 << "abc" << 0;
+        QTest::newRow("blank") << 1 << "" << -1;
+        QTest::newRow("letters") << 0 << "ab" << -1;
+        QTest::newRow("zero") << 1 << "0" << -1;
+        QTest::newRow("121") << 1 << "121" << -1;
+    }
+
+    void cleanCycle() {
+        QFETCH(int, option);
+        QFETCH(QString, interval);
+        QFETCH(int, register38);
+        frmBatchAdv& w = window();
+        w.OptCleanCycle[option]->click();
+        QCOMPARE(w.txtCCInterval->isHidden(), option == 2);
+        QCOMPARE(w.lblCleanMins->isHidden(), option == 2);
+        QCOMPARE(w.lblDuration_adv->isHidden(), option == 2);
+        w.txtCCInterval->setText(interval);
+        const bool accepted = writeFirstNode(w);
+        QCOMPARE(accepted, register38 != -1);
+        QCOMPARE(!w.lblCCIntervalRange->isHidden(), !accepted);
+        if (accepted)
+            QCOMPARE(written(line, 3, 38), register38);
+    }
+
+    void gainsAndSensitivity_data() {
+        QTest::addColumn<int>("reg");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -1: refused
+        QTest::newRow("gain1 0") << 35 << "0" << 0;
+        QTest::newRow("gain1 10") << 35 << "10" << 1000;
+        QTest::newRow("gain1 10.01") << 35 << "10.01" << -1;
+        QTest::newRow("gain1 -0.01") << 35 << "-0.01" << -1;
+        QTest::newRow("gain1 1.005") << 35 << "1.005" << 100; // 100.49999999999999
+        QTest::newRow("gain1 letters") << 35 << "1x" << -1;
+        QTest::newRow("gain2 2.345") << 36 << "2.345" << 235;
+        QTest::newRow("gain2 10.01") << 36 << "10.01" << -1;
+        QTest::newRow("sensitivity 1") << 40 << "1" << 1;
+        QTest::newRow("sensitivity 100") << 40 << "100" << 100;
+        QTest::newRow("sensitivity 0") << 40 << "0" << -1;
+        QTest::newRow("sensitivity 101") << 40 << "101" << -1;
+        QTest::newRow("sensitivity 50.5 halves to even") << 40 << "50.5" << 50;
+    }
+
+    void gainsAndSensitivity() {
+        QFETCH(int, reg);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        frmBatchAdv& w = window();
+        QLineEdit* box = reg == 35 ? w.txtGain1 : reg == 36 ? w.txtGain2 : w.txtSensitivity;
+        QLabel* hint = reg == 35 ? w.lblGain1Range : reg == 36 ? w.lblGain2Range : w.lblSensitivityRange;
+        box->setText(text);
+        const bool accepted = writeFirstNode(w);
+        QCOMPARE(accepted, value != -1);
+        QCOMPARE(!hint->isHidden(), !accepted);
+        if (accepted)
+            QCOMPARE(written(line, 3, reg), value);
+    }
+
+    void everyFailingBoxIsMarkedAtOnce() {
+        frmBatchAdv& w = window();
+        w.txtGain1->setText("x");
+        w.txtGain2->setText("11");
+        w.txtFloodCtrlSH->setText("99");
+        w.txtSensitivity->setText("");
+        w.txtCCInterval->setText("0");
+        choose(w, {0});
+        w.lblAdvSettingSet->click();
+        QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
+        QVERIFY(!w.timer_batchADV.Enabled());
+
+        w.txtGain1->setText("1");
+        w.txtGain2->setText("1");
+        w.txtFloodCtrlSH->setText("1");
+        w.txtSensitivity->setText("1");
+        w.txtCCInterval->setText("1");
+        w.lblAdvSettingSet->click();
+        QCOMPARE(shownHints(w), QList<bool>(6, false));
+        QVERIFY(w.timer_batchADV.Enabled());
+    }
+
+    void valueTooLargeAfterSetIsReportedAndSkipped() {
+        frmBatchAdv& w = window();
+        choose(w, {0, 2});
+        w.lblAdvSettingSet->click();
+        w.txtGain1->setText("400"); // 40000 does not fit a register
+        w.timer_batchADV_Timer();
+        QCOMPARE(prompts->texts(), QStringList({kOverflow}));
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(mod().gain1(0), QString());
+
+        w.txtGain1->setText("2");
+        runPass(w);
+        QCOMPARE(written(line, 9, 35), 200);
+        QCOMPARE(prompts->texts(), QStringList({kOverflow, kDone}));
+    }
+
+    // ---- The extra items ----
+
+    void unlockedPassWritesTheExtrasLast() {
+        frmBatchAdv& w = window();
+        unlock(w);
+        QVERIFY(w.extrasUnlocked());
+        QVERIFY(!w.frmMoreAdvancedItems->isHidden());
+        QVERIFY(w.cboControlScheme->isEnabled());
+        w.optPWMToggle[0]->click();
+        w.txtFloodRoC->setText("2.5");
+
+        // A pass that goes on unseen after "Exit" still writes them: the frame keeps its own state.
+        choose(w, {0, 2});
+        w.lblAdvSettingSet->click();
+        w.timer_batchADV_Timer();
+        w.lblMISCExit->click();
+        runPass(w);
+        QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn, "3:fc16@43=1,250",
+                                           "9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1", "9:fc16@43=1,250"}));
+        w.Show();
+
+        // The end of the pass hides the frame but leaves the button green.
+        QVERIFY(w.frmMoreAdvancedItems->isHidden());
+        QVERIFY(w.extrasUnlocked());
+        QVERIFY(w.cboControlScheme->isEnabled());
+        line.clearRequests();
+        QVERIFY(writeFirstNode(w));
+        QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
+
+        // One click locks without the dialog; the next one opens it.
+        w.lblManufacturingTests->click();
+        QVERIFY(!w.extrasUnlocked());
+        QVERIFY(!w.cboControlScheme->isEnabled());
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest_adv>());
+        w.lblManufacturingTests->click();
+        QVERIFY(Forms::isLoaded<frmManufacturerTest_adv>());
+        QVERIFY(Forms::get<frmManufacturerTest_adv>().isVisible());
+        QCOMPARE(Forms::get<frmManufacturerTest_adv>().txtManufacturerPW->text(), QString());
+    }
+
+    void rateOfChangeIsCheckedOnlyWhileShown() {
+        frmBatchAdv& w = window();
+        w.txtFloodRoC->setText("abc");
+        choose(w, {0});
+        w.lblAdvSettingSet->click();
+        QVERIFY(w.timer_batchADV.Enabled());
+        runPass(w);
+
+        unlock(w);
+        w.txtFloodRoC->setText("10.5");
+        w.lblAdvSettingSet->click();
+        QVERIFY(!w.lblFloodRoCRange->isHidden());
+        QCOMPARE(w.lblFloodRoCRange->text(), QString("[0 - 10]"));
+        QVERIFY(!w.timer_batchADV.Enabled());
+    }
+
+    void lastRequestDecides_data() {
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<int>("answerFromTry");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("locked, first silent") << false << 2 << true;
+        QTest::newRow("locked, both silent") << false << 3 << false;
+        QTest::newRow("unlocked, first two silent") << true << 3 << true;
+        QTest::newRow("unlocked, all silent") << true << 4 << false;
+    }
+
+    void lastRequestDecides() {
+        QFETCH(bool, unlocked);
+        QFETCH(int, answerFromTry);
+        QFETCH(bool, cached);
+        frmBatchAdv& w = window();
+        if (unlocked)
+            unlock(w);
+        line.setAnswerFromTry(3, answerFromTry);
+        QVERIFY(writeFirstNode(w));
+        QCOMPARE(line.requests().size(), unlocked ? 3 : 2);
+        QCOMPARE(mod().gain1(0), cached ? QString("0.500") : QString());
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+    }
+
+    void schemeTypedWhileUnlocked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("register39");
+        QTest::addColumn<QString>("cached");
+        QTest::newRow("lower-case c") << "c" << 1 << "A";
+        QTest::newRow("B") << "B" << 2 << "B";
+        QTest::newRow("C") << "C" << 3 << "C";
+        QTest::newRow("D") << "D" << 4 << "D";
+        QTest::newRow("E") << "E" << 1 << "A";
+    }
+
+    void schemeTypedWhileUnlocked() {
+        QFETCH(QString, typed);
+        QFETCH(int, register39);
+        QFETCH(QString, cached);
+        frmBatchAdv& w = window();
+        unlock(w);
+        w.cboControlScheme->lineEdit()->selectAll();
+        QTest::keyClicks(w.cboControlScheme->lineEdit(), typed);
+        QCOMPARE(w.cboControlScheme->currentText(), typed);
+        QVERIFY(writeFirstNode(w));
+        QCOMPARE(written(line, 3, 39), register39);
+        QCOMPARE(mod().controlScheme(0), cached);
+    }
+
+    void nodeNotInControlModeCachesNA() {
+        mod().deviceMode.set(0, QStringLiteral("Superheat Sensor"));
+        mod().deviceMode.set(2, QString()); // never read
+        frmBatchAdv& w = window();
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        runPass(w);
+        const CommunicationModule& m = mod();
+        for (const int k : {0, 2}) {
+            QCOMPARE(m.gain1(k), QString("N/A"));
+            QCOMPARE(m.gain2(k), QString("N/A"));
+            QCOMPARE(m.controlScheme(k), QString("N/A"));
+        }
+        QCOMPARE(m.gain1(1), QString("0.500"));
+        QCOMPARE(m.controlScheme(1), QString("A"));
+    }
+
+    // ---- The port ----
+
+    void diagnosticsAndExitCloseThePortWithoutStoppingAPass() {
+        frmBatchAdv& w = window();
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        w.timer_batchADV_Timer();
+        QVERIFY(w.SMRX1.PortOpen());
+
+        w.lblManufacturingTests->click();
+        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(Forms::get<frmManufacturerTest_adv>().isVisible());
+        QVERIFY(w.timer_batchADV.Enabled());
+        w.timer_batchADV_Timer();
+        QVERIFY(w.SMRX1.PortOpen());
+
+        w.lblMISCExit->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(w.timer_batchADV.Enabled());
+        runPass(w);
+        QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QVERIFY(!w.SMRX1.PortOpen());
+    }
+
+    void nodeOutsideTheNodeTableGetsNothing() {
+        QVERIFY(test::seedNetwork({{3, ""}, {0, "zero"}, {12, "gone"}}));
+        frmBatchAdv& w = window();
+        mod().nodeCount = 2;
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        QCOMPARE(runPass(w), 4);
+        QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
+        const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");
+        QCOMPARE(prompts->texts(), QStringList({noNode, noNode, kDone}));
+    }
+};
+
+QTEST_MAIN(TestBatchAdv)
+#include "tst_batchadv.moc"

@@ -1,0 +1,632 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/BatchPass.h"
+#include "console/DisplayUnits.h"
+#include "console/frmBatchBasic.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
+#include "link/WindowCaption.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+using namespace zelk;
+
+namespace {
+
+// On the line: three listed controllers and one (12) that no list names.
+const QList<int> kLineIds = {3, 5, 9, 12};
+const QString kDone = QStringLiteral("Basic parameters setup done");
+const QString kOverflow = QStringLiteral("System10 Error 6  Overflow");
+const QString kNoNode = QStringLiteral("System10 Error 9  Subscript out of range");
+
+// The requests the line received, one text each: "id:fc16@31=1,2,24,500".
+QStringList trace(const sim::SimLine& line) {
+    QStringList out;
+    for (const sim::SimRequest& r : line.requests()) {
+        QStringList values;
+        for (const qint16 v : r.values)
+            values << QString::number(v);
+        out << QStringLiteral("%1:fc%2@%3=%4")
+                   .arg(r.deviceId)
+                   .arg(r.function)
+                   .arg(r.start)
+                   .arg(values.join(','));
+    }
+    return out;
+}
+
+// Selects the list rows given and confirms with "Ok".
+void choose(frmBatchBasic& w, const QList<int>& rows) {
+    w.cboNodesList->clearSelection();
+    for (const int row : rows)
+        w.cboNodesList->item(row)->setSelected(true);
+    w.cmdSelectNodesOK->click();
+}
+
+// The operator picks a units item from the list.
+void pickUnits(frmBatchBasic& w, const QString& units) {
+    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
+    w.cboUnits_Click();
+}
+
+// Ticks until the pass has completed; the number of ticks it took.
+int runPass(frmBatchBasic& w) {
+    int ticks = 0;
+    while (w.timer_batchbasic.Enabled() && ticks < 50) {
+        w.timer_batchbasic_Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+// Answers every box with OK and, once, runs something inside the box first, as a timer tick that
+// comes due while the box is open does.
+class NestingPrompts : public Prompts::Responder {
+public:
+    std::function<void()> insideNextBox;
+    QStringList texts;
+
+    Prompts::Answer answer(const Prompts::Request& request) override {
+        texts << request.text;
+        if (insideNextBox) {
+            const std::function<void()> run = std::move(insideNextBox);
+            insideNextBox = nullptr;
+            run();
+        }
+        return Prompts::Answer::Ok;
+    }
+    QString path(const Prompts::Request&) override { return QString(); }
+};
+
+} // namespace
+
+class TestBatchBasic : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    frmBatchBasic& window() {
+        frmBatchBasic& w = Forms::get<frmBatchBasic>();
+        w.Show();
+        return w;
+    }
+
+    // One chosen node (ID 3) written in the units and with the set point given; register 34 and the
+    // cached set point.
+    std::pair<qint16, QString> writeSetpoint(const QString& units, const QString& setpoint) {
+        frmBatchBasic& w = window();
+        pickUnits(w, units);
+        w.txtCFSuperheat->setText(setpoint);
+        choose(w, {0});
+        w.lblConfigSet->click();
+        runPass(w);
+        const QList<sim::SimRequest> requests = line.requests();
+        if (requests.size() != 1 || requests[0].values.size() != 4)
+            return {qint16(-1), QString()};
+        return {requests[0].values[3], mod().targetSH(0)};
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        for (const int id : kLineIds)
+            QVERIFY(line.addDevice(id));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        for (const int id : kLineIds)
+            line.clearFaults(id);
+        test::useLine(line);
+        QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
+        // The hub builds the table at its load, before any batch window can open.
+        BuildRefrigerantTable();
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- Load ----
+
+    void loadShowsTheDefaults() {
+        frmBatchBasic& w = window();
+
+        QCOMPARE(w.windowTitle(), WindowCaption());
+        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
+        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.lblSHRange->text(), QString("[0.9 - 45]"));
+        QVERIFY(w.lblSHRange->isHidden());
+        QVERIFY(w.lblValveCmdBValidate->isHidden());
+        QVERIFY(w.OptRefrigerant[3]->isChecked());
+        QCOMPARE(w.OptRefrigerant[3]->text(), QString("R404A"));
+        QVERIFY(w.OptSHCMode[0]->isChecked());
+        QCOMPARE(w.txtCFSuperheat->text(), QString("9"));
+        QVERIFY(w.txtCFSuperheat->isEnabled());
+        QCOMPARE(w.txtValveCommand->text(), QString("5"));
+        QVERIFY(!w.txtValveCommand->isEnabled());
+        QCOMPARE(w.txtModeFrequency->text(), QString("24"));
+        QVERIFY(w.txtModeFrequency->isHidden());
+
+        QCOMPARE(w.cboNodesList->count(), 3);
+        QCOMPARE(w.cboNodesList->item(0)->text(), QString("003"));
+        QCOMPARE(w.cboNodesList->item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(w.cboNodesList->item(2)->text(), QString("009"));
+        QCOMPARE(w.cboNodesList->selectedItems().size(), 3);
+        QCOMPARE(w.cboNodesList->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!w.lblConfigSet->isEnabled());
+        QVERIFY(!w.timer_batchbasic.Enabled());
+        QCOMPARE(w.timer_batchbasic.Interval(), 1000);
+        QCOMPARE(w.chosenCount(), 0);
+    }
+
+    void selectionEnablesSetOnlyAfterOk() {
+        frmBatchBasic& w = window();
+        choose(w, {2, 0});
+        QVERIFY(w.lblConfigSet->isEnabled());
+        QCOMPARE(w.chosenIds(), QList<qint16>({3, 9})); // list order, not click order
+
+        w.cboNodesList->item(1)->setSelected(true);
+        QVERIFY(!w.lblConfigSet->isEnabled());
+        QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
+    }
+
+    // ---- The pass ----
+
+    void passWritesEachChosenNodeOnePerTick() {
+        frmBatchBasic& w = window();
+        w.OptRefrigerant[1]->click(); // R22, number 6
+        choose(w, {0, 2});
+        w.lblConfigSet->click();
+        QVERIFY(w.timer_batchbasic.Enabled());
+        QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
+        QVERIFY(line.requests().isEmpty()); // nothing before the first tick
+
+        w.timer_batchbasic_Timer();
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,6,24,500"}));
+        QVERIFY(w.SMRX1.PortOpen());
+
+        w.timer_batchbasic_Timer();
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,6,24,500", "9:fc16@31=1,6,24,500"}));
+        QVERIFY(prompts->texts().isEmpty());
+
+        w.timer_batchbasic_Timer();
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
+        QVERIFY(!w.timer_batchbasic.Enabled());
+        QVERIFY(!w.SMRX1.PortOpen());
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(line.requests().size(), 2); // none to 5, none to 12
+
+        const CommunicationModule& m = mod();
+        for (const int node : {1, 3}) {
+            QCOMPARE(m.refrigerantName(node - 1), QString("R22"));
+            QCOMPARE(m.deviceMode(node - 1), QString("Superheat Control"));
+            QCOMPARE(m.targetSH(node - 1), QString("5")); // 9 degF is 5 K
+        }
+        QCOMPARE(m.refrigerantName(1), QString("R404A"));
+        QCOMPARE(m.targetSH(1), QString("5.00"));
+    }
+
+    void timerDrivesThePass() {
+        frmBatchBasic& w = window();
+        choose(w, {1});
+        w.lblConfigSet->click();
+        QTRY_COMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(trace(line), QStringList({"5:fc16@31=1,2,24,500"}));
+        QVERIFY(!w.timer_batchbasic.Enabled());
+    }
+
+    void sensorModeWritesTheValveCommandAfterTheBlock() {
+        frmBatchBasic& w = window();
+        w.OptSHCMode[1]->click();
+        QVERIFY(w.txtValveCommand->isEnabled());
+        QVERIFY(!w.txtCFSuperheat->isEnabled());
+        w.txtValveCommand->setText("50.125");
+        w.txtCFSuperheat->setText("abc"); // not checked, not written in sensor mode
+        choose(w, {0});
+        w.lblConfigSet->click();
+        QCOMPARE(runPass(w), 2);
+
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
+        QCOMPARE(mod().targetSH(0), QString("5.00")); // left alone
+
+        w.OptSHCMode[0]->click();
+        QVERIFY(!w.txtValveCommand->isEnabled());
+        QVERIFY(w.txtCFSuperheat->isEnabled());
+    }
+
+    void silentControllerIsSkippedWithoutAWord() {
+        line.setFault(5, sim::Fault::Silent);
+        frmBatchBasic& w = window();
+        w.OptRefrigerant[4]->click(); // R407A
+        choose(w, {0, 1, 2});
+        w.lblConfigSet->click();
+
+        QCOMPARE(runPass(w), 4);
+        QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
+        QVERIFY(!line.requests()[1].answered);
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(mod().refrigerantName(0), QString("R407A"));
+        QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the silent one keeps its cache
+        QCOMPARE(mod().refrigerantName(2), QString("R407A"));
+    }
+
+    void refusedWriteLeavesTheCache() {
+        line.setFault(3, sim::Fault::Exception, 2);
+        frmBatchBasic& w = window();
+        w.OptSHCMode[1]->click();
+        choose(w, {0});
+        w.lblConfigSet->click();
+        runPass(w);
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+    }
+
+    void setpointEncoding_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("setpoint");
+        QTest::addColumn<int>("register34");
+        QTest::addColumn<QString>("cached");
+        QTest::newRow("SI 2.3 is 2.30, not cut by binary rounding")
+            << Units::kSI1Text << "2.3" << 230 << "2.3";
+        QTest::newRow("SI 0.5") << Units::kSI1Text << "0.5" << 50 << "0.5";
+        QTest::newRow("SI 25") << Units::kSI1Text << "25" << 2500 << "25";
+        QTest::newRow("SI2 5") << Units::kSI2Text << "5" << 500 << "5";
+        QTest::newRow("IMP 9") << Units::kIMPText << "9" << 500 << "5";
+        QTest::newRow("IMP 10") << Units::kIMPText << "10" << 555 << "5.55555555555556";
+        QTest::newRow("IMP 45") << Units::kIMPText << "45" << 2500 << "25";
+        QTest::newRow("IMP 0.9") << Units::kIMPText << "0.9" << 50 << "0.5";
+    }
+
+    void setpointEncoding() {
+        QFETCH(QString, units);
+        QFETCH(QString, setpoint);
+        QFETCH(int, register34);
+        QFETCH(QString, cached);
+        const auto [written, stored] = writeSetpoint(units, setpoint);
+        QCOMPARE(int(written), register34);
+        QCOMPARE(stored, cached);
+    }
+
+    void refrigerantOption_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("number");
+        // The options are ordered for the screen, the numbers by the controllers' table.
+        const QList<std::pair<const char*, int>> table = {
+            {"R410A", 1},  {"R22", 6},    {"R134A", 4},  {"R404A", 2},  {"R407A", 3},  {"R407C", 7},
+            {"R407F", 8},  {"R417A", 9},  {"R422A", 10}, {"R422D", 11}, {"R427A", 12}, {"R438A", 13},
+            {"R448A", 14}, {"R449A", 15}, {"R450A", 16}, {"R507A", 17}, {"R513A", 18}};
+        for (int i = 0; i < table.size(); ++i)
+            QTest::newRow(table[i].first) << i << QString(table[i].first) << table[i].second;
+    }
+
+    void refrigerantOption() {
+        QFETCH(int, option);
+        QFETCH(QString, caption);
+        QFETCH(int, number);
+        frmBatchBasic& w = window();
+        QCOMPARE(w.OptRefrigerant[option]->text(), caption);
+        w.OptRefrigerant[option]->click();
+        choose(w, {2});
+        w.lblConfigSet->click();
+        runPass(w);
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(int(line.requests()[0].values[1]), number);
+        QCOMPARE(mod().refrigerantName(2), caption);
+    }
+
+    // ---- Validation ----
+
+    void validation_data() {
+        QTest::addColumn<bool>("sensor");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("setpoint");
+        QTest::addColumn<QString>("valve");
+        QTest::addColumn<bool>("setpointHint");
+        QTest::addColumn<bool>("valveHint");
+        const QString si = Units::kSI1Text;
+        const QString imp = Units::kIMPText;
+        QTest::newRow("SI 0.49") << false << si << "0.49"
+                                 << "5" << true << false;
+        QTest::newRow("SI 25.01") << false << si << "25.01"
+                                  << "5" << true << false;
+        QTest::newRow("SI 0.5") << false << si << "0.5"
+                                << "5" << false << false;
+        QTest::newRow("IMP 0.8") << false << imp << "0.8"
+                                 << "5" << true << false;
+        QTest::newRow("IMP 45.1") << false << imp << "45.1"
+                                  << "5" << true << false;
+        QTest::newRow("IMP 30 passes") << false << imp << "30"
+                                       << "5" << false << false;
+        QTest::newRow("SI 30 fails") << false << si << "30"
+                                     << "5" << true << false;
+        QTest::newRow("blank") << false << imp << "   "
+                               << "5" << true << false;
+        QTest::newRow("letters") << false << imp << "abc"
+                                 << "5" << true << false;
+        QTest::newRow("number then letters") << false << imp << "5abc"
+                                             << "5" << true << false;
+        QTest::newRow("typed units are SI") << false << "psi please"
+                                            << "30"
+                                            << "5" << true << false;
+        QTest::newRow("valve blank") << true << imp << "9"
+                                     << "" << false << true;
+        QTest::newRow("valve letters") << true << imp << "9"
+                                       << "x" << false << true;
+        QTest::newRow("valve 1.9") << true << imp << "9"
+                                   << "1.9" << false << true;
+        QTest::newRow("valve 95.5") << true << imp << "9"
+                                    << "95.5" << false << true;
+        QTest::newRow("valve 2") << true << imp << "9"
+                                 << "2" << false << false;
+        QTest::newRow("valve 95") << true << imp << "9"
+                                  << "95" << false << false;
+        QTest::newRow("sensor ignores set point") << true << imp << "abc"
+                                                  << "50" << false << false;
+    }
+
+    void validation() {
+        QFETCH(bool, sensor);
+        QFETCH(QString, units);
+        QFETCH(QString, setpoint);
+        QFETCH(QString, valve);
+        QFETCH(bool, setpointHint);
+        QFETCH(bool, valveHint);
+        frmBatchBasic& w = window();
+        w.OptSHCMode[sensor ? 1 : 0]->click();
+        w.cboUnits->setEditText(units); // typed: no units are applied
+        w.txtCFSuperheat->setText(setpoint);
+        w.txtValveCommand->setText(valve);
+        choose(w, {0});
+
+        w.lblConfigSet->click();
+
+        QCOMPARE(!w.lblSHRange->isHidden(), setpointHint);
+        QCOMPARE(!w.lblValveCmdBValidate->isHidden(), valveHint);
+        QCOMPARE(w.timer_batchbasic.Enabled(), !setpointHint && !valveHint);
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    void hintStaysUntilTheNextSet() {
+        frmBatchBasic& w = window();
+        choose(w, {0});
+        w.txtCFSuperheat->setText("0.1");
+        w.lblConfigSet->click();
+        QVERIFY(!w.lblSHRange->isHidden());
+        w.txtCFSuperheat->setText("9");
+        QVERIFY(!w.lblSHRange->isHidden());
+        w.lblConfigSet->click();
+        QVERIFY(w.lblSHRange->isHidden());
+        QVERIFY(w.timer_batchbasic.Enabled());
+    }
+
+    // ---- Units ----
+
+    void unitsChoiceConvertsTheSetpoint() {
+        frmBatchBasic& w = window();
+        w.txtCFSuperheat->setText("9.0");
+        pickUnits(w, Units::kSI1Text);
+        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
+        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0C"));
+        QCOMPARE(w.lblSHRange->text(), QString("[0.5 - 25]"));
+
+        pickUnits(w, Units::kSI2Text);
+        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
+
+        pickUnits(w, Units::kIMPText);
+        QCOMPARE(w.txtCFSuperheat->text(), QString("9.0"));
+        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.lblSHRange->text(), QString("[0.9 - 45]"));
+    }
+
+    void typedUnitsKeepTheCaptionsButWriteAsSI() {
+        frmBatchBasic& w = window();
+        QTest::keyClicks(w.cboUnits->lineEdit(), "x");
+        QVERIFY(w.cboUnits->currentText() != Units::kIMPText);
+        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.txtCFSuperheat->text(), QString("9"));
+        QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
+
+        choose(w, {0});
+        w.lblConfigSet->click();
+        runPass(w);
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
+        QCOMPARE(mod().targetSH(0), QString("9"));
+    }
+
+    // ---- Edge cases of the pass ----
+
+    void okWithNothingChosenOpensNoPort() {
+        // Were the port opened, the missing device would say so.
+        test::SimLineFixture::mapPort(1, env->file("no-such-port"));
+        frmBatchBasic& w = window();
+        choose(w, {});
+        QVERIFY(w.lblConfigSet->isEnabled());
+        w.lblConfigSet->click();
+
+        w.timer_batchbasic_Timer();
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QVERIFY(!w.timer_batchbasic.Enabled());
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    void portThatCannotOpenIsTriedAtEveryTick() {
+        test::SimLineFixture::mapPort(1, env->file("no-such-port"));
+        frmBatchBasic& w = window();
+        choose(w, {0, 2});
+        w.lblConfigSet->click();
+        QCOMPARE(runPass(w), 3);
+        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
+        QCOMPARE(mod().targetSH(0), QString("5.00"));
+    }
+
+    void tickDueInsideAMessageBoxDoesNothing() {
+        test::SimLineFixture::mapPort(1, env->file("no-such-port"));
+        NestingPrompts nesting;
+        Prompts::setResponder(&nesting);
+        frmBatchBasic& w = window();
+        choose(w, {0, 2});
+        w.lblConfigSet->click();
+        nesting.insideNextBox = [&w] {
+            w.timer_batchbasic_Timer();
+            w.timer_batchbasic_Timer();
+        };
+
+        w.timer_batchbasic_Timer();
+        QCOMPARE(nesting.texts, QStringList({"COM1 is not available."}));
+        QCOMPARE(w.batchIndex(), 1);
+
+        runPass(w);
+        QCOMPARE(nesting.texts, QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
+        Prompts::setResponder(prompts.get());
+    }
+
+    void exitDuringAPassLetsItFinish() {
+        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        hub.Show();
+        hub.menuBasicSetting_Click();
+        frmBatchBasic& w = Forms::get<frmBatchBasic>();
+        QVERIFY(w.isVisible());
+        choose(w, {0, 2});
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer();
+        QVERIFY(w.SMRX1.PortOpen());
+
+        w.lblConfgExit->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(w.timer_batchbasic.Enabled());
+
+        // Showing the window again neither stops nor restarts the pass.
+        hub.menuBasicSetting_Click();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.lblConfigSet->isEnabled());
+        QVERIFY(w.timer_batchbasic.Enabled());
+        QCOMPARE(w.batchIndex(), 1);
+        w.lblConfgExit->click();
+
+        w.timer_batchbasic_Timer();
+        QVERIFY(w.SMRX1.PortOpen());
+        w.timer_batchbasic_Timer();
+        QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(!AppExit::requested());
+    }
+
+    void okAndSetDuringAPassStartOver() {
+        frmBatchBasic& w = window();
+        choose(w, {0, 1, 2});
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer(); // 3
+
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer(); // 3 again
+
+        choose(w, {2});
+        QVERIFY(w.timer_batchbasic.Enabled());
+        w.timer_batchbasic_Timer(); // 9
+        w.timer_batchbasic_Timer(); // done
+
+        QCOMPARE(requestedIdsOf(line), QList<int>({3, 3, 9}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+    }
+
+    void valueTooLargeAfterSetIsReportedAndSkipped() {
+        frmBatchBasic& w = window();
+        pickUnits(w, Units::kSI1Text);
+        w.txtCFSuperheat->setText("5");
+        choose(w, {0, 1, 2});
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer();
+
+        w.txtCFSuperheat->setText("400"); // 40000 does not fit a register
+        w.timer_batchbasic_Timer();
+        QCOMPARE(prompts->texts(), QStringList({kOverflow}));
+        QCOMPARE(mod().targetSH(1), QString("5.00"));
+
+        w.txtCFSuperheat->setText("6");
+        runPass(w);
+        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,500", "9:fc16@31=1,2,24,600"}));
+        QCOMPARE(prompts->texts(), QStringList({kOverflow, kDone}));
+    }
+
+    void nodeOutsideTheNodeTableGetsNothing() {
+        // A row of ID 0, and a controller (12) that has left the node table since the list was read.
+        QVERIFY(test::seedNetwork({{3, ""}, {0, "zero"}, {9, ""}, {12, "gone"}}));
+        frmBatchBasic& w = window();
+        mod().nodeCount = 3;
+        choose(w, {0, 1, 2, 3});
+        QCOMPARE(w.chosenIds(), QList<qint16>({3, 0, 9, 12}));
+        w.lblConfigSet->click();
+        QCOMPARE(runPass(w), 5);
+
+        QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
+        QCOMPARE(prompts->texts(), QStringList({kNoNode, kNoNode, kDone}));
+    }
+
+    void listIsReadOncePerLoad() {
+        frmBatchBasic& w = window();
+        QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}, {12, "new"}}));
+        w.lblConfigSet->click(); // disabled: nothing happens
+        QVERIFY(!w.timer_batchbasic.Enabled());
+        QCOMPARE(w.cboNodesList->count(), 3);
+
+        w.close(); // the close box discards the window
+        test::settle();
+        QVERIFY(!Forms::isLoaded<frmBatchBasic>());
+        QCOMPARE(window().cboNodesList->count(), 4);
+    }
+
+    void closeBoxEndsAPassWithoutTheMessage() {
+        frmBatchBasic& w = window();
+        choose(w, {0, 2});
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer();
+        w.close();
+        test::settle();
+        QVERIFY(!Forms::isLoaded<frmBatchBasic>());
+        QTest::qWait(50);
+        QCOMPARE(requestedIdsOf(line), QList<int>({3}));
+        QVERIFY(prompts->texts().isEmpty());
+    }
+
+private:
+    static QList<int> requestedIdsOf(const sim::SimLine& l) { return test::requestedIds(l); }
+};
+
+QTEST_MAIN(TestBatchBasic)
+#include "tst_batchbasic.moc"

@@ -1,0 +1,428 @@
+#include "console/DataLogFile.h"
+#include "console/StatusDecode.h"
+#include "platform/Timing.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <unistd.h>
+
+using namespace zelk;
+using test::fileBytes;
+using test::writeBytes;
+
+namespace {
+
+const QString kGui = QStringLiteral("NORVEK Controls ZELK User Interface v1.12.12.2");
+
+const QByteArray kColumns =
+    "Date,Time,Device Mode,Measured Pressure (psig),Measured Evap. Temperature (degF),Measured External "
+    "Temperature (degF),Target Superheat (degF),Calculated Superheat (degF),PWM (%),Power Source (v),Control "
+    "State,Control Scheme,Gain1,Gain2,Flood Control Superheat (degF),Sensitivity,System State,Notification";
+
+const QByteArray kSeparator = QByteArray(52, '-') + ",User stopped data logging," + QByteArray(225, '-');
+
+LogNodeInfo controller() {
+    LogNodeInfo n;
+    n.serialNumber = QStringLiteral("0012345678");
+    n.firmwareVersion = QStringLiteral("21.15.03.00.07");
+    n.refrigerantName = QStringLiteral("R404A");
+    n.deviceMode = QStringLiteral("Superheat Control");
+    n.powerSource = QStringLiteral("24VAC");
+    n.controlScheme = QStringLiteral("B");
+    n.gain1 = QStringLiteral("1.5");
+    n.gain2 = QStringLiteral("0.8");
+    n.sensitivity = QStringLiteral("3");
+    return n;
+}
+
+// The bytes of a new log of the controller above: six header lines, the empty line, the columns.
+QByteArray headerBytes(const QByteArray& serial = "0012345678", const QByteArray& refrigerant = "R404A") {
+    return "#Unit Information:\r\n"
+           "#  Serial Number     - " +
+           serial +
+           "\r\n"
+           "#  Hardware Version  - G1.3x\r\n"
+           "#  Firmware Version  - 21.15.03.00.07\r\n"
+           "#  GUI Version       - NORVEK Controls ZELK User Interface v1.12.12.2\r\n"
+           "#  Refrigerant       - " +
+           refrigerant + "\r\n\r\n" + kColumns + "\r\n";
+}
+
+// A status read of the registers given, decoded as the console decodes it.
+NodeStatus statusOf(std::initializer_list<std::pair<Register, int>> values, bool extTemp,
+                    const QString& mode) {
+    StatusRegisters regs;
+    for (const auto& [reg, value] : values)
+        regs.set(reg, static_cast<qint16>(static_cast<quint16>(value)));
+    return DecodeStatus(regs, {extTemp, mode, QStringLiteral("5.00"), QStringLiteral("2.00")}, NodeStatus{})
+        .status;
+}
+
+const QDateTime kAt(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+DataLogFile::Request request(DataLogFile::Kind kind, const QString& path, const QDateTime& at = kAt) {
+    DataLogFile::Request r;
+    r.kind = kind;
+    r.path = path;
+    r.nodeHeader = DataLogFile::HeaderLines(controller(), kGui);
+    r.line = DataLogFile::BuildNoticeRow(QStringLiteral("row"), at);
+    r.now = LogStamp::of(at);
+    return r;
+}
+
+// Carries a writer's state from call to call, as the console does.
+struct Session {
+    bool newSession = false;
+    LogStamp last;
+
+    LogWriteResult write(DataLogFile::Kind kind, const QString& path, const QDateTime& at) {
+        DataLogFile::Request r = request(kind, path, at);
+        r.newSession = newSession;
+        r.last = last;
+        const LogWriteResult result = DataLogFile::Write(r);
+        newSession = result.newSession;
+        last = result.last;
+        return result;
+    }
+};
+
+QByteArray noticeBytes(const QDateTime& at) {
+    return DataLogFile::BuildNoticeRow(QStringLiteral("row"), at).toLatin1() + "\r\n";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DataLogFile::Kind)
+
+class TestDataLog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+
+private slots:
+    void init() { env = std::make_unique<test::TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    // ---- Lines ----
+
+    void newFileIsByteExact() {
+        const QString path = env->file("log.csv");
+        const LogWriteResult r = DataLogFile::Write(request(DataLogFile::Kind::Single, path));
+        QVERIFY(r.headerWritten);
+        QVERIFY(!r.rowWritten);
+        QCOMPARE(fileBytes(path), headerBytes());
+    }
+
+    void firmwareLine_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("dotted text stays") << "21.15.03.00.07"
+                                           << "#  Firmware Version  - 21.15.03.00.07";
+        QTest::newRow("number gets two decimals") << "1.2"
+                                                  << "#  Firmware Version  - 1.20";
+        QTest::newRow("empty") << ""
+                               << "#  Firmware Version  - ";
+    }
+    void firmwareLine() {
+        QFETCH(QString, version);
+        QFETCH(QString, line);
+        LogNodeInfo n = controller();
+        n.firmwareVersion = version;
+        QCOMPARE(DataLogFile::HeaderLines(n, kGui).value(3), line);
+    }
+
+    void separatorLine() {
+        QCOMPARE(DataLogFile::SeparatorLine().toLatin1(), kSeparator);
+        QCOMPARE(DataLogFile::SeparatorLine().size(), 304);
+    }
+
+    void rows_data() {
+        QTest::addColumn<bool>("sensor");
+        QTest::addColumn<bool>("extTemp");
+        QTest::addColumn<QString>("row");
+        // 1861 is 84.77 kPa gauge, 12.30 psig; -500 is -5.00 degC; 1234 is 12.34 degC.
+        QTest::newRow("controller with external input")
+            << false << true
+            << "03-05-2024,14:07:09,Control,12.30,23.00,54.21,9.0,9.00,26.7,24VAC,3,B,1.5,0.8,3.6,3,Shutoff "
+               "mode,EEPROM error;+Pressure above range;";
+        QTest::newRow("sensor without external input") << true << false
+                                                       << "03-05-2024,14:07:09,Sensor,12.30,23.00,N/A,N/"
+                                                          "A,9.00,26.7,24VAC,N/A,N/A,N/A,N/A,N/A,N/A,Shutoff "
+                                                          "mode,EEPROM error;+Pressure above range;";
+    }
+    void rows() {
+        QFETCH(bool, sensor);
+        QFETCH(bool, extTemp);
+        QFETCH(QString, row);
+        LogNodeInfo n = controller();
+        if (sensor)
+            n.deviceMode = QStringLiteral("Superheat Sensor");
+        const NodeStatus s = statusOf({{REG_PRESSURE_ABS, 1861},
+                                       {REG_EVAP_TEMP, -500},
+                                       {REG_CALC_SUPERHEAT, 500},
+                                       {REG_ALARM_WORD, 0x11},
+                                       {REG_CONTROL_STATE, 3},
+                                       {REG_VALVE_PWM, 2665},
+                                       {REG_SYSTEM_STATE, 8},
+                                       {REG_EXT_TEMP, 1234}},
+                                      extTemp, n.deviceMode);
+        QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), row);
+    }
+
+    void chosenLine_data() {
+        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<QString>("pollNotice");
+        QTest::addColumn<QString>("line");
+        const QString paused = DataLogFile::PausedStatusText();
+        QTest::newRow("data") << ""
+                              << ""
+                              << "ROW";
+        QTest::newRow("time-out")
+            << ""
+            << "ZELK communication timedout;"
+            << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,ZELK communication timedout;";
+        QTest::newRow("first cycle") << ""
+                                     << "Initialization"
+                                     << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,Initialization";
+        QTest::newRow("paused")
+            << paused << ""
+            << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,User not on gui status screen;";
+        QTest::newRow("poll notice wins over pause")
+            << paused << "Initialization"
+            << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,Initialization";
+        QTest::newRow("another status text") << "Warning: ZELK communication timed out"
+                                             << ""
+                                             << "ROW";
+    }
+    void chosenLine() {
+        QFETCH(QString, statusLine);
+        QFETCH(QString, pollNotice);
+        QFETCH(QString, line);
+        QCOMPARE(DataLogFile::ChooseLine(QStringLiteral("ROW"), statusLine, pollNotice, kAt), line);
+    }
+
+    void paths_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("digits") << "005" << true;
+        QTest::newRow("remark with blank") << "005_Line 2" << true;
+        QTest::newRow("slash climbs out") << "005_../../x" << false;
+        QTest::newRow("backslash") << "005_a\\b" << false;
+        QTest::newRow("colon") << "005_a:b" << false;
+        QTest::newRow("control character") << QStringLiteral("005_a") + QChar(9) << false;
+    }
+    void paths() {
+        QFETCH(QString, item);
+        QFETCH(bool, usable);
+        QCOMPARE(DataLogFile::IsUsableInFileName(item), usable);
+    }
+
+    void unitLogPath() {
+        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), QStringLiteral("005_Line 2")),
+                 QStringLiteral("/data/logs/Unit_005_Line 2.csv"));
+    }
+
+    // ---- Writing ----
+
+    // The new single file records no row time, so the next call writes a row in the same second;
+    // the new per-node file counts as this second's row.
+    void firstRowAfterANewFile_data() {
+        QTest::addColumn<DataLogFile::Kind>("kind");
+        QTest::addColumn<bool>("rowInTheSameSecond");
+        QTest::newRow("single") << DataLogFile::Kind::Single << true;
+        QTest::newRow("per node") << DataLogFile::Kind::Unit << false;
+    }
+    void firstRowAfterANewFile() {
+        QFETCH(DataLogFile::Kind, kind);
+        QFETCH(bool, rowInTheSameSecond);
+        const QString path = env->file("Unit_005.csv");
+        Session s;
+        s.newSession = true;
+        QVERIFY(s.write(kind, path, kAt).headerWritten);
+        QVERIFY(!s.newSession);
+
+        QCOMPARE(s.write(kind, path, kAt).rowWritten, rowInTheSameSecond);
+        QByteArray expected = headerBytes();
+        if (rowInTheSameSecond)
+            expected += noticeBytes(kAt);
+        QCOMPARE(fileBytes(path), expected);
+
+        // Within one second a node gets one row at most.
+        const QDateTime next = kAt.addSecs(1);
+        QVERIFY(s.write(kind, path, next).rowWritten);
+        QVERIFY(!s.write(kind, path, next).rowWritten);
+        QCOMPARE(fileBytes(path), expected + noticeBytes(next));
+    }
+
+    // A new year: the date text of December 31 sorts above every date of January, yet rows go on.
+    void rowsGoOnAcrossTheYear() {
+        const QString path = env->file("log.csv");
+        QVERIFY(writeBytes(path, headerBytes()));
+        Session s;
+        s.last = {QStringLiteral("12-31-2024"), QStringLiteral("23:59:59")};
+        const QDateTime newYear(QDate(2025, 1, 1), QTime(0, 0, 1));
+        QVERIFY(s.write(DataLogFile::Kind::Single, path, newYear).rowWritten);
+        QCOMPARE(s.last, (LogStamp{QStringLiteral("01-01-2025"), QStringLiteral("00:00:01")}));
+        QCOMPARE(fileBytes(path), headerBytes() + noticeBytes(newYear));
+    }
+
+    // A new recording into an existing file with the same controller: the single log marks it with
+    // the separator alone and holds for 300 ms; the per-node log adds the row of the call.
+    void newRecordingIntoAnExistingFile_data() {
+        QTest::addColumn<DataLogFile::Kind>("kind");
+        QTest::addColumn<bool>("row");
+        QTest::newRow("single") << DataLogFile::Kind::Single << false;
+        QTest::newRow("per node") << DataLogFile::Kind::Unit << true;
+    }
+    void newRecordingIntoAnExistingFile() {
+        QFETCH(DataLogFile::Kind, kind);
+        QFETCH(bool, row);
+        Timing::setScale(0.2); // the 300 ms hold takes 60 ms; the fixture restores the scale
+        const QString path = env->file("Unit_005.csv");
+        const QByteArray before = headerBytes() + noticeBytes(kAt.addSecs(-60));
+        QVERIFY(writeBytes(path, before));
+        Session s;
+        s.newSession = true;
+
+        QElapsedTimer clock;
+        clock.start();
+        const LogWriteResult r = s.write(kind, path, kAt);
+        const qint64 elapsed = clock.elapsed();
+
+        QVERIFY(r.separatorWritten);
+        QCOMPARE(r.rowWritten, row);
+        QVERIFY(!s.newSession);
+        QCOMPARE(fileBytes(path), before + kSeparator + "\r\n" + (row ? noticeBytes(kAt) : QByteArray()));
+        if (kind == DataLogFile::Kind::Single)
+            QVERIFY2(elapsed >= 60, qPrintable(QString::number(elapsed)));
+        // Later calls of the same recording append rows without another separator.
+        QVERIFY(s.write(kind, path, kAt.addSecs(1)).rowWritten);
+        QCOMPARE(fileBytes(path).count(kSeparator), 1);
+    }
+
+    void headerConflict_data() {
+        QTest::addColumn<DataLogFile::Kind>("kind");
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QByteArray>("refrigerant");
+        QTest::addColumn<QString>("text");
+        const QString serialPart = "\r\n\r\nID listed in file :               0099999999\r\n"
+                                   "ID of the current ZELK :   0012345678\r\n\r\n";
+        const QString refPart = "\r\n\r\nRefrigerant listed in file :               R134A\r\n"
+                                "Refrigerant for the current ZELK : R404A\r\n\r\n";
+        QTest::newRow("single, serial") << DataLogFile::Kind::Single << QByteArray("0099999999")
+                                        << QByteArray("R404A") << "Manufacture ID conflict: " + serialPart;
+        QTest::newRow("single, refrigerant") << DataLogFile::Kind::Single << QByteArray("0012345678")
+                                             << QByteArray("R134A") << "Refrigerant conflict : " + refPart;
+        QTest::newRow("single, both")
+            << DataLogFile::Kind::Single << QByteArray("0099999999") << QByteArray("R134A")
+            << "Manufacture ID conflict: " + serialPart +
+                   "Refrigerant conflict : \r\n\r\nRefrigerant listed in file :                  R134A\r\n"
+                   "Refrigerant for the current ZELK : R404A\r\n\r\n";
+        QTest::newRow("per node, serial")
+            << DataLogFile::Kind::Unit << QByteArray("0099999999") << QByteArray("R404A")
+            << "Unit_005.csv: Manufacture ID conflict " + serialPart;
+        QTest::newRow("per node, both")
+            << DataLogFile::Kind::Unit << QByteArray("0099999999") << QByteArray("R134A")
+            << "Unit_005.csv: Manufacture ID conflict " + serialPart + "Unit_005.csv: Refrigerant conflict " +
+                   refPart;
+    }
+    void headerConflict() {
+        QFETCH(DataLogFile::Kind, kind);
+        QFETCH(QByteArray, serial);
+        QFETCH(QByteArray, refrigerant);
+        QFETCH(QString, text);
+        const QString path = env->file("Unit_005.csv");
+        const QByteArray before = headerBytes(serial, refrigerant) + noticeBytes(kAt.addSecs(-60));
+        QVERIFY(writeBytes(path, before));
+        Session s;
+        s.newSession = true;
+
+        const LogWriteResult r = s.write(kind, path, kAt);
+
+        QCOMPARE(r.conflict, text);
+        QVERIFY(!r.failed());
+        QVERIFY(!r.separatorWritten && !r.rowWritten);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(DataLogFile::ConflictMessage(r.conflict),
+                 text + "\r\nCheck setting or create a new data file \r\n");
+    }
+
+    // ---- Failures ----
+
+    void failures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // "<dir>" makes the name a folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("folder missing") << "gone/log.csv" << QByteArray() << "76-Path not found";
+        QTest::newRow("name is a folder") << "log.csv" << QByteArray("<dir>") << "75-Path/File access error";
+        QTest::newRow("fewer than six lines")
+            << "log.csv" << QByteArray("#Unit Information:\r\n\r\n") << "62-Input past end of file";
+    }
+    void failures() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = env->file(name);
+        if (content == "<dir>")
+            QVERIFY(QDir(env->dir()).mkdir(name));
+        else if (!content.isEmpty())
+            QVERIFY(writeBytes(path, content));
+        Session s;
+        s.newSession = true;
+
+        const LogWriteResult r = s.write(DataLogFile::Kind::Unit, path, kAt);
+
+        QVERIFY(r.failed());
+        QCOMPARE(r.error->message(), message);
+        QVERIFY(!r.headerWritten && !r.separatorWritten && !r.rowWritten);
+        // The next call checks the header and marks the new recording again.
+        QVERIFY(s.newSession);
+        QCOMPARE(s.last, LogStamp{});
+        if (content.startsWith('#'))
+            QCOMPARE(fileBytes(path), content);
+    }
+
+    void errorKinds_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("isFile");
+        QTest::addColumn<bool>("accessible");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QString>("message");
+        const QString denied = "Permission Denied - do not use Excel to view the data log while recording";
+        QTest::newRow("file denied") << true << true << false << true << denied;
+        QTest::newRow("folder denied") << false << false << false << true << denied;
+        QTest::newRow("folder missing") << false << false << false << false << "76-Path not found";
+        QTest::newRow("a folder of that name")
+            << true << false << true << true << "75-Path/File access error";
+        QTest::newRow("write failed all the same")
+            << true << true << true << true << "75-Path/File access error";
+    }
+    void errorKinds() {
+        QFETCH(bool, exists);
+        QFETCH(bool, isFile);
+        QFETCH(bool, accessible);
+        QFETCH(bool, folderExists);
+        QFETCH(QString, message);
+        QCOMPARE(DataLogFile::ErrorOf({exists, isFile, accessible, folderExists}).message(), message);
+    }
+
+    // Permissions bind everyone but the superuser.
+    void deniedFileIsReported() {
+        if (geteuid() == 0)
+            QSKIP("the superuser may write any file");
+        const QString path = env->file("log.csv");
+        QVERIFY(writeBytes(path, headerBytes()));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        Session s;
+        const LogWriteResult r = s.write(DataLogFile::Kind::Single, path, kAt);
+        QVERIFY(r.failed());
+        QCOMPARE(r.error->number, DataLogError::PermissionDenied);
+        QCOMPARE(fileBytes(path), headerBytes());
+        QCOMPARE(s.last, LogStamp{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataLog)
+#include "tst_datalog.moc"

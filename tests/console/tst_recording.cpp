@@ -1,0 +1,474 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/DataLogFile.h"
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+using test::fileBytes;
+using test::statusFields;
+using test::writeBytes;
+
+namespace {
+
+const QList<int> kIds = {3, 5, 7, 9};
+
+const QByteArray kColumns =
+    "Date,Time,Device Mode,Measured Pressure (psig),Measured Evap. Temperature (degF),Measured External "
+    "Temperature (degF),Target Superheat (degF),Calculated Superheat (degF),PWM (%),Power Source (v),Control "
+    "State,Control Scheme,Gain1,Gain2,Flood Control Superheat (degF),Sensitivity,System State,Notification";
+const QByteArray kSeparator = QByteArray(52, '-') + ",User stopped data logging," + QByteArray(225, '-');
+
+// The row of a controller of setStatus() below, without its date and time.
+const QByteArray kDataRow = "Control,12.30,23.00,N/A,9.0,9.00,26.7,24VAC,3,A,1.5,0.8,3.6,4,Shutoff mode,"
+                            "EEPROM error;+Pressure above range;";
+const QByteArray kDashes = "-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,";
+const QByteArray kTimedOut = kDashes + "ZELK communication timedout;";
+const QByteArray kInitialising = kDashes + "Initialization";
+const QByteArray kPaused = kDashes + "User not on gui status screen;";
+
+// Every log read through this clock: a fixed moment that moves on by `step` seconds at each reading.
+class TestClock {
+public:
+    QDateTime at{QDate(2024, 3, 5), QTime(14, 7, 9)};
+    int step = 0;
+
+    TestClock() {
+        DataLogFile::setClockForTesting([this] {
+            const QDateTime now = at;
+            at = at.addSecs(step);
+            return now;
+        });
+    }
+    ~TestClock() { DataLogFile::setClockForTesting({}); }
+};
+
+// The header of node k's log as its cache stands.
+QByteArray headerOf(int node) {
+    const LogNodeInfo info = LogNodeInfo::of(mod(), node);
+    return "#Unit Information:\r\n#  Serial Number     - " + info.serialNumber.toLatin1() +
+           "\r\n#  Hardware Version  - G1.3x\r\n#  Firmware Version  - 21.15.03.00.07\r\n"
+           "#  GUI Version       - NORVEK Controls ZELK User Interface v1.12.12.2\r\n#  Refrigerant       "
+           "- " +
+           info.refrigerantName.toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
+}
+
+// The lines after the header, without their date and time ("03-05-2024,14:07:09,").
+QList<QByteArray> rowsOf(const QString& path) {
+    QList<QByteArray> lines = fileBytes(path).split('\n');
+    QList<QByteArray> out;
+    for (qsizetype i = 8; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.isEmpty())
+            continue;
+        line.chop(1); // CR
+        out << (line.startsWith('-') ? line : line.mid(20));
+    }
+    return out;
+}
+
+bool recordingLook(const QPushButton& b, const QString& caption) {
+    return b.text() == caption && Look::backColour(b) == Look::Green && b.font().pointSizeF() == 9 &&
+           b.font().bold();
+}
+
+// As designed: a larger font than after a stop.
+bool designLook(const QPushButton& b, const QString& caption) {
+    return b.text() == caption && Look::backColour(b) == Look::SystemButtonFace &&
+           b.font().pointSizeF() == 11.5 && b.font().bold();
+}
+
+bool idleLook(const QPushButton& b, const QString& caption) {
+    return b.text() == caption && Look::backColour(b) == Look::SystemButtonFace &&
+           b.font().pointSizeF() == 11 && b.font().bold();
+}
+
+} // namespace
+
+class TestRecording : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    std::unique_ptr<TestClock> clock;
+    sim::SimLine line;
+
+    void setStatus(int id) {
+        line.setValue(id, REG_PRESSURE_ABS, 1861); // 12.30 psig
+        line.setValue(id, REG_EVAP_TEMP, -500);    // 23.00 degF
+        line.setValue(id, REG_CALC_SUPERHEAT, 500);
+        line.setValue(id, REG_ALARM_WORD, 0x11);
+        line.setValue(id, REG_POWER_SOURCE, 1);
+        line.setValue(id, REG_CONTROL_STATE, 3);
+        line.setValue(id, REG_VALVE_PWM, 2665);
+        line.setValue(id, REG_SYSTEM_STATE, 8);
+    }
+
+    // What the settings reads would have left in the cache; polling itself reads none of it.
+    static void setCaches() {
+        for (int k = 0; k < mod().nodeCount; ++k) {
+            mod().targetSH.set(k, QStringLiteral("5.00"));
+            mod().floodSH.set(k, QStringLiteral("2.00"));
+            mod().gain1.set(k, QStringLiteral("1.5"));
+            mod().gain2.set(k, QStringLiteral("0.8"));
+            mod().sensitivity.set(k, QStringLiteral("4"));
+            mod().controlScheme.set(k, QStringLiteral("A"));
+        }
+    }
+
+    frmMain& console(const QList<test::NetNode>& nodes) {
+        if (!test::seedNetwork(nodes))
+            qFatal("node database");
+        frmMain& c = test::pollingConsole();
+        setCaches();
+        prompts->clear();
+        return c;
+    }
+
+    QString folder(const QString& name) {
+        QDir(env->dir()).mkdir(name);
+        return env->file(name);
+    }
+
+    // Starts per-node recording into a folder; the first cycle writes every node's header.
+    frmMain& recordingThreeNodes(const QString& dir) {
+        frmMain& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+        return c;
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        for (const int id : kIds)
+            QVERIFY(line.addDevice(id));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        clock = std::make_unique<TestClock>();
+        for (const int id : kIds) {
+            line.clearFaults(id);
+            setStatus(id);
+        }
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        clock.reset();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- One file ----
+
+    void singleRecording() {
+        frmMain& c = console({{7, "Line 1"}});
+        const QString path = env->file("run.csv");
+        prompts->queuePath(path);
+
+        c.lblSavestatusdata->click();
+
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& dialog = prompts->requests().first();
+        QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
+        QCOMPARE(dialog.title, QString("Save File(As)"));
+        QCOMPARE(dialog.text, QString("Text Files (*.csv)"));
+        const QByteArray header = "#Unit Information:\r\n"
+                                  "#  Serial Number     - SN7\r\n"
+                                  "#  Hardware Version  - G1.3x\r\n"
+                                  "#  Firmware Version  - 21.15.03.00.07\r\n"
+                                  "#  GUI Version       - NORVEK Controls ZELK User Interface v1.12.12.2\r\n"
+                                  "#  Refrigerant       - " +
+                                  mod().refrigerantName(0).toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
+        QCOMPARE(fileBytes(path), header);
+        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
+        QVERIFY(!c.lblSavestatusdata1->isEnabled());
+
+        // The new file took no row time: the first read of the same second is written, a second
+        // read in that second is not.
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(fileBytes(path), header + "03-05-2024,14:07:09," + kDataRow + "\r\n");
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(rowsOf(path).size(), 1);
+
+        clock->at = clock->at.addSecs(1);
+        line.setFault(7, sim::Fault::Silent);
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut}));
+        QVERIFY(prompts->texts().isEmpty());
+
+        // Stopped: the caption says so and nothing more is written.
+        c.lblSavestatusdata->click();
+        QVERIFY(idleLook(*c.lblSavestatusdata, "Record Data"));
+        QVERIFY(c.lblSavestatusdata1->isEnabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        line.clearFaults(7);
+        clock->at = clock->at.addSecs(1);
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(rowsOf(path).size(), 2);
+
+        // Started again on the same file: the separator at once, the rows from the next read on.
+        prompts->queuePath(path);
+        c.lblSavestatusdata->click();
+        QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator}));
+        clock->at = clock->at.addSecs(1);
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator, kDataRow}));
+        QVERIFY(fileBytes(path).startsWith(header));
+    }
+
+    void singleStartThatDoesNotRecord_data() {
+        QTest::addColumn<QString>("name");        // empty: the dialog is cancelled
+        QTest::addColumn<QByteArray>("existing"); // the file as it was before
+        QTest::addColumn<QString>("title");       // empty: the program's title
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("cancelled") << "" << QByteArray() << ""
+                                   << "" << 0;
+        QTest::newRow("file of another controller")
+            << "run.csv"
+            << QByteArray(
+                   "#Unit Information:\r\n#  Serial Number     - SN8\r\n#  Hardware Version  - G1.3x\r\n"
+                   "#  Firmware Version  - 1\r\n#  GUI Version       - v\r\n#  Refrigerant       - R404A\r\n"
+                   "\r\n")
+            << "Conflict Info"
+            << "Manufacture ID conflict: \r\n\r\nID listed in file :               SN8\r\n"
+               "ID of the current ZELK :   SN7\r\n\r\n\r\nCheck setting or create a new data file \r\n"
+            << int(Prompts::Icon::Critical);
+        QTest::newRow("folder that is not there") << "gone/run.csv" << QByteArray() << ""
+                                                  << "76-Path not found" << int(Prompts::Icon::None);
+    }
+    void singleStartThatDoesNotRecord() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, existing);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        frmMain& c = console({{7, ""}});
+        const QString path = name.isEmpty() ? QString() : env->file(name);
+        if (!existing.isEmpty()) {
+            mod().refrigerantName.set(0, QStringLiteral("R404A"));
+            QVERIFY(writeBytes(path, existing));
+        }
+        if (!path.isEmpty())
+            prompts->queuePath(path);
+
+        c.lblSavestatusdata_Click();
+
+        QVERIFY(idleLook(*c.lblSavestatusdata, "Record Data"));
+        if (message.isEmpty()) {
+            QCOMPARE(prompts->texts(), QStringList());
+        } else {
+            QCOMPARE(prompts->texts(), QStringList{message});
+            QCOMPARE(prompts->requests().last().title, title.isEmpty() ? Prompts::programTitle() : title);
+            QCOMPARE(int(prompts->requests().last().icon), icon);
+        }
+        // Nothing is recorded: the reads that follow write nothing and report nothing.
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(prompts->texts().size(), message.isEmpty() ? 0 : 1);
+        if (!path.isEmpty())
+            QCOMPARE(fileBytes(path), existing.isEmpty() ? QByteArray("<missing>") : existing);
+    }
+
+    // A file that cannot be written while recording runs: every read reports it with the log's own
+    // message and recording stays on, while the Status page and the trend window still get the read.
+    void writeFailureWhileRecording() {
+        frmMain& c = console({{7, ""}});
+        const QString dir = folder("logs");
+        prompts->queuePath(dir + "/run.csv");
+        c.lblSavestatusdata->click();
+        QVERIFY(QDir(dir).removeRecursively());
+        mod().plotIsCurrent.set(0, false);
+
+        for (int i = 0; i < 2; ++i) {
+            clock->at = clock->at.addSecs(1);
+            c.tmrStatusDisplay_Timer();
+        }
+
+        QCOMPARE(prompts->texts(), (QStringList{"76-Path not found", "76-Path not found"}));
+        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
+        QCOMPARE(c.lblMeasurePrus->text(), QString("12.30"));
+        QVERIFY(mod().plotIsCurrent(0));
+        QVERIFY(c.lblProcessing->isHidden());
+    }
+
+    void buttonsDoNothingWithoutAPressure() {
+        frmMain& c = console({{7, ""}});
+        c.lblMeasurePrus->clear();
+        prompts->queuePath(env->file("run.csv"));
+        c.lblSavestatusdata_Click();
+        c.lblSavestatusdata1_Click();
+        QCOMPARE(prompts->count(), 0);
+        QVERIFY(designLook(*c.lblSavestatusdata, "Record Data"));
+        QVERIFY(designLook(*c.lblSavestatusdata1, "Record Multi Data"));
+    }
+
+    // ---- One file per node ----
+
+    void multiRecording() {
+        clock->step = 1; // every write call comes a second after the one before
+        const QString dir = folder("logs");
+        frmMain& c = recordingThreeNodes(dir);
+
+        const Prompts::Request& picker = prompts->requests().first();
+        QCOMPARE(picker.kind, Prompts::Kind::Folder);
+        QCOMPARE(picker.title, QString("Please select a folder for data log:"));
+        QCOMPARE(picker.initialPath, QDir::rootPath());
+        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
+        QVERIFY(!c.lblSavestatusdata->isEnabled());
+        QVERIFY(QDir(dir).isEmpty()); // no file before each node's first write
+
+        for (int i = 0; i < 3; ++i) // the first cycle: every node initialises
+            c.tmrLogData_Timer();
+        line.setFault(9, sim::Fault::Silent);
+        for (int i = 0; i < 3; ++i)
+            c.tmrLogData_Timer();
+
+        QCOMPARE(QDir(dir).entryList(QDir::Files),
+                 (QStringList{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"}));
+        const QString second = dir + "/Unit_005_Line 2.csv";
+        QVERIFY(fileBytes(second).startsWith(headerOf(2)));
+        QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow}));
+        QVERIFY(fileBytes(dir + "/Unit_003.csv").startsWith(headerOf(1)));
+        QVERIFY(fileBytes(dir + "/Unit_009.csv").startsWith(headerOf(3)));
+        QCOMPARE(rowsOf(dir + "/Unit_009.csv"), (QList<QByteArray>{kInitialising, kTimedOut}));
+        QVERIFY(prompts->texts().isEmpty());
+
+        // A full row: date and time as the clock gave them, one second per write call.
+        const QList<QByteArray> lines = fileBytes(second).split('\n');
+        QCOMPARE(lines.value(9), "03-05-2024,14:07:16," + kDataRow + "\r");
+
+        // Stopped and started again: the picker offers the folder chosen before, and each file
+        // gets the separator and the row of its node's next read.
+        c.lblSavestatusdata1->click();
+        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QVERIFY(c.lblSavestatusdata->isEnabled());
+        c.tmrLogData_Timer();
+        QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 2);
+
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+        QCOMPARE(prompts->requests().last().initialPath, dir);
+        c.tmrLogData_Timer(); // node 2
+        QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
+    }
+
+    void multiRecordingCancelled() {
+        frmMain& c = console({{3, ""}, {5, ""}});
+        c.lblSavestatusdata1_Click();
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(designLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QCOMPARE(c.fName, QString());
+        c.tmrLogData_Timer();
+        QVERIFY(prompts->texts().isEmpty());
+    }
+
+    // Node 3's file names another controller: recording stops before the box opens, and the
+    // file stays as it was.
+    void multiRecordingConflict() {
+        clock->step = 1;
+        const QString dir = folder("logs");
+        frmMain& c = recordingThreeNodes(dir);
+        for (int i = 0; i < 3; ++i)
+            c.tmrLogData_Timer();
+        c.lblSavestatusdata1->click();
+        const QByteArray before = fileBytes(dir + "/Unit_009.csv");
+        mod().serialNumber.set(2, QStringLiteral("SN10"));
+
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+        prompts->clear();
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+        // The stop does not depend on the Status page showing a pressure, as the operator's click does.
+        c.lblMeasurePrus->clear();
+        c.tmrLogData_Timer();
+
+        QCOMPARE(
+            prompts->texts(),
+            QStringList{
+                "Unit_009.csv: Manufacture ID conflict \r\n\r\nID listed in file :               SN9\r\n"
+                "ID of the current ZELK :   SN10\r\n\r\n\r\nCheck setting or create a new data file \r\n"});
+        QCOMPARE(prompts->requests().last().title, QString("Conflict Info"));
+        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QCOMPARE(fileBytes(dir + "/Unit_009.csv"), before);
+        // The nodes before it were checked and marked.
+        QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv").mid(1, 1), QList<QByteArray>{kSeparator});
+
+        c.tmrLogData_Timer();
+        QCOMPARE(prompts->texts().size(), 1);
+        QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 3); // initialisation, separator, row; no more
+    }
+
+    // On a settings page the paused marker goes round the nodes, writing the pause into each node's
+    // own file, although the node read last is another one.
+    void pausedMarkerWritesEachNodesFile() {
+        clock->step = 1;
+        const QString dir = folder("logs");
+        frmMain& c = recordingThreeNodes(dir);
+        for (int i = 0; i < 4; ++i)
+            c.tmrLogData_Timer();
+        QCOMPARE(c.currentNode, qint16(1));
+        // A new recording: each file's header is checked again at its next write.
+        c.lblSavestatusdata1->click();
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(c.tmrMessage.Enabled());
+        prompts->clear();
+        for (int i = 0; i < 3; ++i)
+            c.tmrMessage_Timer();
+
+        QCOMPARE(prompts->texts(), QStringList());
+        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
+        QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv"),
+                 (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
+        QCOMPARE(rowsOf(dir + "/Unit_009.csv"), (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
+        QCOMPARE(rowsOf(dir + "/Unit_003.csv").mid(2), (QList<QByteArray>{kSeparator, kPaused}));
+    }
+
+    // A remark that would lead out of the chosen folder names no file.
+    void itemTextThatIsNoFileName() {
+        clock->step = 1;
+        const QString dir = folder("logs");
+        frmMain& c = console({{3, ""}, {5, "../escape"}});
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+
+        // Both writes of node 2's tick, its read and its initialisation notice, are refused.
+        QCOMPARE(prompts->texts(), (QStringList{"52-Bad file name or number", "52-Bad file name or number"}));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"Unit_003.csv"});
+        QVERIFY(QDir(env->dir()).entryList(QDir::Files).filter("escape").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRecording)
+#include "tst_recording.moc"

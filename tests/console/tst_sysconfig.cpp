@@ -1,0 +1,605 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/DisplayUnits.h"
+#include "console/SystemConfigPage.h"
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+using namespace zelk::SystemConfig;
+
+namespace {
+
+constexpr int kId = 7;
+const QString kNoRegister = QStringLiteral("refused");
+
+bool tabChoosable(const frmMain& c, int page) {
+    return c.SSTab1->tabBar()->isTabEnabled(page);
+}
+
+QString checkedRefrigerant(const frmMain& c) {
+    for (const QRadioButton* option : c.OptRefrigerant)
+        if (option->isChecked())
+            return option->text();
+    return QString();
+}
+
+void chooseUnits(frmMain& c, const QString& units) {
+    c.cboUnits->setCurrentText(units);
+    c.cboUnits_Click();
+}
+
+} // namespace
+
+class TestSysConfig : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // A controller in control mode with refrigerant R22, frequency 30 Hz and set point 5.00 K.
+    void setBasic(int mode, int refrigerant = 6, int setPoint = 500) {
+        line.setValue(kId, REG_DEVICE_MODE, static_cast<qint16>(mode));
+        line.setValue(kId, REG_REFRIGERANT, static_cast<qint16>(refrigerant));
+        line.setValue(kId, REG_PWM_FREQUENCY, 30);
+        line.setValue(kId, REG_SH_SETPOINT, static_cast<qint16>(setPoint));
+        line.setValue(kId, REG_VALVE_PWM, 3333);
+    }
+
+    // The console on its System Configuration page for a network of one node, after the load's reads.
+    frmMain& consoleOnPage1() {
+        if (!test::seedNetwork({{kId, "Line 1"}}))
+            qFatal("no node database");
+        frmMain& c = test::loadedConsole();
+        line.clearRequests();
+        prompts->clear();
+        return c;
+    }
+
+    // The operator opens the page anew: one read.
+    static void reopenPage1(frmMain& c) {
+        c.SSTab1->setCurrentIndex(0);
+        c.SSTab1->setCurrentIndex(1);
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(kId));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        line.clearFaults(kId);
+        setBasic(1);
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- The values without the window ----
+
+    void setPointWritten_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("imperial");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("SI 5") << "5" << false << 500;
+        QTest::newRow("SI 25") << "25" << false << 2500;
+        // 2.3 x 100 is 229.99999999999997 in binary; the entry's hundredths are whole.
+        QTest::newRow("SI 2.3") << "2.3" << false << 230;
+        QTest::newRow("SI 0.57") << "0.57" << false << 57;
+        // A third decimal is cut, not rounded.
+        QTest::newRow("SI 2.349") << "2.349" << false << 234;
+        QTest::newRow("IMP 9") << "9" << true << 500;
+        QTest::newRow("IMP 45") << "45" << true << 2500;
+        QTest::newRow("IMP 10") << "10" << true << 555;
+        QTest::newRow("IMP 2.7") << "2.7" << true << 150;
+    }
+    void setPointWritten() {
+        QFETCH(QString, text);
+        QFETCH(bool, imperial);
+        QFETCH(int, expected);
+        QCOMPARE(SetPointRegister(text, imperial), std::optional<qint16>(static_cast<qint16>(expected)));
+    }
+
+    void entriesRefused_data() {
+        QTest::addColumn<QString>("box"); // "SI", "IMP" (set point) or "valve"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("SI lowest") << "SI"
+                                   << "0.5" << false;
+        QTest::newRow("SI highest") << "SI"
+                                    << "25" << false;
+        QTest::newRow("SI below") << "SI"
+                                  << "0.49" << true;
+        QTest::newRow("SI above") << "SI"
+                                  << "25.01" << true;
+        QTest::newRow("SI imperial value") << "SI"
+                                           << "45" << true;
+        QTest::newRow("SI blank") << "SI"
+                                  << "   " << true;
+        QTest::newRow("SI trailing letters") << "SI"
+                                             << "5abc" << true;
+        QTest::newRow("SI blanks around") << "SI"
+                                          << " 5 " << false;
+        QTest::newRow("IMP lowest") << "IMP"
+                                    << "0.9" << false;
+        QTest::newRow("IMP below") << "IMP"
+                                   << "0.8" << true;
+        QTest::newRow("IMP highest") << "IMP"
+                                     << "45" << false;
+        QTest::newRow("IMP above") << "IMP"
+                                   << "45.1" << true;
+        QTest::newRow("valve lowest") << "valve"
+                                      << "2" << false;
+        QTest::newRow("valve highest") << "valve"
+                                       << "95" << false;
+        QTest::newRow("valve below") << "valve"
+                                     << "1.9" << true;
+        QTest::newRow("valve above") << "valve"
+                                     << "95.5" << true;
+        QTest::newRow("valve empty") << "valve"
+                                     << "" << true;
+        QTest::newRow("valve letters") << "valve"
+                                       << "abc" << true;
+    }
+    void entriesRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        const bool result = box == "valve" ? ValveCommandRefused(text) : SetPointRefused(text, box == "IMP");
+        QCOMPARE(result, refused);
+    }
+
+    void valuesShownAndKept() {
+        // The set point box after a read: computed from the register in IMP, from the K text in SI.
+        QCOMPARE(SetPointBoxText(500, 9.0f / 5.0f), QString("9.0"));
+        QCOMPARE(SetPointBoxText(500, 1.0f), QString("5.0"));
+        QCOMPARE(SetPointBoxText(555, 9.0f / 5.0f), QString("10.0"));
+        QCOMPARE(TargetSHOfRegister(555), QString("5.55"));
+        QCOMPARE(ValveCommandBoxText(3333), QString("33.3"));
+        QCOMPARE(ValveCommandRegister("50.125"), std::optional<qint16>(5012)); // half to even
+        QCOMPARE(ValveCommandRegister("95"), std::optional<qint16>(9500));
+        // The cache keeps the set point in K as a plain number.
+        QCOMPARE(TargetSHCacheText("10", 9.0f / 5.0f), QString("5.55555555555556"));
+        QCOMPARE(TargetSHCacheText("5", 1.0f), QString("5"));
+        QVERIFY(IsSensorModeRegister(2));
+        QVERIFY(!IsSensorModeRegister(0));
+        QVERIFY(!IsSensorModeRegister(3));
+    }
+
+    // ---- The read ----
+
+    void readOfAControlModeNode_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("setPointBox");
+        QTest::newRow("IMP") << Units::kIMPText << "9.0";
+        QTest::newRow("SI1") << Units::kSI1Text << "5.0";
+    }
+    void readOfAControlModeNode() {
+        QFETCH(QString, units);
+        QFETCH(QString, setPointBox);
+        frmMain& c = consoleOnPage1();
+        chooseUnits(c, units);
+        mod().refrigerantName.set(0, "R404A");
+        mod().targetSH.set(0, "1.00");
+
+        reopenPage1(c);
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].deviceId, kId);
+        QCOMPARE(requests[0].function, 3);
+        QCOMPARE(requests[0].start, 31);
+        QCOMPARE(requests[0].count, 4);
+        QVERIFY(c.OptSHCMode[0]->isChecked());
+        QCOMPARE(c.txtCFSuperheat->text(), setPointBox);
+        QVERIFY(c.txtCFSuperheat->isEnabled());
+        QVERIFY(!c.txtValveCommand->isEnabled());
+        // Register 32 = 6 is R22, the second option: matched by name, not by position.
+        QCOMPARE(checkedRefrigerant(c), QString("R22"));
+        QCOMPARE(mod().refrigerantName(0), QString("R22"));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(mod().targetSH(0), QString("5.00"));
+        QCOMPARE(c.frequencyText(1), QString("30"));
+        QCOMPARE(c.txtModeFrequency->text(), QString("30"));
+        QVERIFY(c.txtModeFrequency->isHidden());
+        QCOMPARE(c.currentNode, qint16(1));
+        QVERIFY(c.isPageAvailable(2));
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.tmrStatusDisplay.Enabled() && !c.tmrLogData.Enabled());
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void readOfASensorModeNode() {
+        frmMain& c = consoleOnPage1();
+        setBasic(2);
+        reopenPage1(c);
+
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].start, 31);
+        QCOMPARE(requests[0].count, 4);
+        QCOMPARE(requests[1].function, 3);
+        QCOMPARE(requests[1].start, 6);
+        QCOMPARE(requests[1].count, 1);
+        QVERIFY(c.OptSHCMode[1]->isChecked());
+        QVERIFY(!c.txtCFSuperheat->isEnabled());
+        QVERIFY(c.txtValveCommand->isEnabled());
+        QCOMPARE(c.txtValveCommand->text(), QString("33.3"));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
+        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QVERIFY(!c.isPageAvailable(2));
+        QVERIFY(!tabChoosable(c, 2));
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        // The cache names a sensor before the option changes, so the operator is asked nothing.
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.frequencyText(1), QString("30"));
+    }
+
+    void readThatFailsChangesNothing() {
+        frmMain& c = consoleOnPage1();
+        const QString before = c.txtCFSuperheat->text();
+        line.setFault(kId, sim::Fault::Exception, 2);
+        mod().refrigerantName.set(0, "R404A");
+
+        reopenPage1(c);
+
+        QCOMPARE(line.requests().size(), 1);
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString("Can't get system configuration information!"));
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QCOMPARE(c.txtCFSuperheat->text(), before);
+        QCOMPARE(mod().refrigerantName(0), QString("R404A"));
+        QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
+    }
+
+    void everyReadReopensThePort() {
+        frmMain& c = consoleOnPage1();
+        QVERIFY(c.SMRX1.PortOpen());
+        // COM 1 now leads nowhere: a read that used the port still open would reach the line.
+        Settings::setPortPath(1, env->file("no-such-device"));
+
+        reopenPage1(c);
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QVERIFY(!c.SMRX1.PortOpen());
+    }
+
+    void refrigerantWithoutAnOption_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("cached");
+        QTest::newRow("number 5, no name") << 5 << "";
+        QTest::newRow("number 0, no entry") << 0 << "R134A";
+        QTest::newRow("number 19, no entry") << 19 << "R134A";
+    }
+    void refrigerantWithoutAnOption() {
+        QFETCH(int, number);
+        QFETCH(QString, cached);
+        setBasic(1, 4); // R134A
+        frmMain& c = consoleOnPage1();
+        QCOMPARE(checkedRefrigerant(c), QString("R134A"));
+
+        setBasic(1, number);
+        reopenPage1(c);
+
+        QCOMPARE(mod().refrigerantName(0), cached);
+        QCOMPARE(checkedRefrigerant(c), QString("R134A"));
+
+        // The next "Set" writes the option still selected.
+        line.clearRequests();
+        c.lblConfigSet_Click();
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(line.requests()[0].values[1], qint16(4));
+    }
+
+    // ---- "Set" ----
+
+    void controlModeSet_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("written"); // -1: refused, nothing sent
+
+        QTest::newRow("SI 2.3") << Units::kSI1Text << "2.3" << 230;
+        QTest::newRow("SI 25") << Units::kSI2Text << "25" << 2500;
+        QTest::newRow("SI 25.01") << Units::kSI1Text << "25.01" << -1;
+        QTest::newRow("SI 0.49") << Units::kSI1Text << "0.49" << -1;
+        QTest::newRow("IMP 10") << Units::kIMPText << "10" << 555;
+        QTest::newRow("IMP 0.8") << Units::kIMPText << "0.8" << -1;
+        QTest::newRow("IMP blank") << Units::kIMPText << "" << -1;
+    }
+    void controlModeSet() {
+        QFETCH(QString, units);
+        QFETCH(QString, text);
+        QFETCH(int, written);
+        frmMain& c = consoleOnPage1();
+        chooseUnits(c, units);
+        c.OptRefrigerant[12]->click(); // R448A, number 14
+        c.txtCFSuperheat->setText(text);
+        line.clearRequests();
+
+        c.lblConfigSet_Click();
+
+        if (written < 0) {
+            QVERIFY(line.requests().isEmpty());
+            QVERIFY(!c.lblSHRange->isHidden());
+            QCOMPARE(c.SSTab1->currentIndex(), 1);
+            QCOMPARE(prompts->count(), 0);
+            return;
+        }
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].deviceId, kId);
+        QCOMPARE(requests[0].function, 16);
+        QCOMPARE(requests[0].start, 31);
+        QCOMPARE(requests[0].values, (QList<qint16>{1, 14, 24, static_cast<qint16>(written)}));
+        QVERIFY(c.lblSHRange->isHidden());
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& box = prompts->requests().first();
+        QCOMPARE(box.text, QString("         Value Set Successfully        "));
+        QCOMPARE(box.title, QString("ZELK GUI"));
+        QCOMPARE(box.icon, Prompts::Icon::Information);
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(mod().refrigerantName(0), QString("R448A"));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(c.nodeStatus().targetSHText, mod().targetSH(0));
+        QVERIFY(c.isPageAvailable(2));
+        // Back on the Status page: polling resumes.
+        QVERIFY(c.tmrStatusDisplay.Enabled());
+    }
+
+    void setPointCacheIsKelvin() {
+        frmMain& c = consoleOnPage1();
+        c.txtCFSuperheat->setText("10");
+        c.lblConfigSet_Click();
+        QCOMPARE(mod().targetSH(0), QString("5.55555555555556"));
+        // The frequency kept is the one read, not the fixed one just written.
+        QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
+        QCOMPARE(c.frequencyText(1), QString("30"));
+
+        chooseUnits(c, Units::kSI1Text);
+        c.SSTab1->setCurrentIndex(1);
+        c.txtCFSuperheat->setText("5");
+        c.lblConfigSet_Click();
+        QCOMPARE(mod().targetSH(0), QString("5"));
+    }
+
+    void sensorModeSet_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("written"); // -1: refused
+        QTest::newRow("50.125") << "50.125" << 5012;
+        QTest::newRow("95") << "95" << 9500;
+        QTest::newRow("2") << "2" << 200;
+        QTest::newRow("1.9") << "1.9" << -1;
+        QTest::newRow("95.5") << "95.5" << -1;
+        QTest::newRow("blank") << " " << -1;
+        QTest::newRow("letters") << "abc" << -1;
+    }
+    void sensorModeSet() {
+        QFETCH(QString, text);
+        QFETCH(int, written);
+        setBasic(2, 1);
+        frmMain& c = consoleOnPage1();
+        // Whatever the set point box holds, a sensor gets the fixed set point.
+        c.txtCFSuperheat->setText("99");
+        c.txtValveCommand->setText(text);
+        line.clearRequests();
+
+        c.lblConfigSet_Click();
+
+        if (written < 0) {
+            QVERIFY(line.requests().isEmpty());
+            QVERIFY(!c.lblValveCmdBValidate->isHidden());
+            QVERIFY(c.lblSHRange->isHidden());
+            return;
+        }
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].function, 16);
+        QCOMPARE(requests[0].values, (QList<qint16>{2, 1, 24, 500}));
+        QCOMPARE(requests[1].function, 6);
+        QCOMPARE(requests[1].start, 41);
+        QCOMPARE(requests[1].values, QList<qint16>{static_cast<qint16>(written)});
+        QCOMPARE(prompts->lastText(), QString("         Value Set Successfully        "));
+        QCOMPARE(line.value(kId, REG_VALVE_COMMAND), static_cast<qint16>(written));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
+        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(!c.isPageAvailable(2));
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+    }
+
+    void sensorSetLocksTheExtraItems() {
+        frmMain& c = consoleOnPage1();
+        // The extra items as the factory access dialog leaves them unlocked.
+        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
+        c.frmMoreAdvancedItems->show();
+        c.cboControlScheme->setEnabled(true);
+        prompts->queueAnswer(Prompts::Answer::Yes);
+        c.OptSHCMode[1]->click();
+        c.txtValveCommand->setText("40");
+
+        c.lblConfigSet_Click();
+
+        QCOMPARE(Look::backColour(*c.lblManufacturingTests), Look::SystemButtonFace);
+        QVERIFY(c.frmMoreAdvancedItems->isHidden());
+        QVERIFY(!c.cboControlScheme->isEnabled());
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+    }
+
+    void failedBlockWrite() {
+        frmMain& c = consoleOnPage1();
+        c.txtCFSuperheat->setText("7");
+        line.setFault(kId, sim::Fault::Exception, 2);
+        line.clearRequests();
+
+        c.lblConfigSet_Click();
+
+        QCOMPARE(line.requests().size(), 1);
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString("Illegal Data Address"));
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it
+    }
+
+    void failedBlockWriteOfASensorSendsNoValveCommand() {
+        setBasic(2);
+        frmMain& c = consoleOnPage1();
+        line.setFault(kId, sim::Fault::Silent);
+
+        c.lblConfigSet_Click();
+
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(line.requests()[0].function, 16);
+        QCOMPARE(c.lblProcessing->text(), QString("Receive Timeout"));
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+    }
+
+    void setSendsNothingToAnIdOutsideTheNodeTable() {
+        // A database row of ID 0 becomes the item "000", which names no controller.
+        QVERIFY(test::seedNetwork({{0, ""}}));
+        frmMain& c = test::loadedConsole();
+        QCOMPARE(c.cboNodes->currentText(), QString("000"));
+
+        c.lblConfigSet_Click();
+        c.SSTab1->setCurrentIndex(0);
+        c.SSTab1->setCurrentIndex(1);
+
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    // ---- Device mode and "Exit" ----
+
+    void controlToSensorAnsweredYes() {
+        frmMain& c = consoleOnPage1();
+        prompts->queueAnswer(Prompts::Answer::Yes);
+
+        c.OptSHCMode[1]->click();
+
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& question = prompts->requests().first();
+        QCOMPARE(question.text,
+                 QString("Please be careful when switching from Control mode to Sensor mode, do you want to "
+                         "continue?"));
+        QCOMPARE(question.title, QString("ZELK GUI "));
+        QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(question.icon, Prompts::Icon::None);
+        QVERIFY(c.OptSHCMode[1]->isChecked());
+        QVERIFY(c.txtValveCommand->isEnabled());
+        QCOMPARE(c.txtValveCommand->text(), QString("5"));
+        QVERIFY(!c.txtCFSuperheat->isEnabled());
+        QVERIFY(!tabChoosable(c, 0));
+        QVERIFY(!tabChoosable(c, 2));
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QVERIFY(line.requests().isEmpty()); // nothing written before "Set"
+
+        // Choosing control again opens the Status page, not the Advanced Settings page.
+        c.OptSHCMode[0]->click();
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(tabChoosable(c, 0));
+        QVERIFY(!tabChoosable(c, 2));
+        QVERIFY(c.txtCFSuperheat->isEnabled());
+        QVERIFY(!c.txtValveCommand->isEnabled());
+    }
+
+    void controlToSensorAnsweredNo() {
+        frmMain& c = consoleOnPage1();
+        prompts->queueAnswer(Prompts::Answer::No);
+
+        c.OptSHCMode[1]->click();
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(c.OptSHCMode[0]->isChecked());
+        QVERIFY(c.txtCFSuperheat->isEnabled());
+        QVERIFY(!c.txtValveCommand->isEnabled());
+        QVERIFY(tabChoosable(c, 0));
+        QVERIFY(tabChoosable(c, 2));
+    }
+
+    void exitWritesNothing() {
+        frmMain& c = consoleOnPage1();
+        prompts->queueAnswer(Prompts::Answer::Yes);
+        c.OptSHCMode[1]->click();
+        c.txtValveCommand->setText("60");
+
+        c.lblConfgExit_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(tabChoosable(c, 0));
+        QCOMPARE(c.txtValveCommand->text(), QString("60"));
+        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+    }
+
+    void refrigerantClickOnlySelects() {
+        frmMain& c = consoleOnPage1();
+        c.OptRefrigerant_Click(16);
+        QCOMPARE(checkedRefrigerant(c), QString("R513A"));
+        QCOMPARE(mod().refrigerantName(0), QString("R22")); // until a "Set"
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    void pageControls() {
+        frmMain& c = consoleOnPage1();
+        QStringList captions;
+        for (const QRadioButton* option : c.OptRefrigerant)
+            captions << option->text();
+        QCOMPARE(captions,
+                 (QStringList{"R410A", "R22", "R134A", "R404A", "R407A", "R407C", "R407F", "R417A", "R422A",
+                              "R422D", "R427A", "R438A", "R448A", "R449A", "R450A", "R507A", "R513A"}));
+        QCOMPARE(c.frmSHCMode->title(), QString("Device Mode"));
+        QCOMPARE(c.frmRefrigerant->title(), QString("Refrigerant"));
+        QCOMPARE(c.fraSetMode->title(), QString("Device Settings"));
+        QCOMPARE(c.Label60->text(), QString("Superheat Setpoint "));
+        QCOMPARE(c.lblPWM->text(), QString("PWM"));
+        QCOMPARE(c.ibiPercent[2]->text(), QString("%"));
+        QCOMPARE(c.lblValveCmdBValidate->text(), QString("[ 2 - 95 ]"));
+        QCOMPARE(Look::foreColour(*c.lblValveCmdBValidate), Look::Blue);
+        QCOMPARE(Look::foreColour(*c.lblSHRange), Look::Blue);
+        QCOMPARE(c.lblSHRange->text(), QString("[0.9 - 45]"));
+        QCOMPARE(c.lblConfigSet->text(), QString("Set"));
+        QCOMPARE(c.lblConfgExit->text(), QString("Exit"));
+        // The buttons run their handlers: "Exit" opens the Status page.
+        c.lblConfgExit->click();
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TestSysConfig)
+#include "tst_sysconfig.moc"

@@ -1,0 +1,298 @@
+#include "ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/frmMain.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+constexpr int kId = 5;
+const QString kPaused = QStringLiteral(
+    "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
+const QString kConfigFailed = QStringLiteral("Can't get system configuration information!");
+const QString kAdvancedFailed = QStringLiteral("Can't get system advanced setting information!");
+
+bool tabChoosable(const frmMain& c, int page) {
+    return c.SSTab1->tabBar()->isTabEnabled(page);
+}
+
+bool shownInRed(const frmMain& c, const QString& text) {
+    return !c.lblProcessing->isHidden() && c.lblProcessing->text() == text &&
+           Look::foreColour(*c.lblProcessing) == Look::Red;
+}
+
+// Leaves the current page for another and comes back, so the page handling of `page` runs once.
+void enter(frmMain& c, int page) {
+    c.SSTab1->setCurrentIndex(page == 0 ? 1 : 0);
+    c.SSTab1->setCurrentIndex(page);
+}
+
+} // namespace
+
+class TestTabs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    frmMain& console() {
+        if (!test::seedNetwork({{kId, "Line 5"}}))
+            qFatal("no node database");
+        frmMain& c = test::loadedConsole();
+        line.clearRequests();
+        prompts->clear();
+        return c;
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(kId));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        line.clearFaults(kId);
+        line.setValue(kId, REG_DEVICE_MODE, 1);
+        test::useLine(line);
+        line.clearRequests();
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void commandColumnPerPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("plot");        // "View Plot(s)" shown and enabled
+        QTest::addColumn<bool>("firmware");    // "F/W Update" shown and enabled
+        QTest::addColumn<bool>("recording");   // "Record Data" and the refresh selector shown
+        QTest::addColumn<bool>("polling");     // the single-node poll timer on
+        QTest::addColumn<QList<int>>("reads"); // first registers of the requests on entering
+
+        QTest::newRow("Status") << 0 << true << false << true << true << QList<int>{};
+        QTest::newRow("System Configuration") << 1 << false << true << false << false << QList<int>{31};
+        QTest::newRow("Advanced Settings") << 2 << false << false << false << false << QList<int>{35};
+    }
+    void commandColumnPerPage() {
+        QFETCH(int, page);
+        QFETCH(bool, plot);
+        QFETCH(bool, firmware);
+        QFETCH(bool, recording);
+        QFETCH(bool, polling);
+        QFETCH(QList<int>, reads);
+        frmMain& c = console();
+        c.SSTab1->setCurrentIndex(page == 0 ? 2 : 0);
+        c.lblUnit->hide();
+        c.cboUnits->hide();
+        line.clearRequests();
+
+        c.SSTab1->setCurrentIndex(page);
+
+        QList<int> starts;
+        for (const sim::SimRequest& r : line.requests())
+            starts << r.start;
+        QCOMPARE(starts, reads);
+        QVERIFY(!c.lblUnit->isHidden() && !c.cboUnits->isHidden());
+        QCOMPARE(!c.ComViewPlot->isHidden(), plot);
+        if (plot)
+            QVERIFY(c.ComViewPlot->isEnabled());
+        QCOMPARE(!c.btnStartBootLoader->isHidden(), firmware);
+        QCOMPARE(c.btnStartBootLoader->isEnabled(), firmware);
+        QCOMPARE(!c.lblSavestatusdata->isHidden(), recording);
+        QCOMPARE(!c.cboStatusrefresh->isHidden(), recording);
+        QVERIFY(c.lblSavestatusdata1->isHidden());
+        QCOMPARE(c.tmrStatusDisplay.Enabled(), polling);
+        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+    }
+
+    void recordingIsPausedOnTheSettingsPages_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("System Configuration") << 1;
+        QTest::newRow("Advanced Settings") << 2;
+    }
+    void recordingIsPausedOnTheSettingsPages() {
+        QFETCH(int, page);
+        frmMain& c = console();
+        c.SSTab1->setCurrentIndex(0);
+        // The recording look of the single-node button.
+        Look::setBackColour(*c.lblSavestatusdata, Look::Green);
+
+        c.SSTab1->setCurrentIndex(page);
+
+        QVERIFY(shownInRed(c, kPaused));
+        QVERIFY(c.tmrMessage.Enabled());
+        QVERIFY(!c.tmrStatusDisplay.Enabled());
+        QVERIFY(!c.tmrLogData.Enabled());
+
+        // Back on the Status page the poll takes over again, and with it the status line.
+        c.SSTab1->setCurrentIndex(0);
+        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(c.tmrStatusDisplay.Enabled());
+        c.tmrStatusDisplay_Timer();
+        QVERIFY(c.lblProcessing->isHidden());
+    }
+
+    void statusLineOnTheSettingsPages_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("shown"); // empty: the line is cleared and hidden
+
+        QTest::newRow("page 1, read") << 1 << false << "";
+        QTest::newRow("page 1, failed read") << 1 << true << kConfigFailed;
+        QTest::newRow("page 2, read") << 2 << false << "";
+        QTest::newRow("page 2, failed read") << 2 << true << kAdvancedFailed;
+    }
+    void statusLineOnTheSettingsPages() {
+        QFETCH(int, page);
+        QFETCH(bool, readFails);
+        QFETCH(QString, shown);
+        frmMain& c = console();
+        c.SSTab1->setCurrentIndex(0);
+        // What a missed poll left on the line.
+        c.lblProcessing->setText("Warning: ZELK communication timed out");
+        c.lblProcessing->show();
+        if (readFails)
+            line.setFault(kId, sim::Fault::Silent);
+
+        c.SSTab1->setCurrentIndex(page);
+
+        if (shown.isEmpty()) {
+            QVERIFY(c.lblProcessing->isHidden());
+            QVERIFY(c.lblProcessing->text().isEmpty());
+        } else {
+            QVERIFY(shownInRed(c, shown));
+        }
+        QVERIFY(!c.tmrMessage.Enabled());
+    }
+
+    void sensorNodeKeepsAwayFromTheAdvancedPage() {
+        line.setValue(kId, REG_DEVICE_MODE, 2);
+        frmMain& c = console();
+
+        QVERIFY(!c.isPageAvailable(2));
+        QVERIFY(!tabChoosable(c, 2));
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        c.SSTab1->setCurrentIndex(0);
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QVERIFY(!tabChoosable(c, 2));
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(!c.lblManufacturingTests->isEnabled());
+
+        // The node becomes a controller: the next read gives the page back.
+        line.setValue(kId, REG_DEVICE_MODE, 1);
+        enter(c, 1);
+        QVERIFY(tabChoosable(c, 2));
+        QVERIFY(c.lblManufacturingTests->isEnabled());
+    }
+
+    void unavailableTabsCannotBeClicked() {
+        frmMain& c = console();
+        c.Show();
+        prompts->queueAnswer(Prompts::Answer::Yes);
+        c.OptSHCMode[1]->click();
+        QTabBar* bar = c.SSTab1->tabBar();
+        line.clearRequests();
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QVERIFY(line.requests().isEmpty());
+
+        // "Set" writes the sensor and opens the Status page; the Advanced Settings page stays barred.
+        c.lblConfigSet_Click();
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QVERIFY(tabChoosable(c, 0));
+        QVERIFY(!tabChoosable(c, 2));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+    }
+
+    void controlSchemeFollowsTheUnlock() {
+        frmMain& c = console();
+        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
+        c.SSTab1->setCurrentIndex(2);
+        QVERIFY(c.cboControlScheme->isEnabled());
+        // The other pages leave the combo as it is.
+        c.SSTab1->setCurrentIndex(0);
+        QVERIFY(c.cboControlScheme->isEnabled());
+        c.SSTab1->setCurrentIndex(1);
+        QVERIFY(c.cboControlScheme->isEnabled());
+
+        // Locked again: a failed read still leaves it disabled.
+        Look::setBackColour(*c.lblManufacturingTests, Look::SystemButtonFace);
+        line.setFault(kId, sim::Fault::Silent);
+        c.SSTab1->setCurrentIndex(2);
+        QVERIFY(!c.cboControlScheme->isEnabled());
+    }
+
+    void rangeHintsHiddenAtEveryPageChange() {
+        frmMain& c = console();
+        c.txtCFSuperheat->setText("99");
+        c.lblConfigSet_Click();
+        QVERIFY(!c.lblSHRange->isHidden());
+        c.lblValveCmdBValidate->show();
+
+        c.SSTab1->setCurrentIndex(0);
+
+        QVERIFY(c.lblSHRange->isHidden());
+        QVERIFY(c.lblValveCmdBValidate->isHidden());
+    }
+
+    void emptyNodeListReadsNothing_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("System Configuration") << 1;
+        QTest::newRow("Advanced Settings") << 2;
+    }
+    void emptyNodeListReadsNothing() {
+        QFETCH(int, page);
+        QVERIFY(test::seedNetwork({}));
+        frmMain& c = test::loadedConsole();
+        c.SSTab1->setCurrentIndex(0);
+        Look::setBackColour(*c.cboNodes, Look::Red);
+        c.lblProcessing->setText("left as it was");
+
+        c.SSTab1->setCurrentIndex(page);
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(Look::backColour(*c.cboNodes), Look::SystemWindowBackground);
+        QCOMPARE(c.lblProcessing->text(), QString("left as it was"));
+        QCOMPARE(prompts->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestTabs)
+#include "tst_tabs.moc"

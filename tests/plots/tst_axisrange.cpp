@@ -1,0 +1,337 @@
+#include "console/frmMain.h"
+#include "platform/Forms.h"
+#include "plots/AxisRange.h"
+#include "plots/frmMaxMin.h"
+#include "plots/frmgraph.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+const float kIMP = 9.0f / 5.0f;
+const float kPsi = static_cast<float>(1000.0 / 6894.0);
+const float kBar = static_cast<float>(1000.0 / 100000.0);
+
+const QString kTemperature = QStringLiteral("Measured Temperature Range");
+const QString kPressure = QStringLiteral("Measured Pressure Range");
+const QString kSuperheat = QStringLiteral("Superheat Range");
+const QString kPwm = QStringLiteral("PWM Range");
+
+// The ten limits in their order of declaration, for whole comparisons.
+QList<int> all(const AxisLimits& l) {
+    return {l.Max_Pressure,
+            l.Min_Pressure,
+            l.Max_Temperature,
+            l.Min_Temperature,
+            l.Max_CalculatedSH_C,
+            l.Min_CalculatedSH_C,
+            l.Max_CalculatedSH_F,
+            l.Min_CalculatedSH_F,
+            l.Max_PWM,
+            l.Min_PWM};
+}
+
+// Limits that differ from the defaults everywhere, so a write to the wrong axis shows.
+AxisLimits moved() {
+    return {400, 10, 50, -30, 20, 1, 36, 2, 90, 5};
+}
+
+} // namespace
+
+class TestAxisRange : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+
+    frmMain& consoleIn(const QString& units) {
+        frmMain& c = Forms::get<frmMain>();
+        c.cboUnits->setCurrentText(units);
+        c.cboUnits_Click();
+        return c;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+    }
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    void setStoresInBaseUnits_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<float>("kPaBarPsi");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QList<int>>("limits");
+        QTest::newRow("temperature SI, 500/499")
+            << kTemperature << 1.0f << 1.0f << "500"
+            << "499" << QList<int>{400, 10, 500, 499, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("temperature IMP, 140/-40")
+            << kTemperature << kIMP << kPsi << "140"
+            << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
+        // 100 psi is 689.4 kPa.
+        QTest::newRow("pressure psi, 100/0") << kPressure << kIMP << kPsi << "100"
+                                             << "0" << QList<int>{689, 0, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("pressure bar, 5/0") << kPressure << 1.0f << kBar << "5"
+                                           << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("pressure bar allows 5000")
+            << kPressure << 1.0f << kBar << "5000"
+            << "-200" << QList<int>{500000, -20000, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("superheat SI, 20/0") << kSuperheat << 1.0f << 1.0f << "20"
+                                            << "0" << QList<int>{400, 10, 50, -30, 20, 0, 36, 0, 90, 5};
+        // 10 and 1 degF are 5.56 and 0.56 K.
+        QTest::newRow("superheat IMP, 10/1") << kSuperheat << kIMP << kPsi << "10"
+                                             << "1" << QList<int>{400, 10, 50, -30, 6, 1, 10, 1, 90, 5};
+        QTest::newRow("pwm 100/0") << kPwm << 1.0f << 1.0f << "100"
+                                   << "0" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 100, 0};
+        // The leading number counts, rounded half to even.
+        QTest::newRow("pwm 42.5x/2.5") << kPwm << 1.0f << 1.0f << "42.5x"
+                                       << "2.5" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 42, 2};
+    }
+    void setStoresInBaseUnits() {
+        QFETCH(QString, caption);
+        QFETCH(float, cToF);
+        QFETCH(float, kPaBarPsi);
+        QFETCH(QString, max);
+        QFETCH(QString, min);
+        QFETCH(QList<int>, limits);
+        const AxisRangeSet r = SetAxisRange(caption, max, min, cToF, kPaBarPsi, moved());
+        QCOMPARE(r.outcome, AxisRangeSet::Outcome::Stored);
+        QCOMPARE(all(r.limits), limits);
+    }
+
+    void setRefusesBadEntries_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("hint");
+        const int range = int(AxisRangeSet::Outcome::OutOfRange);
+        const int order = int(AxisRangeSet::Outcome::MaxNotAboveMin);
+        QTest::newRow("temperature max 501") << kTemperature << "501"
+                                             << "0" << range << "[-200 to 500]";
+        QTest::newRow("superheat min -201") << kSuperheat << "10"
+                                            << "-201" << range << "[-200 to 500]";
+        QTest::newRow("pressure 5001") << kPressure << "5001"
+                                       << "0" << range << "[-200 to 5000]";
+        QTest::newRow("pwm 101") << kPwm << "101"
+                                 << "0" << range << "[0 to 100]";
+        QTest::newRow("pwm min -1") << kPwm << "50"
+                                    << "-1" << range << "[0 to 100]";
+        // Out of range is told before the order.
+        QTest::newRow("pwm 101 over 200") << kPwm << "101"
+                                          << "200" << range << "[0 to 100]";
+        QTest::newRow("both empty") << kPwm << ""
+                                    << "" << order << "";
+        QTest::newRow("max equals min") << kTemperature << "10"
+                                        << "10" << order << "";
+        QTest::newRow("max below min") << kPressure << "10"
+                                       << "20" << order << "";
+        QTest::newRow("no such axis") << "Plot Properties"
+                                      << "10"
+                                      << "0" << int(AxisRangeSet::Outcome::NoAxis) << "";
+    }
+    void setRefusesBadEntries() {
+        QFETCH(QString, caption);
+        QFETCH(QString, max);
+        QFETCH(QString, min);
+        QFETCH(int, outcome);
+        QFETCH(QString, hint);
+        const AxisRangeSet r = SetAxisRange(caption, max, min, 1.0f, 1.0f, moved());
+        QCOMPARE(int(r.outcome), outcome);
+        QCOMPARE(r.hint, hint);
+        QCOMPARE(all(r.limits), all(moved()));
+    }
+
+    void defaultPutsTheAxisBack_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<float>("kPaBarPsi");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QList<int>>("limits");
+        QTest::newRow("temperature SI") << kTemperature << 1.0f << 1.0f << "60"
+                                        << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("temperature IMP") << kTemperature << kIMP << kPsi << "140"
+                                         << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("pressure psi") << kPressure << kIMP << kPsi << "73"
+                                      << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("pressure kPa") << kPressure << 1.0f << 1.0f << "500"
+                                      << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("pressure bar") << kPressure << 1.0f << kBar << "5"
+                                      << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
+        QTest::newRow("superheat IMP") << kSuperheat << kIMP << kPsi << "45"
+                                       << "0" << QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5};
+        QTest::newRow("superheat SI") << kSuperheat << 1.0f << 1.0f << "25"
+                                      << "0" << QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5};
+        QTest::newRow("pwm") << kPwm << 1.0f << 1.0f << "100"
+                             << "0" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 100, 0};
+    }
+    void defaultPutsTheAxisBack() {
+        QFETCH(QString, caption);
+        QFETCH(float, cToF);
+        QFETCH(float, kPaBarPsi);
+        QFETCH(QString, max);
+        QFETCH(QString, min);
+        QFETCH(QList<int>, limits);
+        const AxisRangeDefault r = DefaultAxisRange(caption, cToF, kPaBarPsi, moved());
+        QVERIFY(r.axisKnown);
+        QCOMPARE(r.maxText, max);
+        QCOMPARE(r.minText, min);
+        QCOMPARE(all(r.limits), limits);
+    }
+
+    // ---- The dialog ----
+
+    // The opener fills the dialog from the tick labels in the display units; "Set" stores in kPa.
+    void pressureAxisInPsiRoundTrip() {
+        frmMain& c = consoleIn(Units::kIMPText);
+        frmgraph& g = Forms::get<frmgraph>();
+        g.Label7_DblClick(2);
+        frmMaxMin* d = Forms::ifLoaded<frmMaxMin>();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->frameRange->title(), kPressure);
+        QCOMPARE(d->txtPlotMax->text(), QString("73"));
+        QCOMPARE(d->txtPlotMin->text(), QString("0"));
+
+        d->txtPlotMax->setText("100");
+        d->btnPropertiesClose->click();
+        test::settle();
+        QCOMPARE(c.axisLimits.Max_Pressure, 689);
+        QCOMPARE(c.axisLimits.Min_Pressure, 0);
+        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    // Errors keep the dialog open with the user's texts and store nothing; the hint stays until a
+    // "Set" succeeds.
+    void badEntriesKeepTheDialogOpen() {
+        frmMain& c = consoleIn(Units::kSI1Text);
+        frmgraph& g = Forms::get<frmgraph>();
+        g.Frame1_DblClick();
+        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
+        QCOMPARE(d.txtPlotMax->text(), QString("60"));
+        QCOMPARE(d.txtPlotMin->text(), QString("-40"));
+
+        d.txtPlotMax->setText("501");
+        d.btnPropertiesClose->click();
+        QVERIFY(!d.lblY_Range->isHidden());
+        QCOMPARE(d.lblY_Range->text(), QString("[-200 to 500]"));
+        QCOMPARE(d.txtPlotMax->text(), QString("501"));
+
+        d.txtPlotMax->setText("10");
+        d.txtPlotMin->setText("10");
+        d.btnPropertiesClose->click();
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& box = prompts->requests().constFirst();
+        QCOMPARE(box.text, QString("Max has to be greater than Min"));
+        QCOMPARE(box.title, QString("ZELK GUI"));
+        QCOMPARE(box.icon, Prompts::Icon::Information);
+        QVERIFY(!d.lblY_Range->isHidden());
+        QVERIFY(Forms::isLoaded<frmMaxMin>());
+        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+
+        d.txtPlotMax->setText("50");
+        d.txtPlotMin->setText("-20");
+        d.btnPropertiesClose->click();
+        test::settle();
+        QCOMPARE(c.axisLimits.Max_Temperature, 50);
+        QCOMPARE(c.axisLimits.Min_Temperature, -20);
+        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+    }
+
+    void defaultButtonStoresTheDefaults() {
+        frmMain& c = consoleIn(Units::kIMPText);
+        c.axisLimits = moved();
+        Forms::get<frmgraph>().frmSH_Y_DblClick();
+        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
+        QCOMPARE(d.frameRange->title(), kSuperheat);
+        d.btnPropertiesDefault->click();
+        test::settle();
+        QCOMPARE(all(c.axisLimits), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
+        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+    }
+
+    // Only a tick label opens the dialog; the unit caption of the temperature frame does not.
+    void openersOfEachAxis_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("min");
+        QTest::newRow("superheat tick") << "lblC_F 3" << kSuperheat << "45"
+                                        << "0";
+        QTest::newRow("temperature tick") << "lblC_F 9" << kTemperature << "140"
+                                          << "-40";
+        QTest::newRow("temperature unit caption") << "lblC_F 6"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        QTest::newRow("pwm tick") << "Label11 0" << kPwm << "100"
+                                  << "0";
+        QTest::newRow("pwm frame") << "frmPWM_Y" << kPwm << "100"
+                                   << "0";
+        QTest::newRow("pressure frame") << "frmPressure_Y" << kPressure << "73"
+                                        << "0";
+    }
+    void openersOfEachAxis() {
+        QFETCH(QString, opener);
+        QFETCH(QString, caption);
+        QFETCH(QString, max);
+        QFETCH(QString, min);
+        consoleIn(Units::kIMPText);
+        frmgraph& g = Forms::get<frmgraph>();
+        const QStringList parts = opener.split(' ');
+        QWidget* target = nullptr;
+        if (parts[0] == "lblC_F")
+            target = g.lblC_F[parts[1].toUInt()];
+        else if (parts[0] == "Label11")
+            target = g.Label11[parts[1].toUInt()];
+        else if (parts[0] == "frmPWM_Y")
+            target = g.frmPWM_Y;
+        else
+            target = g.frmPressure_Y;
+        g.show();
+        QTest::mouseDClick(target, Qt::LeftButton);
+        frmMaxMin* d = Forms::ifLoaded<frmMaxMin>();
+        if (caption.isEmpty()) {
+            QVERIFY(!d);
+            return;
+        }
+        QVERIFY(d);
+        QCOMPARE(d->frameRange->title(), caption);
+        QCOMPARE(d->txtPlotMax->text(), max);
+        QCOMPARE(d->txtPlotMin->text(), min);
+    }
+
+    // The close box stores nothing.
+    void closeBoxStoresNothing() {
+        frmMain& c = consoleIn(Units::kSI1Text);
+        Forms::get<frmgraph>().frmPWM_Y_DblClick();
+        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
+        d.txtPlotMax->setText("50");
+        d.close();
+        test::settle();
+        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+    }
+};
+
+QTEST_MAIN(TestAxisRange)
+#include "tst_axisrange.moc"

@@ -1,0 +1,634 @@
+#include "console/ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/frmMain.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/AccessCodes.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/ModbusMaster.h"
+#include "platform/Settings.h"
+#include "platform/Timing.h"
+#include "plots/frmgraph.h"
+#include "service/BootloaderText.h"
+#include "service/frmBootloader_PW.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <initializer_list>
+
+using namespace zelk;
+
+namespace {
+
+const QString kCode = QStringLiteral("6157");
+const QString kNoEncryption = QStringLiteral("9600, No Encryption");
+const QString kEnc9600 = QStringLiteral("9600, Encryption");
+const QString kEnc38400 = QStringLiteral("38400, Encryption");
+const QString kReady = QStringLiteral("Selected  ZELK is ready to switch to Bootloader Mode...\r\n");
+
+// A single-register write as the line received it.
+struct Write {
+    int deviceId;
+    int reg;
+    int value;
+    bool operator==(const Write&) const = default;
+};
+
+char* toString(const Write& w) {
+    return QTest::toString(QStringLiteral("(ID %1: %2 := %3)").arg(w.deviceId).arg(w.reg).arg(w.value));
+}
+
+QList<Write> writes(const sim::SimLine& line) {
+    QList<Write> out;
+    for (const sim::SimRequest& r : line.requests())
+        if (r.function == 6 && !r.values.isEmpty())
+            out.append({r.deviceId, r.start, r.values.first()});
+    return out;
+}
+
+constexpr int kTypeReg = REG_BOOTLOADER_TYPE;
+constexpr int kModeReg = REG_MODE_COMMAND;
+constexpr int kResetReg = REG_RESET_COMMAND;
+constexpr int kEnterBootloader = ModeCommand::EnterBootloader;
+constexpr int kEnterNormal = ModeCommand::EnterNormal;
+
+QString padded(const QString& text, int width) {
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+const QString kSummaryHeader =
+    QStringLiteral("SerialNumber       DeviceID                 S/W                   F/W\r\n");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+class TestBootloader : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // The window behind the code, for the node of the given item text.
+    frmBootloader_PW& unlocked(const QString& nodeText) {
+        mod().selectedNodeText = nodeText;
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.Show();
+        w.txtBootloaderPW->setText(kCode);
+        w.btnPWset_Click();
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(5));
+        QVERIFY(line.addDevice(9));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        test::useLine(line);
+        for (const int id : {5, 9}) {
+            line.clearFaults(id);
+            line.setValue(id, kTypeReg, 37);
+            line.setValue(id, kModeReg, 0);
+        }
+        line.clearRequests();
+        QVERIFY(test::seedNetwork({{5, "Pump room"}, {9, ""}}));
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        prompts.reset();
+        env.reset();
+    }
+
+    // ---- The texts ----
+
+    void commandText_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << 3 << 37 << "zelk_bootload.HEX"
+                               << "ccsbootloader PORT=COM3 BAUD=9600 zelk_bootload.HEX";
+        QTest::newRow("encrypted 9600") << 1 << 38 << "a_bootload_kv.HEX"
+                                        << "ccsbootloader PORT=COM1 BAUD=9600 a_bootload_kv.HEX";
+        QTest::newRow("encrypted 38400") << 16 << 39 << "a_bootload_kv.HEX"
+                                         << "ccsbootloader PORT=COM16 BAUD=38400 a_bootload_kv.HEX";
+        QTest::newRow("type unknown") << 2 << 0 << "x.HEX"
+                                      << "ccsbootloader PORT=COM2 BAUD=9600 x.HEX";
+        QTest::newRow("no file chosen") << 1 << 39 << ""
+                                        << "ccsbootloader PORT=COM1 BAUD=38400 ";
+        // The name goes in as it is, even with characters a shell would act on: it is only shown.
+        QTest::newRow("odd file name") << 1 << 37 << "a b;rm -rf x_bootload.HEX"
+                                       << "ccsbootloader PORT=COM1 BAUD=9600 a b;rm -rf x_bootload.HEX";
+    }
+    void commandText() {
+        QFETCH(int, port);
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QCOMPARE(BootloaderCommandText(port, type, file), expected);
+    }
+
+    void hexFileNameAndFilter_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("windows path") << "C:\\fw\\v2\\zelk_bootload_kv.HEX"
+                                      << "zelk_bootload_kv.HEX";
+        QTest::newRow("native path") << "/home/tech/fw/zelk_bootload.HEX"
+                                     << "zelk_bootload.HEX";
+        QTest::newRow("name only") << "zelk_bootload.HEX"
+                                   << "zelk_bootload.HEX";
+        QTest::newRow("ends in a separator") << "C:\\fw\\"
+                                             << "";
+    }
+    void hexFileNameAndFilter() {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(HexFileNameOfPath(path), name);
+        QCOMPARE(HexFileFilter(37), QString("HEX Files (*bootload.HEX)"));
+        for (const int type : {0, 38, 39})
+            QCOMPARE(HexFileFilter(type), QString("HEX Files (*bootload_kv.HEX)"));
+    }
+
+    void summary() {
+        const QString row = padded("0012-3456-78", 20) + padded("009", 25) + padded("21.15.03.00.07", 20);
+        QCOMPARE(BootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::Bootloader),
+                 kSummaryHeader + row + padded("Bootloader", 15) + "\r\n");
+        QCOMPARE(BootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::SwitchFailed),
+                 kSummaryHeader + row + padded("Normal", 15) + "\r\n");
+        // Nothing switched yet: no serial and no firmware version in hand.
+        QCOMPARE(BootloaderSummary("", "009", "", NodeMode::Normal),
+                 kSummaryHeader + QString(20, ' ') + padded("009", 25) + QString(20, ' ') +
+                     padded("Normal", 15) + "\r\n");
+    }
+
+    // ---- Authorization ----
+
+    void wrongOrEmptyCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "Please enter Authorization Code";
+        QTest::newRow("blanks") << "   "
+                                << "Please enter Authorization Code";
+        QTest::newRow("wrong") << "6158"
+                               << "Please enter Valid Authorization Code";
+        QTest::newRow("longer") << "61570"
+                                << "Please enter Valid Authorization Code";
+        QTest::newRow("another service code") << "7368"
+                                              << "Please enter Valid Authorization Code";
+    }
+    void wrongOrEmptyCode() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        mod().selectedNodeText = "009";
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.txtBootloaderPW->setText(typed);
+
+        w.btnPWset_Click();
+        w.btnPWset_Click();
+
+        // No limit on attempts; the entry stays as typed and the window stays locked.
+        QCOMPARE(prompts->texts(), (QStringList{message, message}));
+        QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+        QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
+        QCOMPARE(w.txtBootloaderPW->text(), typed);
+        QVERIFY(!w.txtBootloaderPW->isHidden());
+        QVERIFY(w.btnBLoaderSet->isHidden());
+        QVERIFY(w.cboNodes->isHidden());
+        QCOMPARE(w.txtBLoaderLog->toPlainText(), QString("Log"));
+    }
+
+    void rightCodeUnlocks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("exact") << kCode;
+        QTest::newRow("blanks around") << "  6157 ";
+    }
+    void rightCodeUnlocks() {
+        QFETCH(QString, typed);
+        frmMain& console = test::loadedConsole();
+        console.Show();
+        frmgraph& plot = Forms::get<frmgraph>();
+        plot.Show();
+        line.clearRequests();
+        mod().selectedNodeText = "005_Pump room";
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.Show();
+        QVERIFY(w.cboNodes->isHidden() && !w.cboNodes->isEnabled());
+        QCOMPARE(test::itemTexts(*w.cboNodes), QStringList{"005_Pump room"});
+        w.txtBootloaderPW->setText(typed);
+
+        w.btnPWset_Click();
+
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(w.logText(), kReady);
+        QCOMPARE(w.txtBLoaderLog->toPlainText(),
+                 QString("Selected  ZELK is ready to switch to Bootloader Mode...\n"));
+        for (QWidget* shown :
+             std::initializer_list<QWidget*>{w.lblSHCNodeId, w.cboNodes, w.btnBLoaderSet,
+                                             w.btnBLoaderRollBack, w.btnBLoaderComplete, w.lblBLoderWarning})
+            QVERIFY(!shown->isHidden());
+        for (QWidget* hidden :
+             std::initializer_list<QWidget*>{w.lblPassword, w.txtBootloaderPW, w.btnPWset, w.btnPWCancel})
+            QVERIFY(hidden->isHidden());
+        QVERIFY(!w.cboNodes->isEnabled());
+        QCOMPARE(w.cboNodes->currentText(), QString("005_Pump room"));
+        QVERIFY(!console.isVisible());
+        QVERIFY(!plot.isVisible());
+        QVERIFY(w.isVisible());
+        // Unlocking sends nothing.
+        QVERIFY(line.requests().isEmpty());
+        test::settle();
+        QVERIFY(!AppExit::requested());
+    }
+
+    void theCodeIsASetting() {
+        QVERIFY(Settings::setAccessCode(AccessCodes::bootloader().key, "4711-b"));
+        mod().selectedNodeText = "009";
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.txtBootloaderPW->setText(kCode);
+
+        w.btnPWset_Click();
+        QCOMPARE(prompts->texts(), QStringList{"Please enter Valid Authorization Code"});
+        QVERIFY(w.btnBLoaderSet->isHidden());
+
+        w.txtBootloaderPW->setText("4711-b");
+        w.btnPWset_Click();
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(!w.btnBLoaderSet->isHidden());
+    }
+
+    void typeChoiceByCachedType_data() {
+        QTest::addColumn<int>("cached");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("37 plain") << 37 << QStringList{} << kNoEncryption << false;
+        QTest::newRow("38") << 38 << QStringList{kEnc9600, kEnc38400} << kEnc9600 << true;
+        QTest::newRow("39") << 39 << QStringList{kEnc9600, kEnc38400} << kEnc38400 << true;
+        QTest::newRow("never read") << 0 << QStringList{} << kNoEncryption << false;
+        QTest::newRow("40") << 40 << QStringList{} << kNoEncryption << false;
+    }
+    void typeChoiceByCachedType() {
+        QFETCH(int, cached);
+        QFETCH(QStringList, items);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        mod().bootloaderType.set(1, static_cast<qint16>(cached));
+
+        frmBootloader_PW& w = unlocked("009");
+
+        QVERIFY(!w.lblBootloaderType->isHidden());
+        QVERIFY(!w.cboBootLoaderType->isHidden());
+        QCOMPARE(test::itemTexts(*w.cboBootLoaderType), items);
+        QCOMPARE(w.cboBootLoaderType->currentText(), text);
+        QCOMPARE(w.cboBootLoaderType->isEnabled(), enabled);
+    }
+
+    // ---- Mode switches ----
+
+    void bootloaderModeRequests_data() {
+        QTest::addColumn<int>("cached");
+        QTest::addColumn<QString>("chosen"); // empty: leave the combo as the unlock set it
+        QTest::addColumn<QList<Write>>("expected");
+        QTest::addColumn<int>("cachedAfter");
+        QTest::newRow("plain: mode command only")
+            << 37 << "" << QList<Write>{{9, kModeReg, kEnterBootloader}} << 37;
+        QTest::newRow("39 kept: type written again")
+            << 39 << "" << QList<Write>{{9, kTypeReg, 39}, {9, kModeReg, kEnterBootloader}} << 39;
+        QTest::newRow("38 changed to 38400")
+            << 38 << kEnc38400 << QList<Write>{{9, kTypeReg, 39}, {9, kModeReg, kEnterBootloader}} << 39;
+        QTest::newRow("39 changed to 9600")
+            << 39 << kEnc9600 << QList<Write>{{9, kTypeReg, 38}, {9, kModeReg, kEnterBootloader}} << 38;
+        // A type the survey could not read, or a text typed into the combo, names no type: the
+        // controller keeps its own.
+        QTest::newRow("type never read") << 0 << "" << QList<Write>{{9, kModeReg, kEnterBootloader}} << 0;
+        QTest::newRow("typed text") << 38 << "19200, Encryption"
+                                    << QList<Write>{{9, kModeReg, kEnterBootloader}} << 38;
+    }
+    void bootloaderModeRequests() {
+        QFETCH(int, cached);
+        QFETCH(QString, chosen);
+        QFETCH(QList<Write>, expected);
+        QFETCH(int, cachedAfter);
+        mod().bootloaderType.set(1, static_cast<qint16>(cached));
+        mod().serialNumber.set(1, "0012-3456-78");
+        frmBootloader_PW& w = unlocked("009");
+        if (!chosen.isEmpty())
+            w.cboBootLoaderType->setEditText(chosen);
+
+        w.btnBLoaderSet_Click();
+
+        QCOMPARE(writes(line), expected);
+        QCOMPARE(test::requestedIds(line), QList<int>(expected.size(), 9));
+        QCOMPARE(mod().bootloaderType(1), qint16(cachedAfter));
+        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
+        QCOMPARE(w.txtBLoaderLog->toPlainText(), QString(w.logText()).replace("\r\n", "\n"));
+        QCOMPARE(line.value(9, kModeReg), qint16(kEnterBootloader));
+        QCOMPARE(line.value(5, kModeReg), qint16(0));
+        QCOMPARE(prompts->count(), 0);
+    }
+
+    void switchesAndTheSummary() {
+        mod().serialNumber.set(1, "0012-3456-78");
+        mod().firmwareVersion.set(1, "21.15.03.00.07");
+        frmBootloader_PW& w = unlocked("009");
+
+        w.btnBLoaderSet_Click();
+        w.btnBLoaderRollBack_Click();
+
+        QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}, {9, kModeReg, kEnterNormal}}));
+        QCOMPARE(w.NodeModeState(), NodeMode::Normal);
+        QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode" +
+                                  "\r\n Node 009 has been switched to Normal Mode");
+
+        // Back in normal mode "Complete" reports no controller in bootloader mode and stays.
+        w.btnBLoaderComplete_Click();
+        const QString row = padded("0012-3456-78", 20) + padded("009", 25) + padded("21.15.03.00.07", 20) +
+                            padded("Normal", 15) + "\r\n";
+        QCOMPARE(prompts->texts(), QStringList{kSummaryHeader + row + "\r\nNo ZELK is on Bootloader Mode"});
+        QCOMPARE(prompts->requests().last().title, QString("ZELK Firmware Mode"));
+        QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
+        QCOMPARE(writes(line).size(), 2);
+        test::settle();
+        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(w.isVisible());
+        QVERIFY(!AppExit::requested());
+    }
+
+    void completeBeforeAnySwitch() {
+        frmBootloader_PW& w = unlocked("009");
+
+        w.btnBLoaderComplete_Click();
+
+        QCOMPARE(prompts->texts(),
+                 QStringList{kSummaryHeader + QString(20, ' ') + padded("009", 25) + QString(20, ' ') +
+                             padded("Normal", 15) + "\r\n\r\nNo ZELK is on Bootloader Mode"});
+        QVERIFY(line.requests().isEmpty());
+        test::settle();
+        QVERIFY(!AppExit::requested());
+    }
+
+    void silentController_data() {
+        QTest::addColumn<bool>("toBootloader");
+        QTest::newRow("Bootloader Mode") << true;
+        QTest::newRow("Normal Mode") << false;
+    }
+    void silentController() {
+        QFETCH(bool, toBootloader);
+        mod().bootloaderType.set(1, 38);
+        line.setFault(9, sim::Fault::Silent);
+        frmBootloader_PW& w = unlocked("009");
+
+        toBootloader ? w.btnBLoaderSet_Click() : w.btnBLoaderRollBack_Click();
+
+        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QCOMPARE(w.logText(), kReady + (toBootloader ? "\r\n Node 009 failed to switch to Bootloader Mode"
+                                                     : "\r\n Node 009 failed to switch to Normal Mode"));
+        // A failed type write changes no cache and adds no line; the mode command still went out.
+        QCOMPARE(mod().bootloaderType(1), qint16(38));
+        QCOMPARE(line.requests().last().start, kModeReg);
+        QCOMPARE(prompts->count(), 0);
+
+        w.btnBLoaderComplete_Click();
+        QVERIFY(prompts->lastText().endsWith("No ZELK is on Bootloader Mode"));
+    }
+
+    void nodeNotInTheTableIsNeverAddressed_data() {
+        QTest::addColumn<QString>("nodeText");
+        QTest::newRow("ID not in the table") << "007";
+        QTest::newRow("ID above the line's") << "250";
+        QTest::newRow("no ID") << "";
+    }
+    void nodeNotInTheTableIsNeverAddressed() {
+        QFETCH(QString, nodeText);
+        frmBootloader_PW& w = unlocked(nodeText);
+
+        w.btnBLoaderSet_Click();
+        w.btnBLoaderComplete_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QVERIFY(w.logText().endsWith(" failed to switch to Bootloader Mode"));
+        QVERIFY(prompts->lastText().endsWith("No ZELK is on Bootloader Mode"));
+    }
+
+    void portThatCannotBeOpened() {
+        Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
+        frmBootloader_PW& w = unlocked("009");
+
+        w.btnBLoaderRollBack_Click();
+
+        QCOMPARE(prompts->texts(), QStringList{"Can't Open Comm Port"});
+        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QVERIFY(w.logText().endsWith(" Node 009 failed to switch to Normal Mode"));
+        QVERIFY(line.requests().isEmpty());
+    }
+
+    void modeSwitchTakesThePortFromTheConsole() {
+        frmMain& console = test::loadedConsole();
+        QVERIFY(console.SMRX1.PortOpen());
+        console.cboNodes->setCurrentIndex(1);
+        console.btnStartBootLoader_Click();
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.txtBootloaderPW->setText(kCode);
+        w.btnPWset_Click();
+        QVERIFY(console.SMRX1.PortOpen());
+
+        w.btnBLoaderSet_Click();
+
+        QVERIFY(!console.SMRX1.PortOpen());
+        QVERIFY(w.SMRX1.PortOpen());
+        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}}));
+    }
+
+    // ---- Complete ----
+
+    void completeHandsOverAndEnds_data() {
+        QTest::addColumn<int>("cached");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << 37 << "C:\\fw\\zelk_bootload.HEX"
+                               << "HEX Files (*bootload.HEX)"
+                               << "ccsbootloader PORT=COM1 BAUD=9600 zelk_bootload.HEX";
+        QTest::newRow("38400") << 39 << "/home/tech/fw/zelk_bootload_kv.HEX"
+                               << "HEX Files (*bootload_kv.HEX)"
+                               << "ccsbootloader PORT=COM1 BAUD=38400 zelk_bootload_kv.HEX";
+        QTest::newRow("dialog cancelled") << 38 << ""
+                                          << "HEX Files (*bootload_kv.HEX)"
+                                          << "ccsbootloader PORT=COM1 BAUD=9600 ";
+    }
+    void completeHandsOverAndEnds() {
+        QFETCH(int, cached);
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        QFETCH(QString, command);
+        Forms::get<frmSlaveIDSetup>();
+        Forms::get<frmgraph>();
+        mod().bootloaderType.set(1, static_cast<qint16>(cached));
+        frmBootloader_PW& w = unlocked("009");
+        w.btnBLoaderSet_Click();
+        line.clearRequests();
+        if (!chosen.isEmpty())
+            prompts->queuePath(chosen);
+
+        QElapsedTimer clock;
+        clock.start();
+        w.btnBLoaderComplete_Click();
+        const qint64 elapsed = clock.elapsed();
+
+        QCOMPARE(writes(line), (QList<Write>{{9, kResetReg, ResetCommand::FirmwareReset}}));
+        const QList<Prompts::Request> asked = prompts->requests();
+        QCOMPARE(asked.size(), 6);
+        QVERIFY(asked[0].text.endsWith(padded("Bootloader", 15) +
+                                       "\r\n\r\nYes->Firmware Reset\r\nNo->Back to Firmware Mode Selection"));
+        QCOMPARE(asked[0].title, QString("ZELK Firmware Mode"));
+        QCOMPARE(asked[0].buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(asked[1].text,
+                 QString("Please wait for at least 10secs before starting bootloader process"));
+        QCOMPARE(asked[2].text, QString("Do you want to get the bootloader script?"));
+        QCOMPARE(asked[2].title, QString("Quit"));
+        QCOMPARE(asked[2].buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(asked[2].icon, Prompts::Icon::Question);
+        QCOMPARE(asked[3].kind, Prompts::Kind::OpenFile);
+        QCOMPARE(asked[3].title, QString("Open File"));
+        QCOMPARE(asked[3].text, filter);
+        QCOMPARE(asked[4].text, command + "\r\nYou can use Ctrl+C to copy the script.");
+        QCOMPARE(asked[4].title, Prompts::programTitle());
+        QCOMPARE(asked[5].text, QString("You are ready to start bootloader process."));
+        QCOMPARE(w.commandText(), command);
+        // The controller's restart is waited out in full, on the program's clock.
+        QVERIFY(elapsed >= Timing::interval(10000));
+        QVERIFY(w.logText().endsWith("\r\nOk to continue with bootloader now."));
+
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<frmMain>());
+        QVERIFY(!Forms::isLoaded<frmgraph>());
+    }
+
+    void completeWithoutTheScript() {
+        frmBootloader_PW& w = unlocked("009");
+        w.btnBLoaderSet_Click();
+        prompts->queueAnswer(Prompts::Answer::Yes); // reset
+        prompts->queueAnswer(Prompts::Answer::Ok);  // the wait
+        prompts->queueAnswer(Prompts::Answer::No);  // no script
+
+        w.btnBLoaderComplete_Click();
+
+        QCOMPARE(prompts->texts().last(), QString("You are ready to start bootloader process."));
+        QCOMPARE(prompts->count(), 4);
+        QVERIFY(w.commandText().isEmpty());
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
+    }
+
+    void noToTheResetGoesBack() {
+        frmBootloader_PW& w = unlocked("009");
+        w.btnBLoaderSet_Click();
+        line.clearRequests();
+        prompts->queueAnswer(Prompts::Answer::No);
+
+        w.btnBLoaderComplete_Click();
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        test::settle();
+        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!AppExit::requested());
+    }
+
+    // ---- Leaving the window ----
+
+    void closingEndsTheProgram_data() {
+        QTest::addColumn<bool>("afterCode");
+        QTest::newRow("before the code") << false;
+        QTest::newRow("after a switch") << true;
+    }
+    void closingEndsTheProgram() {
+        QFETCH(bool, afterCode);
+        Forms::get<frmSlaveIDSetup>();
+        mod().selectedNodeText = "009";
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.Show();
+        if (afterCode) {
+            w.txtBootloaderPW->setText(kCode);
+            w.btnPWset_Click();
+            w.btnBLoaderSet_Click();
+            QVERIFY(w.SMRX1.PortOpen());
+        }
+
+        w.close();
+
+        QVERIFY(AppExit::requested());
+        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        test::settle();
+        // The port is free again.
+        ModbusMaster other(100, 100);
+        other.setCommPort(1);
+        other.setPortOpen(true);
+        QCOMPARE(other.LastErrorNumber(), 0);
+    }
+
+    void cancelKeepsTheWindowForLater() {
+        frmMain& console = test::loadedConsole();
+        console.cboNodes->setCurrentIndex(0);
+        console.btnStartBootLoader_Click();
+        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        w.txtBootloaderPW->setText("61");
+
+        w.btnPWCancel_Click();
+        test::settle();
+
+        QVERIFY(console.isVisible());
+        QVERIFY(!w.isVisible());
+        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!AppExit::requested());
+
+        // Shown again as it was left; the code then takes the node selected now.
+        console.cboNodes->setCurrentIndex(1);
+        console.btnStartBootLoader_Click();
+        QCOMPARE(&Forms::get<frmBootloader_PW>(), &w);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.txtBootloaderPW->text(), QString("61"));
+        QCOMPARE(test::itemTexts(*w.cboNodes), QStringList{"005_Pump room"});
+        w.txtBootloaderPW->setText(kCode);
+        w.btnPWset_Click();
+        QCOMPARE(w.cboNodes->currentText(), QString("009"));
+        line.clearRequests();
+        w.btnBLoaderSet_Click();
+        QCOMPARE(test::requestedIds(line), QList<int>{9});
+    }
+};
+
+QTEST_MAIN(TestBootloader)
+#include "tst_bootloader.moc"

@@ -1,0 +1,299 @@
+#include "console/ConsoleTestData.h"
+#include "link/OpenPort.h"
+
+#include "console/frmMain.h"
+#include "link/AccessCodes.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "platform/AppExit.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "platform/ModbusMaster.h"
+#include "platform/Settings.h"
+#include "service/frmManufacturerTest.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include "SimLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+const QString kFactoryCode = QStringLiteral("7368");
+const QString kAdvanced = QStringLiteral("qvx48617");
+const QString kSwitched = QStringLiteral("Firmware has been switched to factory diagnostics mode");
+const QString kFailed = QStringLiteral("Fail to switch to factory diagnostics mode");
+
+// The writes of register 86 the line received, as (device ID, value).
+QList<QPair<int, int>> diagnosticsWrites(const sim::SimLine& line) {
+    QList<QPair<int, int>> out;
+    for (const sim::SimRequest& r : line.requests())
+        if (r.function == 6 && r.start == REG_DIAGNOSTICS_MODE && !r.values.isEmpty())
+            out.append({r.deviceId, r.values.first()});
+    return out;
+}
+
+bool portIsFree() {
+    ModbusMaster other(100, 100);
+    other.setCommPort(1);
+    other.setPortOpen(true);
+    return other.LastErrorNumber() == 0;
+}
+
+} // namespace
+
+class TestManufacturerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> env;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    sim::SimLine line;
+
+    // The console polling on the Status page with node 2 (device ID 9) selected, after a click on
+    // "Diagnostics".
+    frmManufacturerTest& openedFromTheConsole() {
+        frmMain& console = test::pollingConsole();
+        console.Show();
+        console.cboNodes->setCurrentIndex(1);
+        console.cboNodes_Click();
+        console.lblManufacturingTests_Click();
+        return Forms::get<frmManufacturerTest>();
+    }
+
+private slots:
+    void initTestCase() {
+        ConfigWindowTimeouts::setForTesting(80, 100);
+        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        QVERIFY(line.addDevice(5));
+        QVERIFY(line.addDevice(9));
+    }
+
+    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+
+    void init() {
+        env = std::make_unique<test::TestEnv>();
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        test::useLine(line);
+        line.setLineSettingsCheck(false);
+        for (const int id : {5, 9}) {
+            line.clearFaults(id);
+            line.setValue(id, REG_DIAGNOSTICS_MODE, 0);
+            line.setValue(id, REG_FW_COM_SETTINGS_TYPE, 0);
+        }
+        QVERIFY(test::seedNetwork({{5, ""}, {9, "Line 9"}}));
+    }
+
+    void cleanup() {
+        Forms::unloadAll();
+        test::settle();
+        line.setLineSettingsCheck(false);
+        prompts.reset();
+        env.reset();
+    }
+
+    void refusedEntries_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "Please enter Authorization Code";
+        QTest::newRow("blanks") << "  "
+                                << "Please enter Authorization Code";
+        QTest::newRow("wrong") << "7369"
+                               << "Please type in the corrent password";
+        QTest::newRow("letter case") << "QVX48617"
+                                     << "Please type in the corrent password";
+        QTest::newRow("the bootloader's code") << "6157"
+                                               << "Please type in the corrent password";
+    }
+    void refusedEntries() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        line.clearRequests();
+        dialog.txtManufacturerPW->setText(typed);
+
+        dialog.btnPWset_Click();
+        dialog.btnPWset_Click();
+
+        QCOMPARE(prompts->texts(), (QStringList{message, message}));
+        QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+        QCOMPARE(dialog.txtManufacturerPW->text(), typed);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(Look::backColour(*Forms::get<frmMain>().lblManufacturingTests), Look::SystemButtonFace);
+    }
+
+    // ---- Factory diagnostics ----
+
+    void factoryCodeSwitchesTheSelectedNode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("exact") << kFactoryCode;
+        QTest::newRow("blanks around") << " 7368  ";
+    }
+    void factoryCodeSwitchesTheSelectedNode() {
+        QFETCH(QString, typed);
+        mod().comSettings = QStringLiteral("19200,e,8,2"); // what the console uses does not matter
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        frmMain& console = Forms::get<frmMain>();
+        line.clearRequests();
+        dialog.txtManufacturerPW->setText(typed);
+
+        dialog.btnPWset_Click();
+
+        QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
+        QCOMPARE(test::requestedIds(line), QList<int>{9});
+        QCOMPARE(line.value(9, REG_DIAGNOSTICS_MODE), qint16(2));
+        QCOMPARE(line.value(5, REG_DIAGNOSTICS_MODE), qint16(0));
+        QCOMPARE(dialog.SMRX1.Settings(), QString("9600,N,8,2"));
+        QCOMPARE(prompts->texts(), QStringList{kSwitched});
+        // Hidden, not unloaded; its port let go at once.
+        QVERIFY(Forms::isLoaded<frmManufacturerTest>());
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.SMRX1.PortOpen());
+        // The console stays as "Diagnostics" left it: shown, port closed, polling off.
+        QVERIFY(console.isVisible());
+        QVERIFY(!console.SMRX1.PortOpen());
+        QVERIFY(!console.tmrLogData.Enabled() && !console.tmrStatusDisplay.Enabled());
+        QVERIFY(portIsFree());
+        test::settle();
+        QVERIFY(!AppExit::requested());
+
+        // The next "Diagnostics" shows the same dialog with its entry emptied.
+        console.lblManufacturingTests_Click();
+        QCOMPARE(&Forms::get<frmManufacturerTest>(), &dialog);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.txtManufacturerPW->text().isEmpty());
+    }
+
+    void factoryWriteFails_data() {
+        QTest::addColumn<int>("how"); // 0 silent, 1 exception, 2 controllers at 19200 baud
+        QTest::newRow("no answer") << 0;
+        QTest::newRow("exception reply") << 1;
+        QTest::newRow("controllers at other line settings") << 2;
+    }
+    void factoryWriteFails() {
+        QFETCH(int, how);
+        if (how == 0)
+            line.setFault(9, sim::Fault::Silent);
+        if (how == 1)
+            line.setFault(9, sim::Fault::Exception, 2);
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        if (how == 2) {
+            // Both controllers run at 19200 baud; the program too, but the dialog keeps to 9600.
+            line.setValue(5, REG_FW_COM_SETTINGS_TYPE, 2);
+            line.setValue(9, REG_FW_COM_SETTINGS_TYPE, 2);
+            line.setLineSettingsCheck(true);
+            mod().comSettings = QStringLiteral("19200,n,8,2");
+        }
+        frmMain& console = Forms::get<frmMain>();
+        dialog.txtManufacturerPW->setText(kFactoryCode);
+
+        dialog.btnPWset_Click();
+
+        QCOMPARE(prompts->texts(), QStringList{kFailed});
+        QCOMPARE(line.value(9, REG_DIAGNOSTICS_MODE), qint16(0));
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
+        QVERIFY(console.isVisible());
+        QVERIFY(portIsFree());
+        test::settle();
+        QVERIFY(!AppExit::requested());
+    }
+
+    void portThatCannotBeOpened() {
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        line.clearRequests();
+        Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
+        dialog.txtManufacturerPW->setText(kFactoryCode);
+
+        dialog.btnPWset_Click();
+
+        QCOMPARE(prompts->texts(), (QStringList{"COM1 is not available.", kFailed}));
+        QVERIFY(line.requests().isEmpty());
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
+    }
+
+    void nodeNotInTheTableIsNeverAddressed() {
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        frmMain& console = Forms::get<frmMain>();
+        // An item whose device ID no node of the table has (the node table changed under the list).
+        console.cboNodes->addItem(QStringLiteral("007"));
+        console.cboNodes->setCurrentIndex(2);
+        line.clearRequests();
+        dialog.txtManufacturerPW->setText(kFactoryCode);
+
+        dialog.btnPWset_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{kFailed});
+    }
+
+    // ---- The console's extras ----
+
+    void advancedPasswordUnlocksTheConsole() {
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        frmMain& console = Forms::get<frmMain>();
+        QVERIFY(console.frmMoreAdvancedItems->isHidden());
+        dialog.txtManufacturerPW->setText(" qvx48617");
+
+        dialog.btnPWset_Click();
+
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
+        QCOMPARE(console.SSTab1->currentIndex(), 2);
+        QVERIFY(!console.frmMoreAdvancedItems->isHidden());
+        QVERIFY(console.cboControlScheme->isEnabled());
+        QVERIFY(console.lblSavestatusdata->isHidden() && !console.lblSavestatusdata->isEnabled());
+        QVERIFY(console.lblSavestatusdata1->isHidden() && !console.lblSavestatusdata1->isEnabled());
+        QVERIFY(console.lblStatusRefresh->isHidden());
+        QVERIFY(console.cboStatusrefresh->isHidden());
+        QVERIFY(console.ComViewPlot->isHidden());
+        QVERIFY(console.btnStartBootLoader->isHidden() && !console.btnStartBootLoader->isEnabled());
+        QCOMPARE(Look::backColour(*console.lblManufacturingTests), Look::Green);
+        QVERIFY(console.isVisible());
+        QVERIFY(diagnosticsWrites(line).isEmpty());
+        QCOMPARE(prompts->count(), 0);
+        test::settle();
+        QVERIFY(!AppExit::requested());
+    }
+
+    void theCodesAreSettings() {
+        QVERIFY(Settings::setAccessCode(AccessCodes::factoryDiagnostics().key, "works-7"));
+        QVERIFY(Settings::setAccessCode(AccessCodes::advanced().key, "extras-9"));
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        line.clearRequests();
+        for (const QString& old : {kFactoryCode, kAdvanced}) {
+            dialog.txtManufacturerPW->setText(old);
+            dialog.btnPWset_Click();
+        }
+        QCOMPARE(prompts->texts(), (QStringList(2, "Please type in the corrent password")));
+        QVERIFY(line.requests().isEmpty());
+
+        dialog.txtManufacturerPW->setText("works-7");
+        dialog.btnPWset_Click();
+        QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
+    }
+
+    void cancelGoesBackToTheConsole() {
+        frmManufacturerTest& dialog = openedFromTheConsole();
+        line.clearRequests();
+
+        dialog.btnPWCancel_Click();
+        test::settle();
+
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
+        QVERIFY(Forms::get<frmMain>().isVisible());
+        QVERIFY(line.requests().isEmpty());
+        QVERIFY(!AppExit::requested());
+    }
+};
+
+QTEST_MAIN(TestManufacturerTest)
+#include "tst_manufacturertest.moc"
