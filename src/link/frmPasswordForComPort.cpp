@@ -13,32 +13,7 @@
 
 namespace zelk {
 
-frmPasswordForComPort::frmPasswordForComPort() {
-    setObjectName(QStringLiteral("frmPasswordForComPort"));
-    setWindowTitle(WindowCaption());
-    setClientTwips(5790, 2500);
-
-    lblPassword = new QLabel(QStringLiteral("Password"), this);
-    lblPassword->setFont(Look::font(QStringLiteral("Arial"), 10, true));
-    lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
-
-    txtManufacturerPW = new QLineEdit(this);
-    txtManufacturerPW->setEchoMode(QLineEdit::Password);
-    txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
-    txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
-
-    const QFont buttons = Look::font(QStringLiteral("Arial"), 9.5, true);
-    btnPWset = new QPushButton(QStringLiteral("Set"), this);
-    btnPWset->setFont(buttons);
-    btnPWset->setGeometry(Look::rect(1200, 1440, 1455, 495));
-    btnPWCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnPWCancel->setFont(buttons);
-    btnPWCancel->setGeometry(Look::rect(3240, 1440, 1455, 495));
-
-    connect(btnPWset, &QPushButton::clicked, this, &frmPasswordForComPort::btnPWset_Click);
-    connect(btnPWCancel, &QPushButton::clicked, this, &frmPasswordForComPort::btnPWCancel_Click);
-    connect(txtManufacturerPW, &QLineEdit::returnPressed, this, &frmPasswordForComPort::btnPWset_Click);
-}
+frmPasswordForComPort::frmPasswordForComPort() : PasswordDialog(QStringLiteral("frmPasswordForComPort")) {}
 
 void frmPasswordForComPort::btnPWset_Click() {
     if (AccessCodes::comPortSettings().accepts(txtManufacturerPW->text())) {
@@ -47,8 +22,7 @@ void frmPasswordForComPort::btnPWset_Click() {
         return;
     }
     mod().fwComTypeRequested = false;
-    Prompts::message(QStringLiteral("Please type in the corrent password"), QString(), Prompts::Buttons::Ok,
-                     Prompts::Icon::Information);
+    PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
 }
 
 void frmPasswordForComPort::btnPWCancel_Click() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Forms.h"
+#include "link/PasswordDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,19 +9,14 @@ class QPushButton;
 namespace zelk {
 
 // The access check in front of the line settings window.
-class frmPasswordForComPort : public Form {
+class frmPasswordForComPort : public PasswordDialog {
     Q_OBJECT
 
 public:
     frmPasswordForComPort();
 
-    QLabel* lblPassword;
-    QLineEdit* txtManufacturerPW;
-    QPushButton* btnPWset;
-    QPushButton* btnPWCancel;
-
-    void btnPWset_Click();
-    void btnPWCancel_Click();
+    void btnPWset_Click() override;
+    void btnPWCancel_Click() override;
 };
 
 } // namespace zelk

@@ -6,6 +6,7 @@
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/OpenPort.h"
+#include "link/PasswordDialog.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/AppExit.h"
@@ -32,7 +33,6 @@ constexpr int kAfterTypeWriteMs = 200;
 constexpr int kAfterResetMs = 10000;
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kAccessTitle = QStringLiteral("ZELK GUI");
 const QString kModeTitle = QStringLiteral("ZELK Firmware Mode");
 
 QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
@@ -138,13 +138,11 @@ void frmBootloader_PW::Form_Load() {
 void frmBootloader_PW::btnPWset_Click() {
     const QString typed = txtBootloaderPW->text().trimmed();
     if (typed.isEmpty()) {
-        Prompts::message(QStringLiteral("Please enter Authorization Code"), kAccessTitle,
-                         Prompts::Buttons::Ok, Prompts::Icon::Information);
+        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
         return;
     }
     if (!AccessCodes::bootloader().accepts(typed)) {
-        Prompts::message(QStringLiteral("Please enter Valid Authorization Code"), kAccessTitle,
-                         Prompts::Buttons::Ok, Prompts::Icon::Information);
+        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Valid Authorization Code"));
         return;
     }
 

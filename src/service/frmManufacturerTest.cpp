@@ -32,36 +32,10 @@ constexpr int kAfterModeWriteMs = 200;
 
 constexpr int kAdvancedPage = 2;
 
-const QString kAccessTitle = QStringLiteral("ZELK GUI");
-
 } // namespace
 
-frmManufacturerTest::frmManufacturerTest() : SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs) {
-    setObjectName(QStringLiteral("frmManufacturerTest"));
-    setWindowTitle(WindowCaption());
-    setClientTwips(5790, 2500);
-
-    lblPassword = new QLabel(QStringLiteral("Password"), this);
-    lblPassword->setFont(Look::font(QStringLiteral("Arial"), 10, true));
-    lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
-
-    txtManufacturerPW = new QLineEdit(this);
-    txtManufacturerPW->setEchoMode(QLineEdit::Password);
-    txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
-    txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
-
-    const QFont buttons = Look::font(QStringLiteral("Arial"), 9.5, true);
-    btnPWset = new QPushButton(QStringLiteral("Set"), this);
-    btnPWset->setFont(buttons);
-    btnPWset->setGeometry(Look::rect(1200, 1440, 1455, 495));
-    btnPWCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnPWCancel->setFont(buttons);
-    btnPWCancel->setGeometry(Look::rect(3240, 1440, 1455, 495));
-
-    connect(btnPWset, &QPushButton::clicked, this, &frmManufacturerTest::btnPWset_Click);
-    connect(btnPWCancel, &QPushButton::clicked, this, &frmManufacturerTest::btnPWCancel_Click);
-    connect(txtManufacturerPW, &QLineEdit::returnPressed, this, &frmManufacturerTest::btnPWset_Click);
-}
+frmManufacturerTest::frmManufacturerTest()
+    : PasswordDialog(QStringLiteral("frmManufacturerTest")), SMRX1(kReceiveTimeoutMs, kTransmitTimeoutMs) {}
 
 frmManufacturerTest::~frmManufacturerTest() {
     ClosePort();
@@ -79,8 +53,7 @@ void frmManufacturerTest::Form_Unload(bool& cancel) {
 void frmManufacturerTest::btnPWset_Click() {
     const QString typed = txtManufacturerPW->text().trimmed();
     if (typed.isEmpty()) {
-        Prompts::message(QStringLiteral("Please enter Authorization Code"), kAccessTitle,
-                         Prompts::Buttons::Ok, Prompts::Icon::Information);
+        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
         return;
     }
     if (AccessCodes::factoryDiagnostics().accepts(typed)) {
@@ -91,8 +64,7 @@ void frmManufacturerTest::btnPWset_Click() {
         UnlockConsoleExtras();
         return;
     }
-    Prompts::message(QStringLiteral("Please type in the corrent password"), kAccessTitle,
-                     Prompts::Buttons::Ok, Prompts::Icon::Information);
+    PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
 }
 
 void frmManufacturerTest::btnPWCancel_Click() {

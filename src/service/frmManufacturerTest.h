@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Forms.h"
+#include "link/PasswordDialog.h"
 #include "platform/ModbusMaster.h"
 
 class QLabel;
@@ -13,24 +13,19 @@ namespace zelk {
 // console's selected controller into factory diagnostics mode; the advanced password unlocks the
 // console's extra control items. The console's "Diagnostics" button opens it with its port closed
 // and its polling stopped.
-class frmManufacturerTest : public Form {
+class frmManufacturerTest : public PasswordDialog {
     Q_OBJECT
 
 public:
     frmManufacturerTest();
     ~frmManufacturerTest() override;
 
-    QLabel* lblPassword;
-    QLineEdit* txtManufacturerPW;
-    QPushButton* btnPWset;
-    QPushButton* btnPWCancel;
-
     // Its own master, always at the controllers' factory line settings.
     ModbusMaster SMRX1;
 
     // Handlers, callable as the user's clicks.
-    void btnPWset_Click();
-    void btnPWCancel_Click();
+    void btnPWset_Click() override;
+    void btnPWCancel_Click() override;
 
 protected:
     void Form_Load() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Forms.h"
+#include "link/PasswordDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,19 +10,14 @@ namespace zelk {
 
 // The access check in front of the extra control parameters of the batch advanced window. The
 // advanced password unlocks them; the dialog never locks them again (the window's own button does).
-class frmManufacturerTest_adv : public Form {
+class frmManufacturerTest_adv : public PasswordDialog {
     Q_OBJECT
 
 public:
     frmManufacturerTest_adv();
 
-    QLabel* lblPassword;
-    QLineEdit* txtManufacturerPW;
-    QPushButton* btnPWset;
-    QPushButton* btnPWCancel;
-
-    void btnPWset_Click();
-    void btnPWCancel_Click();
+    void btnPWset_Click() override;
+    void btnPWCancel_Click() override;
 
 protected:
     void Form_Load() override;

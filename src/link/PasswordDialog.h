@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Forms.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelk {
+
+// The small access dialogs in front of service functions: "Password", a masked entry, "Set" and
+// "Cancel". Each dialog decides what its code opens.
+class PasswordDialog : public Form {
+    Q_OBJECT
+
+public:
+    QLabel* lblPassword;
+    QLineEdit* txtManufacturerPW;
+    QPushButton* btnPWset;
+    QPushButton* btnPWCancel;
+
+    virtual void btnPWset_Click() = 0;
+    virtual void btnPWCancel_Click() = 0;
+
+    // An access prompt: OK only, the title "ZELK GUI" and the information icon.
+    static void ShowAccessMessage(const QString& text);
+
+protected:
+    explicit PasswordDialog(const QString& name);
+};
+
+} // namespace zelk
