@@ -20,6 +20,8 @@ QColor colour(quint32 bbggrr) {
             return palette.color(QPalette::Base);
         case 0x08:
             return palette.color(QPalette::Text);
+        case 0x0D:
+            return palette.color(QPalette::Highlight);
         case 0x0F:
             return palette.color(QPalette::Button);
         case 0x12:
