@@ -86,4 +86,18 @@ QPixmap frmSplash::Artwork() {
     return pixmap;
 }
 
+QPixmap frmSplash::Icon() {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(QColor(0x12, 0x3a, 0x5e));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x5f, 0xc3, 0xe4), 4));
+    p.drawLine(QPointF(6, 52), QPointF(58, 52));
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("Arial"), 30, QFont::Bold));
+    p.drawText(QRect(0, 0, 64, 56), Qt::AlignCenter, QStringLiteral("Z"));
+    p.end();
+    return pixmap;
+}
+
 } // namespace zelk

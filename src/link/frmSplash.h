@@ -17,8 +17,9 @@ public:
 
     QTimer* Timer1;
 
-    // The neutral splash artwork, drawn for this program.
+    // The neutral splash artwork and the windows' icon, drawn for this program.
     static QPixmap Artwork();
+    static QPixmap Icon();
 
 protected:
     void Form_Load() override;
