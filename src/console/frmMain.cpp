@@ -823,12 +823,9 @@ void frmMain::lblSavestatusdata_Click() {
     singleLogPath = path;
     if (!m_newLogSession.isEmpty())
         m_newLogSession[0] = true;
-    if (!WriteSingleLog(singleLogPath)) {
-        // The failure has been reported; a file that cannot be written is no recording.
-        if (lblSavestatusdata->text() == kRecordingData)
-            StopSingleRecording();
+    // A file that cannot be written is no recording: the failure has been reported.
+    if (!WriteSingleLog(singleLogPath, true))
         return;
-    }
     lblSavestatusdata1->setEnabled(false);
     tmrMessage.setEnabled(false);
 }
@@ -882,7 +879,7 @@ LogWriteResult frmMain::writeDataLog(DataLogFile::Kind kind, const QString& path
     return result;
 }
 
-bool frmMain::WriteSingleLog(const QString& path) {
+bool frmMain::WriteSingleLog(const QString& path, bool starting) {
     if (path.isEmpty())
         return true;
     // The single log belongs to a network of one node.
@@ -897,7 +894,9 @@ bool frmMain::WriteSingleLog(const QString& path) {
         return false;
     }
     if (result.failed()) {
-        // Recording stays on: the next call tries again.
+        // During recording it stays on: the next call tries again.
+        if (starting)
+            StopSingleRecording();
         Prompts::message(result.error->message());
         return false;
     }

@@ -269,7 +269,9 @@ private:
     // The data logs. Each call writes at most one line into its file and reports its own failure;
     // false when it failed or found a header conflict.
     bool WriteNodeLog(const QString& nodeItemText);
-    bool WriteSingleLog(const QString& path);
+    // A failing start (`starting`) ends the recording before the failure is shown, so no tick writes
+    // while the box is open; a failing tick leaves recording on for the next call to try again.
+    bool WriteSingleLog(const QString& path, bool starting = false);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
     void setSingleRecordLook(bool recording);
     void setMultiRecordLook(bool recording);

@@ -2,6 +2,7 @@
 #include "link/OpenPort.h"
 
 #include "console/DataLogFile.h"
+#include "console/DisplayUnits.h"
 #include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace zelk;
 using test::fileBytes;
@@ -99,13 +102,27 @@ bool idleLook(const QPushButton& b, const QString& caption) {
            b.font().pointSizeF() == 11 && b.font().bold();
 }
 
+// Answers as ScriptedPrompts does; while a message box is open it can run what the event loop of
+// a modal box would run, such as a timer tick.
+class Prompter : public test::ScriptedPrompts {
+public:
+    std::function<void()> duringMessage;
+
+    Prompts::Answer answer(const Prompts::Request& request) override {
+        const Prompts::Answer a = ScriptedPrompts::answer(request);
+        if (const std::function<void()> hook = std::exchange(duringMessage, nullptr))
+            hook();
+        return a;
+    }
+};
+
 } // namespace
 
 class TestRecording : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
+    std::unique_ptr<Prompter> prompts;
     std::unique_ptr<TestClock> clock;
     sim::SimLine line;
 
@@ -166,7 +183,7 @@ private slots:
 
     void init() {
         env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
+        prompts = std::make_unique<Prompter>();
         clock = std::make_unique<TestClock>();
         for (const int id : kIds) {
             line.clearFaults(id);
@@ -277,6 +294,9 @@ private slots:
         }
         if (!path.isEmpty())
             prompts->queuePath(path);
+        // The poll timer fires while the box is open: a start that failed records nothing, so the
+        // tick neither writes nor opens a second box.
+        prompts->duringMessage = [&c] { c.tmrStatusDisplay_Timer(); };
 
         c.lblSavestatusdata_Click();
 
@@ -315,6 +335,29 @@ private slots:
         QCOMPARE(c.lblMeasurePrus->text(), QString("12.30"));
         QVERIFY(mod().plotIsCurrent(0));
         QVERIFY(c.lblProcessing->isHidden());
+    }
+
+    // The log is in psig and degF whatever units the Status page shows.
+    void rowsStayImperial_data() {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("pressureShown");
+        QTest::newRow("SI1") << Units::kSI1Text << "84.8";
+        QTest::newRow("SI2") << Units::kSI2Text << "0.85";
+        QTest::newRow("IMP") << Units::kIMPText << "12.30";
+    }
+    void rowsStayImperial() {
+        QFETCH(QString, units);
+        QFETCH(QString, pressureShown);
+        frmMain& c = console({{7, ""}});
+        c.cboUnits->setCurrentText(units);
+        const QString path = env->file("run.csv");
+        prompts->queuePath(path);
+        c.lblSavestatusdata->click();
+
+        c.tmrStatusDisplay_Timer();
+
+        QCOMPARE(c.lblMeasurePrus->text(), pressureShown);
+        QCOMPARE(rowsOf(path), QList<QByteArray>{kDataRow});
     }
 
     void buttonsDoNothingWithoutAPressure() {

@@ -272,6 +272,33 @@ private slots:
         QCOMPARE(g.lblPressurePlot->text(), QString("36.3 (Psi)"));
     }
 
+    // The check boxes and the chooser act at the next fresh sample of the chosen node, never on
+    // their own: a pass with nothing fresh leaves the picture and the read-outs as they are.
+    void boxesAndChooserWaitForTheNextFreshSample() {
+        QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
+        frmMain& c = test::loadedConsole();
+        frmgraph& g = shownPlot(c);
+        publish(0, 5, 10, 5, 100, 50, 20);
+        g.RefreshPass();
+        QCOMPARE(g.selectedNode(), 1);
+        QVERIFY(colours(*g.Picture1).contains(0x00FF00FF));
+        QCOMPARE(g.lblPressurePlot->text(), QString("14.5 (Psi)"));
+
+        g.check_plot[3]->setChecked(false);
+        g.cboNodes_plot->setCurrentIndex(1);
+        g.RefreshPass();
+        QCOMPARE(g.selectedNode(), 2);
+        QVERIFY(colours(*g.Picture1).contains(0x00FF00FF));
+        QVERIFY(!g.frmPressure_Y->isHidden());
+        QCOMPARE(g.lblPressurePlot->text(), QString("14.5 (Psi)"));
+
+        publish(1, 5, 10, 5, 250, 50, 20);
+        g.RefreshPass();
+        QVERIFY(!colours(*g.Picture1).contains(0x00FF00FF));
+        QVERIFY(g.frmPressure_Y->isHidden());
+        QCOMPARE(g.lblPressurePlot->text(), QString("36.3 (Psi)"));
+    }
+
     void sensorNodeWithoutExternalInput() {
         QVERIFY(test::seedNetwork({{3, ""}}));
         frmMain& c = test::loadedConsole();
