@@ -56,7 +56,9 @@ frmBatchBasic::frmBatchBasic()
     cboUnits->setEditable(true);
     cboUnits->setInsertPolicy(QComboBox::NoInsert);
     cboUnits->addItems(Units::ItemTexts());
-    cboUnits->setCurrentText(Units::kIMPText);
+    // By index: on an editable box a text alone would leave the first item current, and the arrow
+    // keys would move from there.
+    cboUnits->setCurrentIndex(cboUnits->findText(Units::kIMPText));
     cboUnits->setGeometry(Look::rect(480, 480, 1695, 375));
     cboNodesList = new QListWidget(frmChooseNodes);
     cboNodesList->setFont(plainFont());

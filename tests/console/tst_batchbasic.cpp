@@ -452,6 +452,17 @@ private slots:
         QCOMPARE(w.lblSHRange->text(), QString("[0.9 - 45]"));
     }
 
+    void arrowKeyMovesFromTheUnitsShown() {
+        frmBatchBasic& w = window();
+        QCOMPARE(w.cboUnits->currentIndex(), w.cboUnits->findText(Units::kIMPText));
+        // Up from the imperial item is a choice of the item above it, as a click on it would be.
+        QTest::keyClick(w.cboUnits, Qt::Key_Up);
+        QCOMPARE(w.cboUnits->currentText(), Units::kSI2Text);
+        QCOMPARE(w.appliedUnitsText(), Units::kSI2Text);
+        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
+        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0C"));
+    }
+
     void typedUnitsKeepTheCaptionsButWriteAsSI() {
         frmBatchBasic& w = window();
         QTest::keyClicks(w.cboUnits->lineEdit(), "x");
