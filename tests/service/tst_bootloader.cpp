@@ -418,6 +418,24 @@ private slots:
         QVERIFY(prompts->lastText().endsWith("No ZELK is on Bootloader Mode"));
     }
 
+    void typeWriteFailsModeCommandStillSent() {
+        mod().bootloaderType.set(1, 38);
+        frmBootloader_PW& w = unlocked("009");
+        w.cboBootLoaderType->setEditText(kEnc38400);
+        line.setAnswerFromTry(9, 2); // the type write goes unanswered, the mode command is answered
+
+        w.btnBLoaderSet_Click();
+
+        const QList<sim::SimRequest> sent = line.requests();
+        QCOMPARE(writes(line), (QList<Write>{{9, kTypeReg, 39}, {9, kModeReg, kEnterBootloader}}));
+        QVERIFY(!sent[0].answered && sent[1].answered);
+        // The cache keeps the type the controller still has; the log tells only of the mode.
+        QCOMPARE(mod().bootloaderType(1), qint16(38));
+        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
+        QCOMPARE(prompts->count(), 0);
+    }
+
     void nodeNotInTheTableIsNeverAddressed_data() {
         QTest::addColumn<QString>("nodeText");
         QTest::newRow("ID not in the table") << "007";
@@ -471,21 +489,30 @@ private slots:
 
     void completeHandsOverAndEnds_data() {
         QTest::addColumn<int>("cached");
+        QTest::addColumn<QString>("picked"); // empty: leave the type combo as the unlock set it
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("command");
-        QTest::newRow("plain") << 37 << "C:\\fw\\zelk_bootload.HEX"
+        QTest::newRow("plain") << 37 << ""
+                               << "C:\\fw\\zelk_bootload.HEX"
                                << "HEX Files (*bootload.HEX)"
                                << "ccsbootloader PORT=COM1 BAUD=9600 zelk_bootload.HEX";
-        QTest::newRow("38400") << 39 << "/home/tech/fw/zelk_bootload_kv.HEX"
+        QTest::newRow("38400") << 39 << ""
+                               << "/home/tech/fw/zelk_bootload_kv.HEX"
                                << "HEX Files (*bootload_kv.HEX)"
                                << "ccsbootloader PORT=COM1 BAUD=38400 zelk_bootload_kv.HEX";
+        // The type written on the way into bootloader mode is the one the command line names.
+        QTest::newRow("38 changed to 38400") << 38 << kEnc38400 << "C:\\fw\\zelk_bootload_kv.HEX"
+                                             << "HEX Files (*bootload_kv.HEX)"
+                                             << "ccsbootloader PORT=COM1 BAUD=38400 zelk_bootload_kv.HEX";
         QTest::newRow("dialog cancelled") << 38 << ""
+                                          << ""
                                           << "HEX Files (*bootload_kv.HEX)"
                                           << "ccsbootloader PORT=COM1 BAUD=9600 ";
     }
     void completeHandsOverAndEnds() {
         QFETCH(int, cached);
+        QFETCH(QString, picked);
         QFETCH(QString, chosen);
         QFETCH(QString, filter);
         QFETCH(QString, command);
@@ -493,6 +520,8 @@ private slots:
         Forms::get<frmgraph>();
         mod().bootloaderType.set(1, static_cast<qint16>(cached));
         frmBootloader_PW& w = unlocked("009");
+        if (!picked.isEmpty())
+            w.cboBootLoaderType->setEditText(picked);
         w.btnBLoaderSet_Click();
         line.clearRequests();
         if (!chosen.isEmpty())

@@ -262,6 +262,15 @@ private slots:
         QCOMPARE(prompts->count(), 0);
         test::settle();
         QVERIFY(!AppExit::requested());
+
+        // The green button the unlock left is the one the console reads: the next click only locks.
+        const bool portWasOpen = console.SMRX1.PortOpen();
+        console.lblManufacturingTests_Click();
+        QCOMPARE(Look::backColour(*console.lblManufacturingTests), Look::SystemButtonFace);
+        QVERIFY(console.frmMoreAdvancedItems->isHidden());
+        QVERIFY(!console.cboControlScheme->isEnabled());
+        QCOMPARE(console.SMRX1.PortOpen(), portWasOpen);
+        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
     }
 
     void theCodesAreSettings() {
