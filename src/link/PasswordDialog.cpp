@@ -20,7 +20,7 @@ PasswordDialog::PasswordDialog(const QString& name) {
     lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
 
     txtManufacturerPW = new QLineEdit(this);
-    txtManufacturerPW->setEchoMode(QLineEdit::Password);
+    MaskEntry(*txtManufacturerPW);
     txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
     txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
 
@@ -35,6 +35,11 @@ PasswordDialog::PasswordDialog(const QString& name) {
     connect(btnPWset, &QPushButton::clicked, this, [this] { btnPWset_Click(); });
     connect(btnPWCancel, &QPushButton::clicked, this, [this] { btnPWCancel_Click(); });
     connect(txtManufacturerPW, &QLineEdit::returnPressed, this, [this] { btnPWset_Click(); });
+}
+
+void PasswordDialog::MaskEntry(QLineEdit& entry) {
+    entry.setEchoMode(QLineEdit::Password);
+    entry.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 }
 
 void PasswordDialog::ShowAccessMessage(const QString& text) {

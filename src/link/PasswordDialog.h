@@ -24,6 +24,8 @@ public:
 
     // An access prompt: OK only, the title "ZELK GUI" and the information icon.
     static void ShowAccessMessage(const QString& text);
+    // A code box: every typed character shows as "*".
+    static void MaskEntry(QLineEdit& entry);
 
 protected:
     explicit PasswordDialog(const QString& name);

@@ -74,7 +74,7 @@ frmBootloader_PW::frmBootloader_PW()
 
     lblPassword = label(QStringLiteral("Password"), framePW, Look::rect(240, 1140, 1095, 375));
     txtBootloaderPW = new QLineEdit(framePW);
-    txtBootloaderPW->setEchoMode(QLineEdit::Password);
+    PasswordDialog::MaskEntry(*txtBootloaderPW);
     txtBootloaderPW->setGeometry(Look::rect(1440, 1080, 2535, 435));
     btnPWset = button(QStringLiteral("Set"), framePW, Look::rect(480, 1740, 1335, 495));
     btnPWCancel = button(QStringLiteral("Cancel"), framePW, Look::rect(2280, 1740, 1335, 495));

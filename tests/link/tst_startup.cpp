@@ -245,6 +245,7 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.txtManufacturerPW->echoMode(), QLineEdit::Password);
         dialog.txtManufacturerPW->setText(typed);
+        QCOMPARE(dialog.txtManufacturerPW->displayText(), QString(typed.size(), u'*'));
         dialog.btnPWset->click();
         settle();
 
