@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
@@ -49,12 +48,13 @@ bool refused(const QString& text, double low, double high) {
     return v < low || v > high;
 }
 
-// Int of x, where an x within a rounding hair of a whole number is that number.
+// Int of x judged on its decimal text of 15 significant digits: the binary product of an entry with
+// 100 may fall a hair below a whole number (229.99999999999997 for 2.3) and is that number, while an
+// entry that is truly below it (2.2999999999) still loses the unit.
 double wholeHundredths(double x) {
-    const double nearest = std::round(x);
-    if (std::fabs(x - nearest) <= 1e-9 * std::max(1.0, std::fabs(x)))
-        return nearest;
-    return Num::Int(x);
+    if (!std::isfinite(x))
+        return x; // no 16-bit value: the caller reports the overflow
+    return Num::Int(Num::Val(Num::Plain(x)));
 }
 
 } // namespace

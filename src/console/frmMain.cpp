@@ -54,6 +54,7 @@ const QString kInitialisingLogNotice = QStringLiteral("Initialization");
 const QString kPausedNotice = QStringLiteral(
     "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
 const QString kConfigurationReadFailed = QStringLiteral("Can't get system configuration information!");
+const QString kValvePwmReadFailed = QStringLiteral("Retrieve ValvePWM wrong!");
 const QString kAdvancedReadFailed = QStringLiteral("Can't get system advanced setting information!");
 
 // A failure of the program itself (the master reports the line's failures as result codes), as the
@@ -482,6 +483,8 @@ void frmMain::SSTab1_Click() {
             Look::setBackColour(*cboNodes, Look::SystemWindowBackground);
             return;
         }
+        // Only this read's own failure stays on the line, not one an earlier read left there.
+        lblProcessing->clear();
         ReadSystemConfiguration(nodeText.left(3));
         lblManufacturingTests->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
         setPollTimers(false, false);
@@ -489,8 +492,10 @@ void frmMain::SSTab1_Click() {
             showNotice(kPausedNotice, Look::Red);
             tmrMessage.setEnabled(true);
         } else {
-            if (lblProcessing->text() == kConfigurationReadFailed) {
-                showNotice(kConfigurationReadFailed, Look::Red);
+            // A sensor whose valve command could not be read shows a box that was not read: say so.
+            const QString readFailure = lblProcessing->text();
+            if (readFailure == kConfigurationReadFailed || readFailure == kValvePwmReadFailed) {
+                showNotice(readFailure, Look::Red);
             } else {
                 hideNotice();
             }
@@ -509,6 +514,7 @@ void frmMain::SSTab1_Click() {
             Look::setBackColour(*cboNodes, Look::SystemWindowBackground);
             return;
         }
+        lblProcessing->clear();
         ReadAdvancedSettings(DeviceIdOfItemText(nodeText));
         if (PlotWindowVisible() || recordingLookOn()) {
             showNotice(kPausedNotice, Look::Red);

@@ -10,6 +10,7 @@
 #include "platform/Look.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -436,6 +437,21 @@ private slots:
         QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
         QCOMPARE(c.txtGain1->text(), QString("7.77"));
         QCOMPARE(mod().gain1(0), QString("7.77"));
+    }
+
+    void everyReadReopensThePortAndAsksAnyway() {
+        frmMain& c = consoleOnPage2();
+        QVERIFY(c.SMRX1.PortOpen());
+        // COM 1 now leads nowhere: a read that used the port still open would reach the line.
+        Settings::setPortPath(1, env->file("no-such-device"));
+
+        reopenPage2(c);
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        // The request went out on the closed port all the same, and failed like any request.
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString("Can't get system advanced setting information!"));
     }
 
     void intervalBoxTakesNoPoint() {

@@ -122,10 +122,14 @@ private slots:
         QTest::newRow("SI 0.57") << "0.57" << false << 57;
         // A third decimal is cut, not rounded.
         QTest::newRow("SI 2.349") << "2.349" << false << 234;
+        // Truly below a whole hundredth: cut, however close.
+        QTest::newRow("SI 2.2999999999") << "2.2999999999" << false << 229;
         QTest::newRow("IMP 9") << "9" << true << 500;
         QTest::newRow("IMP 45") << "45" << true << 2500;
         QTest::newRow("IMP 10") << "10" << true << 555;
         QTest::newRow("IMP 2.7") << "2.7" << true << 150;
+        QTest::newRow("IMP 1.8") << "1.8" << true << 100;
+        QTest::newRow("IMP 0.9") << "0.9" << true << 50;
     }
     void setPointWritten() {
         QFETCH(QString, text);

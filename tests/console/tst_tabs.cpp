@@ -165,22 +165,27 @@ private slots:
 
     void statusLineOnTheSettingsPages_data() {
         QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("before"); // what the line holds when the page is opened
         QTest::addColumn<bool>("readFails");
         QTest::addColumn<QString>("shown"); // empty: the line is cleared and hidden
 
-        QTest::newRow("page 1, read") << 1 << false << "";
-        QTest::newRow("page 1, failed read") << 1 << true << kConfigFailed;
-        QTest::newRow("page 2, read") << 2 << false << "";
-        QTest::newRow("page 2, failed read") << 2 << true << kAdvancedFailed;
+        const QString missedPoll = QStringLiteral("Warning: ZELK communication timed out");
+        QTest::newRow("page 1, read") << 1 << missedPoll << false << "";
+        QTest::newRow("page 1, failed read") << 1 << missedPoll << true << kConfigFailed;
+        QTest::newRow("page 2, read") << 2 << missedPoll << false << "";
+        QTest::newRow("page 2, failed read") << 2 << missedPoll << true << kAdvancedFailed;
+        // The page left and opened again before a poll cleared the line: the new read succeeded.
+        QTest::newRow("page 1, earlier read failed") << 1 << kConfigFailed << false << "";
+        QTest::newRow("page 2, earlier read failed") << 2 << kAdvancedFailed << false << "";
     }
     void statusLineOnTheSettingsPages() {
         QFETCH(int, page);
+        QFETCH(QString, before);
         QFETCH(bool, readFails);
         QFETCH(QString, shown);
         frmMain& c = console();
         c.SSTab1->setCurrentIndex(0);
-        // What a missed poll left on the line.
-        c.lblProcessing->setText("Warning: ZELK communication timed out");
+        c.lblProcessing->setText(before);
         c.lblProcessing->show();
         if (readFails)
             line.setFault(kId, sim::Fault::Silent);
@@ -193,6 +198,27 @@ private slots:
         } else {
             QVERIFY(shownInRed(c, shown));
         }
+        QVERIFY(!c.tmrMessage.Enabled());
+    }
+
+    void failedValveCommandReadStaysOnTheLine() {
+        frmMain& c = console();
+        c.SSTab1->setCurrentIndex(0);
+        // The node has become a sensor; its valve command read meets a silent line.
+        line.setValue(kId, REG_DEVICE_MODE, 2);
+        const QMetaObject::Connection silence =
+            connect(c.OptSHCMode[1], &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    line.setFault(kId, sim::Fault::Silent);
+            });
+        line.clearRequests();
+
+        c.SSTab1->setCurrentIndex(1);
+        disconnect(silence);
+
+        QCOMPARE(line.requests().size(), 2);
+        QVERIFY(!line.requests()[1].answered);
+        QVERIFY(shownInRed(c, QStringLiteral("Retrieve ValvePWM wrong!")));
         QVERIFY(!c.tmrMessage.Enabled());
     }
 
