@@ -8,11 +8,12 @@
 class QListWidget;
 
 // What the two batch windows share: their node list, the pass over the chosen nodes that their timer
-// drives one node per tick, and the report of a node whose write could not even be attempted.
+// drives one node per tick, and the report of a failure of the program itself.
 namespace zelk {
 
-// A failure of the program itself while one node is being written (a value that no longer fits a
-// register, a node that has left the node table). The window reports it and the pass goes on.
+// A failure of the program itself: a value that does not fit its register, found when "Set" fixes
+// the values of a pass (no pass starts), or a chosen node that has left the node table, found at its
+// tick (the node gets nothing and the pass goes on).
 struct BatchFailure {
     int number = 0;
     QString description;

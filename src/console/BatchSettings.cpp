@@ -42,6 +42,21 @@ std::optional<qint16> ValveCommandRegister(const QString& text) {
     return SystemConfig::ValveCommandRegister(text);
 }
 
+std::optional<BasicRegisters> EncodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
+                                          const QString& valveCommandText, const QString& unitsText) {
+    const bool sensor = deviceMode == static_cast<qint16>(DeviceMode::SuperheatSensor);
+    const std::optional<qint16> setpoint =
+        sensor ? std::optional<qint16>(SensorModeSetpoint) : SetpointRegister(setpointText, unitsText);
+    const std::optional<qint16> valveCommand =
+        sensor ? ValveCommandRegister(valveCommandText) : std::optional<qint16>(0);
+    if (!setpoint || !valveCommand)
+        return std::nullopt;
+    BasicRegisters r;
+    r.block = {deviceMode, refrigerant, static_cast<qint16>(FixedPwmFrequency), *setpoint};
+    r.valveCommand = *valveCommand;
+    return r;
+}
+
 QString SetpointCacheText(const QString& text, const QString& unitsText) {
     const double v = Num::Val(text);
     return Num::Plain(isImperial(unitsText) ? v * 5.0 / 9.0 : v);

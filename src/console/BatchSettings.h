@@ -8,8 +8,8 @@
 #include <optional>
 
 // The entries of the batch windows as register values, and their range checks. The windows read
-// their controls into these functions at "Set" (validation) and again at every tick (values), so a
-// test reaches every encoding without a window.
+// their controls into these functions once, at "Set": the check and the values a pass writes come
+// from the same moment, and a test reaches every encoding without a window.
 namespace zelk::BatchSettings {
 
 // Every units text but the imperial item counts as SI, a typed text among them.
@@ -29,6 +29,16 @@ std::optional<qint16> SetpointRegister(const QString& text, const QString& units
 // Register 41 in sensor mode: the valve command in 0.01 %, rounded halves to even. Empty when it
 // does not fit a register.
 std::optional<qint16> ValveCommandRegister(const QString& text);
+// The registers of one basic write: 31..34 in one request, then 41 for a sensor.
+struct BasicRegisters {
+    std::array<qint16, 4> block{}; // 31 device mode, 32 refrigerant, 33 PWM frequency, 34 set point
+    qint16 valveCommand = 0;       // 41, written only in sensor mode
+};
+// Empty when a value to be written does not fit a register. A sensor gets the fixed set point and
+// its valve command; a controller gets its set point and no valve command, so only the box of the
+// mode is read.
+std::optional<BasicRegisters> EncodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
+                                          const QString& valveCommandText, const QString& unitsText);
 // The cache text of the set point in K, as written: the entry in K in its plain decimal form.
 QString SetpointCacheText(const QString& text, const QString& unitsText);
 

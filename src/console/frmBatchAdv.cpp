@@ -147,6 +147,7 @@ frmBatchAdv::~frmBatchAdv() {
 
 void frmBatchAdv::Form_Load() {
     m_pass.restart();
+    m_passValues.reset();
     cboControlScheme->clear();
     cboControlScheme->addItem(QStringLiteral("A"));
     cboControlScheme->setEditText(QStringLiteral("A"));
@@ -276,9 +277,11 @@ bool frmBatchAdv::HasRangeError() const {
 
 void frmBatchAdv::lblAdvSettingSet_Click() {
     HideRangeLabels();
+    // The check and the values of the pass come from one reading of the controls.
+    const BatchSettings::AdvancedEntries now = entries();
+    const bool withExtras = extrasShown();
     // Every failing box is marked at once.
-    const BatchSettings::AdvancedRangeErrors errors =
-        BatchSettings::ValidateAdvanced(entries(), extrasShown());
+    const BatchSettings::AdvancedRangeErrors errors = BatchSettings::ValidateAdvanced(now, withExtras);
     lblGain1Range->setVisible(errors.gain1);
     lblGain2Range->setVisible(errors.gain2);
     lblFloodCtrlRange->setVisible(errors.floodSH);
@@ -288,6 +291,15 @@ void frmBatchAdv::lblAdvSettingSet_Click() {
     if (HasRangeError())
         return;
     HideRangeLabels();
+    // A refused "Set" leaves a pass under way on the values it was started with.
+    const std::optional<BatchSettings::AdvancedRegisters> registers =
+        BatchSettings::EncodeAdvanced(now, withExtras);
+    if (!registers) {
+        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+        return;
+    }
+    m_passValues = PassValues{*registers, withExtras, now.gain1, now.gain2,
+                              BatchSettings::ControlSchemeCacheLetter(now.controlScheme)};
     m_pass.restart();
     timer_batchADV.setEnabled(true);
     setCursor(Qt::WaitCursor);
@@ -315,32 +327,28 @@ void frmBatchAdv::WriteAdvancedToNode(qint16 deviceId) {
         Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
         return;
     }
-    // The values as the controls hold them now: what is typed during a pass reaches the nodes not
-    // yet written, without a new check.
-    const bool withExtras = extrasShown();
-    const std::optional<BatchSettings::AdvancedRegisters> values =
-        BatchSettings::EncodeAdvanced(entries(), withExtras);
-    if (!values) {
-        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+    if (!m_passValues)
         return;
-    }
+    // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
+    // sets of values.
+    const PassValues values = *m_passValues;
+    const BatchSettings::AdvancedRegisters& r = values.registers;
 
     if (!SMRX1.PortOpen())
         OpenPort();
     // The write is judged by its last request alone; the first one's result is not used.
-    SMRX1.MbPresetMultipleRegs(deviceId, REG_GAIN1, static_cast<int>(values->controlBlock.size()),
-                               values->controlBlock);
+    SMRX1.MbPresetMultipleRegs(deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()), r.controlBlock);
     Timing::wait(kBetweenWritesMs);
-    const std::array<qint16, 1> passive = {values->passiveClean};
+    const std::array<qint16, 1> passive = {r.passiveClean};
     int result = SMRX1.MbPresetMultipleRegs(deviceId, REG_PASSIVE_CLEAN, 1, passive);
-    if (withExtras)
-        result = SMRX1.MbPresetMultipleRegs(deviceId, REG_PWM_TOGGLE, static_cast<int>(values->extras.size()),
-                                            values->extras);
+    if (values.withExtras)
+        result =
+            SMRX1.MbPresetMultipleRegs(deviceId, REG_PWM_TOGGLE, static_cast<int>(r.extras.size()), r.extras);
     if (result == 0)
-        StoreAdvancedCache(node);
+        StoreAdvancedCache(node, values);
 }
 
-void frmBatchAdv::StoreAdvancedCache(int node) {
+void frmBatchAdv::StoreAdvancedCache(int node, const PassValues& values) {
     // The mode the cache holds, not one this window wrote: gains and scheme mean nothing to a sensor.
     CommunicationModule& m = mod();
     if (m.deviceMode(node - 1) != kControlModeText) {
@@ -349,9 +357,9 @@ void frmBatchAdv::StoreAdvancedCache(int node) {
         m.controlScheme.set(node - 1, kNotApplicable);
         return;
     }
-    m.gain1.set(node - 1, txtGain1->text());
-    m.gain2.set(node - 1, txtGain2->text());
-    m.controlScheme.set(node - 1, BatchSettings::ControlSchemeCacheLetter(cboControlScheme->currentText()));
+    m.gain1.set(node - 1, values.gain1);
+    m.gain2.set(node - 1, values.gain2);
+    m.controlScheme.set(node - 1, values.schemeLetter);
 }
 
 // ---- Diagnostics, Exit and the port ----

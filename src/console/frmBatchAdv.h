@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -24,6 +25,9 @@ namespace zelk {
 // are shown and written only while the extra items are unlocked; "Diagnostics" unlocks them through
 // the access dialog and, while green, locks them again. Its green colour is the only record of the
 // unlocked state.
+//
+// As in the basic window, "Set" fixes the values of its pass, the choice of the extra items among
+// them: every chosen node gets those, and what is changed during a pass waits for the next "Set".
 //
 // The timer's tick is a public method, so a test fires ticks directly instead of waiting for them.
 class frmBatchAdv : public Form {
@@ -99,8 +103,16 @@ private:
     void ApplyFloodUnits(const QString& unitsText);
     void HideRangeLabels();
     bool HasRangeError() const;
+    // What a pass writes and stores, fixed at "Set".
+    struct PassValues {
+        BatchSettings::AdvancedRegisters registers;
+        bool withExtras = false; // registers 43 and 44 too
+        QString gain1;           // the cache texts
+        QString gain2;
+        QString schemeLetter;
+    };
     void WriteAdvancedToNode(qint16 deviceId);
-    void StoreAdvancedCache(int node);
+    void StoreAdvancedCache(int node, const PassValues& values);
     void CompleteAdvancedBatch();
     void OpenPort();
     void ClosePort();
@@ -110,6 +122,7 @@ private:
     bool extrasShown() const;
 
     BatchPass m_pass;
+    std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
     QString m_appliedUnitsText;
     double m_floodUnitFactor = 1.8;
 };

@@ -129,6 +129,7 @@ frmBatchBasic::~frmBatchBasic() {
 
 void frmBatchBasic::Form_Load() {
     m_pass.restart();
+    m_passValues.reset();
     // The units as designed; the set point text it may convert is replaced below.
     cboUnits_Click();
     txtValveCommand->setEnabled(false);
@@ -225,6 +226,13 @@ void frmBatchBasic::StartBasicBatch() {
     if (HasRangeError())
         return;
     HideRangeLabels(false);
+    // A refused "Set" leaves a pass under way on the values it was started with.
+    std::optional<PassValues> values = TakePassValues();
+    if (!values) {
+        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+        return;
+    }
+    m_passValues = std::move(values);
     m_pass.restart();
     timer_batchbasic.setEnabled(true);
     setCursor(Qt::WaitCursor);
@@ -248,6 +256,35 @@ std::optional<QString> frmBatchBasic::selectedRefrigerant() const {
     return std::nullopt;
 }
 
+std::optional<frmBatchBasic::PassValues> frmBatchBasic::TakePassValues() {
+    // With no option selected, the mode and the refrigerant of the last pass are written again.
+    if (OptSHCMode[0]->isChecked())
+        m_batchMode = kControlMode;
+    else if (OptSHCMode[1]->isChecked())
+        m_batchMode = kSensorMode;
+    const std::optional<QString> name = selectedRefrigerant();
+    if (name)
+        m_batchRefrigerant = RefrigerantNumber(*name);
+
+    const QString units = cboUnits->currentText();
+    const std::optional<BatchSettings::BasicRegisters> registers = BatchSettings::EncodeBasic(
+        m_batchMode, m_batchRefrigerant, txtCFSuperheat->text(), txtValveCommand->text(), units);
+    if (!registers)
+        return std::nullopt;
+
+    PassValues values;
+    values.registers = *registers;
+    values.sensor = m_batchMode == kSensorMode;
+    values.refrigerantName = name;
+    if (OptSHCMode[0]->isChecked()) {
+        values.deviceModeText = kControlModeText;
+        values.targetSH = BatchSettings::SetpointCacheText(txtCFSuperheat->text(), units);
+    } else {
+        values.deviceModeText = kSensorModeText;
+    }
+    return values;
+}
+
 void frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
     // A node that has left the node table since the list was filled gets nothing: its ID may now
     // belong to no controller of the site, or to the broadcast address.
@@ -256,50 +293,29 @@ void frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
         Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
         return;
     }
-    if (OptSHCMode[0]->isChecked())
-        m_batchMode = kControlMode;
-    else if (OptSHCMode[1]->isChecked())
-        m_batchMode = kSensorMode;
-    if (const std::optional<QString> name = selectedRefrigerant())
-        m_batchRefrigerant = RefrigerantNumber(*name);
+    if (!m_passValues)
+        return;
+    // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
+    // sets of values.
+    const PassValues values = *m_passValues;
 
     if (!SMRX1.PortOpen())
         OpenPort();
-
-    // The values as the controls hold them now: what is typed during a pass reaches the nodes not
-    // yet written, without a new check.
-    const QString units = cboUnits->currentText();
-    const bool sensor = m_batchMode == kSensorMode;
-    const std::optional<qint16> setpoint =
-        sensor ? std::optional<qint16>(SensorModeSetpoint)
-               : BatchSettings::SetpointRegister(txtCFSuperheat->text(), units);
-    const std::optional<qint16> valveCommand =
-        sensor ? BatchSettings::ValveCommandRegister(txtValveCommand->text()) : std::optional<qint16>(0);
-    if (!setpoint || !valveCommand) {
-        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+    if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
+                                   values.registers.block) != 0)
         return;
-    }
-
-    const std::array<qint16, 4> block = {m_batchMode, m_batchRefrigerant,
-                                         static_cast<qint16>(FixedPwmFrequency), *setpoint};
-    if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, block) != 0)
-        return;
-    if (sensor)
-        SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, *valveCommand);
-    StoreBasicCache(node);
+    if (values.sensor)
+        SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand);
+    StoreBasicCache(node, values);
 }
 
-void frmBatchBasic::StoreBasicCache(int node) {
+void frmBatchBasic::StoreBasicCache(int node, const PassValues& values) {
     CommunicationModule& m = mod();
-    if (const std::optional<QString> name = selectedRefrigerant())
-        m.refrigerantName.set(node - 1, *name);
-    if (OptSHCMode[0]->isChecked()) {
-        m.deviceMode.set(node - 1, kControlModeText);
-        m.targetSH.set(node - 1,
-                       BatchSettings::SetpointCacheText(txtCFSuperheat->text(), cboUnits->currentText()));
-    } else {
-        m.deviceMode.set(node - 1, kSensorModeText);
-    }
+    if (values.refrigerantName)
+        m.refrigerantName.set(node - 1, *values.refrigerantName);
+    m.deviceMode.set(node - 1, values.deviceModeText);
+    if (values.targetSH)
+        m.targetSH.set(node - 1, *values.targetSH);
 }
 
 // ---- Exit and the port ----

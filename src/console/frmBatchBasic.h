@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/BatchPass.h"
+#include "console/BatchSettings.h"
 #include "console/ConsoleTimer.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
@@ -24,6 +25,10 @@ namespace zelk {
 // settings and presses "Set"; the timer then writes one chosen node per tick and reports once, at
 // the end. A node that fails is skipped without a word. "Exit" only hides the window: a pass goes
 // on unseen and reopens the port at its next tick.
+//
+// "Set" fixes the values of its pass when they pass the check: every chosen node gets those, and
+// what is typed during a pass waits for the next "Set" and its check. The pass runs on controllers
+// of a working plant, so no value may reach one unchecked.
 //
 // The timer's tick is a public method, so a test fires ticks directly instead of waiting for them.
 class frmBatchBasic : public Form {
@@ -83,9 +88,20 @@ private:
     void ApplyBatchUnits(const QString& unitsText);
     void HideRangeLabels(bool visible);
     bool HasRangeError() const;
+    // What a pass writes and stores, fixed at "Set".
+    struct PassValues {
+        BatchSettings::BasicRegisters registers;
+        bool sensor = false; // the valve command is written after the block
+        std::optional<QString> refrigerantName;
+        QString deviceModeText;
+        std::optional<QString> targetSH; // controllers only
+    };
+
     void StartBasicBatch();
+    // The values of the controls now; empty when one does not fit its register.
+    std::optional<PassValues> TakePassValues();
     void WriteBasicToNode(qint16 deviceId);
-    void StoreBasicCache(int node);
+    void StoreBasicCache(int node, const PassValues& values);
     void CompleteBasicBatch();
     void OpenPort();
     void ClosePort();
@@ -93,6 +109,7 @@ private:
     std::optional<QString> selectedRefrigerant() const;
 
     BatchPass m_pass;
+    std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
     QString m_appliedUnitsText;
     qint16 m_batchMode = 0;
     qint16 m_batchRefrigerant = 0;

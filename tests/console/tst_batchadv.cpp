@@ -2,6 +2,7 @@
 #include "link/OpenPort.h"
 
 #include "console/BatchPass.h"
+#include "console/BatchSettings.h"
 #include "console/DisplayUnits.h"
 #include "console/frmBatchAdv.h"
 #include "link/CommunicationModule.h"
@@ -30,7 +31,6 @@ namespace {
 // On the line: three listed controllers and one (12) that no list names.
 const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Advanced parameters setup done");
-const QString kOverflow = QStringLiteral("System10 Error 6  Overflow");
 const QString kDefaultBlock = QStringLiteral("3:fc16@35=50,1,0,30,1,10");
 const QString kPassiveOn = QStringLiteral("3:fc16@42=1");
 
@@ -379,20 +379,156 @@ private slots:
         QVERIFY(w.timer_batchADV.Enabled());
     }
 
-    void valueTooLargeAfterSetIsReportedAndSkipped() {
-        frmBatchAdv& w = window();
-        choose(w, {0, 2});
-        w.lblAdvSettingSet->click();
-        w.txtGain1->setText("400"); // 40000 does not fit a register
-        w.timer_batchADV_Timer();
-        QCOMPARE(prompts->texts(), QStringList({kOverflow}));
-        QVERIFY(line.requests().isEmpty());
-        QCOMPARE(mod().gain1(0), QString());
+    // ---- The values of a pass are those of its "Set" ----
 
-        w.txtGain1->setText("2");
+    void editsDuringAPassWaitForTheNextSet_data() {
+        QTest::addColumn<QStringList>("texts"); // gain 1, gain 2, flood SH (SI), sensitivity, interval, RoC
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("out of range") << QStringList({"400", "10.01", "10.5", "0", "121", "10.5"}) << false;
+        QTest::newRow("other valid values") << QStringList({"2", "0.25", "-7", "55", "45", "0.5"}) << true;
+    }
+
+    void editsDuringAPassWaitForTheNextSet() {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, accepted);
+        const QStringList setValues = {"%1:fc16@35=50,1,0,30,1,10", "%1:fc16@42=1", "%1:fc16@43=1,250"};
+        const QStringList nextValues = {"%1:fc16@35=200,25,-700,173,3,55", "%1:fc16@42=0", "%1:fc16@43=0,50"};
+        const auto requestsOf = [](const QStringList& perNode, const QStringList& nodes) {
+            QStringList out;
+            for (const QString& id : nodes)
+                for (const QString& r : perNode)
+                    out << r.arg(id);
+            return out;
+        };
+
+        frmBatchAdv& w = window();
+        unlock(w);
+        w.optPWMToggle[0]->click();
+        w.txtFloodRoC->setText("2.5");
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        w.timer_batchADV_Timer();
+
+        // Everything the pass writes or stores is changed between two of its ticks; the units too,
+        // which change what the flood box means.
+        pickUnits(w, Units::kSI1Text);
+        QList<QLineEdit*> boxes = {w.txtGain1,       w.txtGain2,      w.txtFloodCtrlSH,
+                                   w.txtSensitivity, w.txtCCInterval, w.txtFloodRoC};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(texts[i]);
+        w.OptCleanCycle[0]->click();
+        w.OptPassiveCC[1]->click();
+        w.optPWMToggle[1]->click();
+        w.cboControlScheme->setEditText("C");
+        w.timer_batchADV_Timer();
+        QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}));
+
+        // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
+        w.lblAdvSettingSet->click();
+        QCOMPARE(shownHints(w), QList<bool>(6, !accepted));
         runPass(w);
-        QCOMPARE(written(line, 9, 35), 200);
-        QCOMPARE(prompts->texts(), QStringList({kOverflow, kDone}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        if (!accepted) {
+            QCOMPARE(trace(line), requestsOf(setValues, {"3", "5", "9"}));
+            for (const int k : {0, 1, 2}) {
+                QCOMPARE(mod().gain1(k), QString("0.500"));
+                QCOMPARE(mod().gain2(k), QString("0.010"));
+                QCOMPARE(mod().controlScheme(k), QString("A"));
+            }
+            return;
+        }
+        // Accepted, it starts the pass over with them.
+        QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}) + requestsOf(nextValues, {"3", "5", "9"}));
+        for (const int k : {0, 1, 2}) {
+            QCOMPARE(mod().gain1(k), QString("2"));
+            QCOMPARE(mod().gain2(k), QString("0.25"));
+            QCOMPARE(mod().controlScheme(k), QString("C"));
+        }
+    }
+
+    void extraItemsAreChosenAtSet_data() {
+        QTest::addColumn<bool>("unlockedAtSet");
+        QTest::newRow("unlocked at Set, locked during the pass") << true;
+        QTest::newRow("locked at Set, unlocked during the pass") << false;
+    }
+
+    void extraItemsAreChosenAtSet() {
+        QFETCH(bool, unlockedAtSet);
+        frmBatchAdv& w = window();
+        if (unlockedAtSet)
+            unlock(w);
+        choose(w, {0, 1, 2});
+        w.lblAdvSettingSet->click();
+        w.timer_batchADV_Timer();
+
+        if (unlockedAtSet) {
+            w.lblManufacturingTests->click();
+            QVERIFY(w.frmMoreAdvancedItems->isHidden());
+        } else {
+            unlock(w);
+            w.txtFloodRoC->setText("abc"); // never checked by this pass
+        }
+        runPass(w);
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        for (const int id : {3, 5, 9})
+            QCOMPARE(written(line, id, 44), unlockedAtSet ? 100 : kNeverWritten);
+    }
+
+    void valueThatDoesNotFitIsFoundBeforeAnyWrite_data() {
+        QTest::addColumn<QString>("gain1");
+        QTest::addColumn<QString>("floodSH");
+        QTest::addColumn<int>("cleanCycle"); // 0 spool, 1 micro valve, 2 off
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("floodRoC");
+        QTest::addColumn<bool>("withExtras");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("gain 327.67") << "327.67"
+                                     << "0" << 1 << "30"
+                                     << "1" << true << true;
+        QTest::newRow("gain 400") << "400"
+                                  << "0" << 1 << "30"
+                                  << "1" << true << false;
+        QTest::newRow("flood -400") << "1"
+                                    << "-400" << 1 << "30"
+                                    << "1" << true << false;
+        QTest::newRow("spool 32639") << "1"
+                                     << "0" << 0 << "32639"
+                                     << "1" << true << true;
+        QTest::newRow("spool 32640") << "1"
+                                     << "0" << 0 << "32640"
+                                     << "1" << true << false;
+        QTest::newRow("interval not read while off") << "1"
+                                                     << "0" << 2 << "99999"
+                                                     << "1" << true << true;
+        QTest::newRow("RoC 400") << "1"
+                                 << "0" << 1 << "30"
+                                 << "400" << true << false;
+        QTest::newRow("RoC not read while locked") << "1"
+                                                   << "0" << 1 << "30"
+                                                   << "400" << false << true;
+    }
+
+    void valueThatDoesNotFitIsFoundBeforeAnyWrite() {
+        QFETCH(QString, gain1);
+        QFETCH(QString, floodSH);
+        QFETCH(int, cleanCycle);
+        QFETCH(QString, interval);
+        QFETCH(QString, floodRoC);
+        QFETCH(bool, withExtras);
+        QFETCH(bool, fits);
+        BatchSettings::AdvancedEntries e;
+        e.gain1 = gain1;
+        e.gain2 = "1";
+        e.floodSH = floodSH;
+        e.floodUnitFactor = 1.0;
+        e.sensitivity = "10";
+        e.cleanCycle = cleanCycle == 0   ? CleanCycleMode::MicroValveAndSpool
+                       : cleanCycle == 1 ? CleanCycleMode::MicroValve
+                                         : CleanCycleMode::Off;
+        e.cleanInterval = interval;
+        e.controlScheme = "A";
+        e.floodRoC = floodRoC;
+        QCOMPARE(BatchSettings::EncodeAdvanced(e, withExtras).has_value(), fits);
     }
 
     // ---- The extra items ----

@@ -2,6 +2,7 @@
 #include "link/OpenPort.h"
 
 #include "console/BatchPass.h"
+#include "console/BatchSettings.h"
 #include "console/DisplayUnits.h"
 #include "console/frmBatchBasic.h"
 #include "hub/frmSlaveIDSetup.h"
@@ -34,7 +35,6 @@ namespace {
 // On the line: three listed controllers and one (12) that no list names.
 const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Basic parameters setup done");
-const QString kOverflow = QStringLiteral("System10 Error 6  Overflow");
 const QString kNoNode = QStringLiteral("System10 Error 9  Subscript out of range");
 
 // The requests the line received, one text each: "id:fc16@31=1,2,24,500".
@@ -576,7 +576,60 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList({kDone}));
     }
 
-    void valueTooLargeAfterSetIsReportedAndSkipped() {
+    // ---- The values of a pass are those of its "Set" ----
+
+    void editsDuringAPassWaitForTheNextSet_data() {
+        QTest::addColumn<bool>("sensor");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("setpoint");
+        QTest::addColumn<QString>("valve");
+        QTest::addColumn<int>("refrigerantOption");
+        QTest::addColumn<QString>("hint");             // the hint the next "Set" shows; empty: accepted
+        QTest::addColumn<QStringList>("nextRequests"); // per node, %1 the device ID
+        QTest::addColumn<QString>("nextMode");
+        QTest::addColumn<QString>("nextTargetSH");
+        const QString si = Units::kSI1Text;
+        // 30 K still fits a register: nothing but the check keeps it from the controllers.
+        QTest::newRow("set point out of range")
+            << false << si << "30"
+            << "5" << 3 << "setpoint" << QStringList() << QString() << QString();
+        QTest::newRow("another set point and refrigerant")
+            << false << si << "7.5"
+            << "5" << 1 << QString() << QStringList({"%1:fc16@31=1,6,24,750"}) << "Superheat Control"
+            << "7.5";
+        QTest::newRow("imperial set point")
+            << false << Units::kIMPText << "20"
+            << "5" << 3 << QString() << QStringList({"%1:fc16@31=1,2,24,1111"}) << "Superheat Control"
+            << "11.1111111111111";
+        QTest::newRow("sensor, valve command out of range")
+            << true << si << "5"
+            << "99" << 3 << "valve" << QStringList() << QString() << QString();
+        QTest::newRow("sensor, another valve command")
+            << true << si << "5"
+            << "40" << 3 << QString() << QStringList({"%1:fc16@31=2,2,24,500", "%1:fc6@41=4000"})
+            << "Superheat Sensor" << QString(); // a sensor's write leaves the set point cache alone
+    }
+
+    void editsDuringAPassWaitForTheNextSet() {
+        QFETCH(bool, sensor);
+        QFETCH(QString, units);
+        QFETCH(QString, setpoint);
+        QFETCH(QString, valve);
+        QFETCH(int, refrigerantOption);
+        QFETCH(QString, hint);
+        QFETCH(QStringList, nextRequests);
+        QFETCH(QString, nextMode);
+        QFETCH(QString, nextTargetSH);
+        const QStringList ids = {"3", "5", "9"};
+        const auto requestsOf = [](const QStringList& perNode, const QStringList& nodes) {
+            QStringList out;
+            for (const QString& id : nodes)
+                for (const QString& r : perNode)
+                    out << r.arg(id);
+            return out;
+        };
+        const QStringList setValues = {"%1:fc16@31=1,2,24,500"}; // control, R404A, 5 K
+
         frmBatchBasic& w = window();
         pickUnits(w, Units::kSI1Text);
         w.txtCFSuperheat->setText("5");
@@ -584,15 +637,84 @@ private slots:
         w.lblConfigSet->click();
         w.timer_batchbasic_Timer();
 
-        w.txtCFSuperheat->setText("400"); // 40000 does not fit a register
+        // Everything the pass writes or stores is changed between two of its ticks.
+        if (sensor)
+            w.OptSHCMode[1]->click();
+        pickUnits(w, units);
+        w.txtCFSuperheat->setText(setpoint);
+        w.txtValveCommand->setText(valve);
+        w.OptRefrigerant[refrigerantOption]->click();
         w.timer_batchbasic_Timer();
-        QCOMPARE(prompts->texts(), QStringList({kOverflow}));
-        QCOMPARE(mod().targetSH(1), QString("5.00"));
+        QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)));
 
-        w.txtCFSuperheat->setText("6");
+        // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
+        const QStringList targetSHBefore = {mod().targetSH(0), mod().targetSH(1), mod().targetSH(2)};
+        w.lblConfigSet->click();
+        QCOMPARE(!w.lblSHRange->isHidden(), hint == "setpoint");
+        QCOMPARE(!w.lblValveCmdBValidate->isHidden(), hint == "valve");
         runPass(w);
-        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,500", "9:fc16@31=1,2,24,600"}));
-        QCOMPARE(prompts->texts(), QStringList({kOverflow, kDone}));
+        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        if (!hint.isEmpty()) {
+            QCOMPARE(trace(line), requestsOf(setValues, ids));
+            for (const int k : {0, 1, 2}) {
+                QCOMPARE(mod().refrigerantName(k), QString("R404A"));
+                QCOMPARE(mod().deviceMode(k), QString("Superheat Control"));
+                QCOMPARE(mod().targetSH(k), QString("5"));
+            }
+            return;
+        }
+        // Accepted, it starts the pass over with them.
+        QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)) + requestsOf(nextRequests, ids));
+        for (const int k : {0, 1, 2}) {
+            QCOMPARE(mod().refrigerantName(k), w.OptRefrigerant[refrigerantOption]->text());
+            QCOMPARE(mod().deviceMode(k), nextMode);
+            QCOMPARE(mod().targetSH(k), nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
+        }
+    }
+
+    void valueThatDoesNotFitIsFoundBeforeAnyWrite_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("setpoint");
+        QTest::addColumn<QString>("valve");
+        QTest::addColumn<int>("register34"); // -1: does not fit
+        QTest::addColumn<int>("register41");
+        const QString si = Units::kSI1Text;
+        const QString imp = Units::kIMPText;
+        QTest::newRow("SI 327.67") << 1 << si << "327.67"
+                                   << "x" << 32767 << 0;
+        QTest::newRow("SI 327.68") << 1 << si << "327.68"
+                                   << "5" << -1 << 0;
+        QTest::newRow("SI -400") << 1 << si << "-400"
+                                 << "5" << -1 << 0;
+        QTest::newRow("IMP 589.8") << 1 << imp << "589.8"
+                                   << "5" << 32766 << 0;
+        QTest::newRow("IMP 590") << 1 << imp << "590"
+                                 << "5" << -1 << 0;
+        QTest::newRow("control ignores the valve command") << 1 << si << "5"
+                                                           << "400" << 500 << 0;
+        QTest::newRow("sensor 327.67") << 2 << si << "x"
+                                       << "327.67" << 500 << 32767;
+        QTest::newRow("sensor 400") << 2 << si << "5"
+                                    << "400" << -1 << 0;
+        QTest::newRow("sensor ignores the set point") << 2 << si << "400"
+                                                      << "50" << 500 << 5000;
+    }
+
+    void valueThatDoesNotFitIsFoundBeforeAnyWrite() {
+        QFETCH(int, mode);
+        QFETCH(QString, units);
+        QFETCH(QString, setpoint);
+        QFETCH(QString, valve);
+        QFETCH(int, register34);
+        QFETCH(int, register41);
+        const std::optional<BatchSettings::BasicRegisters> r =
+            BatchSettings::EncodeBasic(qint16(mode), 7, setpoint, valve, units);
+        QCOMPARE(r.has_value(), register34 != -1);
+        if (!r)
+            return;
+        QCOMPARE(r->block, (std::array<qint16, 4>{qint16(mode), 7, 24, qint16(register34)}));
+        QCOMPARE(int(r->valveCommand), register41);
     }
 
     void nodeOutsideTheNodeTableGetsNothing() {
