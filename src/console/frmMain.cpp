@@ -1,6 +1,8 @@
 #include "console/frmMain.h"
 
+#include "console/AdvancedSettingsPage.h"
 #include "console/NodeItemText.h"
+#include "console/SystemConfigPage.h"
 #include "hub/NodeDatabase.h"
 #include "hub/frmSlaveIDSetup.h"
 #include "hub/frmTestResult.h"
@@ -51,11 +53,6 @@ const QString kRecordingData = QStringLiteral("Recording Data");
 const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
 const QString kTimedOutLogNotice = QStringLiteral("ZELK communication timedout;");
 const QString kInitialisingLogNotice = QStringLiteral("Initialization");
-const QString kPausedNotice = QStringLiteral(
-    "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
-const QString kConfigurationReadFailed = QStringLiteral("Can't get system configuration information!");
-const QString kValvePwmReadFailed = QStringLiteral("Retrieve ValvePWM wrong!");
-const QString kAdvancedReadFailed = QStringLiteral("Can't get system advanced setting information!");
 
 // A failure of the program itself (the master reports the line's failures as result codes), as the
 // console has always reported it: number, "-" and description.
@@ -489,12 +486,13 @@ void frmMain::SSTab1_Click() {
         lblManufacturingTests->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
         setPollTimers(false, false);
         if (PlotWindowVisible() || recordingLookOn()) {
-            showNotice(kPausedNotice, Look::Red);
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
             tmrMessage.setEnabled(true);
         } else {
             // A sensor whose valve command could not be read shows a box that was not read: say so.
             const QString readFailure = lblProcessing->text();
-            if (readFailure == kConfigurationReadFailed || readFailure == kValvePwmReadFailed) {
+            if (readFailure == SystemConfig::kReadFailedText ||
+                readFailure == SystemConfig::kValvePwmReadFailedText) {
                 showNotice(readFailure, Look::Red);
             } else {
                 hideNotice();
@@ -517,12 +515,12 @@ void frmMain::SSTab1_Click() {
         lblProcessing->clear();
         ReadAdvancedSettings(DeviceIdOfItemText(nodeText));
         if (PlotWindowVisible() || recordingLookOn()) {
-            showNotice(kPausedNotice, Look::Red);
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
             // The advanced settings read pauses polling with the marker timer on.
             tmrMessage.setEnabled(true);
         } else {
-            if (lblProcessing->text() == kAdvancedReadFailed) {
-                showNotice(kAdvancedReadFailed, Look::Red);
+            if (lblProcessing->text() == AdvancedSettings::kReadFailedText) {
+                showNotice(AdvancedSettings::kReadFailedText, Look::Red);
             } else {
                 hideNotice();
             }
@@ -657,7 +655,7 @@ void frmMain::tmrMessage_Timer() {
         tmrMessage.setInterval(kPausedMarkerTickMs);
         const bool plotShown = PlotWindowVisible();
         if (k <= nodeNumber && (recordingLookOn() || plotShown)) {
-            showNotice(kPausedNotice, Look::Red);
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
             mod().commFailed.set(k - 1, true);
             mod().plotIsCurrent.set(k - 1, true);
             if (lblSavestatusdata1->text() == kRecordingMultiData)
