@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -58,6 +59,14 @@ QRadioButton* option(const QString& text, QWidget* parent, const QRect& where) {
     o->setFont(plainFont());
     o->setGeometry(where);
     return o;
+}
+
+QListWidget* nodeList(QWidget* parent, const QRect& where) {
+    auto* list = new QListWidget(parent);
+    list->setFont(plainFont());
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setGeometry(where);
+    return list;
 }
 
 } // namespace zelk::BatchLayout

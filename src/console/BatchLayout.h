@@ -8,6 +8,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -26,5 +27,7 @@ QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where, quin
 QLineEdit* entry(const QString& text, QWidget* parent, const QRect& where);
 QPushButton* button(const QString& text, QWidget* parent, const QRect& where, const QFont& font = boldFont());
 QRadioButton* option(const QString& text, QWidget* parent, const QRect& where);
+// The node list of a batch window: any number of nodes may be chosen.
+QListWidget* nodeList(QWidget* parent, const QRect& where);
 
 } // namespace zelk::BatchLayout

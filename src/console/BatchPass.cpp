@@ -1,10 +1,18 @@
 #include "console/BatchPass.h"
 
+#include "console/DisplayUnits.h"
 #include "console/NodeItemText.h"
 #include "hub/NodeDatabase.h"
+#include "link/CommunicationModule.h"
+#include "link/OpenPort.h"
+#include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <optional>
 
 namespace zelk {
@@ -58,6 +66,100 @@ void BatchPass::Tick(const WriteNode& writeNode, const Complete& complete) {
     else
         complete();
     ++m_batchIndex;
+}
+
+// ---- The batch window ----
+
+BatchWindow::BatchWindow() : SMRX1(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {}
+
+BatchWindow::~BatchWindow() {
+    ClosePort();
+}
+
+void BatchWindow::bind(const Parts& parts) {
+    m_parts = parts;
+    connect(cboNodesList, &QListWidget::itemSelectionChanged, this, &BatchWindow::cboNodesList_Click);
+    connect(cmdSelectNodesOK, &QPushButton::clicked, this, &BatchWindow::cmdSelectNodesOK_Click);
+    connect(cboUnits, &QComboBox::activated, this, &BatchWindow::cboUnits_Click);
+}
+
+void BatchWindow::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    m_parts.timer->setEnabled(false);
+    ClosePort();
+}
+
+void BatchWindow::LoadNodeList() {
+    LoadBatchNodeList(*cboNodesList);
+    cboNodesList->selectAll();
+}
+
+void BatchWindow::cboNodesList_Click() {
+    m_parts.setButton->setEnabled(false);
+}
+
+void BatchWindow::cmdSelectNodesOK_Click() {
+    m_parts.setButton->setEnabled(true);
+    m_pass.choose(SelectedDeviceIds(*cboNodesList));
+}
+
+void BatchWindow::cboUnits_Click() {
+    const QString units = cboUnits->currentText();
+    QLineEdit* entry = m_parts.superheatEntry;
+    if (units != m_appliedUnitsText)
+        entry->setText(Units::ConvertSuperheatEntry(entry->text(), units, m_appliedUnitsText));
+    ApplyUnits(units);
+    m_appliedUnitsText = units;
+}
+
+void BatchWindow::HideRangeHints() {
+    for (QLabel* hint : m_parts.rangeHints)
+        hint->hide();
+}
+
+bool BatchWindow::HasRangeError() const {
+    for (const QLabel* hint : m_parts.rangeHints)
+        if (!hint->isHidden())
+            return true;
+    return false;
+}
+
+void BatchWindow::ReportOverflow() {
+    Prompts::message(BatchFailureText(BatchFailure::overflow()));
+}
+
+void BatchWindow::StartPass() {
+    m_pass.restart();
+    m_parts.timer->setEnabled(true);
+    setCursor(Qt::WaitCursor);
+}
+
+int BatchWindow::NodeAtTick(qint16 deviceId) {
+    const int node = mod().nodeOfDeviceId(deviceId);
+    if (node == 0)
+        Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
+    return node;
+}
+
+void BatchWindow::TakePort() {
+    if (!SMRX1.PortOpen())
+        zelk::OpenPort(SMRX1);
+}
+
+void BatchWindow::EndPass(const QString& doneText) {
+    m_parts.timer->setEnabled(false);
+    unsetCursor();
+    Prompts::message(doneText);
+}
+
+void BatchWindow::ExitWindow() {
+    ClosePort();
+    Hide();
+}
+
+void BatchWindow::ClosePort() {
+    if (SMRX1.PortOpen())
+        SMRX1.setPortOpen(false);
 }
 
 } // namespace zelk

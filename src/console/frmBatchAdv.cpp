@@ -3,12 +3,10 @@
 #include "console/BatchLayout.h"
 #include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
-#include "link/OpenPort.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
-#include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "service/frmManufacturerTest_adv.h"
 
@@ -17,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,9 +38,7 @@ constexpr int kOffOption = 2;
 
 } // namespace
 
-frmBatchAdv::frmBatchAdv()
-    : SMRX1(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()),
-      timer_batchADV(kTickMs, false) {
+frmBatchAdv::frmBatchAdv() : timer_batchADV(kTickMs, false) {
     setObjectName(QStringLiteral("frmBatchAdv"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());
@@ -56,10 +51,7 @@ frmBatchAdv::frmBatchAdv()
     cboUnits->setCurrentText(Units::kIMPText);
     cboUnits->setGeometry(Look::rect(480, 360, 1695, 375));
     cboUnits->installEventFilter(this);
-    cboNodesList = new QListWidget(frmChooseNodes);
-    cboNodesList->setFont(plainFont());
-    cboNodesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cboNodesList->setGeometry(Look::rect(480, 960, 1695, 5240));
+    cboNodesList = nodeList(frmChooseNodes, Look::rect(480, 960, 1695, 5240));
     cmdSelectNodesOK = button(QStringLiteral("Ok"), frmChooseNodes, Look::rect(840, 6480, 975, 435));
 
     Frame1 = frame(QStringLiteral("Advanced Settings"), this, Look::rect(2880, 120, 9735, 7330));
@@ -127,10 +119,11 @@ frmBatchAdv::frmBatchAdv()
     lblAdvSettingSet = button(QStringLiteral("Set"), Frame1, Look::rect(2400, 6600, 1700, 435));
     lblMISCExit = button(QStringLiteral("Exit"), Frame1, Look::rect(6000, 6600, 1700, 435));
 
-    // Every change of the selection is a Click of the list, by mouse, keyboard or program.
-    connect(cboNodesList, &QListWidget::itemSelectionChanged, this, &frmBatchAdv::cboNodesList_Click);
-    connect(cmdSelectNodesOK, &QPushButton::clicked, this, &frmBatchAdv::cmdSelectNodesOK_Click);
-    connect(cboUnits, &QComboBox::activated, this, &frmBatchAdv::cboUnits_Click);
+    bind({&timer_batchADV,
+          lblAdvSettingSet,
+          txtFloodCtrlSH,
+          {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange, lblCCIntervalRange,
+           lblFloodRoCRange}});
     connect(lblAdvSettingSet, &QPushButton::clicked, this, &frmBatchAdv::lblAdvSettingSet_Click);
     connect(lblManufacturingTests, &QPushButton::clicked, this, &frmBatchAdv::lblManufacturingTests_Click);
     for (int i = 0; i < 3; ++i)
@@ -139,11 +132,7 @@ frmBatchAdv::frmBatchAdv()
     connect(&timer_batchADV.timer(), &QTimer::timeout, this, &frmBatchAdv::timer_batchADV_Timer);
 }
 
-frmBatchAdv::~frmBatchAdv() {
-    ClosePort();
-}
-
-// ---- Load and unload ----
+// ---- Load ----
 
 void frmBatchAdv::Form_Load() {
     m_pass.restart();
@@ -166,20 +155,12 @@ void frmBatchAdv::Form_Load() {
     txtSensitivity->setText(QStringLiteral("10"));
     txtCCInterval->setText(QStringLiteral("30"));
 
-    LoadBatchNodeList(*cboNodesList);
-    cboNodesList->selectAll();
+    LoadNodeList();
 
     lblAdvSettingSet->setEnabled(false);
     timer_batchADV.setEnabled(false);
     frmMoreAdvancedItems->hide();
     cboControlScheme->setEnabled(false);
-}
-
-void frmBatchAdv::Form_Unload(bool& cancel) {
-    Q_UNUSED(cancel);
-    // Closing the window is the one way to end a pass early; it ends without the completion message.
-    timer_batchADV.setEnabled(false);
-    ClosePort();
 }
 
 bool frmBatchAdv::eventFilter(QObject* watched, QEvent* event) {
@@ -189,35 +170,15 @@ bool frmBatchAdv::eventFilter(QObject* watched, QEvent* event) {
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             return true;
     }
-    return Form::eventFilter(watched, event);
-}
-
-// ---- Node selection ----
-
-void frmBatchAdv::cboNodesList_Click() {
-    lblAdvSettingSet->setEnabled(false);
-}
-
-void frmBatchAdv::cmdSelectNodesOK_Click() {
-    lblAdvSettingSet->setEnabled(true);
-    m_pass.choose(SelectedDeviceIds(*cboNodesList));
+    return BatchWindow::eventFilter(watched, event);
 }
 
 // ---- Units and the clean cycle ----
 
-void frmBatchAdv::cboUnits_Click() {
-    const QString units = cboUnits->currentText();
-    if (units != m_appliedUnitsText)
-        txtFloodCtrlSH->setText(
-            Units::ConvertSuperheatEntry(txtFloodCtrlSH->text(), units, m_appliedUnitsText));
-    ApplyFloodUnits(units);
-}
-
-void frmBatchAdv::ApplyFloodUnits(const QString& unitsText) {
+void frmBatchAdv::ApplyUnits(const QString& unitsText) {
     m_floodUnitFactor = BatchSettings::FloodUnitFactor(unitsText);
     lblC_F[4]->setText(BatchSettings::FloodUnitCaption(unitsText));
     lblFloodCtrlRange->setText(BatchSettings::FloodRangeHint(unitsText));
-    m_appliedUnitsText = unitsText;
 }
 
 void frmBatchAdv::OptCleanCycle_Click(int index) {
@@ -260,23 +221,8 @@ BatchSettings::AdvancedEntries frmBatchAdv::entries() const {
     return e;
 }
 
-void frmBatchAdv::HideRangeLabels() {
-    for (QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
-                         lblCCIntervalRange, lblFloodRoCRange})
-        hint->hide();
-}
-
-bool frmBatchAdv::HasRangeError() const {
-    // The labels' own flags: a hint stays set while the window is hidden.
-    for (const QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
-                               lblCCIntervalRange, lblFloodRoCRange})
-        if (!hint->isHidden())
-            return true;
-    return false;
-}
-
 void frmBatchAdv::lblAdvSettingSet_Click() {
-    HideRangeLabels();
+    HideRangeHints();
     // The check and the values of the pass come from one reading of the controls.
     const BatchSettings::AdvancedEntries now = entries();
     const bool withExtras = extrasShown();
@@ -290,19 +236,16 @@ void frmBatchAdv::lblAdvSettingSet_Click() {
     lblFloodRoCRange->setVisible(errors.floodRoC);
     if (HasRangeError())
         return;
-    HideRangeLabels();
-    // A refused "Set" leaves a pass under way on the values it was started with.
+    HideRangeHints();
     const std::optional<BatchSettings::AdvancedRegisters> registers =
         BatchSettings::EncodeAdvanced(now, withExtras);
     if (!registers) {
-        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+        ReportOverflow();
         return;
     }
     m_passValues = PassValues{*registers, withExtras, now.gain1, now.gain2,
                               BatchSettings::ControlSchemeCacheLetter(now.controlScheme)};
-    m_pass.restart();
-    timer_batchADV.setEnabled(true);
-    setCursor(Qt::WaitCursor);
+    StartPass();
 }
 
 void frmBatchAdv::timer_batchADV_Timer() {
@@ -311,31 +254,22 @@ void frmBatchAdv::timer_batchADV_Timer() {
 }
 
 void frmBatchAdv::CompleteAdvancedBatch() {
-    timer_batchADV.setEnabled(false);
-    unsetCursor();
-    Prompts::message(kDoneText);
+    EndPass(kDoneText);
     // The button stays green: its next click locks, the one after that asks for the password.
     frmMoreAdvancedItems->hide();
     ClosePort();
 }
 
 void frmBatchAdv::WriteAdvancedToNode(qint16 deviceId) {
-    // A node that has left the node table since the list was filled gets nothing: its ID may now
-    // belong to no controller of the site, or to the broadcast address.
-    const int node = mod().nodeOfDeviceId(deviceId);
-    if (node == 0) {
-        Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
-        return;
-    }
-    if (!m_passValues)
+    const int node = NodeAtTick(deviceId);
+    if (node == 0 || !m_passValues)
         return;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
     // sets of values.
     const PassValues values = *m_passValues;
     const BatchSettings::AdvancedRegisters& r = values.registers;
 
-    if (!SMRX1.PortOpen())
-        OpenPort();
+    TakePort();
     // The write is judged by its last request alone; the first one's result is not used.
     SMRX1.MbPresetMultipleRegs(deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()), r.controlBlock);
     Timing::wait(kBetweenWritesMs);
@@ -362,7 +296,7 @@ void frmBatchAdv::StoreAdvancedCache(int node, const PassValues& values) {
     m.controlScheme.set(node - 1, values.schemeLetter);
 }
 
-// ---- Diagnostics, Exit and the port ----
+// ---- Diagnostics and Exit ----
 
 void frmBatchAdv::lblManufacturingTests_Click() {
     if (extrasUnlocked()) {
@@ -378,18 +312,7 @@ void frmBatchAdv::lblManufacturingTests_Click() {
 }
 
 void frmBatchAdv::lblMISCExit_Click() {
-    // The pass is not stopped: its next tick takes the port again.
-    ClosePort();
-    Hide();
-}
-
-void frmBatchAdv::OpenPort() {
-    zelk::OpenPort(SMRX1);
-}
-
-void frmBatchAdv::ClosePort() {
-    if (SMRX1.PortOpen())
-        SMRX1.setPortOpen(false);
+    ExitWindow();
 }
 
 } // namespace zelk

@@ -3,8 +3,6 @@
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
 #include "console/ConsoleTimer.h"
-#include "platform/Forms.h"
-#include "platform/ModbusMaster.h"
 
 #include <QString>
 #include <array>
@@ -14,7 +12,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -29,19 +26,13 @@ namespace zelk {
 // As in the basic window, "Set" fixes the values of its pass, the choice of the extra items among
 // them: every chosen node gets those, and what is changed during a pass waits for the next "Set".
 //
-// The timer's tick is a public method, so a test fires ticks directly instead of waiting for them.
-class frmBatchAdv : public Form {
+// The units box takes no typing: the units are only chosen from the list. The timer's tick is a
+// public method, so a test fires ticks directly instead of waiting for them.
+class frmBatchAdv : public BatchWindow {
     Q_OBJECT
 
 public:
     frmBatchAdv();
-    ~frmBatchAdv() override;
-
-    // Node selection.
-    QGroupBox* frmChooseNodes;
-    QComboBox* cboUnits; // no typing: only a choice from the list
-    QListWidget* cboNodesList;
-    QPushButton* cmdSelectNodesOK;
 
     // Settings.
     QGroupBox* Frame1;
@@ -73,36 +64,27 @@ public:
     QPushButton* lblAdvSettingSet; // "Set"
     QPushButton* lblMISCExit;      // "Exit"
 
-    ModbusMaster SMRX1;
     ConsoleTimer timer_batchADV;
 
-    // Handlers, callable as the user's clicks and as the timer's ticks.
-    void cboNodesList_Click();
-    void cmdSelectNodesOK_Click();
-    void cboUnits_Click();
+    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
+    // units' are the batch window's.
     void lblAdvSettingSet_Click();
     void timer_batchADV_Timer();
     void lblManufacturingTests_Click();
     void OptCleanCycle_Click(int index);
     void lblMISCExit_Click();
 
-    // The pass and the units, for tests.
-    int batchIndex() const { return m_pass.batchIndex(); }
-    int chosenCount() const { return m_pass.chosenCount(); }
-    const QList<qint16>& chosenIds() const { return m_pass.chosenIds(); }
+    // The units, for tests.
     double floodUnitFactor() const { return m_floodUnitFactor; }
     // Whether the extra items are unlocked: the "Diagnostics" button is green.
     bool extrasUnlocked() const;
 
 protected:
     void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
+    void ApplyUnits(const QString& unitsText) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ApplyFloodUnits(const QString& unitsText);
-    void HideRangeLabels();
-    bool HasRangeError() const;
     // What a pass writes and stores, fixed at "Set".
     struct PassValues {
         BatchSettings::AdvancedRegisters registers;
@@ -114,16 +96,12 @@ private:
     void WriteAdvancedToNode(qint16 deviceId);
     void StoreAdvancedCache(int node, const PassValues& values);
     void CompleteAdvancedBatch();
-    void OpenPort();
-    void ClosePort();
     // The entries as the controls hold them now.
     BatchSettings::AdvancedEntries entries() const;
     // The extra frame's own flag, which holds while the window is hidden.
     bool extrasShown() const;
 
-    BatchPass m_pass;
     std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
-    QString m_appliedUnitsText;
     double m_floodUnitFactor = 1.8;
 };
 

@@ -4,18 +4,15 @@
 #include "console/BatchSettings.h"
 #include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
-#include "link/OpenPort.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/Look.h"
-#include "platform/Prompts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,9 +38,7 @@ constexpr int kR404AOption = 3;
 
 } // namespace
 
-frmBatchBasic::frmBatchBasic()
-    : SMRX1(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()),
-      timer_batchbasic(kTickMs, false) {
+frmBatchBasic::frmBatchBasic() : timer_batchbasic(kTickMs, false) {
     setObjectName(QStringLiteral("frmBatchBasic"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());
@@ -60,10 +55,7 @@ frmBatchBasic::frmBatchBasic()
     // keys would move from there.
     cboUnits->setCurrentIndex(cboUnits->findText(Units::kIMPText));
     cboUnits->setGeometry(Look::rect(480, 480, 1695, 375));
-    cboNodesList = new QListWidget(frmChooseNodes);
-    cboNodesList->setFont(plainFont());
-    cboNodesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cboNodesList->setGeometry(Look::rect(480, 960, 1695, 4440));
+    cboNodesList = nodeList(frmChooseNodes, Look::rect(480, 960, 1695, 4440));
     cmdSelectNodesOK = button(QStringLiteral("Ok"), frmChooseNodes, Look::rect(840, 5880, 975, 435));
 
     Frame1 =
@@ -109,11 +101,10 @@ frmBatchBasic::frmBatchBasic()
     lblConfigSet = button(QStringLiteral("Set"), Frame1, Look::rect(2400, 5880, 1700, 435));
     lblConfgExit = button(QStringLiteral("Exit"), Frame1, Look::rect(5520, 5880, 1700, 435));
 
-    // Every change of the selection is a Click of the list, by mouse, keyboard or program.
-    connect(cboNodesList, &QListWidget::itemSelectionChanged, this, &frmBatchBasic::cboNodesList_Click);
-    connect(cmdSelectNodesOK, &QPushButton::clicked, this, &frmBatchBasic::cmdSelectNodesOK_Click);
-    // Only a choice from the list applies units; typed text raises nothing.
-    connect(cboUnits, &QComboBox::activated, this, &frmBatchBasic::cboUnits_Click);
+    bind({&timer_batchbasic,
+          lblConfigSet,
+          txtCFSuperheat,
+          {lblSHRange, lblValveCmdBValidate, lblModeFrqdisplay}});
     for (int i = 0; i < 2; ++i)
         connect(OptSHCMode[i], &QRadioButton::clicked, this, [this, i] { OptSHCMode_Click(i); });
     connect(lblConfigSet, &QPushButton::clicked, this, &frmBatchBasic::lblConfigSet_Click);
@@ -121,11 +112,7 @@ frmBatchBasic::frmBatchBasic()
     connect(&timer_batchbasic.timer(), &QTimer::timeout, this, &frmBatchBasic::timer_batchbasic_Timer);
 }
 
-frmBatchBasic::~frmBatchBasic() {
-    ClosePort();
-}
-
-// ---- Load and unload ----
+// ---- Load ----
 
 void frmBatchBasic::Form_Load() {
     m_pass.restart();
@@ -149,43 +136,15 @@ void frmBatchBasic::Form_Load() {
     timer_batchbasic.setEnabled(false);
     m_appliedUnitsText = Units::kIMPText;
 
-    LoadBatchNodeList(*cboNodesList);
-    cboNodesList->selectAll();
+    LoadNodeList();
     lblConfigSet->setEnabled(false);
-}
-
-void frmBatchBasic::Form_Unload(bool& cancel) {
-    Q_UNUSED(cancel);
-    // Closing the window is the one way to end a pass early; it ends without the completion message.
-    timer_batchbasic.setEnabled(false);
-    ClosePort();
-}
-
-// ---- Node selection ----
-
-void frmBatchBasic::cboNodesList_Click() {
-    lblConfigSet->setEnabled(false);
-}
-
-void frmBatchBasic::cmdSelectNodesOK_Click() {
-    lblConfigSet->setEnabled(true);
-    m_pass.choose(SelectedDeviceIds(*cboNodesList));
 }
 
 // ---- Units and mode ----
 
-void frmBatchBasic::cboUnits_Click() {
-    const QString units = cboUnits->currentText();
-    if (units != m_appliedUnitsText)
-        txtCFSuperheat->setText(
-            Units::ConvertSuperheatEntry(txtCFSuperheat->text(), units, m_appliedUnitsText));
-    ApplyBatchUnits(units);
-}
-
-void frmBatchBasic::ApplyBatchUnits(const QString& unitsText) {
+void frmBatchBasic::ApplyUnits(const QString& unitsText) {
     lblC_F[3]->setText(BatchSettings::SetpointUnitCaption(unitsText));
     lblSHRange->setText(BatchSettings::SetpointRangeHint(unitsText));
-    m_appliedUnitsText = unitsText;
 }
 
 void frmBatchBasic::OptSHCMode_Click(int index) {
@@ -198,23 +157,12 @@ void frmBatchBasic::OptSHCMode_Click(int index) {
 
 // ---- The pass ----
 
-void frmBatchBasic::HideRangeLabels(bool visible) {
-    lblSHRange->setVisible(visible);
-    lblValveCmdBValidate->setVisible(visible);
-    lblModeFrqdisplay->setVisible(visible);
-}
-
-bool frmBatchBasic::HasRangeError() const {
-    // The labels' own flags: a hint stays set while the window is hidden.
-    return !lblSHRange->isHidden() || !lblValveCmdBValidate->isHidden() || !lblModeFrqdisplay->isHidden();
-}
-
 void frmBatchBasic::lblConfigSet_Click() {
     StartBasicBatch();
 }
 
 void frmBatchBasic::StartBasicBatch() {
-    HideRangeLabels(false);
+    HideRangeHints();
     // Only the box of the chosen mode is checked.
     if (OptSHCMode[0]->isChecked()) {
         if (BatchSettings::SetpointOutOfRange(txtCFSuperheat->text(), cboUnits->currentText()))
@@ -225,17 +173,14 @@ void frmBatchBasic::StartBasicBatch() {
     }
     if (HasRangeError())
         return;
-    HideRangeLabels(false);
-    // A refused "Set" leaves a pass under way on the values it was started with.
+    HideRangeHints();
     std::optional<PassValues> values = TakePassValues();
     if (!values) {
-        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+        ReportOverflow();
         return;
     }
     m_passValues = std::move(values);
-    m_pass.restart();
-    timer_batchbasic.setEnabled(true);
-    setCursor(Qt::WaitCursor);
+    StartPass();
 }
 
 void frmBatchBasic::timer_batchbasic_Timer() {
@@ -243,9 +188,7 @@ void frmBatchBasic::timer_batchbasic_Timer() {
 }
 
 void frmBatchBasic::CompleteBasicBatch() {
-    timer_batchbasic.setEnabled(false);
-    unsetCursor();
-    Prompts::message(kDoneText);
+    EndPass(kDoneText);
     ClosePort();
 }
 
@@ -286,21 +229,14 @@ std::optional<frmBatchBasic::PassValues> frmBatchBasic::TakePassValues() {
 }
 
 void frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
-    // A node that has left the node table since the list was filled gets nothing: its ID may now
-    // belong to no controller of the site, or to the broadcast address.
-    const int node = mod().nodeOfDeviceId(deviceId);
-    if (node == 0) {
-        Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
-        return;
-    }
-    if (!m_passValues)
+    const int node = NodeAtTick(deviceId);
+    if (node == 0 || !m_passValues)
         return;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
     // sets of values.
     const PassValues values = *m_passValues;
 
-    if (!SMRX1.PortOpen())
-        OpenPort();
+    TakePort();
     if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                    values.registers.block) != 0)
         return;
@@ -318,21 +254,10 @@ void frmBatchBasic::StoreBasicCache(int node, const PassValues& values) {
         m.targetSH.set(node - 1, *values.targetSH);
 }
 
-// ---- Exit and the port ----
+// ---- Exit ----
 
 void frmBatchBasic::lblConfgExit_Click() {
-    // The pass is not stopped: its next tick takes the port again.
-    ClosePort();
-    Hide();
-}
-
-void frmBatchBasic::OpenPort() {
-    zelk::OpenPort(SMRX1);
-}
-
-void frmBatchBasic::ClosePort() {
-    if (SMRX1.PortOpen())
-        SMRX1.setPortOpen(false);
+    ExitWindow();
 }
 
 } // namespace zelk

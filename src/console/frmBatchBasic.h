@@ -3,18 +3,14 @@
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
 #include "console/ConsoleTimer.h"
-#include "platform/Forms.h"
-#include "platform/ModbusMaster.h"
 
 #include <QString>
 #include <array>
 #include <optional>
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -30,19 +26,13 @@ namespace zelk {
 // what is typed during a pass waits for the next "Set" and its check. The pass runs on controllers
 // of a working plant, so no value may reach one unchecked.
 //
-// The timer's tick is a public method, so a test fires ticks directly instead of waiting for them.
-class frmBatchBasic : public Form {
+// The units box allows typing; only a choice from the list applies the units. The timer's tick is a
+// public method, so a test fires ticks directly instead of waiting for them.
+class frmBatchBasic : public BatchWindow {
     Q_OBJECT
 
 public:
     frmBatchBasic();
-    ~frmBatchBasic() override;
-
-    // Node selection.
-    QGroupBox* frmChooseNodes;
-    QComboBox* cboUnits; // typing allowed; only a choice from the list applies the units
-    QListWidget* cboNodesList;
-    QPushButton* cmdSelectNodesOK;
 
     // Settings.
     QGroupBox* Frame1;
@@ -62,32 +52,20 @@ public:
     QPushButton* lblConfigSet; // "Set"
     QPushButton* lblConfgExit; // "Exit"
 
-    ModbusMaster SMRX1;
     ConsoleTimer timer_batchbasic;
 
-    // Handlers, callable as the user's clicks and as the timer's ticks.
-    void cboNodesList_Click();
-    void cmdSelectNodesOK_Click();
-    void cboUnits_Click();
+    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
+    // units' are the batch window's.
     void OptSHCMode_Click(int index);
     void lblConfigSet_Click();
     void timer_batchbasic_Timer();
     void lblConfgExit_Click();
 
-    // The pass, for tests.
-    int batchIndex() const { return m_pass.batchIndex(); }
-    int chosenCount() const { return m_pass.chosenCount(); }
-    const QList<qint16>& chosenIds() const { return m_pass.chosenIds(); }
-    QString appliedUnitsText() const { return m_appliedUnitsText; }
-
 protected:
     void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
+    void ApplyUnits(const QString& unitsText) override;
 
 private:
-    void ApplyBatchUnits(const QString& unitsText);
-    void HideRangeLabels(bool visible);
-    bool HasRangeError() const;
     // What a pass writes and stores, fixed at "Set".
     struct PassValues {
         BatchSettings::BasicRegisters registers;
@@ -103,14 +81,10 @@ private:
     void WriteBasicToNode(qint16 deviceId);
     void StoreBasicCache(int node, const PassValues& values);
     void CompleteBasicBatch();
-    void OpenPort();
-    void ClosePort();
     // The caption of the first selected refrigerant option; none when no option is selected.
     std::optional<QString> selectedRefrigerant() const;
 
-    BatchPass m_pass;
     std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
-    QString m_appliedUnitsText;
     qint16 m_batchMode = 0;
     qint16 m_batchRefrigerant = 0;
 };

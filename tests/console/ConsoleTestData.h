@@ -1,16 +1,18 @@
 #pragma once
 
 // Helpers the console tests share: the network as the hub leaves it (node database and node table),
-// the simulated line on COM 1, and a console that has run its load and its start-up step.
+// a console that has run its load and its start-up step, and the driving of the batch windows.
 
+#include "console/BatchPass.h"
+#include "console/ConsoleTimer.h"
 #include "console/frmMain.h"
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
-#include "platform/Settings.h"
 
 #include "SimLine.h"
 
+#include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -18,9 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QListWidget>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
+#include <functional>
 
 namespace zelk::test {
 
@@ -61,17 +66,25 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
     return db.open() && db.replaceNodes(records);
 }
 
-// COM 1 leads to the line, at the line settings the controllers use.
-inline void useLine(sim::SimLine& line) {
-    Settings::setPortPath(1, line.devicePath());
-    mod().portnum = 1;
-    mod().comSettings = QStringLiteral("9600,n,8,2");
-}
-
 // The console after its load and its start-up step, on the System Configuration page.
 inline frmMain& loadedConsole() {
     frmMain& console = Forms::get<frmMain>();
     console.tmrGetNodeId_Timer();
+    return console;
+}
+
+// The console for a network of the nodes given, on the page given after its load and start-up step,
+// with what getting there asked of the line and showed forgotten: a test sees only what its own steps
+// cause.
+inline frmMain& consoleOnPage(const QList<NetNode>& nodes, int page, sim::SimLine& line,
+                              ScriptedPrompts& prompts) {
+    if (!seedNetwork(nodes))
+        qFatal("no node database");
+    frmMain& console = loadedConsole();
+    if (console.SSTab1->currentIndex() != page)
+        console.SSTab1->setCurrentIndex(page);
+    line.clearRequests();
+    prompts.clear();
     return console;
 }
 
@@ -109,6 +122,58 @@ inline QList<int> requestedIds(const sim::SimLine& line) {
     for (const sim::SimRequest& r : line.requests())
         out << r.deviceId;
     return out;
+}
+
+// The requests the line received, one text each: "id:fc16@31=1,2,24,500".
+inline QStringList trace(const sim::SimLine& line) {
+    QStringList out;
+    for (const sim::SimRequest& r : line.requests()) {
+        QStringList values;
+        for (const qint16 v : r.values)
+            values << QString::number(v);
+        out << QStringLiteral("%1:fc%2@%3=%4")
+                   .arg(r.deviceId)
+                   .arg(r.function)
+                   .arg(r.start)
+                   .arg(values.join(','));
+    }
+    return out;
+}
+
+// The trace of a pass over the nodes given: the requests of one node, "%1" standing for its device
+// ID, for each node in turn.
+inline QStringList requestsOf(const QStringList& perNode, const QStringList& nodes) {
+    QStringList out;
+    for (const QString& id : nodes)
+        for (const QString& r : perNode)
+            out << r.arg(id);
+    return out;
+}
+
+// ---- The batch windows ----
+
+// Selects the list rows given and confirms with "Ok".
+inline void choose(BatchWindow& w, const QList<int>& rows) {
+    w.cboNodesList->clearSelection();
+    for (const int row : rows)
+        w.cboNodesList->item(row)->setSelected(true);
+    w.cmdSelectNodesOK->click();
+}
+
+// The operator picks a units item from the list.
+inline void pickUnits(BatchWindow& w, const QString& units) {
+    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
+    w.cboUnits_Click();
+}
+
+// Fires a batch window's timer by hand until the pass has completed; the number of ticks it took.
+inline int runPass(const ConsoleTimer& timer, const std::function<void()>& tick) {
+    int ticks = 0;
+    while (timer.Enabled() && ticks < 50) {
+        tick();
+        ++ticks;
+    }
+    return ticks;
 }
 
 } // namespace zelk::test

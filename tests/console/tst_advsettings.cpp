@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/AdvancedSettingsPage.h"
 #include "console/DisplayUnits.h"
@@ -13,6 +12,7 @@
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -63,12 +63,8 @@ QStringList shownHints(const frmMain& c) {
 
 } // namespace
 
-class TestAdvSettings : public QObject {
+class TestAdvSettings : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     void setAdvanced(const QList<qint16>& regs35to44) {
         for (int i = 0; i < regs35to44.size(); ++i)
@@ -76,15 +72,7 @@ class TestAdvSettings : public QObject {
     }
 
     // The console on its Advanced Settings page, after the page's read.
-    frmMain& consoleOnPage2() {
-        if (!test::seedNetwork({{kId, ""}}))
-            qFatal("no node database");
-        frmMain& c = test::loadedConsole();
-        c.SSTab1->setCurrentIndex(2);
-        line.clearRequests();
-        prompts->clear();
-        return c;
-    }
+    frmMain& consoleOnPage2() { return test::consoleOnPage({{kId, ""}}, 2, line, *prompts); }
 
     static void reopenPage2(frmMain& c) {
         c.SSTab1->setCurrentIndex(0);
@@ -99,31 +87,17 @@ class TestAdvSettings : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(kId));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine({kId}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        line.clearFaults(kId);
+        beginTest();
         // Gains 1.00 and 0.50, flood 3.00 K, Micro Valve every 30 min, scheme B, sensitivity 50,
         // passive on, toggle off, rate of change 1.00.
         setAdvanced({100, 50, 300, 30, 2, 50, 0, 1, 0, 100});
-        test::useLine(line);
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- The values without the window ----
 

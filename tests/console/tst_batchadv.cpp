@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
@@ -12,6 +11,7 @@
 #include "service/frmManufacturerTest_adv.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -25,6 +25,10 @@
 #include <QTest>
 
 using namespace zelk;
+using test::choose;
+using test::pickUnits;
+using test::requestsOf;
+using test::trace;
 
 namespace {
 
@@ -33,22 +37,6 @@ const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Advanced parameters setup done");
 const QString kDefaultBlock = QStringLiteral("3:fc16@35=50,1,0,30,1,10");
 const QString kPassiveOn = QStringLiteral("3:fc16@42=1");
-
-// The requests the line received, one text each: "id:fc16@35=50,1,0,30,1,10".
-QStringList trace(const sim::SimLine& line) {
-    QStringList out;
-    for (const sim::SimRequest& r : line.requests()) {
-        QStringList values;
-        for (const qint16 v : r.values)
-            values << QString::number(v);
-        out << QStringLiteral("%1:fc%2@%3=%4")
-                   .arg(r.deviceId)
-                   .arg(r.function)
-                   .arg(r.start)
-                   .arg(values.join(','));
-    }
-    return out;
-}
 
 // The value a register last received on the line; kNeverWritten when it received none.
 constexpr int kNeverWritten = -99999;
@@ -60,25 +48,8 @@ int written(const sim::SimLine& line, int id, int reg) {
     return value;
 }
 
-void choose(frmBatchAdv& w, const QList<int>& rows) {
-    w.cboNodesList->clearSelection();
-    for (const int row : rows)
-        w.cboNodesList->item(row)->setSelected(true);
-    w.cmdSelectNodesOK->click();
-}
-
-void pickUnits(frmBatchAdv& w, const QString& units) {
-    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
-    w.cboUnits_Click();
-}
-
 int runPass(frmBatchAdv& w) {
-    int ticks = 0;
-    while (w.timer_batchADV.Enabled() && ticks < 50) {
-        w.timer_batchADV_Timer();
-        ++ticks;
-    }
-    return ticks;
+    return test::runPass(w.timer_batchADV, [&w] { w.timer_batchADV_Timer(); });
 }
 
 QList<QLabel*> hints(const frmBatchAdv& w) {
@@ -103,12 +74,8 @@ void unlock(frmBatchAdv& w) {
 
 } // namespace
 
-class TestBatchAdv : public QObject {
+class TestBatchAdv : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     frmBatchAdv& window() {
         frmBatchAdv& w = Forms::get<frmBatchAdv>();
@@ -127,31 +94,15 @@ class TestBatchAdv : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : kLineIds)
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine(kLineIds); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        for (const int id : kLineIds)
-            line.clearFaults(id);
-        test::useLine(line);
+        beginTest();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- Load and the default pass ----
 
@@ -393,13 +344,6 @@ private slots:
         QFETCH(bool, accepted);
         const QStringList setValues = {"%1:fc16@35=50,1,0,30,1,10", "%1:fc16@42=1", "%1:fc16@43=1,250"};
         const QStringList nextValues = {"%1:fc16@35=200,25,-700,173,3,55", "%1:fc16@42=0", "%1:fc16@43=0,50"};
-        const auto requestsOf = [](const QStringList& perNode, const QStringList& nodes) {
-            QStringList out;
-            for (const QString& id : nodes)
-                for (const QString& r : perNode)
-                    out << r.arg(id);
-            return out;
-        };
 
         frmBatchAdv& w = window();
         unlock(w);

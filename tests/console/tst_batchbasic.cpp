@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
@@ -16,6 +15,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -26,9 +26,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <functional>
 
 using namespace zelk;
+using test::choose;
+using test::pickUnits;
+using test::requestsOf;
+using test::trace;
 
 namespace {
 
@@ -37,73 +40,15 @@ const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Basic parameters setup done");
 const QString kNoNode = QStringLiteral("System10 Error 9  Subscript out of range");
 
-// The requests the line received, one text each: "id:fc16@31=1,2,24,500".
-QStringList trace(const sim::SimLine& line) {
-    QStringList out;
-    for (const sim::SimRequest& r : line.requests()) {
-        QStringList values;
-        for (const qint16 v : r.values)
-            values << QString::number(v);
-        out << QStringLiteral("%1:fc%2@%3=%4")
-                   .arg(r.deviceId)
-                   .arg(r.function)
-                   .arg(r.start)
-                   .arg(values.join(','));
-    }
-    return out;
-}
-
-// Selects the list rows given and confirms with "Ok".
-void choose(frmBatchBasic& w, const QList<int>& rows) {
-    w.cboNodesList->clearSelection();
-    for (const int row : rows)
-        w.cboNodesList->item(row)->setSelected(true);
-    w.cmdSelectNodesOK->click();
-}
-
-// The operator picks a units item from the list.
-void pickUnits(frmBatchBasic& w, const QString& units) {
-    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
-    w.cboUnits_Click();
-}
-
 // Ticks until the pass has completed; the number of ticks it took.
 int runPass(frmBatchBasic& w) {
-    int ticks = 0;
-    while (w.timer_batchbasic.Enabled() && ticks < 50) {
-        w.timer_batchbasic_Timer();
-        ++ticks;
-    }
-    return ticks;
+    return test::runPass(w.timer_batchbasic, [&w] { w.timer_batchbasic_Timer(); });
 }
-
-// Answers every box with OK and, once, runs something inside the box first, as a timer tick that
-// comes due while the box is open does.
-class NestingPrompts : public Prompts::Responder {
-public:
-    std::function<void()> insideNextBox;
-    QStringList texts;
-
-    Prompts::Answer answer(const Prompts::Request& request) override {
-        texts << request.text;
-        if (insideNextBox) {
-            const std::function<void()> run = std::move(insideNextBox);
-            insideNextBox = nullptr;
-            run();
-        }
-        return Prompts::Answer::Ok;
-    }
-    QString path(const Prompts::Request&) override { return QString(); }
-};
 
 } // namespace
 
-class TestBatchBasic : public QObject {
+class TestBatchBasic : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     frmBatchBasic& window() {
         frmBatchBasic& w = Forms::get<frmBatchBasic>();
@@ -127,33 +72,17 @@ class TestBatchBasic : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : kLineIds)
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine(kLineIds); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        for (const int id : kLineIds)
-            line.clearFaults(id);
-        test::useLine(line);
+        beginTest();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
         // The hub builds the table at its load, before any batch window can open.
         BuildRefrigerantTable();
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- Load ----
 
@@ -506,23 +435,20 @@ private slots:
 
     void tickDueInsideAMessageBoxDoesNothing() {
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
-        NestingPrompts nesting;
-        Prompts::setResponder(&nesting);
         frmBatchBasic& w = window();
         choose(w, {0, 2});
         w.lblConfigSet->click();
-        nesting.insideNextBox = [&w] {
+        prompts->insideNextBox = [&w] {
             w.timer_batchbasic_Timer();
             w.timer_batchbasic_Timer();
         };
 
         w.timer_batchbasic_Timer();
-        QCOMPARE(nesting.texts, QStringList({"COM1 is not available."}));
+        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available."}));
         QCOMPARE(w.batchIndex(), 1);
 
         runPass(w);
-        QCOMPARE(nesting.texts, QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
-        Prompts::setResponder(prompts.get());
+        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
     }
 
     void exitDuringAPassLetsItFinish() {
@@ -621,13 +547,6 @@ private slots:
         QFETCH(QString, nextMode);
         QFETCH(QString, nextTargetSH);
         const QStringList ids = {"3", "5", "9"};
-        const auto requestsOf = [](const QStringList& perNode, const QStringList& nodes) {
-            QStringList out;
-            for (const QString& id : nodes)
-                for (const QString& r : perNode)
-                    out << r.arg(id);
-            return out;
-        };
         const QStringList setValues = {"%1:fc16@31=1,2,24,500"}; // control, R404A, 5 K
 
         frmBatchBasic& w = window();

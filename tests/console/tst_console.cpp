@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/DisplayUnits.h"
 #include "console/frmMain.h"
@@ -12,9 +11,10 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "platform/ModbusMaster.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -43,40 +43,22 @@ bool tabChoosable(const frmMain& c, int page) {
 
 } // namespace
 
-class TestConsole : public QObject {
+class TestConsole : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
-
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : kIds)
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine(kIds); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        test::useLine(line);
+        beginTest();
         for (const int id : kIds) {
             line.setValue(id, REG_DEVICE_MODE, 1);
             line.setValue(id, REG_SH_SETPOINT, 500);
         }
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- Load ----
 
@@ -387,10 +369,7 @@ private slots:
         QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
         test::settle();
         // The port is free for the next holder.
-        ModbusMaster other(100, 100);
-        other.setCommPort(1);
-        other.setPortOpen(true);
-        QCOMPARE(other.LastErrorNumber(), 0);
+        QVERIFY(test::portIsFree());
     }
 
     void closeBoxEndsTheProgram() {

@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "hub/frmSlaveIDSetup.h"
@@ -7,12 +6,13 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "platform/ModbusMaster.h"
 #include "plots/frmgraph.h"
 #include "service/frmBootloader_PW.h"
 #include "service/frmManufacturerTest.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -25,48 +25,16 @@
 #include <QTest>
 
 using namespace zelk;
+using test::portIsFree;
 
-namespace {
-
-bool portIsFree() {
-    ModbusMaster other(100, 100);
-    other.setCommPort(1);
-    other.setPortOpen(true);
-    return other.LastErrorNumber() == 0;
-}
-
-} // namespace
-
-class TestNavigation : public QObject {
+class TestNavigation : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
-
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : {2, 4, 7})
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
-
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        test::useLine(line);
-        line.clearRequests();
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void initTestCase() { startLine({2, 4, 7}); }
+    void cleanupTestCase() { restoreTimeouts(); }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     // ---- Back to Setup ----
 

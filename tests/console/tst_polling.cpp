@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "link/CommunicationModule.h"
@@ -7,8 +6,10 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <functional>
 
 using namespace zelk;
 using test::dashes;
@@ -28,29 +28,7 @@ namespace {
 
 const QList<int> kIds = {3, 4, 5, 7, 9};
 
-// Short enough that a silent controller costs a fraction of a second.
-constexpr int kTestRcvMs = 80;
-
 const QString kInitialising = QStringLiteral("Initialization in process...");
-
-// Answers every message box with OK and, once, runs something inside the box first, as a timer tick
-// that fires while the box is open does.
-class NestingPrompts : public Prompts::Responder {
-public:
-    std::function<void()> insideNextBox;
-    QStringList texts;
-
-    Prompts::Answer answer(const Prompts::Request& request) override {
-        texts << request.text;
-        if (insideNextBox) {
-            const std::function<void()> run = std::move(insideNextBox);
-            insideNextBox = nullptr;
-            run();
-        }
-        return Prompts::Answer::Ok;
-    }
-    QString path(const Prompts::Request&) override { return QString(); }
-};
 
 bool noticeShown(const frmMain& c, const QString& text, quint32 colour) {
     return !c.lblProcessing->isHidden() && c.lblProcessing->text() == text &&
@@ -59,12 +37,8 @@ bool noticeShown(const frmMain& c, const QString& text, quint32 colour) {
 
 } // namespace
 
-class TestPolling : public QObject {
+class TestPolling : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // A controller in normal operation with values that decode to round texts.
     void setStatus(int id, int pwm = 2665) {
@@ -115,32 +89,16 @@ class TestPolling : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(kTestRcvMs, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : kIds)
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine(kIds); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        for (const int id : kIds) {
-            line.clearFaults(id);
+        beginTest();
+        for (const int id : kIds)
             setStatus(id);
-        }
-        test::useLine(line);
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- One node ----
 
@@ -480,18 +438,16 @@ private slots:
         line.clearRequests();
         Settings::setPortPath(1, env->file("no-such-device"));
         c.SMRX1.setPortOpen(false);
-        NestingPrompts nesting;
-        Prompts::setResponder(&nesting);
-        nesting.insideNextBox = [&c] {
+        prompts->clear();
+        prompts->insideNextBox = [&c] {
             c.tmrLogData_Timer();
             c.tmrMessage_Timer();
             c.tmrStatusDisplay_Timer();
         };
 
         c.tmrLogData_Timer();
-        Prompts::setResponder(prompts.get());
 
-        QCOMPARE(nesting.texts, QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         QCOMPARE(c.PollCursor(), qint16(2));
         QVERIFY(line.requests().isEmpty());
     }

@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/DataLogFile.h"
 #include "console/DisplayUnits.h"
@@ -11,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <functional>
-#include <utility>
 
 using namespace zelk;
 using test::fileBytes;
@@ -102,29 +100,12 @@ bool idleLook(const QPushButton& b, const QString& caption) {
            b.font().pointSizeF() == 11 && b.font().bold();
 }
 
-// Answers as ScriptedPrompts does; while a message box is open it can run what the event loop of
-// a modal box would run, such as a timer tick.
-class Prompter : public test::ScriptedPrompts {
-public:
-    std::function<void()> duringMessage;
-
-    Prompts::Answer answer(const Prompts::Request& request) override {
-        const Prompts::Answer a = ScriptedPrompts::answer(request);
-        if (const std::function<void()> hook = std::exchange(duringMessage, nullptr))
-            hook();
-        return a;
-    }
-};
-
 } // namespace
 
-class TestRecording : public QObject {
+class TestRecording : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<Prompter> prompts;
     std::unique_ptr<TestClock> clock;
-    sim::SimLine line;
 
     void setStatus(int id) {
         line.setValue(id, REG_PRESSURE_ABS, 1861); // 12.30 psig
@@ -172,33 +153,19 @@ class TestRecording : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        for (const int id : kIds)
-            QVERIFY(line.addDevice(id));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine(kIds); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<Prompter>();
+        beginTest();
         clock = std::make_unique<TestClock>();
-        for (const int id : kIds) {
-            line.clearFaults(id);
+        for (const int id : kIds)
             setStatus(id);
-        }
-        test::useLine(line);
-        line.clearRequests();
     }
 
     void cleanup() {
-        Forms::unloadAll();
-        test::settle();
+        endTest();
         clock.reset();
-        prompts.reset();
-        env.reset();
     }
 
     // ---- One file ----
@@ -296,7 +263,7 @@ private slots:
             prompts->queuePath(path);
         // The poll timer fires while the box is open: a start that failed records nothing, so the
         // tick neither writes nor opens a second box.
-        prompts->duringMessage = [&c] { c.tmrStatusDisplay_Timer(); };
+        prompts->insideNextBox = [&c] { c.tmrStatusDisplay_Timer(); };
 
         c.lblSavestatusdata_Click();
 

@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
@@ -12,6 +11,7 @@
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -51,12 +51,8 @@ void chooseUnits(frmMain& c, const QString& units) {
 
 } // namespace
 
-class TestSysConfig : public QObject {
+class TestSysConfig : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // A controller in control mode with refrigerant R22, frequency 30 Hz and set point 5.00 K.
     void setBasic(int mode, int refrigerant = 6, int setPoint = 500) {
@@ -68,14 +64,7 @@ class TestSysConfig : public QObject {
     }
 
     // The console on its System Configuration page for a network of one node, after the load's reads.
-    frmMain& consoleOnPage1() {
-        if (!test::seedNetwork({{kId, "Line 1"}}))
-            qFatal("no node database");
-        frmMain& c = test::loadedConsole();
-        line.clearRequests();
-        prompts->clear();
-        return c;
-    }
+    frmMain& consoleOnPage1() { return test::consoleOnPage({{kId, "Line 1"}}, 1, line, *prompts); }
 
     // The operator opens the page anew: one read.
     static void reopenPage1(frmMain& c) {
@@ -84,29 +73,15 @@ class TestSysConfig : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(kId));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine({kId}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        line.clearFaults(kId);
+        beginTest();
         setBasic(1);
-        test::useLine(line);
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- The values without the window ----
 

@@ -1,5 +1,4 @@
 #include "ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "link/CommunicationModule.h"
@@ -9,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -49,46 +49,21 @@ void enter(frmMain& c, int page) {
 
 } // namespace
 
-class TestTabs : public QObject {
+class TestTabs : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
-
-    frmMain& console() {
-        if (!test::seedNetwork({{kId, "Line 5"}}))
-            qFatal("no node database");
-        frmMain& c = test::loadedConsole();
-        line.clearRequests();
-        prompts->clear();
-        return c;
-    }
+    frmMain& console() { return test::consoleOnPage({{kId, "Line 5"}}, 1, line, *prompts); }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(kId));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine({kId}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        line.clearFaults(kId);
+        beginTest();
         line.setValue(kId, REG_DEVICE_MODE, 1);
-        test::useLine(line);
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     void commandColumnPerPage_data() {
         QTest::addColumn<int>("page");

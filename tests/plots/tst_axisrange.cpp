@@ -5,6 +5,7 @@
 #include "plots/frmgraph.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,11 +48,8 @@ AxisLimits moved() {
 
 } // namespace
 
-class TestAxisRange : public QObject {
+class TestAxisRange : public QObject, protected test::WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
 
     frmMain& consoleIn(const QString& units) {
         frmMain& c = Forms::get<frmMain>();
@@ -61,16 +59,8 @@ class TestAxisRange : public QObject {
     }
 
 private slots:
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-    }
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     void setStoresInBaseUnits_data() {
         QTest::addColumn<QString>("caption");

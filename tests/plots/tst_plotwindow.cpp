@@ -1,5 +1,4 @@
 #include "../console/ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "link/CommunicationModule.h"
@@ -11,6 +10,7 @@
 #include "plots/frmgraph.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -24,8 +24,6 @@
 using namespace zelk;
 
 namespace {
-
-constexpr int kTestRcvMs = 80;
 
 const QString kSensor = QStringLiteral("Superheat Sensor");
 
@@ -70,12 +68,8 @@ QList<quint32> colours(const PlotBox& box) {
 
 } // namespace
 
-class TestPlotWindow : public QObject {
+class TestPlotWindow : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // The console on its Status page with the plot window shown by "View Plot(s)", chooser on the
     // console's node.
@@ -87,10 +81,8 @@ class TestPlotWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(kTestRcvMs, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
+        startLine({3, 5, 9});
         for (const int id : {3, 5, 9}) {
-            QVERIFY(line.addDevice(id));
             line.setValue(id, REG_PRESSURE_ABS, 1861); // 84.77 kPa gauge
             line.setValue(id, REG_EVAP_TEMP, -500);
             line.setValue(id, REG_CALC_SUPERHEAT, 500);
@@ -98,21 +90,9 @@ private slots:
         }
     }
 
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
-
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        test::useLine(line);
-        line.clearRequests();
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { restoreTimeouts(); }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     // ---- Units from the console ----
 

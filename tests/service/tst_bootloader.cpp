@@ -1,5 +1,4 @@
 #include "console/ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "hub/frmSlaveIDSetup.h"
@@ -9,14 +8,15 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
 #include "platform/Timing.h"
 #include "plots/frmgraph.h"
 #include "service/BootloaderText.h"
 #include "service/frmBootloader_PW.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -76,12 +76,8 @@ const QString kSummaryHeader =
 
 Q_DECLARE_METATYPE(Write)
 
-class TestBootloader : public QObject {
+class TestBootloader : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // The window behind the code, for the node of the given item text.
     frmBootloader_PW& unlocked(const QString& nodeText) {
@@ -94,34 +90,19 @@ class TestBootloader : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(5));
-        QVERIFY(line.addDevice(9));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine({5, 9}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        test::useLine(line);
+        beginTest();
         for (const int id : {5, 9}) {
-            line.clearFaults(id);
             line.setValue(id, kTypeReg, 37);
             line.setValue(id, kModeReg, 0);
         }
-        line.clearRequests();
         QVERIFY(test::seedNetwork({{5, "Pump room"}, {9, ""}}));
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- The texts ----
 
@@ -622,10 +603,7 @@ private slots:
         QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
         test::settle();
         // The port is free again.
-        ModbusMaster other(100, 100);
-        other.setCommPort(1);
-        other.setPortOpen(true);
-        QCOMPARE(other.LastErrorNumber(), 0);
+        QVERIFY(test::portIsFree());
     }
 
     void cancelKeepsTheWindowForLater() {

@@ -1,5 +1,4 @@
 #include "console/ConsoleTestData.h"
-#include "link/OpenPort.h"
 
 #include "console/frmMain.h"
 #include "link/AccessCodes.h"
@@ -8,11 +7,12 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
 #include "service/frmManufacturerTest.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace zelk;
+using test::portIsFree;
 
 namespace {
 
@@ -42,21 +43,10 @@ QList<QPair<int, int>> diagnosticsWrites(const sim::SimLine& line) {
     return out;
 }
 
-bool portIsFree() {
-    ModbusMaster other(100, 100);
-    other.setCommPort(1);
-    other.setPortOpen(true);
-    return other.LastErrorNumber() == 0;
-}
-
 } // namespace
 
-class TestManufacturerTest : public QObject {
+class TestManufacturerTest : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // The console polling on the Status page with node 2 (device ID 9) selected, after a click on
     // "Diagnostics".
@@ -70,22 +60,13 @@ class TestManufacturerTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ConfigWindowTimeouts::setForTesting(80, 100);
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(5));
-        QVERIFY(line.addDevice(9));
-    }
-
-    void cleanupTestCase() { ConfigWindowTimeouts::setForTesting(0, 0); }
+    void initTestCase() { startLine({5, 9}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        test::useLine(line);
+        beginTest();
         line.setLineSettingsCheck(false);
         for (const int id : {5, 9}) {
-            line.clearFaults(id);
             line.setValue(id, REG_DIAGNOSTICS_MODE, 0);
             line.setValue(id, REG_FW_COM_SETTINGS_TYPE, 0);
         }
@@ -93,11 +74,8 @@ private slots:
     }
 
     void cleanup() {
-        Forms::unloadAll();
-        test::settle();
+        endTest();
         line.setLineSettingsCheck(false);
-        prompts.reset();
-        env.reset();
     }
 
     void refusedEntries_data() {

@@ -8,6 +8,7 @@
 #include "service/frmManufacturerTest_adv.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,11 +36,8 @@ bool locked(const frmBatchAdv& w) {
 
 } // namespace
 
-class TestManufacturerTestAdv : public QObject {
+class TestManufacturerTestAdv : public QObject, protected test::WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
 
     // The batch window shown, and its "Diagnostics" clicked while locked.
     std::pair<frmBatchAdv*, frmManufacturerTest_adv*> openDialog() {
@@ -50,17 +48,8 @@ class TestManufacturerTestAdv : public QObject {
     }
 
 private slots:
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     void dialogOpensEmptyAndModeless() {
         auto [batch, dialog] = openDialog();

@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompts.h"
 
+#include <utility>
+
 namespace zelk::test {
 
 ScriptedPrompts::ScriptedPrompts() : m_previous(Prompts::responder()) {
@@ -25,6 +27,13 @@ QString ScriptedPrompts::lastText() const {
 
 Prompts::Answer ScriptedPrompts::answer(const Prompts::Request& request) {
     m_requests.append(request);
+    const Prompts::Answer scripted = nextAnswer(request);
+    if (const std::function<void()> run = std::exchange(insideNextBox, nullptr))
+        run();
+    return scripted;
+}
+
+Prompts::Answer ScriptedPrompts::nextAnswer(const Prompts::Request& request) {
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     switch (request.buttons) {

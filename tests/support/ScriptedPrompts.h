@@ -4,12 +4,17 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace zelk::test {
 
 // Stands in for every message box and dialog while it lives: records each prompt and answers from
 // a script, so no test waits on a modal box. Unscripted message boxes are answered with their
 // first button (OK or Yes); unscripted file dialogs are cancelled.
+//
+// A real message box runs a nested event loop: a test shows what happens there (a timer tick that
+// comes due while the box is open) by setting insideNextBox, which runs once, inside the next message
+// box, after the box is recorded.
 class ScriptedPrompts : public Prompts::Responder {
 public:
     ScriptedPrompts();
@@ -25,10 +30,14 @@ public:
     int count() const { return static_cast<int>(m_requests.size()); }
     void clear() { m_requests.clear(); }
 
+    std::function<void()> insideNextBox;
+
     Prompts::Answer answer(const Prompts::Request& request) override;
     QString path(const Prompts::Request& request) override;
 
 private:
+    Prompts::Answer nextAnswer(const Prompts::Request& request);
+
     Prompts::Responder* m_previous;
     QList<Prompts::Request> m_requests;
     QList<Prompts::Answer> m_answers;

@@ -1,6 +1,7 @@
 #include "support/SimLineFixture.h"
 
 #include "platform/AppPaths.h"
+#include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,13 @@ SimLineFixture::~SimLineFixture() {
 
 void SimLineFixture::mapPort(int comPort, const QString& path) {
     Settings::setPortPath(comPort, path);
+}
+
+bool portIsFree(int comPort) {
+    ModbusMaster other(100, 100);
+    other.setCommPort(comPort);
+    other.setPortOpen(true);
+    return other.LastErrorNumber() == 0;
 }
 
 } // namespace zelk::test

@@ -35,4 +35,7 @@ private:
     bool m_ready = false;
 };
 
+// Whether another master of this program can open COM n now: no window holds it.
+bool portIsFree(int comPort = 1);
+
 } // namespace zelk::test
