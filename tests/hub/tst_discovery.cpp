@@ -6,6 +6,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,9 @@ const QString kHeader = "DeviceID" + blanks(14) + "Serial Number" + blanks(26) +
 
 } // namespace
 
-class TestDiscovery : public QObject {
+class TestDiscovery : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
     std::unique_ptr<test::SimLineFixture> line;
     std::unique_ptr<ModbusMaster> master;
     std::unique_ptr<Discovery> discovery;
@@ -89,8 +88,7 @@ class TestDiscovery : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
+        beginTest();
         mod().LoadComSettings();
         statuses.clear();
         timer.clear();
@@ -102,8 +100,7 @@ private slots:
         discovery.reset();
         master.reset();
         line.reset();
-        prompts.reset();
-        env.reset();
+        endTest();
     }
 
     // "Fast" on a line without controllers: 247 probe ticks, the end tick, a header-only list and

@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -52,21 +53,24 @@ frmSlaveIDSetup& hubThroughPortWindow() {
 
 } // namespace
 
-class TestHubRoad : public QObject {
+class TestHubRoad : public QObject, protected test::WindowTest {
     Q_OBJECT
 
+    // Each test's own line, kept until its windows are gone.
+    std::unique_ptr<test::SimLineFixture> fixture;
+
 private slots:
+    void init() { beginTest(); }
+
     void cleanup() {
-        Forms::unloadAll();
-        settle();
+        endTest();
+        fixture.reset();
     }
 
     void surveyLeadsThroughTheViewerToTheConsole() {
-        test::TestEnv env;
-        test::ScriptedPrompts prompts;
-        test::SimLineFixture fixture({1, 2});
-        QVERIFY(fixture.isReady());
-        sim::SimLine& line = fixture.line();
+        fixture = std::make_unique<test::SimLineFixture>(QList<int>{1, 2});
+        QVERIFY(fixture->isReady());
+        sim::SimLine& line = fixture->line();
         QVERIFY(test::seedNodes({{1, serialOf(line, 1), "Roof"}, {2, serialOf(line, 2), "Cellar"}}));
 
         frmSlaveIDSetup& hub = hubThroughPortWindow();
@@ -102,11 +106,9 @@ private slots:
     // "Next" again while the viewer of the last survey is still open: the old viewer goes as by its
     // close box, with its log, and the viewer shows the new log and its serial check.
     void newSurveyReplacesAnOpenViewer() {
-        test::TestEnv env;
-        test::ScriptedPrompts prompts;
-        test::SimLineFixture fixture({1, 2});
-        QVERIFY(fixture.isReady());
-        sim::SimLine& line = fixture.line();
+        fixture = std::make_unique<test::SimLineFixture>(QList<int>{1, 2});
+        QVERIFY(fixture->isReady());
+        sim::SimLine& line = fixture->line();
         QVERIFY(test::seedNodes({{1, serialOf(line, 1), ""}, {2, serialOf(line, 2), ""}}));
         frmSlaveIDSetup& hub = hubThroughPortWindow();
 
@@ -114,13 +116,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>(), 10000);
         QPointer<frmTestResult> first = Forms::ifLoaded<frmTestResult>();
         // As if the first survey had been a while ago: its log has a name of its own.
-        const QString firstLog = env.file("log_2000-01-01_1-2-3.txt");
+        const QString firstLog = env->file("log_2000-01-01_1-2-3.txt");
         QVERIFY(QFile::rename(hub.logFileName, firstLog));
         hub.logFileName = firstLog;
 
         line.setValue(2, REG_SERIAL_NUMBER_3, 0x0101); // the database no longer matches node 2
         const QString newSerial = serialOf(line, 2);
-        prompts.clear();
+        prompts->clear();
         hub.cmdTestDB->click();
         QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer1.isActive(), 10000);
         settle();
@@ -133,21 +135,19 @@ private slots:
         QVERIFY(hub.logFileName != firstLog);
         QVERIFY(QFile::exists(hub.logFileName));
         QVERIFY(viewer->txtTestResultLog->toPlainText().contains(newSerial));
-        QCOMPARE(prompts.lastText(), QString("SerialNumber mismatch found between database and the FW. "
-                                             "Please check the software manual for the details."));
+        QCOMPARE(prompts->lastText(), QString("SerialNumber mismatch found between database and the FW. "
+                                              "Please check the software manual for the details."));
     }
 
     void discoveryFromTheMenuLoadsTheDatabase() {
-        test::TestEnv env;
-        test::ScriptedPrompts prompts;
         // At the top of the address range, so the pass ends without waiting on silent IDs.
-        test::SimLineFixture fixture({246, 247});
-        QVERIFY(fixture.isReady());
-        sim::SimLine& line = fixture.line();
+        fixture = std::make_unique<test::SimLineFixture>(QList<int>{246, 247});
+        QVERIFY(fixture->isReady());
+        sim::SimLine& line = fixture->line();
 
         frmSlaveIDSetup& hub = hubThroughPortWindow();
         QCOMPARE(hub.cboSlaveIDList->count(), 0);
-        prompts.queueAnswer(Prompts::Answer::Yes);
+        prompts->queueAnswer(Prompts::Answer::Yes);
         hub.menuQuickDiscovery_Click();
         QVERIFY(hub.Timer2.isActive());
         QVERIFY(!hub.menuNormalDiscovery->isEnabled());
@@ -156,7 +156,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer2.isActive(), 10000);
         settle();
         QVERIFY(hub.menuNormalDiscovery->isEnabled());
-        QCOMPARE(prompts.requests().last().title, QString("Quit"));
+        QCOMPARE(prompts->requests().last().title, QString("Quit"));
         QCOMPARE(test::storedNodes(),
                  (QList<test::Node>{{246, serialOf(line, 246), ""}, {247, serialOf(line, 247), ""}}));
         QCOMPARE(hub.cboSlaveIDList->count(), 2);
@@ -165,10 +165,8 @@ private slots:
     }
 
     void closingTheHubEndsTheProgramAndTheConsole() {
-        test::TestEnv env;
-        test::ScriptedPrompts prompts;
-        test::SimLineFixture fixture({1});
-        QVERIFY(fixture.isReady());
+        fixture = std::make_unique<test::SimLineFixture>(QList<int>{1});
+        QVERIFY(fixture->isReady());
         frmSlaveIDSetup& hub = hubThroughPortWindow();
         Forms::get<frmMain>();
         hub.close();

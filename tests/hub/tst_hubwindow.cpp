@@ -8,10 +8,11 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "platform/Settings.h"
 #include "platform/Timing.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -27,6 +28,7 @@
 
 using namespace zelk;
 using test::Node;
+using test::portIsFree;
 
 namespace {
 
@@ -44,24 +46,10 @@ QStringList rowTexts(const QListWidget& list) {
     return out;
 }
 
-// Whether the port of COM1 is free for another master.
-bool portIsFree() {
-    ModbusMaster other(300, 500);
-    other.setCommPort(1);
-    other.setPortOpen(true);
-    const bool free = other.LastErrorNumber() == 0;
-    other.setPortOpen(false);
-    return free;
-}
-
 } // namespace
 
-class TestHubWindow : public QObject {
+class TestHubWindow : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     // The hub on screen, holding its port as after a re-assignment.
     frmSlaveIDSetup& hubWithOpenPort() {
@@ -73,25 +61,10 @@ class TestHubWindow : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(line.start(), qPrintable(line.errorString()));
-        QVERIFY(line.addDevice(1));
-    }
-
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        Settings::setPortPath(1, line.devicePath());
-        mod().portnum = 1;
-        mod().comSettings = "9600,n,8,2";
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void initTestCase() { startLine({1}); }
+    void cleanupTestCase() { restoreTimeouts(); }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     void loadShowsTheDatabase() {
         QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}, {3, "2112010003", ""}}));

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QLabel>
@@ -52,11 +53,8 @@ const QString kDupSerial =
 
 } // namespace
 
-class TestNodeListFile : public QObject {
+class TestNodeListFile : public QObject, protected test::WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
 
     frmSlaveIDSetup& hub() { return Forms::get<frmSlaveIDSetup>(); }
 
@@ -67,17 +65,8 @@ class TestNodeListFile : public QObject {
     }
 
 private slots:
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     void headerIs67Characters() {
         QCOMPARE(NodeListHeader().toLatin1(), kHeader);

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -51,12 +52,8 @@ const QList<int> kLineIds = {5, 7, 9, 12, 20};
 
 } // namespace
 
-class TestReassign : public QObject {
+class TestReassign : public QObject, protected test::LineTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    sim::SimLine line;
 
     frmSlaveIDSetup& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
         frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
@@ -73,31 +70,24 @@ class TestReassign : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(line.start(), qPrintable(line.errorString())); }
+    void initTestCase() { startLine({}); }
+    void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
+        beginTest();
+        // A test moves controllers: each finds them back at 5, 7 and 9.
         for (const int id : line.deviceIds())
             line.removeDevice(id);
+        // A fault may sit on an ID that holds no controller now.
         for (const int id : kLineIds)
             line.clearFaults(id);
         for (const int id : {5, 7, 9})
             QVERIFY(line.addDevice(id));
-        Settings::setPortPath(1, line.devicePath());
-        mod().portnum = 1;
-        mod().comSettings = "9600,n,8,2";
         QVERIFY(
             test::seedNodes({{5, simSerial(5), "old"}, {7, simSerial(7), ""}, {9, simSerial(9), "Hall"}}));
-        line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        test::settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     void listedControllerMovesToTheEnd() {
         frmSlaveIDSetup& w = hubWith("5", "12", "Roof");

@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +70,9 @@ template <> char* toString(const SimRequestView& r) {
 }
 } // namespace QTest
 
-class TestSurvey : public QObject {
+class TestSurvey : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
     std::unique_ptr<test::SimLineFixture> line;
     std::unique_ptr<ModbusMaster> master;
     std::unique_ptr<Survey> survey;
@@ -116,8 +115,7 @@ class TestSurvey : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
+        beginTest();
         BuildRefrigerantTable();
         mod().LoadComSettings(); // no config.txt: type 0, "9600,n,8,2"
         statuses.clear();
@@ -130,8 +128,7 @@ private slots:
         survey.reset();
         master.reset();
         line.reset();
-        prompts.reset();
-        env.reset();
+        endTest();
     }
 
     // ---- The survey log's format ----

@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,11 +40,8 @@ const QByteArray kLog = (SurveyLogFile::Header() + "\r\n" + kLine1 + "\r\n" + kL
 
 } // namespace
 
-class TestTestResult : public QObject {
+class TestTestResult : public QObject, protected test::WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
 
     QString logPath() const { return env->file("log_2024-02-29_7-3-9.txt"); }
 
@@ -66,17 +64,8 @@ class TestTestResult : public QObject {
     }
 
 private slots:
-    void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
-    }
-
-    void cleanup() {
-        Forms::unloadAll();
-        settle();
-        prompts.reset();
-        env.reset();
-    }
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
 
     // ---- The display form ----
 

@@ -9,7 +9,9 @@
 #include "platform/Forms.h"
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include "SimLine.h"
 
@@ -24,11 +26,11 @@ using namespace zelk;
 using test::fileBytes;
 using test::settle;
 
-class TestStartup : public QObject {
+// The line is the test's own rather than a LineTest's: the port window starts from no port chosen
+// and the line settings of config.txt, and the tests check both.
+class TestStartup : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TestEnv> env;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
     sim::SimLine line;
 
     // Every COM number leads to the simulated line, so the entry alone decides which port opens.
@@ -53,17 +55,11 @@ private slots:
     }
 
     void init() {
-        env = std::make_unique<test::TestEnv>();
-        prompts = std::make_unique<test::ScriptedPrompts>();
+        beginTest();
         line.clearRequests();
     }
 
-    void cleanup() {
-        Forms::unloadAll();
-        settle();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { endTest(); }
 
     void portEntries_data() {
         QTest::addColumn<QString>("entry");
@@ -136,11 +132,7 @@ private slots:
         QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
         QVERIFY(!Forms::get<frmSlaveIDSetup>().SMRX1.PortOpen());
         // Another master takes the port at once: the test opening did not keep it.
-        ModbusMaster other(300, 500);
-        other.setCommPort(1);
-        other.setPortOpen(true);
-        QCOMPARE(other.LastErrorNumber(), 0);
-        other.setPortOpen(false);
+        QVERIFY(test::portIsFree());
         QVERIFY(line.requests().isEmpty()); // the test opening sends nothing
     }
 
