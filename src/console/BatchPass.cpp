@@ -2,7 +2,6 @@
 
 #include "console/DisplayUnits.h"
 #include "console/NodeItemText.h"
-#include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "link/OpenPort.h"
 #include "platform/Prompts.h"
@@ -31,15 +30,7 @@ QString BatchFailureText(const BatchFailure& failure) {
 }
 
 void LoadBatchNodeList(QListWidget& list) {
-    NodeDatabase db;
-    if (!db.open())
-        return;
-    const std::optional<QList<NodeRecord>> records = db.records();
-    db.close();
-    if (!records)
-        return;
-    for (const NodeRecord& record : *records)
-        list.addItem(NodeItemText(record.slaveId, record.remarks));
+    list.addItems(NodeItemTextsOfDatabase());
 }
 
 QList<qint16> SelectedDeviceIds(const QListWidget& list) {

@@ -1,5 +1,6 @@
 #include "console/NodeItemText.h"
 
+#include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Numbers.h"
@@ -33,6 +34,18 @@ int DeviceIdOfItemText(const QString& text) {
 
 int NodeOfItemText(const QString& text) {
     return mod().nodeOfDeviceId(DeviceIdOfItemText(text));
+}
+
+QStringList NodeItemTextsOfDatabase() {
+    NodeDatabase db;
+    if (!db.open())
+        return {};
+    const std::optional<QList<NodeRecord>> records = db.records();
+    db.close();
+    QStringList texts;
+    for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
+        texts.append(NodeItemText(record.slaveId, record.remarks));
+    return texts;
 }
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The text that names a node in the console's node selector, the plot window's node list and the
 // batch windows' lists, and the way back from it to the node.
@@ -16,5 +17,9 @@ int DeviceIdOfItemText(const QString& text);
 
 // The node number of an item text in the module's node table; 0 when its device ID is not a node.
 int NodeOfItemText(const QString& text);
+
+// The item texts of the node database's records in their stored order. A database that cannot be
+// read gives no items and no message: the hub has reported it already.
+QStringList NodeItemTextsOfDatabase();
 
 } // namespace zelk

@@ -3,7 +3,6 @@
 #include "console/AdvancedSettingsPage.h"
 #include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
-#include "hub/NodeDatabase.h"
 #include "hub/frmSlaveIDSetup.h"
 #include "hub/frmTestResult.h"
 #include "link/CommunicationModule.h"
@@ -161,18 +160,9 @@ void frmMain::resetPerNodeArrays(int count) {
 }
 
 void frmMain::LoadNodeList() {
-    // The list is read with failures passed over: a database that cannot be read leaves the lists as
-    // they are, without a message (the hub has reported it already).
-    NodeDatabase db;
-    if (!db.open())
-        return;
-    const std::optional<QList<NodeRecord>> records = db.records();
-    db.close();
-    if (!records)
-        return;
+    // A database that cannot be read leaves the lists as they are.
     bool first = true;
-    for (const NodeRecord& record : *records) {
-        const QString text = NodeItemText(record.slaveId, record.remarks);
+    for (const QString& text : NodeItemTextsOfDatabase()) {
         cboNodes->addItem(text);
         AddPlotNodeItem(text);
         if (!first)
@@ -317,15 +307,8 @@ void frmMain::ComViewPlot_Click() {
     ++plot_trigger_count;
     if (plot_trigger_count == 1)
         graph.first_plot = true;
-    // The list is refilled with failures passed over: a database that cannot be read leaves it
-    // empty, and the window is shown all the same.
-    NodeDatabase db;
-    if (db.open()) {
-        const std::optional<QList<NodeRecord>> records = db.records();
-        db.close();
-        for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
-            graph.cboNodes_plot->addItem(NodeItemText(record.slaveId, record.remarks));
-    }
+    // A database that cannot be read leaves the list empty, and the window is shown all the same.
+    graph.cboNodes_plot->addItems(NodeItemTextsOfDatabase());
     // The console's node; one the plot list does not hold leaves it without a selection.
     graph.cboNodes_plot->setCurrentIndex(graph.cboNodes_plot->findText(cboNodes->currentText()));
     graph.Show();
