@@ -45,10 +45,7 @@ bool notANumber(const QString& text) {
 
 // Blank, not a number, or outside low..high (bounds included).
 bool refused(const QString& text, double low, double high) {
-    if (notANumber(text))
-        return true;
-    const double v = Num::Val(text);
-    return v < low || v > high;
+    return !Num::IsNumberWithin(text, low, high);
 }
 
 QString hundredths(qint16 reg) {

@@ -13,10 +13,7 @@ const QString kFahrenheitCaption = QStringLiteral("\u00B0F");
 
 // A box fails when it is blank, holds more than a number, or its number lies outside low..high.
 bool outside(const QString& text, double low, double high) {
-    if (text.trimmed().isEmpty() || !Num::IsNumeric(text))
-        return true;
-    const double v = Num::Val(text);
-    return v < low || v > high;
+    return !Num::IsNumberWithin(text, low, high);
 }
 
 } // namespace

@@ -42,10 +42,7 @@ constexpr float kImperialFactor = 9.0f / 5.0f;
 
 // Blank, not a number, or outside low..high (bounds included).
 bool refused(const QString& text, double low, double high) {
-    if (text.trimmed().isEmpty() || !Num::IsNumeric(text))
-        return true;
-    const double v = Num::Val(text);
-    return v < low || v > high;
+    return !Num::IsNumberWithin(text, low, high);
 }
 
 // Int of x judged on its decimal text of 15 significant digits: the binary product of an entry with

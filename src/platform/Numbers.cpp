@@ -251,4 +251,11 @@ QString Plain(double value) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+bool IsNumberWithin(const QString& text, double low, double high) {
+    if (text.trimmed().isEmpty() || !IsNumeric(text))
+        return false;
+    const double v = Val(text);
+    return v >= low && v <= high;
+}
+
 } // namespace zelk::Num

@@ -36,4 +36,8 @@ QString Plain(double value);
 // True when the whole text (blanks around allowed) is a number, as Val would read it.
 bool IsNumeric(const QString& text);
 
+// True when the text is a number (as IsNumeric) within low..high, bounds included: the check of an
+// entry box against its range hint.
+bool IsNumberWithin(const QString& text, double low, double high);
+
 } // namespace zelk::Num

@@ -15,6 +15,8 @@ private slots:
     void val();
     void isNumeric_data();
     void isNumeric();
+    void numberWithin_data();
+    void numberWithin();
     void intFloors_data();
     void intFloors();
     void cint_data();
@@ -81,6 +83,28 @@ void TestNumbers::isNumeric() {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(Num::IsNumeric(text), expected);
+}
+
+void TestNumbers::numberWithin_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    // Checked against 0.5 .. 25, bounds included.
+    QTest::newRow("inside") << "5" << true;
+    QTest::newRow("lower bound") << "0.5" << true;
+    QTest::newRow("upper bound") << "25" << true;
+    QTest::newRow("just above") << "25.01" << false;
+    QTest::newRow("just below") << "0.49" << false;
+    QTest::newRow("blanks around") << " 3 " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "   " << false;
+    QTest::newRow("number then letters") << "2abc" << false;
+    QTest::newRow("letters") << "abc" << false;
+}
+
+void TestNumbers::numberWithin() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(Num::IsNumberWithin(text, 0.5, 25.0), expected);
 }
 
 void TestNumbers::intFloors_data() {
