@@ -42,6 +42,21 @@ bool fahrenheit(float C_to_F) {
     return C_to_F == 1.8f;
 }
 
+// Whether the limits of the axis leave it a height: its top above its bottom.
+bool storedInOrder(PlotAxis axis, const AxisLimits& l) {
+    switch (axis) {
+    case PlotAxis::Temperature:
+        return l.Max_Temperature > l.Min_Temperature;
+    case PlotAxis::Pressure:
+        return l.Max_Pressure > l.Min_Pressure;
+    case PlotAxis::Superheat:
+        return l.Max_CalculatedSH_C > l.Min_CalculatedSH_C && l.Max_CalculatedSH_F > l.Min_CalculatedSH_F;
+    case PlotAxis::Pwm:
+        return l.Max_PWM > l.Min_PWM;
+    }
+    return false;
+}
+
 } // namespace
 
 QString PlotAxisCaption(PlotAxis axis) {
@@ -83,12 +98,7 @@ AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const 
         result.hint = QString::fromLatin1(allowed.hint);
         return result;
     }
-    if (min >= max) {
-        result.outcome = AxisRangeSet::Outcome::MaxNotAboveMin;
-        return result;
-    }
-
-    AxisLimits& l = result.limits;
+    AxisLimits l = limits;
     switch (*axis) {
     case PlotAxis::Temperature:
         if (fahrenheit(C_to_F)) {
@@ -123,6 +133,13 @@ AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const 
         l.Min_PWM = toLimit(min);
         break;
     }
+    // Judged on what is stored: two entries that round to the same limit would give the axis no
+    // height, and the superheat axis keeps a pair for each unit system, both of which must hold.
+    if (!storedInOrder(*axis, l)) {
+        result.outcome = AxisRangeSet::Outcome::MaxNotAboveMin;
+        return result;
+    }
+    result.limits = l;
     result.outcome = AxisRangeSet::Outcome::Stored;
     return result;
 }

@@ -19,7 +19,7 @@ struct AxisRangeSet {
     enum class Outcome {
         Stored,         // the limits below are the new ones
         OutOfRange,     // hint names the allowed range; nothing stored
-        MaxNotAboveMin, // nothing stored
+        MaxNotAboveMin, // the stored top would not be above the bottom; nothing stored
         NoAxis,         // the caption names no axis; nothing stored
     };
     Outcome outcome = Outcome::NoAxis;
@@ -27,8 +27,9 @@ struct AxisRangeSet {
     AxisLimits limits;
 };
 
-// "Set": the two texts (their leading numbers; 0 for a text without one) checked in the units
-// shown and stored in base units, each rounded half to even.
+// "Set": the two texts (their leading numbers; 0 for a text without one) checked against the axis's
+// range in the units shown, then converted to base units, each rounded half to even; the order of
+// top and bottom is judged on those stored limits.
 AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits);
 

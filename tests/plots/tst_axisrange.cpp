@@ -93,6 +93,9 @@ private slots:
         // The leading number counts, rounded half to even.
         QTest::newRow("pwm 42.5x/2.5") << kPwm << 1.0f << 1.0f << "42.5x"
                                        << "2.5" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 42, 2};
+        // 0.6 kPa: a range under one base unit is kept when its ends round apart.
+        QTest::newRow("pressure bar, 0.006/0") << kPressure << 1.0f << kBar << "0.006"
+                                               << "0" << QList<int>{1, 0, 50, -30, 20, 1, 36, 2, 90, 5};
     }
     void setStoresInBaseUnits() {
         QFETCH(QString, caption);
@@ -146,6 +149,50 @@ private slots:
         const AxisRangeSet r = SetAxisRange(caption, max, min, 1.0f, 1.0f, moved());
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.hint, hint);
+        QCOMPARE(all(r.limits), all(moved()));
+    }
+
+    // Max above Min as typed, yet both ends round to the same stored limit: the axis would have no
+    // height, so it is refused as an equal entry is. The superheat axis stores a pair for each unit
+    // system, and either pair collapsing refuses the entry.
+    void setRefusesLimitsThatRoundTogether_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<float>("cToF");
+        QTest::addColumn<float>("kPaBarPsi");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("min");
+        // 0.4 and 0 kPa.
+        QTest::newRow("pressure SI2, 0.004/0 bar") << kPressure << 1.0f << kBar << "0.004"
+                                                   << "0";
+        // 0.34 and 0 kPa.
+        QTest::newRow("pressure IMP, 0.05/0 psi") << kPressure << kIMP << kPsi << "0.05"
+                                                  << "0";
+        // Halves go to the even neighbour: 0.5 and -0.5 are both 0.
+        QTest::newRow("pressure SI1, 0.5/-0.5 kPa") << kPressure << 1.0f << 1.0f << "0.5"
+                                                    << "-0.5";
+        QTest::newRow("temperature SI1, 10.4/10") << kTemperature << 1.0f << 1.0f << "10.4"
+                                                  << "10";
+        // 10.28 and 10.00 degC.
+        QTest::newRow("temperature IMP, 50.5/50 degF") << kTemperature << kIMP << kPsi << "50.5"
+                                                       << "50";
+        // degF 11 and 10 are apart, their K limits 6.11 and 5.56 are not.
+        QTest::newRow("superheat IMP, 11/10 degF") << kSuperheat << kIMP << kPsi << "11"
+                                                   << "10";
+        // K 1 and 0 are apart, their degF limits 1.08 and 0.72 are not.
+        QTest::newRow("superheat SI1, 0.6/0.4 K") << kSuperheat << 1.0f << 1.0f << "0.6"
+                                                  << "0.4";
+        QTest::newRow("pwm 0.5/0") << kPwm << 1.0f << 1.0f << "0.5"
+                                   << "0";
+    }
+    void setRefusesLimitsThatRoundTogether() {
+        QFETCH(QString, caption);
+        QFETCH(float, cToF);
+        QFETCH(float, kPaBarPsi);
+        QFETCH(QString, max);
+        QFETCH(QString, min);
+        const AxisRangeSet r = SetAxisRange(caption, max, min, cToF, kPaBarPsi, moved());
+        QCOMPARE(r.outcome, AxisRangeSet::Outcome::MaxNotAboveMin);
+        QCOMPARE(r.hint, QString());
         QCOMPARE(all(r.limits), all(moved()));
     }
 
