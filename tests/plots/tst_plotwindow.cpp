@@ -328,6 +328,10 @@ private slots:
             << QList<int>{3} << QList<bool>{false, false, true, false} << 14654.04 << 15564.04 << 1;
         QTest::newRow("both temperatures")
             << QList<int>{2, 5} << QList<bool>{false, true, false, false} << 14654.04 << 15564.04 << 2;
+        // The node has the external input, so its key is up until the evaporator curve finds that
+        // box unticked.
+        QTest::newRow("evaporator temperature only")
+            << QList<int>{2} << QList<bool>{false, true, false, false} << 14654.04 << 15564.04 << 1;
         QTest::newRow("external temperature only")
             << QList<int>{5} << QList<bool>{false, true, false, false} << 14654.04 << 15564.04 << 1;
         QTest::newRow("target superheat and pwm")
@@ -361,7 +365,8 @@ private slots:
         }
         QCOMPARE(g.windowWidthTwips(), width);
         QCOMPARE(g.Picture1->curves().size(), curves);
-        // Both colour keys of the temperature frame while both boxes are ticked.
+        // The external temperature's colour key in the temperature frame follows its box once the
+        // evaporator curve is drawn.
         if (ticked.contains(2))
             QCOMPARE(!g.lineExteranlTempAxis[0]->isHidden(), ticked.contains(5));
         QVERIFY(!g.Line1.at(1)->isHidden());
