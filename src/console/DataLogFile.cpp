@@ -32,16 +32,21 @@ QString headerValue(const QString& line) {
     return line.mid(kHeaderLabelLength);
 }
 
-// The first lines of a file, at most `count`, without their line ends; empty when it cannot be read.
-std::optional<QStringList> firstLines(const QString& path, int count) {
+// The first lines of a file, at most `count`, without their line ends; empty when it cannot be read,
+// with the system's reason in `reason`.
+std::optional<QStringList> firstLines(const QString& path, int count, QString& reason) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
         return std::nullopt;
+    }
     QStringList lines;
     while (lines.size() < count && !file.atEnd()) {
         QByteArray bytes = file.readLine();
-        if (file.error() != QFileDevice::NoError)
+        if (file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
             return std::nullopt;
+        }
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
         lines.append(TextFile::decode(bytes));
@@ -49,7 +54,7 @@ std::optional<QStringList> firstLines(const QString& path, int count) {
     return lines;
 }
 
-DataLogError errorOpening(const QString& path, bool forReading) {
+DataLogError errorOpening(const QString& path, bool forReading, const QString& reason) {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     LogFileFacts facts;
@@ -60,7 +65,10 @@ DataLogError errorOpening(const QString& path, bool forReading) {
         facts.accessible = forReading ? info.isReadable() : info.isWritable();
     else
         facts.accessible = folder.isWritable();
-    return DataLogFile::ErrorOf(facts);
+    DataLogError error = DataLogFile::ErrorOf(facts);
+    error.path = path;
+    error.reason = reason;
+    return error;
 }
 
 } // namespace
@@ -85,28 +93,43 @@ LogStamp LogStamp::of(const QDateTime& at) {
 }
 
 DataLogError DataLogError::of(int number) {
-    switch (number) {
-    case SubscriptOutOfRange:
-        return {number, QStringLiteral("Subscript out of range")};
-    case BadFileName:
-        return {number, QStringLiteral("Bad file name or number")};
-    case InputPastEndOfFile:
-        return {number, QStringLiteral("Input past end of file")};
-    case PermissionDenied:
-        return {number, QStringLiteral("Permission denied")};
-    case PathFileAccessError:
-        return {number, QStringLiteral("Path/File access error")};
-    case PathNotFound:
-        return {number, QStringLiteral("Path not found")};
-    default:
-        return {number, QStringLiteral("Application-defined or object-defined error")};
-    }
+    const auto description = [number] {
+        switch (number) {
+        case SubscriptOutOfRange:
+            return QStringLiteral("Subscript out of range");
+        case BadFileName:
+            return QStringLiteral("Bad file name or number");
+        case InputPastEndOfFile:
+            return QStringLiteral("Input past end of file");
+        case PermissionDenied:
+            return QStringLiteral("Permission denied");
+        case PathFileAccessError:
+            return QStringLiteral("Path/File access error");
+        case PathNotFound:
+            return QStringLiteral("Path not found");
+        default:
+            return QStringLiteral("Application-defined or object-defined error");
+        }
+    };
+    DataLogError error;
+    error.number = number;
+    error.description = description();
+    return error;
 }
 
 QString DataLogError::message() const {
     if (number == PermissionDenied)
         return QStringLiteral("Permission Denied - do not use Excel to view the data log while recording");
     return QString::number(number) + QLatin1Char('-') + description;
+}
+
+QString DataLogError::report() const {
+    QStringList lines{message()};
+    if (!path.isEmpty())
+        lines << QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        lines << reason;
+    return lines.join(kCrLf);
 }
 
 QDateTime DataLogFile::now() {
@@ -265,11 +288,16 @@ LogWriteResult DataLogFile::Write(const Request& request) {
     result.last = request.last;
     const bool unit = request.kind == Kind::Unit;
 
+    // Whatever the outcome, the first call ends the file's session; a failure ends the recording.
+    const auto fail = [&result](DataLogError error) {
+        result.error = std::move(error);
+        result.newSession = false;
+        return result;
+    };
+
     if (!TextFile::exists(request.path)) {
-        if (!TextFile::appendLines(request.path, NewFileLines(request.nodeHeader))) {
-            result.error = errorOpening(request.path, false);
-            return result;
-        }
+        if (!TextFile::appendLines(request.path, NewFileLines(request.nodeHeader)))
+            return fail(errorOpening(request.path, false, TextFile::lastError()));
         result.headerWritten = true;
         result.newSession = false;
         // A new per-node file counts as this second's row: its first row comes a second later.
@@ -280,14 +308,16 @@ LogWriteResult DataLogFile::Write(const Request& request) {
 
     QStringList lines;
     if (request.newSession) {
-        const std::optional<QStringList> fileLines = firstLines(request.path, kHeaderLineCount);
-        if (!fileLines) {
-            result.error = errorOpening(request.path, true);
-            return result;
-        }
+        QString reason;
+        const std::optional<QStringList> fileLines = firstLines(request.path, kHeaderLineCount, reason);
+        if (!fileLines)
+            return fail(errorOpening(request.path, true, reason));
         if (fileLines->size() < kHeaderLineCount) {
-            result.error = DataLogError::of(DataLogError::InputPastEndOfFile);
-            return result;
+            // The file is readable but too short to name its controller; the system has no reason
+            // to give.
+            DataLogError error = DataLogError::of(DataLogError::InputPastEndOfFile);
+            error.path = request.path;
+            return fail(error);
         }
         const QString conflict = ConflictText(*fileLines, request.nodeHeader,
                                               unit ? QFileInfo(request.path).fileName() : QString());
@@ -304,10 +334,8 @@ LogWriteResult DataLogFile::Write(const Request& request) {
         lines << request.line;
     if (lines.isEmpty())
         return result;
-    if (!TextFile::appendLines(request.path, lines)) {
-        result.error = errorOpening(request.path, false);
-        return result;
-    }
+    if (!TextFile::appendLines(request.path, lines))
+        return fail(errorOpening(request.path, false, TextFile::lastError()));
     result.separatorWritten = request.newSession;
     result.rowWritten = rowDue;
     result.newSession = false;

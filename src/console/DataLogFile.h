@@ -42,10 +42,13 @@ struct LogStamp {
     bool operator==(const LogStamp&) const = default;
 };
 
-// Why a log could not be read or written: the number and description the operator is shown.
+// Why a log could not be read or written: the number and description the operator is shown, the
+// file and what the system said about it.
 struct DataLogError {
     int number = 0;
     QString description;
+    QString path;
+    QString reason; // empty when the program refused the file without asking the system
 
     static constexpr int SubscriptOutOfRange = 9;
     static constexpr int BadFileName = 52;
@@ -57,6 +60,9 @@ struct DataLogError {
     static DataLogError of(int number);
     // A denied file asks the operator to let go of it; the others read "<number>-<description>".
     QString message() const;
+    // What the operator is told: the message, then the file's path and the system's reason, each on
+    // a line of its own.
+    QString report() const;
 
     bool operator==(const DataLogError&) const = default;
 };
@@ -138,9 +144,9 @@ public:
     static DataLogError ErrorOf(const LogFileFacts& facts);
 
     // One write call of a log. The single log writes the header, the separator (then waits 300 ms)
-    // or a row; a per-node log may write the separator and a row in one call. The session flag
-    // stays set when the call fails, so the next call checks the header and marks the new
-    // recording again.
+    // or a row; a per-node log may write the separator and a row in one call. A failed call ends the
+    // file's session as any first call does: the console ends the recording at its first failure,
+    // and a new start checks the header again.
     struct Request {
         Kind kind = Kind::Single;
         QString path;

@@ -811,7 +811,7 @@ void frmMain::lblSavestatusdata_Click() {
     if (!m_newLogSession.isEmpty())
         m_newLogSession[0] = true;
     // A file that cannot be written is no recording: the failure has been reported.
-    if (!WriteSingleLog(singleLogPath, true))
+    if (!WriteSingleLog(singleLogPath))
         return;
     lblSavestatusdata1->setEnabled(false);
     tmrMessage.setEnabled(false);
@@ -841,6 +841,7 @@ LogWriteResult frmMain::writeDataLog(DataLogFile::Kind kind, const QString& path
     LogWriteResult result;
     if (node < 1 || node > m_newLogSession.size()) {
         result.error = DataLogError::of(DataLogError::SubscriptOutOfRange);
+        result.error->path = path;
         return result;
     }
     const QDateTime at = DataLogFile::now();
@@ -866,7 +867,7 @@ LogWriteResult frmMain::writeDataLog(DataLogFile::Kind kind, const QString& path
     return result;
 }
 
-bool frmMain::WriteSingleLog(const QString& path, bool starting) {
+bool frmMain::WriteSingleLog(const QString& path) {
     if (path.isEmpty())
         return true;
     // The single log belongs to a network of one node.
@@ -881,10 +882,10 @@ bool frmMain::WriteSingleLog(const QString& path, bool starting) {
         return false;
     }
     if (result.failed()) {
-        // During recording it stays on: the next call tries again.
-        if (starting)
-            StopSingleRecording();
-        Prompts::message(result.error->message());
+        // A log that fails once would fail at every read: the recording ends, before the box
+        // opens, so the operator is told once. Polling goes on.
+        StopSingleRecording();
+        Prompts::message(result.error->report());
         return false;
     }
     return true;
@@ -896,12 +897,14 @@ bool frmMain::WriteNodeLog(const QString& nodeItemText) {
     const int row = cboNodes->findText(nodeItemText);
     const int node = row >= 0 ? row + 1 : currentNode;
     LogWriteResult result;
-    if (fName.isEmpty())
+    if (fName.isEmpty()) {
         result.error = DataLogError::of(DataLogError::PathNotFound);
-    else if (!DataLogFile::IsUsableInFileName(nodeItemText))
+    } else if (!DataLogFile::IsUsableInFileName(nodeItemText)) {
         result.error = DataLogError::of(DataLogError::BadFileName);
-    else
+        result.error->path = DataLogFile::UnitLogPath(fName, nodeItemText);
+    } else {
         result = writeDataLog(DataLogFile::Kind::Unit, DataLogFile::UnitLogPath(fName, nodeItemText), node);
+    }
     if (!result.conflict.isEmpty()) {
         StopMultiRecording();
         Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
@@ -909,7 +912,9 @@ bool frmMain::WriteNodeLog(const QString& nodeItemText) {
         return false;
     }
     if (result.failed()) {
-        Prompts::message(result.error->message());
+        // The whole recording ends at one node's failure, as a stop click ends it.
+        StopMultiRecording();
+        Prompts::message(result.error->report());
         return false;
     }
     setMultiRecordLook(true);

@@ -266,12 +266,11 @@ private:
     bool HasRangeError() const;
     void HideRangeLabels();
 
-    // The data logs. Each call writes at most one line into its file and reports its own failure;
-    // false when it failed or found a header conflict.
+    // The data logs. Each call writes at most one line into its file; false when it failed or found
+    // a header conflict. Either ends the recording before its one message is shown, so no tick
+    // writes while the box is open and no later read repeats it.
     bool WriteNodeLog(const QString& nodeItemText);
-    // A failing start (`starting`) ends the recording before the failure is shown, so no tick writes
-    // while the box is open; a failing tick leaves recording on for the next call to try again.
-    bool WriteSingleLog(const QString& path, bool starting = false);
+    bool WriteSingleLog(const QString& path);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
     void setSingleRecordLook(bool recording);
     void setMultiRecordLook(bool recording);

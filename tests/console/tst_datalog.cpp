@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <cerrno>
 #include <unistd.h>
 
 using namespace zelk;
@@ -351,20 +352,30 @@ private slots:
 
     // ---- Failures ----
 
+    // A failed call tells the log's own message, the file and the system's reason, writes nothing,
+    // and ends the file's session as any first call does: the console ends the recording there, and
+    // a new start checks the header again.
     void failures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // "<dir>" makes the name a folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("folder missing") << "gone/log.csv" << QByteArray() << "76-Path not found";
-        QTest::newRow("name is a folder") << "log.csv" << QByteArray("<dir>") << "75-Path/File access error";
+        QTest::addColumn<int>("systemError"); // 0: the program found the fault itself
+        QTest::newRow("folder missing") << "gone/log.csv" << QByteArray() << "76-Path not found" << ENOENT;
+        // What a folder that cannot be written is to the superuser as well.
+        QTest::newRow("folder is a file")
+            << "plain/log.csv" << QByteArray() << "76-Path not found" << ENOTDIR;
+        QTest::newRow("name is a folder")
+            << "log.csv" << QByteArray("<dir>") << "75-Path/File access error" << EISDIR;
         QTest::newRow("fewer than six lines")
-            << "log.csv" << QByteArray("#Unit Information:\r\n\r\n") << "62-Input past end of file";
+            << "log.csv" << QByteArray("#Unit Information:\r\n\r\n") << "62-Input past end of file" << 0;
     }
     void failures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        QFETCH(int, systemError);
         const QString path = env->file(name);
+        QVERIFY(writeBytes(env->file("plain"), "not a folder"));
         if (content == "<dir>")
             QVERIFY(QDir(env->dir()).mkdir(name));
         else if (!content.isEmpty())
@@ -376,9 +387,12 @@ private slots:
 
         QVERIFY(r.failed());
         QCOMPARE(r.error->message(), message);
+        QString report = message + "\r\n" + QDir::toNativeSeparators(path);
+        if (systemError != 0)
+            report += "\r\n" + qt_error_string(systemError);
+        QCOMPARE(r.error->report(), report);
         QVERIFY(!r.headerWritten && !r.separatorWritten && !r.rowWritten);
-        // The next call checks the header and marks the new recording again.
-        QVERIFY(s.newSession);
+        QVERIFY(!s.newSession);
         QCOMPARE(s.last, LogStamp{});
         if (content.startsWith('#'))
             QCOMPARE(fileBytes(path), content);

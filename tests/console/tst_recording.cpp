@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
 
 using namespace zelk;
 using test::fileBytes;
@@ -244,8 +245,9 @@ private slots:
             << "Manufacture ID conflict: \r\n\r\nID listed in file :               SN8\r\n"
                "ID of the current ZELK :   SN7\r\n\r\n\r\nCheck setting or create a new data file \r\n"
             << int(Prompts::Icon::Critical);
-        QTest::newRow("folder that is not there") << "gone/run.csv" << QByteArray() << ""
-                                                  << "76-Path not found" << int(Prompts::Icon::None);
+        QTest::newRow("folder that is not there")
+            << "gone/run.csv" << QByteArray() << ""
+            << "76-Path not found\r\n<path>\r\n" + qt_error_string(ENOENT) << int(Prompts::Icon::None);
     }
     void singleStartThatDoesNotRecord() {
         QFETCH(QString, name);
@@ -271,7 +273,8 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(prompts->texts(), QStringList());
         } else {
-            QCOMPARE(prompts->texts(), QStringList{message});
+            QCOMPARE(prompts->texts(),
+                     QStringList{QString(message).replace("<path>", QDir::toNativeSeparators(path))});
             QCOMPARE(prompts->requests().last().title, title.isEmpty() ? Prompts::programTitle() : title);
             QCOMPARE(int(prompts->requests().last().icon), icon);
         }
@@ -282,26 +285,95 @@ private slots:
             QCOMPARE(fileBytes(path), existing.isEmpty() ? QByteArray("<missing>") : existing);
     }
 
-    // A file that cannot be written while recording runs: every read reports it with the log's own
-    // message and recording stays on, while the Status page and the trend window still get the read.
+    // The first write that fails ends the recording, before its one message (the log's text, the
+    // file, the system's reason) opens, so no later read repeats it. Polling goes on: the Status
+    // page and the trend window still get every read, and the files stay as the failure left them.
+    void writeFailureWhileRecording_data() {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("file"); // the one that fails, in the folder "logs"
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("systemError");   // 0: the program found the fault itself
+        QTest::addColumn<QStringList>("files"); // what the folder holds afterwards
+        QTest::newRow("single, folder removed") << false << "folder removed"
+                                                << "run.csv"
+                                                << "76-Path not found" << ENOENT << QStringList();
+        // To the superuser, who may write anywhere, the folder that cannot be written.
+        QTest::newRow("single, folder replaced by a file") << false << "folder replaced by a file"
+                                                           << "run.csv"
+                                                           << "76-Path not found" << ENOTDIR << QStringList();
+        QTest::newRow("per node, fewer than six lines")
+            << true << "short file"
+            << "Unit_005_Line 2.csv"
+            << "62-Input past end of file" << 0 << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv"};
+        QTest::newRow("per node, folder replaced by a file")
+            << true << "folder replaced by a file"
+            << "Unit_003.csv"
+            << "76-Path not found" << ENOTDIR << QStringList();
+        QTest::newRow("per node, a folder of the file's name")
+            << true << "file is a folder"
+            << "Unit_005_Line 2.csv"
+            << "75-Path/File access error" << EISDIR << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv"};
+    }
     void writeFailureWhileRecording() {
-        frmMain& c = console({{7, ""}});
+        QFETCH(bool, multi);
+        QFETCH(QString, fault);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(int, systemError);
+        QFETCH(QStringList, files);
+        clock->step = 1;
         const QString dir = folder("logs");
-        prompts->queuePath(dir + "/run.csv");
-        c.lblSavestatusdata->click();
-        QVERIFY(QDir(dir).removeRecursively());
-        mod().plotIsCurrent.set(0, false);
+        const QString path = dir + "/" + file;
+        const QByteArray shortFile = "#Unit Information:\r\n#  Serial Number     - SN5\r\n";
+        if (fault == "short file")
+            QVERIFY(writeBytes(path, shortFile));
+        if (fault == "file is a folder")
+            QVERIFY(QDir(dir).mkdir(file));
 
-        for (int i = 0; i < 2; ++i) {
-            clock->at = clock->at.addSecs(1);
-            c.tmrStatusDisplay_Timer();
+        frmMain& c = multi ? recordingThreeNodes(dir) : console({{7, ""}});
+        if (!multi) {
+            prompts->queuePath(path);
+            c.lblSavestatusdata->click();
+        }
+        QPushButton& button = multi ? *c.lblSavestatusdata1 : *c.lblSavestatusdata;
+        QVERIFY(recordingLook(button, multi ? "Recording Multi Data" : "Recording Data"));
+        prompts->clear();
+        if (fault.startsWith("folder")) {
+            QVERIFY(QDir(dir).removeRecursively());
+            if (fault == "folder replaced by a file")
+                QVERIFY(writeBytes(dir, "not a folder"));
+        }
+        // The trend window's sample comes from the node read last.
+        const int lastRead = multi ? 2 : 0;
+        mod().plotIsCurrent.set(lastRead, false);
+
+        // Two rounds of every node.
+        for (int i = 0; i < 6; ++i) {
+            if (multi)
+                c.tmrLogData_Timer();
+            else
+                c.tmrStatusDisplay_Timer();
         }
 
-        QCOMPARE(prompts->texts(), (QStringList{"76-Path not found", "76-Path not found"}));
-        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
+        QString report = message + "\r\n" + QDir::toNativeSeparators(path);
+        if (systemError != 0)
+            report += "\r\n" + qt_error_string(systemError);
+        QCOMPARE(prompts->texts(), QStringList{report});
+        QVERIFY(idleLook(button, multi ? "Record Multi Data" : "Record Data"));
+        QVERIFY((multi ? c.lblSavestatusdata : c.lblSavestatusdata1)->isEnabled());
+        QVERIFY(multi ? c.tmrLogData.Enabled() : c.tmrStatusDisplay.Enabled());
         QCOMPARE(c.lblMeasurePrus->text(), QString("12.30"));
-        QVERIFY(mod().plotIsCurrent(0));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(mod().plotIsCurrent(lastRead));
+        if (QFileInfo(dir).isDir())
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+        if (fault == "short file")
+            QCOMPARE(fileBytes(path), shortFile);
+        // The first node's file got its header and notice before the failure and nothing after it.
+        if (fault == "short file" || fault == "file is a folder") {
+            QVERIFY(fileBytes(dir + "/Unit_003.csv").startsWith(headerOf(1)));
+            QCOMPARE(rowsOf(dir + "/Unit_003.csv"), QList<QByteArray>{kInitialising});
+        }
     }
 
     // The log is in psig and degF whatever units the Status page shows.
@@ -386,6 +458,54 @@ private slots:
         QCOMPARE(prompts->requests().last().initialPath, dir);
         c.tmrLogData_Timer(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
+    }
+
+    // The program's ticks come a second apart (the first one two), and the read of a node and its
+    // notice fall in the same tick, so in the same second: the first cycle's notice finds that second
+    // taken by the new file's header or by the separator and first row of an existing file. A node
+    // that does not answer has only its notice call, which makes or marks its file.
+    void firstCycleInTheSameSecond_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new files") << false;
+        QTest::newRow("existing files") << true;
+    }
+    void firstCycleInTheSameSecond() {
+        QFETCH(bool, existing);
+        const QString dir = folder("logs");
+        const QStringList names{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"};
+        frmMain& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
+        const QByteArray earlier = "03-04-2024,09:00:00," + kDataRow + "\r\n";
+        QList<QByteArray> files;
+        for (int node = 1; node <= 3; ++node) {
+            files << (existing ? headerOf(node) + earlier : QByteArray());
+            if (existing)
+                QVERIFY(writeBytes(dir + "/" + names[node - 1], files.last()));
+        }
+        prompts->queuePath(dir);
+        c.lblSavestatusdata1->click();
+        line.setFault(9, sim::Fault::Silent);
+
+        const auto stamp = [this] { return clock->at.toString("MM-dd-yyyy,HH:mm:ss,").toLatin1(); };
+        clock->at = clock->at.addSecs(2);
+        for (int node = 1; node <= 3; ++node) {
+            c.tmrLogData_Timer();
+            if (existing)
+                files[node - 1] +=
+                    kSeparator + "\r\n" + stamp() + (node == 3 ? kInitialising : kDataRow) + "\r\n";
+            else
+                files[node - 1] += headerOf(node);
+            clock->at = clock->at.addSecs(1);
+        }
+        for (int node = 1; node <= 3; ++node) {
+            c.tmrLogData_Timer();
+            files[node - 1] += stamp() + (node == 3 ? kTimedOut : kDataRow) + "\r\n";
+            clock->at = clock->at.addSecs(1);
+        }
+
+        for (int node = 1; node <= 3; ++node)
+            QCOMPARE(fileBytes(dir + "/" + names[node - 1]), files[node - 1]);
+        QCOMPARE(prompts->texts(), QStringList());
+        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
     }
 
     void multiRecordingCancelled() {
@@ -473,8 +593,11 @@ private slots:
         c.tmrLogData_Timer();
         c.tmrLogData_Timer();
 
-        // Both writes of node 2's tick, its read and its initialisation notice, are refused.
-        QCOMPARE(prompts->texts(), (QStringList{"52-Bad file name or number", "52-Bad file name or number"}));
+        // Node 2's read is refused and the recording ends there: its initialisation notice in the
+        // same tick finds nothing recording.
+        QCOMPARE(prompts->texts(), QStringList{"52-Bad file name or number\r\n" +
+                                               QDir::toNativeSeparators(dir + "/Unit_005_../escape.csv")});
+        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"Unit_003.csv"});
         QVERIFY(QDir(env->dir()).entryList(QDir::Files).filter("escape").isEmpty());
     }
