@@ -176,13 +176,20 @@ void frmSlaveIDSetup::ClosePort() {
         SMRX1.setPortOpen(false);
 }
 
+void frmSlaveIDSetup::StopDiscoveryAndSurvey() {
+    discovery.Stop();
+    survey.Stop();
+}
+
 void frmSlaveIDSetup::cboConfigBack_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     Hide();
     Forms::get<frmCommPortSetup>().Show();
 }
 
 void frmSlaveIDSetup::menuBasicSetting_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     frmBatchBasic& basic = Forms::get<frmBatchBasic>();
     basic.lblConfigSet->setEnabled(false);
@@ -191,6 +198,7 @@ void frmSlaveIDSetup::menuBasicSetting_Click() {
 }
 
 void frmSlaveIDSetup::menuAdvSetting_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     frmBatchAdv& adv = Forms::get<frmBatchAdv>();
     adv.lblAdvSettingSet->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "hub/frmSlaveIDSetup.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace zelk;
 using test::Node;
@@ -116,6 +119,37 @@ private slots:
         ExportNodeList(path, {line("005", "2112010005")});
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
+    }
+
+    // A disk that takes nothing more: the old file stays whole, no half-written file is left beside
+    // it, and the message names the file and the system's reason.
+    void exportOnAFullDisk_data() {
+        QTest::addColumn<QByteArray>("before"); // empty: no file yet
+        QTest::addColumn<Prompts::Answer>("answer");
+        QTest::newRow("overwrite") << QByteArray("old\r\n") << Prompts::Answer::Yes;
+        QTest::newRow("append") << QByteArray("old\r\n") << Prompts::Answer::No;
+        QTest::newRow("new file") << QByteArray() << Prompts::Answer::Ok;
+    }
+    void exportOnAFullDisk() {
+        QFETCH(QByteArray, before);
+        QFETCH(Prompts::Answer, answer);
+        const QString path = env->file("site.txt");
+        if (!before.isEmpty()) {
+            QVERIFY(test::writeBytes(path, before));
+            prompts->queueAnswer(answer);
+        }
+        const QStringList filesBefore = QDir(env->dir()).entryList(QDir::Files | QDir::Hidden);
+        {
+            test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
+            ExportNodeList(path, {line("005", "2112010005", "Roof"), line("007", "2112010007")});
+        }
+
+        QCOMPARE(test::fileBytes(path), before.isEmpty() ? QByteArray("<missing>") : before);
+        QCOMPARE(QDir(env->dir()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(prompts->count(), before.isEmpty() ? 1 : 2);
+        QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
+        QVERIFY2(prompts->lastText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(prompts->lastText()));
     }
 
     void exportMenuWritesTheList() {
