@@ -149,8 +149,17 @@ private slots:
         QCOMPARE(mod().slaveAddr(1), 20);
     }
 
+    // The window is reset whatever each statement did; a failing one is still reported.
+    void clearDatabaseMenu_data() {
+        QTest::addColumn<bool>("failingStatement");
+        QTest::newRow("every statement runs") << false;
+        QTest::newRow("one statement fails") << true;
+    }
     void clearDatabaseMenu() {
+        QFETCH(bool, failingStatement);
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
+        if (failingStatement)
+            QVERIFY(test::rawExec("drop table tbl_loadconfig"));
         frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
         w.txtOldSlaveID->setText("5");
         w.txtNewSlaveID->setText("12");
@@ -159,7 +168,9 @@ private slots:
         w.DB_FW_match = false;
         w.menuClearDB->trigger();
 
-        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(prompts->count(), failingStatement ? 1 : 0);
+        if (failingStatement)
+            QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
         QCOMPARE(test::storedNodes(), QList<Node>{});
         QCOMPARE(w.cboSlaveIDList->count(), 0);
         QCOMPARE(mod().nodeCount, 0);

@@ -252,6 +252,50 @@ private slots:
         QVERIFY(w.DB_FW_match);
     }
 
+    // A file with lines after its header of which none is accepted, or with no line at all, is a
+    // wrong file: the site's list stays, and one scrolling message says so with every refusal.
+    void importWithoutUsableLineChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("refusals");
+
+        QTest::newRow("zero bytes") << QByteArray() << 0;
+        QByteArray refusedLines = kHeader + "\r\n";
+        for (int i = 0; i < 5000; ++i)
+            refusedLines += "Site list of March, page " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("5000 refused lines") << refusedLines << 5000;
+        const QString exported = QString::fromLatin1(nodeFile({line("005", "2112010005", "Roof")}));
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : exported)
+            utf16 += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16 export") << utf16 << 4; // each NUL after a line end starts a line
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02", 20) << 3;
+    }
+    void importWithoutUsableLineChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, refusals);
+        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
+        QVERIFY(test::seedNodes(site));
+        frmSlaveIDSetup& w = hub();
+        w.txtNewSlaveID->setText("12");
+        w.lblconfigure->setText("Retrieve Serial Number wrong!");
+        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        const QString path = importFile(bytes);
+        prompts->queuePath(path);
+        w.menuImport_Click();
+
+        QCOMPARE(prompts->count(), 2); // the file dialog and one message
+        const Prompts::Request& message = prompts->requests().last();
+        QVERIFY(message.scrollable);
+        QVERIFY(message.text.startsWith("The file " + QDir::toNativeSeparators(path) + " holds no line"));
+        QVERIFY(message.text.contains("the database has not been changed"));
+        QCOMPARE(message.text.count("it is not written into the database"), refusals);
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+        QCOMPARE(w.lblconfigure->text(), QString("Retrieve Serial Number wrong!"));
+    }
+
     void importLines_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("messages");
@@ -292,9 +336,16 @@ private slots:
                                   << QList<Node>{{7, "2112010007", ""}};
         QTest::newRow("discovery line") << QStringList{"005" + blanks(20) + "2112010005" + blanks(23)}
                                         << QStringList{} << QList<Node>{{5, "2112010005", ""}};
-        // The import shifts the serial one place right: 16 characters fit the read-back window.
         QTest::newRow("long serial") << QStringList{line("005", "ABCDEFGHIJKLMNOPQR", "x")} << QStringList{}
-                                     << QList<Node>{{5, "ABCDEFGHIJKLMNOP", "x"}};
+                                     << QList<Node>{{5, "ABCDEFGHIJKLMNOPQR", "x"}};
+        QTest::newRow("no serial, a remark") << QStringList{line("005", "", "Cold room 12")} << QStringList{}
+                                             << QList<Node>{{5, "", "Cold room 12"}};
+        QTest::newRow("typed with single blanks")
+            << QStringList{"005 2112010005 Cold room 12"} << QStringList{}
+            << QList<Node>{{5, "2112010005", "Cold room 12"}};
+        QTest::newRow("control characters in a remark")
+            << QStringList{line("005", "2112010005", "Cold\x07 room\x0b 12\x1a")} << QStringList{}
+            << QList<Node>{{5, "2112010005", "Cold room 12"}};
     }
     void importLines() {
         QFETCH(QStringList, lines);
@@ -304,7 +355,11 @@ private slots:
         QVERIFY(test::seedNodes({{100, "2112010100", "replaced"}}));
         hub().ImportNodeFile(importFile(nodeFile(lines)));
 
-        QCOMPARE(prompts->texts(), messages);
+        // Every refusal of the import in one scrolling box.
+        QCOMPARE(prompts->texts(),
+                 messages.isEmpty() ? QStringList{} : QStringList{messages.join("\r\n\r\n")});
+        if (!messages.isEmpty())
+            QVERIFY(prompts->requests().first().scrollable);
         QCOMPARE(test::storedNodes(), stored);
         QCOMPARE(test::storedNodeNumbers(), test::oneToN(stored.size()));
         QCOMPARE(hub().cboSlaveIDList->count(), stored.size());
