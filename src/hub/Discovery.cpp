@@ -37,8 +37,13 @@ QString Discovery::ListLine(int deviceId, const QString& serial) {
 }
 
 void Discovery::Start(Mode mode) {
-    if (!CreateNodeFile())
+    if (!CreateNodeFile()) {
+        // The operator asked for a new pass: the one in progress ends, before the report, whose box
+        // would otherwise let it go on ticking.
+        Stop();
+        reportListError(ListPath());
         return;
+    }
     m_mode = mode;
     currentTestUnitId = kFirstDeviceId;
     retry = 1;
@@ -51,6 +56,11 @@ void Discovery::Start(Mode mode) {
     Timing::wait(kStartWaitMs);
     if (m_hooks.setTimer)
         m_hooks.setTimer(true);
+}
+
+void Discovery::Stop() {
+    if (m_running)
+        End(false);
 }
 
 bool Discovery::Tick() {
@@ -132,10 +142,7 @@ QString Discovery::ReadSerialNumber(int deviceId) {
 }
 
 bool Discovery::CreateNodeFile() {
-    if (TextFile::writeLines(ListPath(), {ListHeader()}))
-        return true;
-    reportListError(ListPath());
-    return false;
+    return TextFile::writeLines(ListPath(), {ListHeader()});
 }
 
 bool Discovery::AppendNodeFile(const QString& line) {

@@ -39,11 +39,15 @@ public:
     Discovery(ModbusMaster& master, Hooks hooks);
 
     // A click on one of the three speed menus; starts afresh when a discovery is running. Blocks
-    // for the 1000 ms start wait, then switches the timer on.
+    // for the 1000 ms start wait, then switches the timer on. When nodeid.txt cannot be replaced,
+    // this is reported and a pass in progress stops.
     void Start(Mode mode);
     // One tick of the discovery timer: one probe, or the end of the pass. Returns whether the
     // discovery goes on. A tick never runs inside another.
     bool Tick();
+    // The operator left the hub: no further probe, the timer off, the menus enabled. nodeid.txt
+    // keeps what was found so far.
+    void Stop();
 
     bool isRunning() const { return m_running; }
     Mode mode() const { return m_mode; }
@@ -61,6 +65,7 @@ public:
     static QString ListLine(int deviceId, const QString& serial);
 
 private:
+    // Replaces nodeid.txt by its header; false when it cannot.
     bool CreateNodeFile();
     bool ProbeDevice(int deviceId);
     QString ReadSerialNumber(int deviceId);

@@ -30,6 +30,15 @@ const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
 int g_connectionSerial = 0;
 
+// Where a row keeps the fields it stands for.
+constexpr int kDeviceIdRole = Qt::UserRole;
+constexpr int kSerialRole = Qt::UserRole + 1;
+constexpr int kRemarkRole = Qt::UserRole + 2;
+
+// The character (0-based) where a row or line without a serial begins its remark: three for the
+// device ID, then 17 and 23 blanks around the empty serial.
+constexpr qsizetype kRemarkColumnWithoutSerial = 3 + 17 + 23;
+
 QString nativePath() {
     return QDir::toNativeSeparators(NodeDatabase::path());
 }
@@ -49,7 +58,7 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     CommunicationModule& m = mod();
     int position = 0;
     for (const NodeRecord& r : records) {
-        AddNetworkListRow(list, NetworkListRow(r));
+        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.slaveId), r.manId, r.remarks});
         m.manId.set(position, r.manId);
         ++position;
         m.nodeOfAddress.set(r.slaveId, static_cast<qint16>(r.nodeId));
@@ -66,20 +75,24 @@ void reload(QListWidget& list, NodeDatabase& db) {
     fillFromRecords(list, db.records().value_or(QList<NodeRecord>{}));
 }
 
+NetworkListFields fieldsOf(const QListWidgetItem& item) {
+    return {item.data(kDeviceIdRole).toString(), item.data(kSerialRole).toString(),
+            item.data(kRemarkRole).toString()};
+}
+
 // The rows as records numbered 1..n in their order; rows whose ID cannot be stored are left out
 // before anything is written.
-QList<NodeRecord> recordsFromRows(const QStringList& rows) {
+QList<NodeRecord> recordsFromRows(const QList<NetworkListFields>& rows) {
     QList<NodeRecord> out;
-    for (const QString& row : rows) {
-        const NetworkListFields fields = ReadNetworkListRow(row);
-        const std::optional<qint16> id = storableDeviceId(fields.deviceIdText);
+    for (const NetworkListFields& fields : rows) {
+        const std::optional<qint16> id = storableDeviceId(fields.deviceIdText.trimmed());
         if (!id)
             continue;
         NodeRecord r;
-        r.manId = fields.serial;
+        r.manId = fields.serial.trimmed();
         r.slaveId = *id;
         r.nodeId = static_cast<int>(out.size()) + 1;
-        r.remarks = fields.remark;
+        r.remarks = fields.remark.trimmed();
         out.append(r);
     }
     return out;
@@ -87,11 +100,11 @@ QList<NodeRecord> recordsFromRows(const QStringList& rows) {
 
 // The rows of the list that stay, as records in list order.
 template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& list, Keep keep) {
-    QStringList rows;
+    QList<NetworkListFields> rows;
     for (int i = 0; i < list.count(); ++i) {
         const QListWidgetItem* item = list.item(i);
         if (keep(*item))
-            rows.append(item->text());
+            rows.append(fieldsOf(*item));
     }
     return recordsFromRows(rows);
 }
@@ -298,18 +311,41 @@ QString NetworkListRow(const NodeRecord& record) {
            record.remarks;
 }
 
-QString NetworkListRow(const QString& deviceIdText, const QString& rest) {
-    return Num::Format(deviceIdText, QStringLiteral("#000")) + u' ' + rest;
-}
-
 NetworkListFields ReadNetworkListRow(const QString& row) {
-    return {row.mid(0, 4).trimmed(), row.mid(4, 33).trimmed(), row.mid(49).trimmed()};
+    NetworkListFields fields;
+    fields.deviceIdText = row.left(3).trimmed();
+    qsizetype start = 3;
+    while (start < row.size() && row.at(start).isSpace())
+        ++start;
+    qsizetype remarkStart = start;
+    if (start < kRemarkColumnWithoutSerial) {
+        qsizetype end = start;
+        while (end < row.size() && !row.at(end).isSpace())
+            ++end;
+        fields.serial = row.mid(start, end - start);
+        remarkStart = end;
+    }
+    fields.remark = RemarkText(row.mid(remarkStart)).trimmed();
+    return fields;
 }
 
-void AddNetworkListRow(QListWidget& list, const QString& row) {
+QString RemarkText(const QString& text) {
+    QString out = text;
+    out.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return out;
+}
+
+void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields) {
     auto* item = new QListWidgetItem(row, &list);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
+    item->setData(kDeviceIdRole, fields.deviceIdText);
+    item->setData(kSerialRole, fields.serial);
+    item->setData(kRemarkRole, fields.remark);
+}
+
+void AddNetworkListRow(QListWidget& list, const QString& row) {
+    AddNetworkListRow(list, row, ReadNetworkListRow(row));
 }
 
 void LoadNodeList(QListWidget& list) {
@@ -332,7 +368,7 @@ bool RebuildFromList(QListWidget& list) {
 
 bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
     return rewrite(list, recordsFromList(list, [&deviceIds](const QListWidgetItem& item) {
-                       const double id = Num::Val(ReadNetworkListRow(item.text()).deviceIdText);
+                       const double id = Num::Val(fieldsOf(item).deviceIdText);
                        for (const int removed : deviceIds)
                            if (id == removed)
                                return false;
@@ -340,9 +376,12 @@ bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
                    }));
 }
 
-bool ClearDatabase(QListWidget& list) {
+bool ClearDatabase(QListWidget& list, bool* statementsRan) {
     NodeDatabase db;
-    if (!db.open()) {
+    const bool opened = db.open();
+    if (statementsRan)
+        *statementsRan = opened;
+    if (!opened) {
         report(db.errorText());
         return false;
     }
@@ -356,7 +395,7 @@ bool ClearDatabase(QListWidget& list) {
     return true;
 }
 
-bool ReplaceWithRows(QListWidget& list, const QStringList& rows) {
+bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
     return rewrite(list, recordsFromRows(rows), true);
 }
 

@@ -61,41 +61,50 @@ private:
 // The row of the network list for a record: device ID as three digits, 17 blanks, serial,
 // 23 blanks, remark.
 QString NetworkListRow(const NodeRecord& record);
-// The row for a line of a node list file: its device ID text as three digits, one blank, and the
-// line from its fourth character on.
-QString NetworkListRow(const QString& deviceIdText, const QString& rest);
 
-// A row read back at its fixed positions, each trimmed: device ID from characters 1-4, serial from
-// 5-37, remark from 50 on. Serials longer than the window and short serials lose characters here,
-// as every rebuild does with them.
+// What a row of the network list stands for. Every row the program adds keeps the fields it was
+// made of, so a rebuild stores each row's own device ID, serial and remark, whatever their length.
 struct NetworkListFields {
     QString deviceIdText;
     QString serial;
     QString remark;
 };
+// The fields of a network list row, or of a node list file line, read by their layout: the device
+// ID from the first three characters; the serial is the first word after them when it begins
+// before character 44, where a row without a serial begins its remark; the remark is the rest,
+// without control characters. Each is trimmed of blanks; none is cut.
 NetworkListFields ReadNetworkListRow(const QString& row);
+
+// A remark as the program keeps it: without control characters, so a line break pasted into the
+// box or read from a file can never split a node list line in two.
+QString RemarkText(const QString& text);
 
 // The network list procedures. The list is a list box with a check box on every row (ticked rows
 // are marked for deletion); it shows the database and fills the node table of the module state.
 // Database failures are reported in a message box that names the file; a write that fails leaves
 // the database whole and the list showing what it holds.
 
-// Adds an unticked row.
+// Adds an unticked row standing for the given fields.
+void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
+// Adds an unticked row standing for the fields its text shows (ReadNetworkListRow).
 void AddNetworkListRow(QListWidget& list, const QString& row);
 // Appends a row per record to the list (which callers empty first) and fills nodeCount, manId,
 // nodeOfAddress and slaveAddr. Entries of IDs no longer listed keep their values.
 void LoadNodeList(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
-// Rows whose device ID text cannot be stored are dropped.
+// Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
+// are dropped.
 bool RebuildFromList(QListWidget& list);
 // As RebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
 bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
-// Empties the three tables and the list; nodeCount becomes 0.
-bool ClearDatabase(QListWidget& list);
+// Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
+// the others from running; it is reported, the list then shows what the database still holds, and
+// the result is false. statementsRan tells whether the database could be opened at all.
+bool ClearDatabase(QListWidget& list, bool* statementsRan = nullptr);
 // What an import does to the database: empties the three tables and stores the rows as nodes 1..n,
 // all in one transaction, and reloads the list. On failure the database and the list are as they
 // were, so a failed import never leaves the site's list lost.
-bool ReplaceWithRows(QListWidget& list, const QStringList& rows);
+bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows);
 
 // Whether a (device ID, serial) pair may join the database, judged over the whole table.
 enum class DuplicateCheck {

@@ -61,6 +61,7 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
         return std::nullopt;
 
     NodeListImport result;
+    result.hasHeader = !lines->isEmpty();
     QList<NodeRecord> accepted;
     for (qsizetype i = 1; i < lines->size(); ++i) {
         QString line = lines->at(i);
@@ -77,9 +78,8 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
                 kCrLf + line);
             continue;
         }
-        const QString row = NetworkListRow(idText, line.mid(3));
-        // The serial as the database will store it from this row.
-        const QString serial = ReadNetworkListRow(row).serial;
+        const NetworkListFields fields = ReadNetworkListRow(line);
+        const QString& serial = fields.serial;
         const int id = static_cast<int>(Num::Val(idText));
         switch (DecideDuplicate(accepted, id, serial)) {
         case DuplicateCheck::DupDeviceId:
@@ -108,9 +108,24 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
         r.slaveId = id;
         r.manId = serial;
         accepted.append(r);
-        result.rows.append(row);
+        result.rows.append(fields);
     }
     return result;
+}
+
+QString NodeListRefusalsText(const NodeListImport& import) {
+    // A blank line between two refusals keeps each text with its own line.
+    return import.refusals.join(kCrLf + kCrLf);
+}
+
+QString NodeListNothingToImportText(const QString& path, const NodeListImport& import) {
+    QString text =
+        QStringLiteral("The file %1 holds no line that can be written into the database; the database "
+                       "has not been changed.")
+            .arg(QDir::toNativeSeparators(path));
+    if (!import.refusals.isEmpty())
+        text += kCrLf + kCrLf + NodeListRefusalsText(import);
+    return text;
 }
 
 QString NodeListUnreadableText(const QString& path) {

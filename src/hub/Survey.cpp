@@ -51,7 +51,10 @@ void Survey::Start() {
     m_logErrorReported = false;
     if (m_hooks.showStatus)
         m_hooks.showStatus(retrievingText(mod().slaveAddr(1)));
-    AppendSurveyLog(logFileName);
+    // Two starts within one second give the same name; the log then starts afresh, header only,
+    // rather than going on under the first start's name.
+    if (!TextFile::writeLines(logFileName, {SurveyLogFile::Header()}))
+        reportLogError(logFileName);
     m_running = true;
     if (m_hooks.setTimer)
         m_hooks.setTimer(true);
@@ -80,6 +83,18 @@ bool Survey::Tick() {
     ResetSurveyValues();
     mod().SetComSettingsByIndex(mod().configComType);
     return true;
+}
+
+void Survey::Stop() {
+    if (!m_running)
+        return;
+    m_running = false;
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(false);
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(QString());
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(false);
 }
 
 void Survey::ResetSurveyValues() {
@@ -247,7 +262,12 @@ void Survey::AppendSurveyLog(const QString& fileName) {
         if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
             DB_FW_match = false;
     }
-    if (TextFile::appendLines(fileName, {line}) || m_logErrorReported)
+    if (!TextFile::appendLines(fileName, {line}))
+        reportLogError(fileName);
+}
+
+void Survey::reportLogError(const QString& fileName) {
+    if (m_logErrorReported)
         return;
     // Reported once; the survey itself goes on, the controllers are still worth reading.
     m_logErrorReported = true;

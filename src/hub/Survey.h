@@ -51,6 +51,9 @@ public:
     // One tick of the survey timer: one node step, or the end of the survey. Returns whether the
     // survey goes on. A tick never runs inside another.
     bool Tick();
+    // The operator left the hub: no further node step, the timer off. The log keeps what was
+    // written; nothing is saved.
+    void Stop();
 
     bool isRunning() const { return m_running; }
 
@@ -74,6 +77,7 @@ private:
     void ReadSurveyData(int node);
     void LookupRefrigerantName(int node, int number);
     void AppendSurveyLog(const QString& fileName);
+    void reportLogError(const QString& fileName);
     void EndSurvey();
     void SaveLineSettings();
     bool portReady();

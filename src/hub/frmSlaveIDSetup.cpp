@@ -176,13 +176,20 @@ void frmSlaveIDSetup::ClosePort() {
         SMRX1.setPortOpen(false);
 }
 
+void frmSlaveIDSetup::StopDiscoveryAndSurvey() {
+    discovery.Stop();
+    survey.Stop();
+}
+
 void frmSlaveIDSetup::cboConfigBack_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     Hide();
     Forms::get<frmCommPortSetup>().Show();
 }
 
 void frmSlaveIDSetup::menuBasicSetting_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     frmBatchBasic& basic = Forms::get<frmBatchBasic>();
     basic.lblConfigSet->setEnabled(false);
@@ -191,6 +198,7 @@ void frmSlaveIDSetup::menuBasicSetting_Click() {
 }
 
 void frmSlaveIDSetup::menuAdvSetting_Click() {
+    StopDiscoveryAndSurvey();
     ClosePort();
     frmBatchAdv& adv = Forms::get<frmBatchAdv>();
     adv.lblAdvSettingSet->setEnabled(false);
@@ -293,10 +301,13 @@ bool frmSlaveIDSetup::RebuildFromList() {
 }
 
 bool frmSlaveIDSetup::ClearDatabase() {
-    if (!zelk::ClearDatabase(*cboSlaveIDList))
-        return false;
-    ForgetClearedList();
-    return true;
+    bool statementsRan = false;
+    const bool cleared = zelk::ClearDatabase(*cboSlaveIDList, &statementsRan);
+    // Whatever each statement did, the window no longer shows the list it had; a failure has
+    // been reported.
+    if (statementsRan)
+        ForgetClearedList();
+    return cleared;
 }
 
 void frmSlaveIDSetup::ForgetClearedList() {
@@ -355,8 +366,15 @@ void frmSlaveIDSetup::ImportNodeFile(const QString& path) {
                          Prompts::Icon::Warning);
         return;
     }
-    for (const QString& refusal : file->refusals)
-        Prompts::message(refusal);
+    // A wrong file (empty, binary, another encoding) must not wipe the site's list.
+    if (!file->replacesList()) {
+        Prompts::longMessage(NodeListNothingToImportText(path, *file), QString(), Prompts::Buttons::Ok,
+                             Prompts::Icon::Warning);
+        return;
+    }
+    // All refusals in one box: a wrong file of thousands of lines must not bring a box per line.
+    if (!file->refusals.isEmpty())
+        Prompts::longMessage(NodeListRefusalsText(*file));
     // Emptied and refilled in one transaction: a failure leaves the site's list as it was.
     if (ReplaceWithRows(*cboSlaveIDList, file->rows))
         ForgetClearedList();
@@ -432,7 +450,7 @@ void frmSlaveIDSetup::WriteNewDeviceId() {
 
     // The controller answers at its new ID from here on, whatever the database says.
     if (CheckDuplicateNode(QString::number(*newId), serial)) {
-        if (AppendNode(*cboSlaveIDList, *newId, serial, txtNewRemark->text())) {
+        if (AppendNode(*cboSlaveIDList, *newId, serial, RemarkText(txtNewRemark->text()))) {
             txtNewSlaveID->clear();
             txtNewRemark->clear();
             txtOldSlaveID->clear();

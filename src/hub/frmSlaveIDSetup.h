@@ -117,6 +117,10 @@ public:
 
     bool portOK() const { return m_portOK; }
 
+    // Every way out of the hub ends a discovery or survey in progress: its next tick would take
+    // the port from the window the operator went to. What was found or logged so far stays.
+    void StopDiscoveryAndSurvey();
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;

@@ -135,6 +135,8 @@ void frmTestResult::lblExit_Click() {
     DeleteLog();
     Unload();
     frmSlaveIDSetup* hub = Forms::ifLoaded<frmSlaveIDSetup>();
+    if (hub)
+        hub->StopDiscoveryAndSurvey();
     // The console opens its own master on the port.
     if (hub && hub->SMRX1.PortOpen())
         hub->SMRX1.setPortOpen(false);

@@ -94,7 +94,10 @@ void frmComBaudAndParitySelection::btnPWset_Click() {
 }
 
 void frmComBaudAndParitySelection::btnPWCancel_Click() {
+    // The chosen type goes too: the next survey writes fwComType into every controller whether a
+    // change was requested or not, so a dropped request must not leave its type behind.
     mod().fwComTypeRequested = false;
+    mod().fwComType = mod().configComType;
     Unload();
 }
 

@@ -21,7 +21,9 @@ void frmPasswordForComPort::btnPWset_Click() {
         Forms::get<frmComBaudAndParitySelection>().Show();
         return;
     }
+    // A request made earlier in this visit is dropped with its type, so no survey writes it.
     mod().fwComTypeRequested = false;
+    mod().fwComType = mod().configComType;
     PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
 }
 

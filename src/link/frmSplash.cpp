@@ -43,9 +43,8 @@ void frmSplash::Timer1_Timer() {
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    // The port window has not been shown yet, so closing the splash leaves no window: the end.
-    Timer1->stop();
-    Unload();
+    // A technician who starts typing the port number early gets the port window at once.
+    Timer1_Timer();
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <array>
 
 namespace zelk {
@@ -60,20 +61,48 @@ bool TextFile::exists(const QString& path) {
     return info.exists() && info.isFile();
 }
 
+namespace {
+
+// Writes every byte or fails with the system's reason. A full disk first takes part of a write and
+// reports nothing; the retry of the rest is refused and says why.
+bool writeAll(QFileDevice& file, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
-    QFile file(path);
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) {
+    // Unbuffered, so that a failing write is seen at the write and not lost in a later flush.
+    if (append) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
+            !writeAll(file, bytes)) {
+            g_lastError = file.errorString();
+            return false;
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            g_lastError = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    // A file replaced whole is written beside the old one and renamed over it only when complete,
+    // so a failure (a full disk, say) leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes)) {
         g_lastError = file.errorString();
+        file.cancelWriting();
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        g_lastError = file.errorString();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (!file.commit()) {
         g_lastError = file.errorString();
         return false;
     }

@@ -16,11 +16,13 @@ public:
 
     static bool exists(const QString& path);
 
-    // Replaces the file's content with the text (no line end added); creates a missing file.
+    // Replaces the file's content with the text (no line end added); creates a missing file. The
+    // new content is written to a file beside it and renamed over it, so a failed write leaves the
+    // old file whole.
     static bool write(const QString& path, const QString& text);
     // Adds the text at the end (no line end added); creates a missing file.
     static bool append(const QString& path, const QString& text);
-    // Replaces or adds lines, each ended by CR LF.
+    // Replaces (as write() does) or adds lines, each ended by CR LF.
     static bool writeLines(const QString& path, const QStringList& lines);
     static bool appendLines(const QString& path, const QStringList& lines);
 

@@ -3,6 +3,7 @@
 #include "link/OpenPort.h"
 #include "link/RegisterMap.h"
 #include "platform/ModbusMaster.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace zelk;
 using test::fileBytes;
@@ -295,6 +298,34 @@ private slots:
         QCOMPARE(int(discovery->total_retry), 2);
         QVERIFY(discovery->found.isEmpty());
         QVERIFY(discovery->isRunning());
+    }
+
+    // A restart whose new list cannot replace nodeid.txt (the disk is full): the pass in progress
+    // stops all the same, and what it found stays in the list.
+    void restartThatCannotReplaceTheListStopsThePass() {
+        makeLine({1});
+        makeDiscovery();
+        discovery->Start(Discovery::Mode::Fast);
+        QVERIFY(discovery->Tick());
+        const QByteArray found = fileBytes(Discovery::ListPath());
+        QVERIFY(found.contains("\r\n001"));
+        {
+            test::FileSizeLimit full(0);
+            discovery->Start(Discovery::Mode::Normal);
+        }
+
+        QVERIFY(!discovery->isRunning());
+        QCOMPARE(timer, (QList<bool>{true, false}));
+        QCOMPARE(menus, (QList<bool>{true, false}));
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().startsWith("Could not write the discovery list"));
+        QVERIFY(prompts->lastText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(fileBytes(Discovery::ListPath()), found);
+
+        line->line().clearRequests();
+        QVERIFY(!discovery->Tick());
+        QVERIFY(line->line().requests().isEmpty());
+        QVERIFY(loaded.isEmpty());
     }
 
     void listThatCannotBeCreated() {

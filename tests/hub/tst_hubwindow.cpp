@@ -1,9 +1,13 @@
 #include "console/frmBatchAdv.h"
 #include "console/frmBatchBasic.h"
+#include "hub/Discovery.h"
 #include "hub/HubTestData.h"
+#include "hub/SurveyLog.h"
 #include "hub/frmSlaveIDSetup.h"
+#include "hub/frmTestResult.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
 #include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
@@ -145,8 +149,17 @@ private slots:
         QCOMPARE(mod().slaveAddr(1), 20);
     }
 
+    // The window is reset whatever each statement did; a failing one is still reported.
+    void clearDatabaseMenu_data() {
+        QTest::addColumn<bool>("failingStatement");
+        QTest::newRow("every statement runs") << false;
+        QTest::newRow("one statement fails") << true;
+    }
     void clearDatabaseMenu() {
+        QFETCH(bool, failingStatement);
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
+        if (failingStatement)
+            QVERIFY(test::rawExec("drop table tbl_loadconfig"));
         frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
         w.txtOldSlaveID->setText("5");
         w.txtNewSlaveID->setText("12");
@@ -155,7 +168,9 @@ private slots:
         w.DB_FW_match = false;
         w.menuClearDB->trigger();
 
-        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(prompts->count(), failingStatement ? 1 : 0);
+        if (failingStatement)
+            QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
         QCOMPARE(test::storedNodes(), QList<Node>{});
         QCOMPARE(w.cboSlaveIDList->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
@@ -212,6 +227,74 @@ private slots:
         QCOMPARE(basic.windowTitle(), w.windowTitle());
         QVERIFY(w.isVisible());
         QCOMPARE(Forms::loadedCount(), 3);
+    }
+
+    // Every way out of the hub ends a discovery or a survey in progress: no later tick takes the
+    // port from the window the operator went to, and the list or log keeps what was written.
+    void leavingStopsDiscoveryAndSurvey_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("discovery"); // otherwise a survey
+        for (const char* way : {"Back", "System Configuration", "Advanced Settings", "Go to Main"}) {
+            QTest::addRow("%s, discovery", way) << QString(way) << true;
+            QTest::addRow("%s, survey", way) << QString(way) << false;
+        }
+    }
+    void leavingStopsDiscoveryAndSurvey() {
+        QFETCH(QString, way);
+        QFETCH(bool, discovery);
+        QVERIFY(test::seedNodes({{1, "2112010001", ""}, {2, "2112010002", ""}}));
+        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        w.Show();
+        if (way == "Go to Main") {
+            // The viewer of an earlier survey, still open.
+            w.logFileName = env->file("log_2000-01-01_1-2-3.txt");
+            QVERIFY(test::writeBytes(w.logFileName, (SurveyLogFile::Header() + "\r\n").toLatin1()));
+            Forms::get<frmTestResult>().Show();
+        }
+        QString file;
+        if (discovery) {
+            w.menuQuickDiscovery->trigger();
+            QVERIFY(w.Timer2.isActive());
+            w.Timer2_Timer(); // finds controller 1
+            file = Discovery::ListPath();
+        } else {
+            w.cmdTestDB->click();
+            QVERIFY(w.Timer1.isActive());
+            w.Timer1_Timer(); // surveys node 1 of 2
+            file = w.survey.logFileName;
+        }
+        const QByteArray written = test::fileBytes(file);
+        QVERIFY(written.contains("\r\n001"));
+
+        if (way == "Back")
+            w.cboConfigBack->click();
+        else if (way == "System Configuration")
+            w.menuBasicSetting->trigger();
+        else if (way == "Advanced Settings")
+            w.menuAdvSetting->trigger();
+        else
+            Forms::get<frmTestResult>().lblExit->click();
+        test::settle();
+
+        QVERIFY(!w.Timer1.isActive());
+        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(!w.discovery.isRunning());
+        QVERIFY(!w.survey.isRunning());
+        QVERIFY(w.lblconfigure->text().isEmpty());
+        QVERIFY(w.menuQuickDiscovery->isEnabled() && w.menuNormalDiscovery->isEnabled() &&
+                w.menuFullDiscovery->isEnabled());
+        QVERIFY(!w.SMRX1.PortOpen());
+        // The time of many ticks of either timer: none comes. (The console, shown by "Go to Main",
+        // polls the line with reads of its own.)
+        line.clearRequests();
+        QTest::qWait(5 * Timing::interval(4000));
+        for (const sim::SimRequest& r : line.requests()) {
+            QVERIFY(r.start != REG_PRODUCT_CODE && r.start != REG_PRODUCT_SIGNATURE);
+            QVERIFY(r.start != REG_FW_COM_SETTINGS_TYPE && r.start != IdentityBlock.start);
+        }
+        QCOMPARE(test::fileBytes(file), written);
+        QVERIFY(!prompts->texts().join('\n').contains("is not available"));
+        QVERIFY(!Forms::isLoaded<frmTestResult>());
     }
 
     void closingTheHubEndsTheProgram() {

@@ -125,20 +125,25 @@ private slots:
             << "  Cold room 2 "
             << "012" + blanks(17) + "2112010012" + blanks(23) + "  Cold room 2 "
             << Node{12, "2112010012", "Cold room 2"};
-        // The remark window starts one character early for every character a serial lacks below 6.
+        // A rebuild stores each row's own fields: no serial length shifts or cuts anything.
         QTest::newRow("serial of 5") << 5 << "ABCDE"
                                      << "Roof top"
                                      << "005" + blanks(17) + "ABCDE" + blanks(23) + "Roof top"
-                                     << Node{5, "ABCDE", "oof top"};
+                                     << Node{5, "ABCDE", "Roof top"};
+        QTest::newRow("no serial") << 12 << ""
+                                   << "Cold room 12"
+                                   << "012" + blanks(40) + "Cold room 12" << Node{12, "", "Cold room 12"};
         QTest::newRow("serial of 17") << 200 << "ABCDEFGHIJKLMNOPQ"
                                       << "Roof"
                                       << "200" + blanks(17) + "ABCDEFGHIJKLMNOPQ" + blanks(23) + "Roof"
                                       << Node{200, "ABCDEFGHIJKLMNOPQ", "Roof"};
-        QTest::newRow("serial of 18 is cut")
-            << 201 << "ABCDEFGHIJKLMNOPQR"
-            << "Roof"
-            << "201" + blanks(17) + "ABCDEFGHIJKLMNOPQR" + blanks(23) + "Roof"
-            << Node{201, "ABCDEFGHIJKLMNOPQ", "Roof"};
+        QTest::newRow("serial of 40 is kept") << 201 << QString(40, 'S') << "Roof"
+                                              << "201" + blanks(17) + QString(40, 'S') + blanks(23) + "Roof"
+                                              << Node{201, QString(40, 'S'), "Roof"};
+        QTest::newRow("serial with a blank")
+            << 202 << "21 12"
+            << "Roof top"
+            << "202" + blanks(17) + "21 12" + blanks(23) + "Roof top" << Node{202, "21 12", "Roof top"};
     }
     void rowFormatAndReadBack() {
         QFETCH(int, id);

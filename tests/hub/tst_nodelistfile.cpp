@@ -3,6 +3,7 @@
 #include "hub/frmSlaveIDSetup.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace zelk;
 using test::Node;
@@ -118,6 +121,37 @@ private slots:
         QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
     }
 
+    // A disk that takes nothing more: the old file stays whole, no half-written file is left beside
+    // it, and the message names the file and the system's reason.
+    void exportOnAFullDisk_data() {
+        QTest::addColumn<QByteArray>("before"); // empty: no file yet
+        QTest::addColumn<Prompts::Answer>("answer");
+        QTest::newRow("overwrite") << QByteArray("old\r\n") << Prompts::Answer::Yes;
+        QTest::newRow("append") << QByteArray("old\r\n") << Prompts::Answer::No;
+        QTest::newRow("new file") << QByteArray() << Prompts::Answer::Ok;
+    }
+    void exportOnAFullDisk() {
+        QFETCH(QByteArray, before);
+        QFETCH(Prompts::Answer, answer);
+        const QString path = env->file("site.txt");
+        if (!before.isEmpty()) {
+            QVERIFY(test::writeBytes(path, before));
+            prompts->queueAnswer(answer);
+        }
+        const QStringList filesBefore = QDir(env->dir()).entryList(QDir::Files | QDir::Hidden);
+        {
+            test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
+            ExportNodeList(path, {line("005", "2112010005", "Roof"), line("007", "2112010007")});
+        }
+
+        QCOMPARE(test::fileBytes(path), before.isEmpty() ? QByteArray("<missing>") : before);
+        QCOMPARE(QDir(env->dir()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(prompts->count(), before.isEmpty() ? 1 : 2);
+        QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
+        QVERIFY2(prompts->lastText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(prompts->lastText()));
+    }
+
     void exportMenuWritesTheList() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
         const QString path = env->file("menu.txt");
@@ -218,6 +252,50 @@ private slots:
         QVERIFY(w.DB_FW_match);
     }
 
+    // A file with lines after its header of which none is accepted, or with no line at all, is a
+    // wrong file: the site's list stays, and one scrolling message says so with every refusal.
+    void importWithoutUsableLineChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("refusals");
+
+        QTest::newRow("zero bytes") << QByteArray() << 0;
+        QByteArray refusedLines = kHeader + "\r\n";
+        for (int i = 0; i < 5000; ++i)
+            refusedLines += "Site list of March, page " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("5000 refused lines") << refusedLines << 5000;
+        const QString exported = QString::fromLatin1(nodeFile({line("005", "2112010005", "Roof")}));
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : exported)
+            utf16 += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16 export") << utf16 << 4; // each NUL after a line end starts a line
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02", 20) << 3;
+    }
+    void importWithoutUsableLineChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, refusals);
+        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
+        QVERIFY(test::seedNodes(site));
+        frmSlaveIDSetup& w = hub();
+        w.txtNewSlaveID->setText("12");
+        w.lblconfigure->setText("Retrieve Serial Number wrong!");
+        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        const QString path = importFile(bytes);
+        prompts->queuePath(path);
+        w.menuImport_Click();
+
+        QCOMPARE(prompts->count(), 2); // the file dialog and one message
+        const Prompts::Request& message = prompts->requests().last();
+        QVERIFY(message.scrollable);
+        QVERIFY(message.text.startsWith("The file " + QDir::toNativeSeparators(path) + " holds no line"));
+        QVERIFY(message.text.contains("the database has not been changed"));
+        QCOMPARE(message.text.count("it is not written into the database"), refusals);
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+        QCOMPARE(w.lblconfigure->text(), QString("Retrieve Serial Number wrong!"));
+    }
+
     void importLines_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("messages");
@@ -258,9 +336,16 @@ private slots:
                                   << QList<Node>{{7, "2112010007", ""}};
         QTest::newRow("discovery line") << QStringList{"005" + blanks(20) + "2112010005" + blanks(23)}
                                         << QStringList{} << QList<Node>{{5, "2112010005", ""}};
-        // The import shifts the serial one place right: 16 characters fit the read-back window.
         QTest::newRow("long serial") << QStringList{line("005", "ABCDEFGHIJKLMNOPQR", "x")} << QStringList{}
-                                     << QList<Node>{{5, "ABCDEFGHIJKLMNOP", "x"}};
+                                     << QList<Node>{{5, "ABCDEFGHIJKLMNOPQR", "x"}};
+        QTest::newRow("no serial, a remark") << QStringList{line("005", "", "Cold room 12")} << QStringList{}
+                                             << QList<Node>{{5, "", "Cold room 12"}};
+        QTest::newRow("typed with single blanks")
+            << QStringList{"005 2112010005 Cold room 12"} << QStringList{}
+            << QList<Node>{{5, "2112010005", "Cold room 12"}};
+        QTest::newRow("control characters in a remark")
+            << QStringList{line("005", "2112010005", "Cold\x07 room\x0b 12\x1a")} << QStringList{}
+            << QList<Node>{{5, "2112010005", "Cold room 12"}};
     }
     void importLines() {
         QFETCH(QStringList, lines);
@@ -270,7 +355,11 @@ private slots:
         QVERIFY(test::seedNodes({{100, "2112010100", "replaced"}}));
         hub().ImportNodeFile(importFile(nodeFile(lines)));
 
-        QCOMPARE(prompts->texts(), messages);
+        // Every refusal of the import in one scrolling box.
+        QCOMPARE(prompts->texts(),
+                 messages.isEmpty() ? QStringList{} : QStringList{messages.join("\r\n\r\n")});
+        if (!messages.isEmpty())
+            QVERIFY(prompts->requests().first().scrollable);
         QCOMPARE(test::storedNodes(), stored);
         QCOMPARE(test::storedNodeNumbers(), test::oneToN(stored.size()));
         QCOMPARE(hub().cboSlaveIDList->count(), stored.size());

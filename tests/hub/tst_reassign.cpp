@@ -122,6 +122,26 @@ private slots:
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
     }
 
+    // A remark pasted with a line break: stored without its control characters, so an export
+    // writes the node as one line.
+    void remarkLosesControlCharacters() {
+        QVERIFY(line.addDevice(20));
+        QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
+        frmSlaveIDSetup& w = hubWith("20", "30", "Cold room\r\n12\t");
+        w.btnWriteSlaveID->click();
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(),
+                 QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "Cold room12"}}));
+
+        const QString path = env->file("site.txt");
+        w.ExportNodeList(path);
+        QCOMPARE(test::fileBytes(path),
+                 QByteArray("DeviceID              Serial Number                          Remark\r\n") +
+                     "007" + QByteArray(17, ' ') + simSerial(7).toLatin1() + QByteArray(23, ' ') + "\r\n" +
+                     "030" + QByteArray(17, ' ') + simSerial(20).toLatin1() + QByteArray(23, ' ') +
+                     "Cold room12\r\n");
+    }
+
     void refusedEntries_data() {
         QTest::addColumn<QString>("oldId");
         QTest::addColumn<QString>("newId");

@@ -359,6 +359,25 @@ private slots:
         QVERIFY(viewers.first().second);
     }
 
+    // Two "Next" clicks within one second: the second start finds the log name taken and starts
+    // that log afresh, so the log holds its header and one line per node, and no serial is
+    // reported as a mismatch.
+    void secondStartInTheSameSecondStartsTheLogAfresh() {
+        makeLine({3});
+        setNodes({{3, "2112010003"}});
+        makeSurvey();
+        survey->Start();
+        runSurvey();
+
+        const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], SurveyLogFile::Header());
+        QVERIFY(lines[1].startsWith("003" + blanks(13) + "2112010003" + blanks(14) + "2112010003"));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(viewers, (QList<QPair<QString, bool>>{{logPath(), true}}));
+        QVERIFY(!prompts->texts().join('\n').contains("Could not write"));
+    }
+
     void bootloaderTypeFixUp_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("written"); // 0: no write

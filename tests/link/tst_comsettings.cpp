@@ -1,9 +1,12 @@
 #include "link/CommunicationModule.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace zelk;
 
@@ -99,20 +102,44 @@ private slots:
         QVERIFY(mod().comSettings.isEmpty()); // only a load of the port window sets the string
     }
 
+    // The file is replaced only by a complete new one: on a full disk the old index stays.
+    void writeFailureNamesTheFileAndKeepsState_data() {
+        QTest::addColumn<bool>("diskFull"); // otherwise a folder is in the way of the file
+        QTest::addColumn<QString>("reason");
+        // A folder in the way of the file: the write fails even for a privileged user.
+        QTest::newRow("folder in the way") << false << QString();
+        QTest::newRow("disk full") << true << QString::fromLocal8Bit(std::strerror(EFBIG));
+    }
     void writeFailureNamesTheFileAndKeepsState() {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, reason);
         test::TestEnv env;
         test::ScriptedPrompts prompts;
-        // A folder in the way of the file: the write fails even for a privileged user.
-        QVERIFY(QDir(env.dir()).mkdir("config.txt"));
+        if (diskFull)
+            putConfig(CommunicationModule::configPath(), "1");
+        else
+            QVERIFY(QDir(env.dir()).mkdir("config.txt"));
         mod().fwComType = 2;
         mod().configComType = 1;
         mod().comSettings = "9600,e,8,2";
 
-        QVERIFY(!mod().SaveComSettingsIndex());
-        QVERIFY(!mod().WriteConfigText("0"));
+        bool saved = true;
+        bool written = true;
+        {
+            test::FileSizeLimit full(diskFull ? 0 : RLIM_INFINITY);
+            saved = mod().SaveComSettingsIndex();
+            written = mod().WriteConfigText("0");
+        }
+        QVERIFY(!saved);
+        QVERIFY(!written);
 
         QCOMPARE(prompts.count(), 2);
         QVERIFY(prompts.lastText().contains("config.txt"));
+        QVERIFY2(prompts.lastText().contains(reason), qPrintable(prompts.lastText()));
+        if (diskFull) {
+            QCOMPARE(test::fileBytes(CommunicationModule::configPath()), QByteArray("1"));
+            QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.txt"});
+        }
         QCOMPARE(mod().fwComType, 2);
         QCOMPARE(mod().configComType, 1);
         QCOMPARE(mod().comSettings, QString("9600,e,8,2"));

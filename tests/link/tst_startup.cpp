@@ -1,6 +1,8 @@
+#include "hub/HubTestData.h"
 #include "hub/frmSlaveIDSetup.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
 #include "link/frmComBaudAndParitySelection.h"
 #include "link/frmCommPortSetup.h"
 #include "link/frmPasswordForComPort.h"
@@ -148,16 +150,17 @@ private slots:
         QVERIFY(!w.lblPortNumForMultiRange->isVisible());
     }
 
-    void splashKeyPressEndsWithoutPortWindow() {
+    void splashKeyPressShowsThePortWindowAtOnce() {
         frmSplash& splash = Forms::get<frmSplash>();
         splash.Show();
         QCOMPARE(splash.cursor().shape(), Qt::WaitCursor);
         QCOMPARE(splash.size(), QSize(693, 428));
         QTest::keyClick(&splash, Qt::Key_A);
         settle();
-        QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+        QVERIFY(!AppExit::requested());
         QVERIFY(!Forms::isLoaded<frmSplash>());
+        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+        QVERIFY(Forms::get<frmCommPortSetup>().txtPortNumForMulti->text().isEmpty());
     }
 
     void splashHandsOverToPortWindow() {
@@ -298,6 +301,62 @@ private slots:
         // Either Cancel drops the request again.
         Forms::get<frmComBaudAndParitySelection>().btnGUIComTypeCancel->click();
         QVERIFY(!mod().fwComTypeRequested);
+    }
+
+    // A firmware request dropped by either "Cancel" or a wrong code takes its type along: the next
+    // survey gives every controller its own type again and config.txt keeps its content.
+    void droppedRequestIsNeverWritten_data() {
+        QTest::addColumn<QString>("drop");
+        QTest::newRow("firmware Cancel") << "firmware";
+        QTest::newRow("GUI Cancel") << "gui";
+        QTest::newRow("wrong access code") << "code";
+    }
+    void droppedRequestIsNeverWritten() {
+        QFETCH(QString, drop);
+        Settings::setPortPath(1, line.devicePath());
+        QVERIFY(mod().WriteConfigText("1"));
+        QVERIFY(line.setValue(1, REG_FW_COM_SETTINGS_TYPE, 1));
+        QVERIFY(test::seedNodes({{1, "2112010001", ""}}));
+        frmCommPortSetup& port = portWindowWithEntry("1");
+
+        frmComBaudAndParitySelection& request = Forms::get<frmComBaudAndParitySelection>();
+        request.Show();
+        request.cmbComPortSettings->setCurrentText("19200,e");
+        request.btnPWset->click();
+        settle();
+        QCOMPARE(mod().fwComType, 3);
+
+        if (drop == "code") {
+            port.cmdComSetting->click();
+            frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
+            dialog.txtManufacturerPW->setText("qvx4861");
+            dialog.btnPWset->click();
+            dialog.btnPWCancel->click();
+        } else {
+            frmComBaudAndParitySelection& again = Forms::get<frmComBaudAndParitySelection>();
+            again.Show();
+            (drop == "firmware" ? again.btnPWCancel : again.btnGUIComTypeCancel)->click();
+        }
+        settle();
+        QVERIFY(!mod().fwComTypeRequested);
+        QCOMPARE(mod().fwComType, 1);
+
+        port.cboConfigNext->click();
+        settle();
+        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        line.clearRequests();
+        hub.cmdTestDB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer1.isActive(), 10000);
+        settle();
+
+        QList<qint16> typesWritten;
+        for (const sim::SimRequest& r : line.requests())
+            if (r.function == 6 && r.start == REG_FW_COM_SETTINGS_TYPE)
+                typesWritten += r.values;
+        QCOMPARE(typesWritten, QList<qint16>{1});
+        QCOMPARE(line.value(1, REG_FW_COM_SETTINGS_TYPE), qint16(1));
+        QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("1"));
+        QVERIFY(!prompts->texts().join('\n').contains("Firmware Type"));
     }
 
     void guiSetWritesTheFileAndEnds() {
