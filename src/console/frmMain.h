@@ -265,6 +265,10 @@ private:
     void WriteAdvancedSettings();
     bool HasRangeError() const;
     void HideRangeLabels();
+    // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
+    // failure is shown again and "Set" sends nothing.
+    bool configurationReadOfSelectedNode();
+    bool advancedReadOfSelectedNode();
 
     // The data logs. Each call writes at most one line into its file and reports its own failure;
     // false when it failed or found a header conflict.
@@ -288,6 +292,12 @@ private:
 
     bool m_portOK = false;
     bool m_tickRunning = false;
+    // The device ID whose values the settings pages show from a read that succeeded; 0 after a read
+    // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
+    // node's values.
+    int m_configReadDeviceId = 0;
+    QString m_configReadFailure; // what the failed read put on the status line
+    int m_advancedReadDeviceId = 0;
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;
