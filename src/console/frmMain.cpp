@@ -242,13 +242,20 @@ bool frmMain::isSelectedNode(int node) const {
 
 void frmMain::tmrGetNodeId_Timer() {
     runTick([this] {
-        lblProcessing->clear();
+        // The operator may have opened another page before this step came due. That page keeps its
+        // work: on the Status page a configuration read would stop polling and hide the recording
+        // controls without a word.
+        const bool onConfigurationPage = SSTab1->currentIndex() == kConfigurationPage;
+        if (onConfigurationPage)
+            lblProcessing->clear();
         unsetCursor();
         Look::setBackColour(*cboNodes, Look::SystemWindowBackground);
         lblSHCNodeId->setFont(Look::font(QStringLiteral("Arial"), 11, true));
         tmrGetNodeId.setEnabled(false);
         setPageAvailable(kStatusPage, true);
         setPageAvailable(kConfigurationPage, true);
+        if (!onConfigurationPage)
+            return;
         if (OptSHCMode[0]->isChecked()) {
             setPageAvailable(kAdvancedPage, true);
             if (!noNodeSelected())
