@@ -599,7 +599,11 @@ void frmMain::tmrStatusDisplay_Timer() {
 void frmMain::tmrLogData_Timer() {
     runTick([this] {
         const int k = m_pollCursor;
-        hideNotice();
+        // A time-out warning stays until its node answers again: hidden at every tick, it was gone
+        // before anyone could read it. Any other text goes as before.
+        const int warnedNode = timeoutWarningNode();
+        if (warnedNode == 0)
+            hideNotice();
         tmrLogData.setInterval(kMultiNodeTickMs);
         mod().commFailed.set(k - 1, false);
         bump(m_pollCount, k);
@@ -614,9 +618,8 @@ void frmMain::tmrLogData_Timer() {
                 ClearStatusDisplay();
             if (lblSavestatusdata1->text() == kRecordingMultiData)
                 WriteNodeLog(nodeItem(k));
-            showNotice(QStringLiteral("Warning: Unit_") + nodeItem(k) +
-                           QStringLiteral(" communication timed out"),
-                       Look::Red);
+            showNotice(TimeoutWarningText(k), Look::Red);
+            m_timeoutWarningNode = k;
         } else if (m_initDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             r_communication_infile = kInitialisingLogNotice;
@@ -627,6 +630,9 @@ void frmMain::tmrLogData_Timer() {
                 WriteNodeLog(nodeItem(k));
             showNotice(QStringLiteral("Initialization in process..."), Look::Black);
             unsetCursor();
+        } else if (warnedNode == k) {
+            // The warned node has answered.
+            hideNotice();
         }
         r_communication_infile.clear();
         zero(m_pollCount, k);
@@ -637,6 +643,18 @@ void frmMain::tmrLogData_Timer() {
             m_initDone = 1;
         }
     });
+}
+
+QString frmMain::TimeoutWarningText(int node) const {
+    return QStringLiteral("Warning: Unit_") + nodeItem(node) + QStringLiteral(" communication timed out");
+}
+
+int frmMain::timeoutWarningNode() const {
+    // Whatever another step has put on the line since then has replaced the warning.
+    if (m_timeoutWarningNode == 0 || lblProcessing->isHidden() ||
+        lblProcessing->text() != TimeoutWarningText(m_timeoutWarningNode))
+        return 0;
+    return m_timeoutWarningNode;
 }
 
 void frmMain::tmrMessage_Timer() {

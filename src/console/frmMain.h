@@ -248,6 +248,10 @@ private:
     bool recordingLookOn() const;
     // The text of item k - 1 of the node selector; empty when there is no such item.
     QString nodeItem(int node) const;
+    // The multi-node poll's warning for a node that did not answer.
+    QString TimeoutWarningText(int node) const;
+    // The node whose time-out warning the status line shows; 0 when it shows anything else.
+    int timeoutWarningNode() const;
     // Whether node k is the node selected in the node selector.
     bool isSelectedNode(int node) const;
     // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
@@ -298,6 +302,7 @@ private:
     int m_configReadDeviceId = 0;
     QString m_configReadFailure; // what the failed read put on the status line
     int m_advancedReadDeviceId = 0;
+    int m_timeoutWarningNode = 0; // the node of the time-out warning shown last
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;
