@@ -374,6 +374,8 @@ void frmMain::lblManufacturingTests_Click() {
         cboControlScheme->setEnabled(false);
         return;
     }
+    // What "Cancel" in the dialog gives back on a settings page.
+    m_pausedMarkerBeforeDiagnostics = tmrMessage.Enabled();
     // The dialog's own master takes the port.
     ClosePort();
     tmrLogData.setEnabled(false);
@@ -382,6 +384,28 @@ void frmMain::lblManufacturingTests_Click() {
     frmManufacturerTest& dialog = Forms::get<frmManufacturerTest>();
     dialog.txtManufacturerPW->clear();
     dialog.Show();
+}
+
+void frmMain::ResumeAfterDiagnostics() {
+    // The Status page polls again; a settings page keeps polling paused, with its marker as it was.
+    // The port is taken again by the next request.
+    if (SSTab1->currentIndex() == kStatusPage)
+        ResumePolling();
+    else
+        tmrMessage.setEnabled(m_pausedMarkerBeforeDiagnostics);
+}
+
+void frmMain::PauseForFactoryDiagnostics() {
+    // Polling stays off while the controller is in factory diagnostics. A recording gets no rows
+    // any more, so it ends, as the operator's own click would end it, and the line says why the
+    // values stand still.
+    if (lblSavestatusdata->text() == kRecordingData)
+        StopSingleRecording();
+    if (lblSavestatusdata1->text() == kRecordingMultiData)
+        StopMultiRecording();
+    setPollTimers(false, false);
+    tmrMessage.setEnabled(false);
+    showNotice(DataLogFile::PausedStatusText(), Look::Red);
 }
 
 // ---- Ending ----

@@ -179,6 +179,11 @@ public:
     void btnStartBootLoader_Click();
     void btnMainBack_Click();
     void lblManufacturingTests_Click();
+    // The factory access dialog hands the console back: after "Cancel" polling goes on as before
+    // "Diagnostics"; after a switch to factory diagnostics it stays off, and neither the status line
+    // nor the record buttons may suggest otherwise.
+    void ResumeAfterDiagnostics();
+    void PauseForFactoryDiagnostics();
     void tmrGetNodeId_Timer(); // the start-up step, once per load
     void tmrStatusDisplay_Timer();
     void tmrLogData_Timer();
@@ -303,6 +308,7 @@ private:
     QString m_configReadFailure; // what the failed read put on the status line
     int m_advancedReadDeviceId = 0;
     int m_timeoutWarningNode = 0; // the node of the time-out warning shown last
+    bool m_pausedMarkerBeforeDiagnostics = false;
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;
