@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WaitLog.h"
 #include "support/WindowTest.h"
 
 #include "SimLine.h"
@@ -160,10 +161,13 @@ private slots:
         frmMain& console = Forms::get<frmMain>();
         line.clearRequests();
         dialog.txtManufacturerPW->setText(typed);
+        const test::WaitLog waits(line);
 
         dialog.btnPWset_Click();
 
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
+        // The controller takes up the new mode before the port is let go.
+        QCOMPARE(waits.after(1), QList<int>{200});
         QCOMPARE(test::requestedIds(line), QList<int>{9});
         QCOMPARE(line.value(9, REG_DIAGNOSTICS_MODE), qint16(2));
         QCOMPARE(line.value(5, REG_DIAGNOSTICS_MODE), qint16(0));
