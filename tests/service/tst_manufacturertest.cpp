@@ -260,12 +260,22 @@ private slots:
         frmManufacturerTest& dialog = openedFromTheConsole();
         frmMain& console = Forms::get<frmMain>();
         QVERIFY(console.frmMoreAdvancedItems->isHidden());
+        line.setValue(9, REG_GAIN1, 123);
+        line.setValue(9, REG_FLOOD_ROC, 250);
+        line.clearRequests();
         dialog.txtManufacturerPW->setText(" qvx48617");
 
         dialog.btnPWset_Click();
 
         QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
         QCOMPARE(console.SSTab1->currentIndex(), 2);
+        // The page change read the selected node's advanced settings, one block of ten registers.
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(test::trace(line), QStringList{"9:fc3@35="});
+        QCOMPARE(requests.first().count, 10);
+        QVERIFY(requests.first().answered);
+        QCOMPARE(console.txtGain1->text(), QString("1.23"));
+        QCOMPARE(console.txtFloodRoC->text(), QString("2.50"));
         QVERIFY(!console.frmMoreAdvancedItems->isHidden());
         QVERIFY(console.cboControlScheme->isEnabled());
         QVERIFY(console.lblSavestatusdata->isHidden() && !console.lblSavestatusdata->isEnabled());
