@@ -185,6 +185,7 @@ using namespace AdvancedSettings;
 
 void frmMain::ReadAdvancedSettings(int deviceId) {
     const int k = mod().nodeOfDeviceId(deviceId);
+    m_advancedReadDeviceId = 0;
     // A device ID that is not a node of the table is no node selected: nothing is asked.
     if (k == 0)
         return;
@@ -245,9 +246,20 @@ void frmMain::ReadAdvancedSettings(int deviceId) {
 
     // A scheme letter can be typed only while the extra items are unlocked (the green button).
     cboControlScheme->setEnabled(Look::backColour(*lblManufacturingTests) == Look::Green);
+    m_advancedReadDeviceId = deviceId;
+}
+
+bool frmMain::advancedReadOfSelectedNode() {
+    const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+    if (deviceId != 0 && deviceId == m_advancedReadDeviceId)
+        return true;
+    showNotice(kReadFailedText, Look::Red);
+    return false;
 }
 
 void frmMain::lblAdvSettingSet_Click() {
+    if (!advancedReadOfSelectedNode())
+        return;
     HideRangeLabels();
     const RangeErrors errors = Validate(EntriesOf(*this), C_to_F());
     if (errors.gain1)

@@ -4,6 +4,7 @@
 #include "console/NodeItemText.h"
 #include "link/CommunicationModule.h"
 #include "link/OpenPort.h"
+#include "link/RegisterMap.h"
 #include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <optional>
 
 namespace zelk {
@@ -43,6 +45,15 @@ QList<qint16> SelectedDeviceIds(const QListWidget& list) {
     return ids;
 }
 
+QString BatchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten) {
+    if (notFullyWritten.isEmpty())
+        return doneText;
+    QStringList ids;
+    for (const qint16 id : notFullyWritten)
+        ids.append(DeviceIdText(id));
+    return doneText + QStringLiteral("\nNot fully written: DeviceID ") + ids.join(QStringLiteral(", "));
+}
+
 void BatchPass::choose(const QList<qint16>& deviceIds) {
     m_chosenIds = deviceIds;
     m_batchIndex = 0;
@@ -52,9 +63,13 @@ void BatchPass::Tick(const WriteNode& writeNode, const Complete& complete) {
     if (m_tickRunning)
         return;
     const ScopedFlag running(m_tickRunning);
-    if (m_batchIndex < chosenCount())
-        writeNode(m_chosenIds.at(m_batchIndex));
-    else
+    if (m_batchIndex < chosenCount()) {
+        const qint16 id = m_chosenIds.at(m_batchIndex);
+        // A node written again in the same pass (after "Ok") counts by its latest write.
+        m_notFullyWritten.removeAll(id);
+        if (!writeNode(id))
+            m_notFullyWritten.append(id);
+    } else
         complete();
     ++m_batchIndex;
 }
@@ -140,7 +155,7 @@ void BatchWindow::TakePort() {
 void BatchWindow::EndPass(const QString& doneText) {
     m_parts.timer->setEnabled(false);
     unsetCursor();
-    Prompts::message(doneText);
+    Prompts::message(BatchCompletionText(doneText, m_pass.notFullyWritten()));
 }
 
 void BatchWindow::ExitWindow() {

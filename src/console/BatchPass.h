@@ -43,17 +43,25 @@ void LoadBatchNodeList(QListWidget& list);
 // device on the line.
 QList<qint16> SelectedDeviceIds(const QListWidget& list);
 
+// The completion message of a pass: the window's own text and, when some nodes did not take every
+// request of their write, a line naming their device IDs, so a skipped node is never taken for done.
+QString BatchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten);
+
 // The pass over the chosen nodes: one node per tick in the order of the selection, then the
 // completion on the tick after the last node.
 class BatchPass {
 public:
-    using WriteNode = std::function<void(qint16 deviceId)>;
+    // Writes one node; false when the node did not take every request of its write (or got none).
+    using WriteNode = std::function<bool(qint16 deviceId)>;
     using Complete = std::function<void()>;
 
     // "Ok": the new selection; a pass under way goes on from its first entry.
     void choose(const QList<qint16>& deviceIds);
-    // "Set": the pass starts again at the first chosen node.
-    void restart() { m_batchIndex = 0; }
+    // "Set": the pass starts again at the first chosen node, with no node yet found wanting.
+    void restart() {
+        m_batchIndex = 0;
+        m_notFullyWritten.clear();
+    }
 
     // One tick: writes the node at the current position, or completes the pass when every chosen
     // node has had its tick; the position then moves on. A tick that comes due while a tick is still
@@ -64,9 +72,12 @@ public:
     int batchIndex() const { return m_batchIndex; }
     int chosenCount() const { return static_cast<int>(m_chosenIds.size()); }
     const QList<qint16>& chosenIds() const { return m_chosenIds; }
+    // The device IDs of this pass whose last write did not fully succeed, in the order they failed.
+    const QList<qint16>& notFullyWritten() const { return m_notFullyWritten; }
 
 private:
     QList<qint16> m_chosenIds;
+    QList<qint16> m_notFullyWritten;
     int m_batchIndex = 0;
     bool m_tickRunning = false;
 };

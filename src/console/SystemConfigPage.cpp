@@ -148,6 +148,8 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
     const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
     const int deviceId = id ? *id : 0;
     const int k = mod().nodeOfDeviceId(deviceId);
+    m_configReadDeviceId = 0;
+    m_configReadFailure = kReadFailedText;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
     if (k == 0)
@@ -193,6 +195,8 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
         if (SMRX1.MbReadHoldingRegs(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
             lblProcessing->show();
             lblProcessing->setText(kValvePwmReadFailedText);
+            // The valve command box still holds what an earlier read put there.
+            m_configReadFailure = kValvePwmReadFailedText;
             return;
         }
         txtValveCommand->setEnabled(true);
@@ -212,6 +216,15 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
     if (k <= m_frequencyText.size())
         m_frequencyText[k - 1] = QString::number(frequency);
     txtModeFrequency->setText(QString::number(frequency));
+    m_configReadDeviceId = deviceId;
+}
+
+bool frmMain::configurationReadOfSelectedNode() {
+    const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+    if (deviceId != 0 && deviceId == m_configReadDeviceId)
+        return true;
+    showNotice(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure, Look::Red);
+    return false;
 }
 
 void frmMain::ShowRefrigerant(qint16 number) {
@@ -230,6 +243,8 @@ void frmMain::ShowRefrigerant(qint16 number) {
 }
 
 void frmMain::lblConfigSet_Click() {
+    if (!configurationReadOfSelectedNode())
+        return;
     try {
         const bool imperial = cboUnits->currentText() == Units::kIMPText;
         const bool sensor = !OptSHCMode[0]->isChecked();

@@ -249,7 +249,7 @@ void frmBatchAdv::lblAdvSettingSet_Click() {
 }
 
 void frmBatchAdv::timer_batchADV_Timer() {
-    m_pass.Tick([this](qint16 deviceId) { WriteAdvancedToNode(deviceId); },
+    m_pass.Tick([this](qint16 deviceId) { return WriteAdvancedToNode(deviceId); },
                 [this] { CompleteAdvancedBatch(); });
 }
 
@@ -260,26 +260,32 @@ void frmBatchAdv::CompleteAdvancedBatch() {
     ClosePort();
 }
 
-void frmBatchAdv::WriteAdvancedToNode(qint16 deviceId) {
+bool frmBatchAdv::WriteAdvancedToNode(qint16 deviceId) {
     const int node = NodeAtTick(deviceId);
     if (node == 0 || !m_passValues)
-        return;
+        return false;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
     // sets of values.
     const PassValues values = *m_passValues;
     const BatchSettings::AdvancedRegisters& r = values.registers;
 
     TakePort();
-    // The write is judged by its last request alone; the first one's result is not used.
-    SMRX1.MbPresetMultipleRegs(deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()), r.controlBlock);
+    // The cache follows the last request alone; the completion message names the node when any
+    // request failed.
+    bool allTaken = SMRX1.MbPresetMultipleRegs(deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()),
+                                               r.controlBlock) == 0;
     Timing::wait(kBetweenWritesMs);
     const std::array<qint16, 1> passive = {r.passiveClean};
     int result = SMRX1.MbPresetMultipleRegs(deviceId, REG_PASSIVE_CLEAN, 1, passive);
-    if (values.withExtras)
+    allTaken = allTaken && result == 0;
+    if (values.withExtras) {
         result =
             SMRX1.MbPresetMultipleRegs(deviceId, REG_PWM_TOGGLE, static_cast<int>(r.extras.size()), r.extras);
+        allTaken = allTaken && result == 0;
+    }
     if (result == 0)
         StoreAdvancedCache(node, values);
+    return allTaken;
 }
 
 void frmBatchAdv::StoreAdvancedCache(int node, const PassValues& values) {

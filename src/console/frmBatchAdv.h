@@ -93,7 +93,8 @@ private:
         QString gain2;
         QString schemeLetter;
     };
-    void WriteAdvancedToNode(qint16 deviceId);
+    // False when any request of the node failed, though its last one alone decides the cache.
+    bool WriteAdvancedToNode(qint16 deviceId);
     void StoreAdvancedCache(int node, const PassValues& values);
     void CompleteAdvancedBatch();
     // The entries as the controls hold them now.

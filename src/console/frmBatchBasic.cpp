@@ -184,7 +184,8 @@ void frmBatchBasic::StartBasicBatch() {
 }
 
 void frmBatchBasic::timer_batchbasic_Timer() {
-    m_pass.Tick([this](qint16 deviceId) { WriteBasicToNode(deviceId); }, [this] { CompleteBasicBatch(); });
+    m_pass.Tick([this](qint16 deviceId) { return WriteBasicToNode(deviceId); },
+                [this] { CompleteBasicBatch(); });
 }
 
 void frmBatchBasic::CompleteBasicBatch() {
@@ -228,10 +229,10 @@ std::optional<frmBatchBasic::PassValues> frmBatchBasic::TakePassValues() {
     return values;
 }
 
-void frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
+bool frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
     const int node = NodeAtTick(deviceId);
     if (node == 0 || !m_passValues)
-        return;
+        return false;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
     // sets of values.
     const PassValues values = *m_passValues;
@@ -239,10 +240,14 @@ void frmBatchBasic::WriteBasicToNode(qint16 deviceId) {
     TakePort();
     if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                    values.registers.block) != 0)
-        return;
+        return false;
+    bool valveCommandTaken = true;
     if (values.sensor)
-        SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand);
+        valveCommandTaken =
+            SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand) == 0;
+    // The cache follows the block, whatever became of the valve command.
     StoreBasicCache(node, values);
+    return valveCommandTaken;
 }
 
 void frmBatchBasic::StoreBasicCache(int node, const PassValues& values) {

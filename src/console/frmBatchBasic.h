@@ -78,7 +78,8 @@ private:
     void StartBasicBatch();
     // The values of the controls now; empty when one does not fit its register.
     std::optional<PassValues> TakePassValues();
-    void WriteBasicToNode(qint16 deviceId);
+    // False when the node did not take the block or, for a sensor, its valve command.
+    bool WriteBasicToNode(qint16 deviceId);
     void StoreBasicCache(int node, const PassValues& values);
     void CompleteBasicBatch();
     // The caption of the first selected refrigerant option; none when no option is selected.

@@ -242,13 +242,20 @@ bool frmMain::isSelectedNode(int node) const {
 
 void frmMain::tmrGetNodeId_Timer() {
     runTick([this] {
-        lblProcessing->clear();
+        // The operator may have opened another page before this step came due. That page keeps its
+        // work: on the Status page a configuration read would stop polling and hide the recording
+        // controls without a word.
+        const bool onConfigurationPage = SSTab1->currentIndex() == kConfigurationPage;
+        if (onConfigurationPage)
+            lblProcessing->clear();
         unsetCursor();
         Look::setBackColour(*cboNodes, Look::SystemWindowBackground);
         lblSHCNodeId->setFont(Look::font(QStringLiteral("Arial"), 11, true));
         tmrGetNodeId.setEnabled(false);
         setPageAvailable(kStatusPage, true);
         setPageAvailable(kConfigurationPage, true);
+        if (!onConfigurationPage)
+            return;
         if (OptSHCMode[0]->isChecked()) {
             setPageAvailable(kAdvancedPage, true);
             if (!noNodeSelected())
@@ -367,6 +374,8 @@ void frmMain::lblManufacturingTests_Click() {
         cboControlScheme->setEnabled(false);
         return;
     }
+    // What "Cancel" in the dialog gives back on a settings page.
+    m_pausedMarkerBeforeDiagnostics = tmrMessage.Enabled();
     // The dialog's own master takes the port.
     ClosePort();
     tmrLogData.setEnabled(false);
@@ -375,6 +384,28 @@ void frmMain::lblManufacturingTests_Click() {
     frmManufacturerTest& dialog = Forms::get<frmManufacturerTest>();
     dialog.txtManufacturerPW->clear();
     dialog.Show();
+}
+
+void frmMain::ResumeAfterDiagnostics() {
+    // The Status page polls again; a settings page keeps polling paused, with its marker as it was.
+    // The port is taken again by the next request.
+    if (SSTab1->currentIndex() == kStatusPage)
+        ResumePolling();
+    else
+        tmrMessage.setEnabled(m_pausedMarkerBeforeDiagnostics);
+}
+
+void frmMain::PauseForFactoryDiagnostics() {
+    // Polling stays off while the controller is in factory diagnostics. A recording gets no rows
+    // any more, so it ends, as the operator's own click would end it, and the line says why the
+    // values stand still.
+    if (lblSavestatusdata->text() == kRecordingData)
+        StopSingleRecording();
+    if (lblSavestatusdata1->text() == kRecordingMultiData)
+        StopMultiRecording();
+    setPollTimers(false, false);
+    tmrMessage.setEnabled(false);
+    showNotice(DataLogFile::PausedStatusText(), Look::Red);
 }
 
 // ---- Ending ----
@@ -592,7 +623,11 @@ void frmMain::tmrStatusDisplay_Timer() {
 void frmMain::tmrLogData_Timer() {
     runTick([this] {
         const int k = m_pollCursor;
-        hideNotice();
+        // A time-out warning stays until its node answers again: hidden at every tick, it was gone
+        // before anyone could read it. Any other text goes as before.
+        const int warnedNode = timeoutWarningNode();
+        if (warnedNode == 0)
+            hideNotice();
         tmrLogData.setInterval(kMultiNodeTickMs);
         mod().commFailed.set(k - 1, false);
         bump(m_pollCount, k);
@@ -607,9 +642,8 @@ void frmMain::tmrLogData_Timer() {
                 ClearStatusDisplay();
             if (lblSavestatusdata1->text() == kRecordingMultiData)
                 WriteNodeLog(nodeItem(k));
-            showNotice(QStringLiteral("Warning: Unit_") + nodeItem(k) +
-                           QStringLiteral(" communication timed out"),
-                       Look::Red);
+            showNotice(TimeoutWarningText(k), Look::Red);
+            m_timeoutWarningNode = k;
         } else if (m_initDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             r_communication_infile = kInitialisingLogNotice;
@@ -620,6 +654,9 @@ void frmMain::tmrLogData_Timer() {
                 WriteNodeLog(nodeItem(k));
             showNotice(QStringLiteral("Initialization in process..."), Look::Black);
             unsetCursor();
+        } else if (warnedNode == k) {
+            // The warned node has answered.
+            hideNotice();
         }
         r_communication_infile.clear();
         zero(m_pollCount, k);
@@ -630,6 +667,18 @@ void frmMain::tmrLogData_Timer() {
             m_initDone = 1;
         }
     });
+}
+
+QString frmMain::TimeoutWarningText(int node) const {
+    return QStringLiteral("Warning: Unit_") + nodeItem(node) + QStringLiteral(" communication timed out");
+}
+
+int frmMain::timeoutWarningNode() const {
+    // Whatever another step has put on the line since then has replaced the warning.
+    if (m_timeoutWarningNode == 0 || lblProcessing->isHidden() ||
+        lblProcessing->text() != TimeoutWarningText(m_timeoutWarningNode))
+        return 0;
+    return m_timeoutWarningNode;
 }
 
 void frmMain::tmrMessage_Timer() {

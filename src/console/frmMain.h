@@ -179,6 +179,11 @@ public:
     void btnStartBootLoader_Click();
     void btnMainBack_Click();
     void lblManufacturingTests_Click();
+    // The factory access dialog hands the console back: after "Cancel" polling goes on as before
+    // "Diagnostics"; after a switch to factory diagnostics it stays off, and neither the status line
+    // nor the record buttons may suggest otherwise.
+    void ResumeAfterDiagnostics();
+    void PauseForFactoryDiagnostics();
     void tmrGetNodeId_Timer(); // the start-up step, once per load
     void tmrStatusDisplay_Timer();
     void tmrLogData_Timer();
@@ -248,6 +253,10 @@ private:
     bool recordingLookOn() const;
     // The text of item k - 1 of the node selector; empty when there is no such item.
     QString nodeItem(int node) const;
+    // The multi-node poll's warning for a node that did not answer.
+    QString TimeoutWarningText(int node) const;
+    // The node whose time-out warning the status line shows; 0 when it shows anything else.
+    int timeoutWarningNode() const;
     // Whether node k is the node selected in the node selector.
     bool isSelectedNode(int node) const;
     // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
@@ -265,6 +274,10 @@ private:
     void WriteAdvancedSettings();
     bool HasRangeError() const;
     void HideRangeLabels();
+    // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
+    // failure is shown again and "Set" sends nothing.
+    bool configurationReadOfSelectedNode();
+    bool advancedReadOfSelectedNode();
 
     // The data logs. Each call writes at most one line into its file; false when it failed or found
     // a header conflict. Either ends the recording before its one message is shown, so no tick
@@ -287,6 +300,14 @@ private:
 
     bool m_portOK = false;
     bool m_tickRunning = false;
+    // The device ID whose values the settings pages show from a read that succeeded; 0 after a read
+    // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
+    // node's values.
+    int m_configReadDeviceId = 0;
+    QString m_configReadFailure; // what the failed read put on the status line
+    int m_advancedReadDeviceId = 0;
+    int m_timeoutWarningNode = 0; // the node of the time-out warning shown last
+    bool m_pausedMarkerBeforeDiagnostics = false;
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;

@@ -6,12 +6,14 @@
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace zelk {
 
 namespace {
 double g_scale = 1.0;
-}
+Timing::WaitObserver g_waitObserver;
+} // namespace
 
 void Timing::setScale(double scale) {
     g_scale = scale > 0 ? scale : 1.0;
@@ -37,7 +39,13 @@ void Timing::setInterval(QTimer& timer, int nominalMs) {
         timer.setInterval(ms);
 }
 
+void Timing::setWaitObserver(WaitObserver observer) {
+    g_waitObserver = std::move(observer);
+}
+
 void Timing::wait(int nominalMs) {
+    if (g_waitObserver)
+        g_waitObserver(nominalMs);
     const int ms = interval(nominalMs);
     if (ms == 0)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QTimer;
 
 namespace zelk {
@@ -23,6 +25,12 @@ public:
     // A fixed wait on the user-interface thread. Pending repaints are delivered so the windows stay
     // painted, but no user input and no timer tick runs meanwhile, as with a blocking sleep.
     static void wait(int nominalMs);
+
+    // Lets a test see every fixed wait, with its nominal length, as it begins: what a wait is for
+    // shows only in what comes before and after it. The program installs none; an empty function
+    // removes it.
+    using WaitObserver = std::function<void(int nominalMs)>;
+    static void setWaitObserver(WaitObserver observer);
 };
 
 } // namespace zelk

@@ -69,7 +69,9 @@ void frmManufacturerTest::btnPWset_Click() {
 
 void frmManufacturerTest::btnPWCancel_Click() {
     // The console first, so the program always has a window on the screen.
-    Forms::get<frmMain>().Show();
+    frmMain& console = Forms::get<frmMain>();
+    console.Show();
+    console.ResumeAfterDiagnostics();
     Unload();
 }
 
@@ -88,8 +90,11 @@ void frmManufacturerTest::SwitchToFactoryDiagnostics() {
     if (result == ModbusMaster::NoError) {
         Timing::wait(kAfterModeWriteMs);
         ClosePort();
+        // The console keeps its port closed and its polling off until the user acts, and says so.
+        if (frmMain* shown = Forms::ifLoaded<frmMain>())
+            shown->PauseForFactoryDiagnostics();
         Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
-        // Stays loaded; the console keeps its port closed and its polling off until the user acts.
+        // Stays loaded.
         Hide();
         return;
     }

@@ -31,6 +31,7 @@ using namespace zelk::AdvancedSettings;
 namespace {
 
 constexpr int kId = 9;
+constexpr int kOtherId = 10; // a second controller on the line, in the network only where a test says
 constexpr float kImp = 9.0f / 5.0f;
 const QString kValueSet = QStringLiteral("         Value Set Successfully        ");
 
@@ -87,7 +88,7 @@ class TestAdvSettings : public QObject, protected test::LineTest {
     }
 
 private slots:
-    void initTestCase() { startLine({kId}); }
+    void initTestCase() { startLine({kId, kOtherId}); }
     void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
@@ -593,6 +594,61 @@ private slots:
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
         QCOMPARE(mod().gain1(0), QString("1.00"));
+    }
+
+    // After a failed read the boxes still hold another node's values; "Set" sends nothing until a
+    // read of the selected node has succeeded.
+    void setOnlyAfterAGoodReadOfTheSelectedNode_data() {
+        QTest::addColumn<bool>("silent");   // or refusing
+        QTest::addColumn<bool>("reselect"); // the good read by selecting B again, or by the page
+        QTest::newRow("refused, node selected again") << false << true;
+        QTest::newRow("no answer, page opened again") << true << false;
+    }
+    void setOnlyAfterAGoodReadOfTheSelectedNode() {
+        QFETCH(bool, silent);
+        QFETCH(bool, reselect);
+        // B: gains 2.00 and 0.20, flood 1.00 K, clean cycle off, scheme C, sensitivity 7, passive off,
+        // toggle on, rate of change 0.50.
+        const QList<qint16> b = {200, 20, 100, 0, 3, 7, 0, 0, 1, 50};
+        for (int i = 0; i < b.size(); ++i)
+            line.setValue(kOtherId, REG_GAIN1 + i, b[i]);
+        frmMain& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 2, line, *prompts);
+        c.cboUnits->setCurrentText(Units::kSI1Text);
+        c.cboUnits_Click();
+        QCOMPARE(c.txtGain1->text(), QString("1.00")); // A's
+        if (silent)
+            line.setFault(kOtherId, sim::Fault::Silent);
+        else
+            line.setFault(kOtherId, sim::Fault::Exception, 2);
+        c.cboNodes->setCurrentIndex(1);
+        c.cboNodes_Click();
+        c.lblProcessing->hide();
+        c.lblProcessing->clear();
+        line.clearRequests();
+
+        c.lblAdvSettingSet_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), QString(kReadFailedText));
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(mod().gain1(1), QString()); // nothing cached for B
+
+        line.clearFaults(kOtherId);
+        if (reselect) {
+            c.cboNodes_Click();
+        } else {
+            c.lblMISCExit_Click();
+            c.SSTab1->setCurrentIndex(2);
+        }
+        line.clearRequests();
+        c.lblAdvSettingSet_Click();
+
+        QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));
+        QCOMPARE(prompts->texts(), QStringList{kValueSet});
+        QCOMPARE(mod().gain1(1), QString("2.00"));
     }
 
     void exitWritesNothing() {

@@ -35,6 +35,11 @@ namespace {
 // On the line: three listed controllers and one (12) that no list names.
 const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Advanced parameters setup done");
+
+// The completion message of a pass in which the nodes given were not fully written.
+QString doneWithout(const QString& ids) {
+    return kDone + QStringLiteral("\nNot fully written: DeviceID ") + ids;
+}
 const QString kDefaultBlock = QStringLiteral("3:fc16@35=50,1,0,30,1,10");
 const QString kPassiveOn = QStringLiteral("3:fc16@42=1");
 
@@ -167,14 +172,14 @@ private slots:
         QCOMPARE(m.floodSH(0), QString("2.00")); // not the batch's to touch
     }
 
-    void silentControllerIsSkippedWithoutAWord() {
+    void silentControllerIsSkippedAndNamedAtTheEnd() {
         line.setFault(5, sim::Fault::Silent);
         frmBatchAdv& w = window();
         choose(w, {0, 1, 2});
         w.lblAdvSettingSet->click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
-        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
         QCOMPARE(mod().gain1(0), QString("0.500"));
         QCOMPARE(mod().gain1(1), QString());
         QCOMPARE(mod().gain1(2), QString("0.500"));
@@ -531,28 +536,40 @@ private slots:
         QVERIFY(!w.timer_batchADV.Enabled());
     }
 
+    // The cache follows the last request alone, as it always has; the completion message names the
+    // node whenever any of its requests failed.
     void lastRequestDecides_data() {
         QTest::addColumn<bool>("unlocked");
         QTest::addColumn<int>("answerFromTry");
+        QTest::addColumn<int>("silentFromTry"); // 0: answers to the end
         QTest::addColumn<bool>("cached");
-        QTest::newRow("locked, first silent") << false << 2 << true;
-        QTest::newRow("locked, both silent") << false << 3 << false;
-        QTest::newRow("unlocked, first two silent") << true << 3 << true;
-        QTest::newRow("unlocked, all silent") << true << 4 << false;
+        QTest::addColumn<bool>("named");
+        QTest::newRow("locked, all answered") << false << 1 << 0 << true << false;
+        QTest::newRow("locked, first silent") << false << 2 << 0 << true << true;
+        QTest::newRow("locked, both silent") << false << 3 << 0 << false << true;
+        QTest::newRow("locked, second silent") << false << 1 << 2 << false << true;
+        QTest::newRow("unlocked, all answered") << true << 1 << 0 << true << false;
+        QTest::newRow("unlocked, first two silent") << true << 3 << 0 << true << true;
+        QTest::newRow("unlocked, all silent") << true << 4 << 0 << false << true;
+        QTest::newRow("unlocked, extras silent") << true << 1 << 3 << false << true;
     }
 
     void lastRequestDecides() {
         QFETCH(bool, unlocked);
         QFETCH(int, answerFromTry);
+        QFETCH(int, silentFromTry);
         QFETCH(bool, cached);
+        QFETCH(bool, named);
         frmBatchAdv& w = window();
         if (unlocked)
             unlock(w);
         line.setAnswerFromTry(3, answerFromTry);
+        if (silentFromTry)
+            line.setSilentFromTry(3, silentFromTry);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(line.requests().size(), unlocked ? 3 : 2);
         QCOMPARE(mod().gain1(0), cached ? QString("0.500") : QString());
-        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->texts(), QStringList({named ? doneWithout("003") : kDone}));
     }
 
     void schemeTypedWhileUnlocked_data() {
@@ -632,7 +649,7 @@ private slots:
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
         const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");
-        QCOMPARE(prompts->texts(), QStringList({noNode, noNode, kDone}));
+        QCOMPARE(prompts->texts(), QStringList({noNode, noNode, doneWithout("000, 012")}));
     }
 };
 

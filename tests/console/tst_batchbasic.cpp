@@ -40,6 +40,11 @@ const QList<int> kLineIds = {3, 5, 9, 12};
 const QString kDone = QStringLiteral("Basic parameters setup done");
 const QString kNoNode = QStringLiteral("System10 Error 9  Subscript out of range");
 
+// The completion message of a pass in which the nodes given were not fully written.
+QString doneWithout(const QString& ids) {
+    return kDone + QStringLiteral("\nNot fully written: DeviceID ") + ids;
+}
+
 // Ticks until the pass has completed; the number of ticks it took.
 int runPass(frmBatchBasic& w) {
     return test::runPass(w.timer_batchbasic, [&w] { w.timer_batchbasic_Timer(); });
@@ -195,7 +200,7 @@ private slots:
         QVERIFY(w.txtCFSuperheat->isEnabled());
     }
 
-    void silentControllerIsSkippedWithoutAWord() {
+    void silentControllerIsSkippedAndNamedAtTheEnd() {
         line.setFault(5, sim::Fault::Silent);
         frmBatchBasic& w = window();
         w.OptRefrigerant[4]->click(); // R407A
@@ -205,7 +210,7 @@ private slots:
         QCOMPARE(runPass(w), 4);
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
         QVERIFY(!line.requests()[1].answered);
-        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
         QCOMPARE(mod().refrigerantName(0), QString("R407A"));
         QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the silent one keeps its cache
         QCOMPARE(mod().refrigerantName(2), QString("R407A"));
@@ -220,7 +225,77 @@ private slots:
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(prompts->texts(), QStringList({kDone}));
+        QCOMPARE(prompts->texts(), QStringList({doneWithout("003")}));
+    }
+
+    // The completion message names every node that did not take all of its write; the pass and the
+    // caches are as without it.
+    void completionNamesTheNodesNotFullyWritten_data() {
+        QTest::addColumn<bool>("sensor");
+        QTest::addColumn<int>("refusingId");        // answers with an exception; 0: none
+        QTest::addColumn<int>("silentId");          // does not answer; 0: none
+        QTest::addColumn<int>("droppedAfterBlock"); // takes the block, then falls silent; 0: none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("modes"); // the mode cached for 3, 5, 9 afterwards
+        const QString c = QStringLiteral("Superheat Control");
+        const QString s = QStringLiteral("Superheat Sensor");
+        QTest::newRow("every node written") << true << 0 << 0 << 0 << kDone << QStringList({s, s, s});
+        // The block was taken, so the cache follows it, as it always has.
+        QTest::newRow("valve command not taken")
+            << true << 0 << 0 << 9 << doneWithout("009") << QStringList({s, s, s});
+        QTest::newRow("two nodes, in the order of the pass")
+            << false << 3 << 9 << 0 << doneWithout("003, 009") << QStringList({c, c, c});
+        QTest::newRow("one refused, one silent after its block")
+            << true << 5 << 0 << 3 << doneWithout("003, 005") << QStringList({s, c, s});
+    }
+    void completionNamesTheNodesNotFullyWritten() {
+        QFETCH(bool, sensor);
+        QFETCH(int, refusingId);
+        QFETCH(int, silentId);
+        QFETCH(int, droppedAfterBlock);
+        QFETCH(QString, message);
+        QFETCH(QStringList, modes);
+        if (refusingId)
+            line.setFault(refusingId, sim::Fault::Exception, 4);
+        if (silentId)
+            line.setFault(silentId, sim::Fault::Silent);
+        if (droppedAfterBlock)
+            line.setSilentFromTry(droppedAfterBlock, 2);
+        frmBatchBasic& w = window();
+        if (sensor)
+            w.OptSHCMode[1]->click();
+        choose(w, {0, 1, 2});
+        w.lblConfigSet->click();
+
+        QCOMPARE(runPass(w), 4);
+
+        QCOMPARE(prompts->texts(), QStringList({message}));
+        const QStringList perNode = sensor ? QStringList({"%1:fc16@31=2,2,24,500", "%1:fc6@41=500"})
+                                           : QStringList({"%1:fc16@31=1,2,24,500"});
+        QStringList expected;
+        for (const int id : {3, 5, 9})
+            expected += requestsOf(id == refusingId || id == silentId ? perNode.mid(0, 1) : perNode,
+                                   {QString::number(id)});
+        QCOMPARE(trace(line), expected);
+        QCOMPARE((QStringList{mod().deviceMode(0), mod().deviceMode(1), mod().deviceMode(2)}), modes);
+    }
+
+    void nodesNamedAreThoseOfTheLatestPass() {
+        line.setFault(5, sim::Fault::Silent);
+        frmBatchBasic& w = window();
+        choose(w, {0, 1, 2});
+        w.lblConfigSet->click();
+        runPass(w);
+        QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
+
+        // A node that failed and is written again after "Ok" counts by that write.
+        w.lblConfigSet->click();
+        w.timer_batchbasic_Timer();
+        w.timer_batchbasic_Timer(); // 5 fails again
+        line.clearFaults(5);
+        choose(w, {1});
+        runPass(w); // 5 again, then done
+        QCOMPARE(prompts->texts(), QStringList({doneWithout("005"), kDone}));
     }
 
     void setpointEncoding_data() {
@@ -429,7 +504,8 @@ private slots:
         choose(w, {0, 2});
         w.lblConfigSet->click();
         QCOMPARE(runPass(w), 3);
-        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
+        QCOMPARE(prompts->texts(),
+                 QStringList({"COM1 is not available.", "COM1 is not available.", doneWithout("003, 009")}));
         QCOMPARE(mod().targetSH(0), QString("5.00"));
     }
 
@@ -448,7 +524,8 @@ private slots:
         QCOMPARE(w.batchIndex(), 1);
 
         runPass(w);
-        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available.", "COM1 is not available.", kDone}));
+        QCOMPARE(prompts->texts(),
+                 QStringList({"COM1 is not available.", "COM1 is not available.", doneWithout("003, 009")}));
     }
 
     void exitDuringAPassLetsItFinish() {
@@ -647,7 +724,7 @@ private slots:
         QCOMPARE(runPass(w), 5);
 
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
-        QCOMPARE(prompts->texts(), QStringList({kNoNode, kNoNode, kDone}));
+        QCOMPARE(prompts->texts(), QStringList({kNoNode, kNoNode, doneWithout("000, 012")}));
     }
 
     void listIsReadOncePerLoad() {

@@ -142,14 +142,28 @@ private slots:
 
     void startupStep_data() {
         QTest::addColumn<bool>("controlMode");
-        QTest::newRow("control mode") << true;
-        QTest::newRow("sensor mode") << false;
+        QTest::addColumn<int>("page"); // the page the operator opened before the step came due
+        QTest::addColumn<int>("nodes");
+        QTest::newRow("control mode") << true << 1 << 1;
+        QTest::newRow("sensor mode") << false << 1 << 1;
+        QTest::newRow("Status page opened first, one node") << true << 0 << 1;
+        QTest::newRow("Status page opened first, several nodes") << true << 0 << 2;
+        QTest::newRow("Advanced Settings page opened first") << true << 2 << 1;
     }
     void startupStep() {
         QFETCH(bool, controlMode);
-        QVERIFY(test::seedNetwork({{2, ""}}));
+        QFETCH(int, page);
+        QFETCH(int, nodes);
+        QVERIFY(test::seedNetwork(nodes == 1 ? QList<test::NetNode>{{2, ""}}
+                                             : QList<test::NetNode>{{2, ""}, {4, ""}}));
         frmMain& c = Forms::get<frmMain>();
         c.OptSHCMode[controlMode ? 0 : 1]->setChecked(true);
+        if (page != 1)
+            c.SSTab1->setCurrentIndex(page);
+        const bool singlePoll = c.tmrStatusDisplay.Enabled();
+        const bool multiPoll = c.tmrLogData.Enabled();
+        const bool pausedMarker = c.tmrMessage.Enabled();
+        line.clearRequests();
 
         c.tmrGetNodeId_Timer();
 
@@ -159,11 +173,27 @@ private slots:
         QVERIFY(c.lblSHCNodeId->font().bold());
         QVERIFY(c.isPageAvailable(0) && tabChoosable(c, 0));
         QVERIFY(c.isPageAvailable(1) && tabChoosable(c, 1));
+        QCOMPARE(c.SSTab1->currentIndex(), page);
+        if (page != 1) {
+            // The page the operator opened keeps its work: nothing is read, polling goes on.
+            QVERIFY(line.requests().isEmpty());
+            QCOMPARE(c.tmrStatusDisplay.Enabled(), singlePoll);
+            QCOMPARE(c.tmrLogData.Enabled(), multiPoll);
+            QCOMPARE(c.tmrMessage.Enabled(), pausedMarker);
+            QCOMPARE(c.isPageAvailable(2), true);
+            if (page == 0) {
+                QVERIFY(singlePoll != multiPoll);
+                QVERIFY(!c.ComViewPlot->isHidden());
+                QCOMPARE(c.lblSavestatusdata->isHidden(), nodes != 1);
+                QCOMPARE(c.lblSavestatusdata1->isHidden(), nodes == 1);
+            }
+            return;
+        }
+        QCOMPARE(test::trace(line), controlMode ? QStringList{"2:fc3@31="} : QStringList());
         QCOMPARE(c.isPageAvailable(2), controlMode);
         QCOMPARE(tabChoosable(c, 2), controlMode);
         QVERIFY(c.ComViewPlot->isHidden());
         QVERIFY(c.lblSavestatusdata->isHidden());
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
     }
 
     void recordControls_data() {

@@ -301,8 +301,8 @@ private slots:
         QVERIFY(mod().plotIsCurrent(1));
         QCOMPARE(statusFields(c), shownValues(3)); // not the node shown
 
-        c.tmrLogData_Timer(); // node 3 answers: the warning goes
-        QVERIFY(c.lblProcessing->isHidden());
+        c.tmrLogData_Timer(); // node 3 answers: node 2's warning stays
+        QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // Node 2 selected: now its miss blanks the page.
         c.cboNodes->setCurrentIndex(1);
@@ -312,6 +312,76 @@ private slots:
         c.tmrLogData_Timer(); // node 2
         QCOMPARE(statusFields(c), dashes());
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
+    }
+
+    // A time-out warning stays on the line until a later read of that same node succeeds; with several
+    // silent nodes the line shows the latest warning. Ticks fire one node each: 1 (ID 3), 2 (ID 5),
+    // 3 (ID 9).
+    void timeOutWarningStaysUntilThatNodeAnswers_data() {
+        QTest::addColumn<QStringList>("script"); // per tick: the IDs that are silent during it
+        QTest::addColumn<QStringList>("shown");  // per tick: the warning's item, or "" for a hidden line
+        QTest::newRow("one silent node, a whole cycle")
+            << QStringList{"", "5", "5", "5", ""}
+            << QStringList{"", "005_Line 2", "005_Line 2", "005_Line 2", ""};
+        QTest::newRow("two silent nodes, the latest shown")
+            << QStringList{"", "5 9", "5 9", "9", "9", "", ""}
+            << QStringList{"", "005_Line 2", "009", "009", "009", "", ""};
+    }
+    void timeOutWarningStaysUntilThatNodeAnswers() {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, shown);
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        runFirstCycle(c);
+        for (int t = 0; t < script.size(); ++t) {
+            for (const int id : {3, 5, 9}) {
+                const bool silent = script[t].split(' ').contains(QString::number(id));
+                line.setFault(id, silent ? sim::Fault::Silent : sim::Fault::None);
+            }
+            c.tmrLogData_Timer();
+            const QString expected =
+                shown[t].isEmpty() ? QString() : "Warning: Unit_" + shown[t] + " communication timed out";
+            QVERIFY2(expected.isEmpty() ? c.lblProcessing->isHidden() : noticeShown(c, expected, Look::Red),
+                     qPrintable(QStringLiteral("tick %1: %2").arg(t + 1).arg(c.lblProcessing->text())));
+        }
+    }
+
+    void otherTextsReplaceTheWarning() {
+        seedThree();
+        frmMain& c = test::pollingConsole();
+        runFirstCycle(c);
+        line.setFault(5, sim::Fault::Silent);
+        c.tmrLogData_Timer();
+        c.tmrLogData_Timer();
+        QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
+
+        // The paused notice of a settings page opened while recording takes the line.
+        Look::setBackColour(*c.lblSavestatusdata1, Look::Green);
+        c.SSTab1->setCurrentIndex(1);
+        const QString paused =
+            "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
+        QVERIFY(noticeShown(c, paused, Look::Red));
+        Look::setBackColour(*c.lblSavestatusdata1, Look::SystemButtonFace);
+
+        // Back on the Status page the first tick clears it as any other text, and the silent node's
+        // next miss brings its warning back.
+        c.SSTab1->setCurrentIndex(0);
+        line.clearFaults(5);
+        line.setFault(9, sim::Fault::Silent);
+        while (c.PollCursor() != 2)
+            c.tmrLogData_Timer();
+        line.setFault(5, sim::Fault::Silent);
+        line.clearFaults(9);
+        c.tmrLogData_Timer();
+        QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
+
+        // A new load's first cycle reports initialisation instead.
+        c.cboNodes->clear();
+        c.Form_Load();
+        c.tmrGetNodeId_Timer();
+        c.SSTab1->setCurrentIndex(0);
+        c.tmrLogData_Timer();
+        QVERIFY(noticeShown(c, kInitialising, Look::Black));
     }
 
     void timersDriveTheCycle() {

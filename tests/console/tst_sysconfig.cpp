@@ -31,6 +31,7 @@ using namespace zelk::SystemConfig;
 namespace {
 
 constexpr int kId = 7;
+constexpr int kOtherId = 8; // a second controller on the line, in the network only where a test says
 const QString kNoRegister = QStringLiteral("refused");
 
 bool tabChoosable(const frmMain& c, int page) {
@@ -73,7 +74,7 @@ class TestSysConfig : public QObject, protected test::LineTest {
     }
 
 private slots:
-    void initTestCase() { startLine({kId}); }
+    void initTestCase() { startLine({kId, kOtherId}); }
     void cleanupTestCase() { restoreTimeouts(); }
 
     void init() {
@@ -481,6 +482,89 @@ private slots:
         c.SSTab1->setCurrentIndex(1);
 
         QVERIFY(line.requests().isEmpty());
+    }
+
+    // After a failed read the boxes still hold what an earlier read of another node put there; "Set"
+    // sends nothing until a read of the selected node has succeeded.
+    void setOnlyAfterAGoodReadOfTheSelectedNode_data() {
+        QTest::addColumn<int>("fault"); // 0 exception, 1 no answer, 2 valve command unread (sensor)
+        QTest::addColumn<QString>("failure");
+        // The failed read by selecting B on this page, or by opening the page with B selected.
+        QTest::addColumn<bool>("selectedHere");
+        // The good read by selecting B again, or by leaving the page and opening it again.
+        QTest::addColumn<bool>("reselect");
+        QTest::addColumn<QStringList>("written");
+        const QStringList control = {"8:fc16@31=1,1,24,250"};
+        const QStringList sensor = {"8:fc16@31=2,1,24,500", "8:fc6@41=4400"};
+        QTest::newRow("refused, node selected again")
+            << 0 << QString(kReadFailedText) << true << true << control;
+        QTest::newRow("refused, page opened again")
+            << 0 << QString(kReadFailedText) << false << false << control;
+        QTest::newRow("no answer") << 1 << QString(kReadFailedText) << true << false << control;
+        QTest::newRow("valve command unread")
+            << 2 << QString(kValvePwmReadFailedText) << false << true << sensor;
+    }
+    void setOnlyAfterAGoodReadOfTheSelectedNode() {
+        QFETCH(int, fault);
+        QFETCH(QString, failure);
+        QFETCH(bool, selectedHere);
+        QFETCH(bool, reselect);
+        QFETCH(QStringList, written);
+        // Node 7 (the load's read) is a controller with R22 at 5 K; node 8 has R410A and 2.5 K, or is a
+        // sensor at 44 %.
+        line.setValue(kOtherId, REG_DEVICE_MODE, fault == 2 ? 2 : 1);
+        line.setValue(kOtherId, REG_REFRIGERANT, 1);
+        line.setValue(kOtherId, REG_SH_SETPOINT, 250);
+        line.setValue(kOtherId, REG_VALVE_PWM, 4400);
+        frmMain& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 1, line, *prompts);
+        c.cboUnits->setCurrentText(Units::kSI1Text);
+        c.cboUnits_Click();
+        if (!selectedHere) {
+            c.SSTab1->setCurrentIndex(0);
+            c.cboNodes->setCurrentIndex(1);
+            c.cboNodes_Click();
+        }
+        if (fault == 0)
+            line.setFault(kOtherId, sim::Fault::Exception, 2);
+        else if (fault == 1)
+            line.setFault(kOtherId, sim::Fault::Silent);
+        else
+            line.setSilentFromTry(kOtherId, 2); // the block is read, register 6 is not
+        if (selectedHere) {
+            c.cboNodes->setCurrentIndex(1);
+            c.cboNodes_Click();
+        } else {
+            c.SSTab1->setCurrentIndex(1);
+        }
+        QCOMPARE(c.lblProcessing->text(), failure);
+        c.lblProcessing->hide();
+        c.lblProcessing->clear();
+        line.clearRequests();
+
+        c.lblConfigSet_Click();
+        c.lblConfigSet_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.lblProcessing->text(), failure);
+        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
+
+        line.clearFaults(kOtherId);
+        if (reselect) {
+            c.cboNodes_Click();
+        } else {
+            c.lblConfgExit_Click();
+            c.SSTab1->setCurrentIndex(1);
+        }
+        line.clearRequests();
+        c.lblConfigSet_Click();
+
+        QCOMPARE(test::trace(line), written);
+        QCOMPARE(prompts->texts(), QStringList{kValueSetText});
+        QCOMPARE(mod().refrigerantName(1), QString("R410A"));
     }
 
     // ---- Device mode and "Exit" ----

@@ -16,6 +16,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WaitLog.h"
 #include "support/WindowTest.h"
 
 #include "SimLine.h"
@@ -320,10 +321,15 @@ private slots:
         frmBootloader_PW& w = unlocked("009");
         if (!chosen.isEmpty())
             w.cboBootLoaderType->setEditText(chosen);
+        line.clearRequests();
+        const test::WaitLog waits(line);
 
         w.btnBLoaderSet_Click();
 
         QCOMPARE(writes(line), expected);
+        // The controller takes up a new bootloader type before it hears the mode command.
+        if (expected.size() == 2)
+            QCOMPARE(waits.after(1), QList<int>{200});
         QCOMPARE(test::requestedIds(line), QList<int>(expected.size(), 9));
         QCOMPARE(mod().bootloaderType(1), qint16(cachedAfter));
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);

@@ -8,10 +8,12 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Settings.h"
+#include "plots/frmgraph.h"
 #include "service/frmManufacturerTest.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
+#include "support/WaitLog.h"
 #include "support/WindowTest.h"
 
 #include "SimLine.h"
@@ -33,6 +35,8 @@ const QString kFactoryCode = QStringLiteral("7368");
 const QString kAdvanced = QStringLiteral("qvx48617");
 const QString kSwitched = QStringLiteral("Firmware has been switched to factory diagnostics mode");
 const QString kFailed = QStringLiteral("Fail to switch to factory diagnostics mode");
+const QString kPaused = QStringLiteral(
+    "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
 
 // The writes of register 86 the line received, as (device ID, value).
 QList<QPair<int, int>> diagnosticsWrites(const sim::SimLine& line) {
@@ -55,6 +59,39 @@ class TestManufacturerTest : public QObject, protected test::LineTest {
         console.Show();
         console.cboNodes->setCurrentIndex(1);
         console.cboNodes_Click();
+        console.lblManufacturingTests_Click();
+        return Forms::get<frmManufacturerTest>();
+    }
+
+    // The console of one node (ID 5) or of two (5 and 9, the second selected) on the page given, maybe
+    // recording, after a click on "Diagnostics".
+    frmManufacturerTest& openedFrom(int nodes, int page, bool recording = false) {
+        if (nodes == 1 && !test::seedNetwork({{5, ""}}))
+            qFatal("no node database");
+        frmMain& console = test::pollingConsole();
+        console.Show();
+        if (nodes == 2) {
+            console.cboNodes->setCurrentIndex(1);
+            console.cboNodes_Click();
+        }
+        // A read of the node shown, so the record buttons have values to record.
+        if (nodes == 1) {
+            console.tmrStatusDisplay_Timer();
+        } else {
+            console.tmrLogData_Timer();
+            console.tmrLogData_Timer();
+        }
+        if (recording) {
+            prompts->queuePath(nodes == 1 ? env->file("run.csv") : env->dir());
+            if (nodes == 1)
+                console.lblSavestatusdata_Click();
+            else
+                console.lblSavestatusdata1_Click();
+        }
+        if (page != 0)
+            console.SSTab1->setCurrentIndex(page);
+        line.clearRequests();
+        prompts->clear();
         console.lblManufacturingTests_Click();
         return Forms::get<frmManufacturerTest>();
     }
@@ -124,10 +161,13 @@ private slots:
         frmMain& console = Forms::get<frmMain>();
         line.clearRequests();
         dialog.txtManufacturerPW->setText(typed);
+        const test::WaitLog waits(line);
 
         dialog.btnPWset_Click();
 
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
+        // The controller takes up the new mode before the port is let go.
+        QCOMPARE(waits.after(1), QList<int>{200});
         QCOMPARE(test::requestedIds(line), QList<int>{9});
         QCOMPARE(line.value(9, REG_DIAGNOSTICS_MODE), qint16(2));
         QCOMPARE(line.value(5, REG_DIAGNOSTICS_MODE), qint16(0));
@@ -220,12 +260,22 @@ private slots:
         frmManufacturerTest& dialog = openedFromTheConsole();
         frmMain& console = Forms::get<frmMain>();
         QVERIFY(console.frmMoreAdvancedItems->isHidden());
+        line.setValue(9, REG_GAIN1, 123);
+        line.setValue(9, REG_FLOOD_ROC, 250);
+        line.clearRequests();
         dialog.txtManufacturerPW->setText(" qvx48617");
 
         dialog.btnPWset_Click();
 
         QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
         QCOMPARE(console.SSTab1->currentIndex(), 2);
+        // The page change read the selected node's advanced settings, one block of ten registers.
+        const QList<sim::SimRequest> requests = line.requests();
+        QCOMPARE(test::trace(line), QStringList{"9:fc3@35="});
+        QCOMPARE(requests.first().count, 10);
+        QVERIFY(requests.first().answered);
+        QCOMPARE(console.txtGain1->text(), QString("1.23"));
+        QCOMPARE(console.txtFloodRoC->text(), QString("2.50"));
         QVERIFY(!console.frmMoreAdvancedItems->isHidden());
         QVERIFY(console.cboControlScheme->isEnabled());
         QVERIFY(console.lblSavestatusdata->isHidden() && !console.lblSavestatusdata->isEnabled());
@@ -268,17 +318,84 @@ private slots:
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
     }
 
+    // "Cancel" gives the console back its polling as it was before "Diagnostics".
+    void cancelGoesBackToTheConsole_data() {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("plotShown");
+        QTest::newRow("Status page, one node") << 1 << 0 << false;
+        QTest::newRow("Status page, two nodes") << 2 << 0 << false;
+        // Paused, with the marker that keeps the trend window's gaps.
+        QTest::newRow("Advanced Settings page, trend window shown") << 2 << 2 << true;
+    }
     void cancelGoesBackToTheConsole() {
-        frmManufacturerTest& dialog = openedFromTheConsole();
-        line.clearRequests();
+        QFETCH(int, nodes);
+        QFETCH(int, page);
+        QFETCH(bool, plotShown);
+        if (plotShown)
+            Forms::get<frmgraph>().Show();
+        frmManufacturerTest& dialog = openedFrom(nodes, page);
+        frmMain& console = Forms::get<frmMain>();
+        QVERIFY(!console.tmrStatusDisplay.Enabled() && !console.tmrLogData.Enabled());
+        QVERIFY(!console.tmrMessage.Enabled());
 
         dialog.btnPWCancel_Click();
         test::settle();
 
         QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
-        QVERIFY(Forms::get<frmMain>().isVisible());
+        QVERIFY(console.isVisible());
         QVERIFY(line.requests().isEmpty());
         QVERIFY(!AppExit::requested());
+        QCOMPARE(console.tmrStatusDisplay.Enabled(), page == 0 && nodes == 1);
+        QCOMPARE(console.tmrLogData.Enabled(), page == 0 && nodes == 2);
+        QCOMPARE(console.tmrMessage.Enabled(), plotShown);
+        if (page != 0)
+            return;
+        // The next poll takes the port again and reads.
+        if (nodes == 1)
+            console.tmrStatusDisplay_Timer();
+        else
+            console.tmrLogData_Timer();
+        QCOMPARE(test::trace(line).mid(0, 1), QStringList{"5:fc3@0="});
+        QVERIFY(line.requests().first().answered);
+    }
+
+    // After the switch polling stays off; the console says so and no record button claims to record.
+    void switchPausesTheConsoleVisibly_data() {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("not recording") << 2 << false;
+        QTest::newRow("recording one file") << 1 << true;
+        QTest::newRow("recording one file per node") << 2 << true;
+    }
+    void switchPausesTheConsoleVisibly() {
+        QFETCH(int, nodes);
+        QFETCH(bool, recording);
+        frmManufacturerTest& dialog = openedFrom(nodes, 0, recording);
+        frmMain& console = Forms::get<frmMain>();
+        QPushButton* button = nodes == 1 ? console.lblSavestatusdata : console.lblSavestatusdata1;
+        const QString idle = nodes == 1 ? QStringLiteral("Record Data") : QStringLiteral("Record Multi Data");
+        QCOMPARE(Look::backColour(*button) == Look::Green, recording);
+        dialog.txtManufacturerPW->setText(kFactoryCode);
+
+        dialog.btnPWset_Click();
+
+        const int id = nodes == 1 ? 5 : 9;
+        QCOMPARE(test::trace(line), QStringList{QString("%1:fc6@86=2").arg(id)});
+        QCOMPARE(prompts->texts(), QStringList{kSwitched});
+        QVERIFY(!console.tmrStatusDisplay.Enabled() && !console.tmrLogData.Enabled());
+        QVERIFY(!console.tmrMessage.Enabled());
+        QVERIFY(!console.lblProcessing->isHidden());
+        QCOMPARE(console.lblProcessing->text(), kPaused);
+        QCOMPARE(Look::foreColour(*console.lblProcessing), Look::Red);
+        QCOMPARE(button->text(), idle);
+        QCOMPARE(Look::backColour(*button), Look::SystemButtonFace);
+        QVERIFY(!console.SMRX1.PortOpen());
+
+        // Opening the Status page again is what resumes polling.
+        console.SSTab1->setCurrentIndex(1);
+        console.SSTab1->setCurrentIndex(0);
+        QVERIFY(console.tmrStatusDisplay.Enabled() || console.tmrLogData.Enabled());
     }
 };
 

@@ -221,6 +221,13 @@ void SimLine::setAnswerFromTry(int id, int tryNumber) {
     rule.tries = 0;
 }
 
+void SimLine::setSilentFromTry(int id, int tryNumber) {
+    std::lock_guard lock(m_mutex);
+    FaultRule& rule = m_faults[id];
+    rule.silentFromTry = tryNumber;
+    rule.tries = 0;
+}
+
 void SimLine::resetTries(int id) {
     std::lock_guard lock(m_mutex);
     m_faults[id].tries = 0;
@@ -327,13 +334,14 @@ QByteArray SimLine::answer(const QByteArray& frame) {
     std::lock_guard lock(m_mutex);
     const auto device = m_devices.find(request.deviceId);
     FaultRule rule;
-    bool tooEarly = false;
+    bool outOfTurn = false;
     if (const auto it = m_faults.find(request.deviceId); it != m_faults.end()) {
         rule = it->second;
         ++it->second.tries;
-        tooEarly = it->second.tries < rule.answerFromTry;
+        outOfTurn = it->second.tries < rule.answerFromTry ||
+                    (rule.silentFromTry > 0 && it->second.tries >= rule.silentFromTry);
     }
-    if (device == m_devices.end() || tooEarly || rule.fault == Fault::Silent || !hearsLine(device->second)) {
+    if (device == m_devices.end() || outOfTurn || rule.fault == Fault::Silent || !hearsLine(device->second)) {
         log(request);
         return {};
     }

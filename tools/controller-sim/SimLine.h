@@ -68,7 +68,10 @@ public:
     void setFault(int id, Fault fault, int exceptionCode = 0);
     // The device at id stays silent for the first tryNumber - 1 requests from now on, then answers.
     void setAnswerFromTry(int id, int tryNumber);
-    // Starts the count of requests for setAnswerFromTry again.
+    // The device at id answers the first tryNumber - 1 requests from now on, then stays silent: a
+    // controller that drops off the line in the middle of a write.
+    void setSilentFromTry(int id, int tryNumber);
+    // Starts the count of requests for setAnswerFromTry and setSilentFromTry again.
     void resetTries(int id);
     // Removes every fault and try rule of id.
     void clearFaults(int id);
@@ -90,6 +93,7 @@ private:
         Fault fault = Fault::None;
         int exceptionCode = 0;
         int answerFromTry = 1;
+        int silentFromTry = 0; // 0: never
         int tries = 0;
     };
 
