@@ -67,8 +67,10 @@ Cost runBareLibmodbus(const QString& path, int& failures) {
 } // namespace
 
 void benchMaster(const Options& options, Table& table) {
-    progress(
-        QStringLiteral("master: %1 runs of %2 reads each way").arg(options.repeats).arg(kRequestsPerRun));
+    // Short runs, many of them: a run takes a few milliseconds, and the more pairs the less one busy
+    // moment of the machine counts.
+    const int repeats = 3 * options.repeats;
+    progress(QStringLiteral("master: %1 runs of %2 reads each way").arg(repeats).arg(kRequestsPerRun));
     test::TestEnv env;
     test::SimLineFixture line({kDeviceId}, 1);
     if (!line.isReady()) {
@@ -82,7 +84,7 @@ void benchMaster(const Options& options, Table& table) {
     Runs reference;
     // Only one of the two has the port open at a time: both would read the same pseudo-terminal.
     sideBySide(
-        options.repeats, [&] { return runMaster(projectFailures); },
+        repeats, [&] { return runMaster(projectFailures); },
         [&] { return runBareLibmodbus(path, referenceFailures); }, project, reference);
     if (projectFailures + referenceFailures > 0) {
         table.addFailure(QStringLiteral("master"), QStringLiteral("%1 failed requests through the master, %2 "
@@ -99,6 +101,7 @@ void benchMaster(const Options& options, Table& table) {
     rate.project = project.ratePerSecond();
     rate.reference = reference.ratePerSecond();
     rate.higherIsBetter = true;
+    rate.pairedRatio = medianPairedRatio(project.wallValues(), reference.wallValues());
     rate.target = Target::ratioAtMost(1.10);
     table.add(rate);
 
@@ -107,6 +110,7 @@ void benchMaster(const Options& options, Table& table) {
     cpu.unit = QStringLiteral("us");
     cpu.project = micro(project.threadCpu());
     cpu.reference = micro(reference.threadCpu());
+    cpu.pairedRatio = medianPairedRatio(project.threadCpuValues(), reference.threadCpuValues());
     cpu.target = Target::ratioAtMost(1.10);
     table.add(cpu);
 }

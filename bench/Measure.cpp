@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sched.h>
 
 namespace zelk::bench {
 
@@ -45,6 +46,38 @@ Stats Stats::of(QList<double> values) {
     const qsizetype n = values.size();
     const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
     return {values.first(), median, values.last()};
+}
+
+QList<double> Runs::wallValues() const {
+    QList<double> out;
+    for (const Cost& c : costs)
+        out.append(c.wallMs);
+    return out;
+}
+
+QList<double> Runs::threadCpuValues() const {
+    QList<double> out;
+    for (const Cost& c : costs)
+        out.append(c.threadCpuMs);
+    return out;
+}
+
+double medianPairedRatio(const QList<double>& project, const QList<double>& reference) {
+    QList<double> ratios;
+    for (qsizetype i = 0; i < std::min(project.size(), reference.size()); ++i)
+        if (reference[i] > 0)
+            ratios.append(project[i] / reference[i]);
+    return Stats::of(ratios).median;
+}
+
+int keepToOneProcessor() {
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0)
+        return -1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
 }
 
 Stats Runs::wall() const {

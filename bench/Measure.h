@@ -38,6 +38,8 @@ struct Stats {
 // The costs of repeated runs, one entry per run.
 struct Runs {
     QList<Cost> costs;
+    QList<double> wallValues() const;
+    QList<double> threadCpuValues() const;
     Stats wall() const;
     Stats threadCpu() const;
     Stats processCpu() const;
@@ -48,7 +50,15 @@ struct Runs {
 // Runs the project's and the reference's measure `repeats` times each, side by side: the order
 // alternates from one round to the next (AB BA AB ...), so a machine that gets busier or quieter
 // during the benchmark weighs on both alike.
+// The median of project[i] / reference[i]: each run against the one made beside it.
+double medianPairedRatio(const QList<double>& project, const QList<double>& reference);
+
 void sideBySide(int repeats, const std::function<Cost()>& project, const std::function<Cost()>& reference,
                 Runs& projectRuns, Runs& referenceRuns);
+
+// Keeps the process, and every thread it starts from now on, on the processor it runs on: the
+// program and the simulated line then take turns on one processor, and their costs are not hidden
+// by how long another processor takes to wake up. Returns the processor, or -1 when it cannot.
+int keepToOneProcessor();
 
 } // namespace zelk::bench

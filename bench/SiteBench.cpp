@@ -189,13 +189,15 @@ void runSite(int n, sim::SimLine& line, SiteRuns& out) {
     test::settle();
 }
 
-Row siteRow(const QString& measure, const QString& unit, const Stats& large, const Stats& small,
-            const Target& target) {
+// A cost of the large site against the same of the small one, round by round.
+Row siteRow(const QString& measure, const Runs& large, const Runs& small, bool cpu, const Target& target) {
     Row row;
     row.measure = measure;
-    row.unit = unit;
-    row.project = large;
-    row.reference = small;
+    row.unit = QStringLiteral("ms");
+    row.project = cpu ? large.threadCpu() : large.wall();
+    row.reference = cpu ? small.threadCpu() : small.wall();
+    row.pairedRatio = cpu ? medianPairedRatio(large.threadCpuValues(), small.threadCpuValues())
+                          : medianPairedRatio(large.wallValues(), small.wallValues());
     row.target = target;
     return row;
 }
@@ -251,22 +253,22 @@ void benchSite(const Options& options, Table& table) {
     const QString vs = QStringLiteral(" (%1 vs %2 nodes)").arg(kLargeSite).arg(kSmallSite);
     // The database's writes wait for the disk: wall time is what the user waits, CPU what grows with
     // the site.
-    table.add(siteRow(QStringLiteral("site: import of the node list") + vs, QStringLiteral("ms"),
-                      large.import.wall(), small.import.wall(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: import of the node list, CPU") + vs, QStringLiteral("ms"),
-                      large.import.threadCpu(), small.import.threadCpu(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: rebuild from the list") + vs, QStringLiteral("ms"),
-                      large.rebuild.wall(), small.rebuild.wall(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: rebuild from the list, CPU") + vs, QStringLiteral("ms"),
-                      large.rebuild.threadCpu(), small.rebuild.threadCpu(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: list load") + vs, QStringLiteral("ms"), large.listLoad.wall(),
-                      small.listLoad.wall(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: console load, CPU without the waits") + vs, QStringLiteral("ms"),
-                      large.consoleLoad.threadCpu(), small.consoleLoad.threadCpu(), Target::none()));
-    table.add(siteRow(QStringLiteral("site: CPU per poll tick") + vs, QStringLiteral("ms"),
-                      large.pollTick.threadCpu(), small.pollTick.threadCpu(), Target::ratioBelow(2.0)));
-    table.add(siteRow(QStringLiteral("site: CPU per survey tick") + vs, QStringLiteral("ms"),
-                      large.surveyTick.threadCpu(), small.surveyTick.threadCpu(), Target::ratioBelow(2.0)));
+    const Target none = Target::none();
+    table.add(siteRow(QStringLiteral("site: import of the node list") + vs, large.import, small.import, false,
+                      none));
+    table.add(siteRow(QStringLiteral("site: import of the node list, CPU") + vs, large.import, small.import,
+                      true, none));
+    table.add(siteRow(QStringLiteral("site: rebuild from the list") + vs, large.rebuild, small.rebuild, false,
+                      none));
+    table.add(siteRow(QStringLiteral("site: rebuild from the list, CPU") + vs, large.rebuild, small.rebuild,
+                      true, none));
+    table.add(siteRow(QStringLiteral("site: list load") + vs, large.listLoad, small.listLoad, false, none));
+    table.add(siteRow(QStringLiteral("site: console load, CPU without the waits") + vs, large.consoleLoad,
+                      small.consoleLoad, true, none));
+    table.add(siteRow(QStringLiteral("site: CPU per poll tick") + vs, large.pollTick, small.pollTick, true,
+                      Target::ratioBelow(2.0)));
+    table.add(siteRow(QStringLiteral("site: CPU per survey tick") + vs, large.surveyTick, small.surveyTick,
+                      true, Target::ratioBelow(2.0)));
 }
 
 } // namespace zelk::bench

@@ -36,6 +36,8 @@ QString targetText(const Target& t) {
 } // namespace
 
 double Row::ratio() const {
+    if (pairedRatio)
+        return *pairedRatio;
     if (higherIsBetter)
         return project.median > 0 ? reference.median / project.median : 0.0;
     return reference.median > 0 ? project.median / reference.median : 0.0;
@@ -111,8 +113,9 @@ QString Table::text() const {
     for (const auto& [measure, reason] : m_failures)
         out += QStringLiteral("NOT RUN: ") + measure + QStringLiteral(": ") + reason + QLatin1Char('\n');
     out +=
-        QStringLiteral("ratio: the project's median cost over the reference's (for a rate, the reference's "
-                       "over the project's): above 1 the project is slower.\n");
+        QStringLiteral("ratio: the project's cost over the reference's, above 1 the project is slower (for a "
+                       "rate, the reference's over the project's); of runs made side by side, the median of "
+                       "the ratios of each pair.\n");
     out += QStringLiteral("targets: %1 of %2 met")
                .arg(targets + m_failures.size() - missed())
                .arg(targets + m_failures.size());

@@ -31,6 +31,9 @@ struct Row {
     bool fixedReference = false;
     // For rates: the ratio is still the project's cost over the reference's, so above 1 is slower.
     bool higherIsBetter = false;
+    // For runs made side by side: the median of the ratios of each pair of runs, which a machine
+    // whose load drifts during the benchmark disturbs less than the ratio of the two medians.
+    std::optional<double> pairedRatio;
     Target target;
 
     double ratio() const;

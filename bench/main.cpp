@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     if (groups.isEmpty())
         groups = {QStringLiteral("master"), QStringLiteral("trend"), QStringLiteral("site")};
 
+    const int cpu = zelk::bench::keepToOneProcessor();
+    zelk::bench::progress(cpu >= 0 ? QStringLiteral("on processor %1 only").arg(cpu)
+                                   : QStringLiteral("on every processor (could not keep to one)"));
     zelk::bench::Table table;
     if (groups.contains(QLatin1String("master")))
         zelk::bench::benchMaster(options, table);
