@@ -24,37 +24,47 @@ PlotBox::PlotBox(QWidget* parent) : QWidget(parent) {
 
 void PlotBox::Cls() {
     m_curves.clear();
+    m_pictureIsCurrent = false;
     update();
 }
 
 void PlotBox::addCurve(quint32 colour, QVector<QPointF> points) {
     m_curves.append({colour, std::move(points)});
+    m_pictureIsCurrent = false;
     update();
 }
 
-void PlotBox::paintEvent(QPaintEvent* event) {
-    Q_UNUSED(event);
-    QPainter p(this);
-    p.fillRect(rect(), Look::colour(kBoxColour));
+void PlotBox::drawGrid(const std::array<QColor, 3>& colours, const QSize& pixels, qreal pixelRatio) {
+    m_grid = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_grid.setDevicePixelRatio(pixelRatio);
+    m_gridColours = colours;
+    QPainter p(&m_grid);
+    p.fillRect(QRectF(QPointF(0, 0), m_grid.deviceIndependentSize()), colours[0]);
     p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
 
-    // The grid: a line every 600 twips down (a tenth of the height) and every 240 across (ten
-    // samples); every second horizontal and every sixth vertical line stands out.
-    const auto gridPen = [](quint32 colour) {
-        QPen pen(Look::colour(colour));
-        pen.setStyle(Qt::DotLine);
-        pen.setCosmetic(true);
-        return pen;
-    };
+    // A line every 600 twips down (a tenth of the height) and every 240 across (ten samples); every
+    // second horizontal and every sixth vertical line stands out.
+    QPen major(colours[1]);
+    QPen minor(colours[2]);
+    for (QPen* pen : {&major, &minor}) {
+        pen->setStyle(Qt::DotLine);
+        pen->setCosmetic(true);
+    }
     for (int y = 600; y <= 5400; y += 600) {
-        p.setPen(gridPen(y % 1200 == 0 ? kMajorGrid : kMinorGrid));
+        p.setPen(y % 1200 == 0 ? major : minor);
         p.drawLine(QLineF(0, y, kRightEdge, y));
     }
     for (int x = 240; x <= 14160; x += 240) {
-        p.setPen(gridPen(x % 1440 == 0 ? kMajorGrid : kMinorGrid));
+        p.setPen(x % 1440 == 0 ? major : minor);
         p.drawLine(QLineF(x, 0, x, kHeight));
     }
+}
 
+void PlotBox::drawPicture() {
+    // Drawing on the copy detaches it from the grid, which stays for the next change.
+    m_picture = m_grid;
+    QPainter p(&m_picture);
+    p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     for (const Curve& curve : m_curves) {
         QPen pen(Look::colour(curve.colour));
         pen.setWidth(kCurveWidthPx);
@@ -62,6 +72,24 @@ void PlotBox::paintEvent(QPaintEvent* event) {
         p.setPen(pen);
         p.drawPolyline(curve.points.constData(), static_cast<int>(curve.points.size()));
     }
+    m_pictureIsCurrent = true;
+}
+
+void PlotBox::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    // The system colours may have changed since the grid was drawn.
+    const std::array<QColor, 3> colours{Look::colour(kBoxColour), Look::colour(kMajorGrid),
+                                        Look::colour(kMinorGrid)};
+    const qreal pixelRatio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    if (m_grid.size() != pixels || m_grid.devicePixelRatio() != pixelRatio || colours != m_gridColours) {
+        drawGrid(colours, pixels, pixelRatio);
+        m_pictureIsCurrent = false;
+    }
+    if (!m_pictureIsCurrent)
+        drawPicture();
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
 }
 
 } // namespace zelk

@@ -1,0 +1,164 @@
+#include "Benchmarks.h"
+
+#include "link/CommunicationModule.h"
+#include "platform/Forms.h"
+#include "plots/PlotBox.h"
+#include "plots/TrendHistory.h"
+#include "plots/frmgraph.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+
+namespace zelk::bench {
+
+namespace {
+
+constexpr int kFramesPerRun = 40;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// Counts the plot box's paints, so a pass that never reached the screen is not taken for a fast one.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A sample of node index k at time t: slow waves over most of each axis with a little noise, so the
+// curves cross the grid and one another as measured values do.
+void publish(int k, int t) {
+    CommunicationModule& m = mod();
+    const double noise = ((t * 7919 + k * 104729) % 1000) / 1000.0 - 0.5;
+    m.plotCalcSH.set(k, static_cast<float>(10 + 8 * std::sin(t / 17.0 + k) + noise));
+    m.plotEvapTemp.set(k, static_cast<float>(-5 + 25 * std::sin(t / 23.0 + k) + noise));
+    m.plotTargetSH.set(k, static_cast<float>(6 + noise / 10));
+    m.plotPressure.set(k, static_cast<float>(250 + 180 * std::sin(t / 31.0 + k) + 5 * noise));
+    m.plotPWM.set(k, static_cast<float>(50 + 45 * std::sin(t / 11.0 + k) + noise));
+    m.plotExtTemp.set(k, static_cast<float>(20 + 15 * std::sin(t / 29.0 + k) + noise));
+    m.plotIsCurrent.set(k, true);
+    m.commFailed.set(k, false);
+}
+
+struct TrendRuns {
+    Runs repaint; // the box uncovered, curves as they were
+    Runs redraw;  // six new curves, then the paint
+    Runs pass;    // a new sample of the chosen node to the repainted window
+    int passPaints = 0;
+};
+
+// The trend window shown (offscreen) for a network of `nodes` nodes, node 1 chosen, every history
+// full of samples; then the measures.
+TrendRuns measure(int nodes, int repeats) {
+    test::TestEnv env;
+    test::ScriptedPrompts prompts;
+    CommunicationModule& m = mod();
+    m.nodeCount = static_cast<qint16>(nodes);
+    for (int node = 1; node <= nodes; ++node) {
+        // Node numbers go to 249; device IDs only to 247, and only node 1 is ever looked up by ID.
+        const int id = std::min(node, 247);
+        m.slaveAddr.set(node, static_cast<qint16>(id));
+        if (node <= 247)
+            m.nodeOfAddress.set(id, static_cast<qint16>(node));
+        m.deviceMode.set(node - 1, QStringLiteral("Superheat Control"));
+        m.extTempPresent.set(node - 1, true);
+    }
+    frmgraph& g = Forms::get<frmgraph>();
+    g.cboNodes_plot->addItem(QStringLiteral("001"));
+    g.cboNodes_plot->setCurrentIndex(0);
+    g.Show();
+    // The window system shows a window in its own time; a window not yet exposed is not painted.
+    if (!QTest::qWaitForWindowExposed(&g))
+        return {};
+
+    int t = 0;
+    for (; t < kTrendPlaces; ++t) {
+        for (int k = 0; k < nodes; ++k)
+            publish(k, t);
+        g.RefreshPass();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+
+    TrendRuns out;
+    QImage image(g.Picture1->size(), QImage::Format_ARGB32_Premultiplied);
+    PaintCounter counter;
+    g.Picture1->installEventFilter(&counter);
+    const QVector<PlotBox::Curve> curves = g.Picture1->curves();
+    for (int r = 0; r < repeats; ++r) {
+        out.repaint.costs.append(timeRun(kFramesPerRun, [&] {
+            for (int i = 0; i < kFramesPerRun; ++i)
+                g.Picture1->render(&image);
+        }));
+        out.redraw.costs.append(timeRun(kFramesPerRun, [&] {
+            for (int i = 0; i < kFramesPerRun; ++i) {
+                g.Picture1->Cls();
+                for (const PlotBox::Curve& c : curves)
+                    g.Picture1->addCurve(c.colour, c.points);
+                g.Picture1->render(&image);
+            }
+        }));
+        counter.paints = 0;
+        // As the console leaves it: one node's new sample per poll, the chosen node's here.
+        out.pass.costs.append(timeRun(kFramesPerRun, [&] {
+            for (int i = 0; i < kFramesPerRun; ++i) {
+                publish(0, t++);
+                g.RefreshPass();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            }
+        }));
+        out.passPaints += counter.paints;
+    }
+    g.Picture1->removeEventFilter(&counter);
+    Forms::unloadAll();
+    test::settle();
+    return out;
+}
+
+Row frameRow(const QString& measure, const Stats& ms, const Target& target) {
+    Row row;
+    row.measure = measure;
+    row.unit = QStringLiteral("ms/frame");
+    row.project = ms;
+    row.reference = {kFrameMs, kFrameMs, kFrameMs};
+    row.fixedReference = true;
+    row.target = target;
+    return row;
+}
+
+} // namespace
+
+void benchTrend(const Options& options, Table& table) {
+    for (const int nodes : {3, 249}) {
+        progress(QStringLiteral("trend: %1 nodes, %2 runs of %3 frames")
+                     .arg(nodes)
+                     .arg(options.repeats)
+                     .arg(kFramesPerRun));
+        const TrendRuns runs = measure(nodes, options.repeats);
+        if (runs.passPaints < options.repeats * kFramesPerRun) {
+            table.addFailure(QStringLiteral("trend, %1 nodes").arg(nodes),
+                             QStringLiteral("the plot box was painted %1 times in %2 passes")
+                                 .arg(runs.passPaints)
+                                 .arg(options.repeats * kFramesPerRun));
+            continue;
+        }
+        const Target underTwoMs = Target::projectBelow(2.0, QStringLiteral("ms"));
+        table.add(frameRow(QStringLiteral("trend: plot box repaint, curves unchanged, %1 nodes").arg(nodes),
+                           runs.repaint.wall(), underTwoMs));
+        table.add(
+            frameRow(QStringLiteral("trend: plot box full redraw, 6 x 601 samples, %1 nodes").arg(nodes),
+                     runs.redraw.wall(), underTwoMs));
+        table.add(frameRow(QStringLiteral("trend: sample-to-repaint pass, whole window, %1 nodes").arg(nodes),
+                           runs.pass.wall(), Target::none()));
+    }
+}
+
+} // namespace zelk::bench

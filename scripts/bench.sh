@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the benchmarks: one table of the program's figures
+# against their references, with min / median / max of repeated runs. Arguments go to the benchmark
+# program: [--repeats N] [master] [trend] [site]. Exit status 1 when a target is missed.
+# The figures are only as quiet as the machine: run it with nothing else busy.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+"$top/scripts/install-deps.sh"
+BUILD_DIR=$build "$top/scripts/build.sh" >&2
+exec "$build/bench/zelk_bench" "$@"
