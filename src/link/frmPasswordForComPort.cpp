@@ -22,7 +22,8 @@ void frmPasswordForComPort::btnPWset_Click() {
         return;
     }
     mod().fwComTypeRequested = false;
-    PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
+    PasswordDialog::ShowRefusal({AccessCodes::comPortSettings()},
+                                QStringLiteral("Please type in the corrent password"));
 }
 
 void frmPasswordForComPort::btnPWCancel_Click() {

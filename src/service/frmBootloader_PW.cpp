@@ -142,7 +142,8 @@ void frmBootloader_PW::btnPWset_Click() {
         return;
     }
     if (!AccessCodes::bootloader().accepts(typed)) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Valid Authorization Code"));
+        PasswordDialog::ShowRefusal({AccessCodes::bootloader()},
+                                    QStringLiteral("Please enter Valid Authorization Code"));
         return;
     }
 
