@@ -1,10 +1,29 @@
+#include "link/AccessCodeCommand.h"
 #include "link/frmSplash.h"
 #include "platform/Forms.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+// Works on a terminal alone, without a graphical session.
+int setAccessCode(int argc, char* argv[]) {
+    const QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return zelk::AccessCodeCommand::Run(QCoreApplication::arguments().mid(2),
+                                        zelk::AccessCodeCommand::ReadHiddenLineFromTerminal, out, err);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && QByteArray(argv[1]) == zelk::AccessCodeCommand::kOption)
+        return setAccessCode(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
     QApplication::setWindowIcon(QIcon(zelk::frmSplash::Icon()));

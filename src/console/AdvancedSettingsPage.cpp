@@ -3,6 +3,7 @@
 
 #include "console/AdvancedSettingsPage.h"
 
+#include "console/BatchPass.h"
 #include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
 #include "console/frmMain.h"
@@ -290,10 +291,9 @@ void frmMain::WriteAdvancedSettings() {
 
     const std::optional<Values> values = Encode(EntriesOf(*this), C_to_F());
     if (!values) {
-        // Only the rate of change can get here: typed while unlocked, then locked before "Set".
-        lblProcessing->setText(QStringLiteral("Overflow"));
-        Look::setForeColour(*lblProcessing, Look::Red);
-        lblProcessing->show();
+        // Only the rate of change can get here: typed while unlocked, then locked before "Set". Reported
+        // as every settings write reports a value too large for its register.
+        Prompts::message(BatchFailureText(BatchFailure::overflow()));
         return;
     }
 

@@ -27,7 +27,8 @@ QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where, quin
 QLineEdit* entry(const QString& text, QWidget* parent, const QRect& where);
 QPushButton* button(const QString& text, QWidget* parent, const QRect& where, const QFont& font = boldFont());
 QRadioButton* option(const QString& text, QWidget* parent, const QRect& where);
-// The node list of a batch window: any number of nodes may be chosen.
+// The node list of a batch window: any number of nodes may be chosen. It takes the whole inner width
+// of its frame, so an item text of three digits and a remark of 16 characters shows in full.
 QListWidget* nodeList(QWidget* parent, const QRect& where);
 
 } // namespace zelk::BatchLayout

@@ -51,7 +51,7 @@ frmBatchAdv::frmBatchAdv() : timer_batchADV(kTickMs, false) {
     cboUnits->setCurrentText(Units::kIMPText);
     cboUnits->setGeometry(Look::rect(480, 360, 1695, 375));
     cboUnits->installEventFilter(this);
-    cboNodesList = nodeList(frmChooseNodes, Look::rect(480, 960, 1695, 5240));
+    cboNodesList = nodeList(frmChooseNodes, Look::rect(45, 960, 2565, 5240));
     cmdSelectNodesOK = button(QStringLiteral("Ok"), frmChooseNodes, Look::rect(840, 6480, 975, 435));
 
     Frame1 = frame(QStringLiteral("Advanced Settings"), this, Look::rect(2880, 120, 9735, 7330));

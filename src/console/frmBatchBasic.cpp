@@ -55,7 +55,7 @@ frmBatchBasic::frmBatchBasic() : timer_batchbasic(kTickMs, false) {
     // keys would move from there.
     cboUnits->setCurrentIndex(cboUnits->findText(Units::kIMPText));
     cboUnits->setGeometry(Look::rect(480, 480, 1695, 375));
-    cboNodesList = nodeList(frmChooseNodes, Look::rect(480, 960, 1695, 4440));
+    cboNodesList = nodeList(frmChooseNodes, Look::rect(45, 960, 2565, 4440));
     cmdSelectNodesOK = button(QStringLiteral("Ok"), frmChooseNodes, Look::rect(840, 5880, 975, 435));
 
     Frame1 =

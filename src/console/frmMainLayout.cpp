@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <array>
@@ -35,6 +37,25 @@ QPushButton* button(const QString& text, QWidget* parent, const QRect& where) {
     b->setGeometry(where);
     return b;
 }
+
+// A button whose caption breaks onto further lines between words where one line is too narrow.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
+                              caption, QPalette::ButtonText);
+    }
+};
 
 // A value field of the Status page: shows "-" until the first read.
 QLabel* valueLabel(QWidget* parent, const QRect& where) {
@@ -78,8 +99,12 @@ void frmMain::buildCommandColumn() {
     cboStatusrefresh->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")});
     cboStatusrefresh->setGeometry(Look::rect(120, 1950, 1815, 315));
 
-    lblSavestatusdata1 = button(QStringLiteral("Record Multi Data"), this, Look::rect(120, 2460, 1815, 420));
-    lblSavestatusdata = button(QStringLiteral("Record Data"), this, Look::rect(120, 2940, 1815, 420));
+    // The two record buttons are never shown together, so the multi-node one may reach down into the
+    // place of the other: its caption needs two lines in the larger fonts of its looks.
+    lblSavestatusdata1 = new WrappingButton(QStringLiteral("Record Multi Data"), this);
+    lblSavestatusdata1->setGeometry(Look::rect(120, 2460, 1815, 900));
+    lblSavestatusdata = new WrappingButton(QStringLiteral("Record Data"), this);
+    lblSavestatusdata->setGeometry(Look::rect(120, 2940, 1815, 420));
     // Graphical buttons: the back colour shows the recording state.
     for (QPushButton* record : {lblSavestatusdata1, lblSavestatusdata}) {
         record->setFont(Look::font(QStringLiteral("Arial"), 11.5, true));
@@ -92,9 +117,9 @@ void frmMain::buildCommandColumn() {
     btnMainBack = button(QStringLiteral("Back to Setup"), this, Look::rect(120, 4560, 1815, 420));
     btnMainExit = button(QStringLiteral("Exit"), this, Look::rect(120, 5100, 1815, 420));
 
-    lblProcessing = label(QString(), this, Look::rect(120, 5640, 1815, 1800));
-    lblProcessing->setWordWrap(true);
-    lblProcessing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // One line along the bottom of the window, in the strip under the tab frame.
+    lblProcessing = label(QString(), this, Look::rect(120, 7335, 11775, 255));
+    lblProcessing->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblProcessing->setFont(Look::font(QStringLiteral("Arial"), 9, true));
 }
 
@@ -322,13 +347,17 @@ frmMain::frmMain()
     fraStatus = new QFrame(this);
     fraStatus->setFrameShape(QFrame::NoFrame);
     fraStatus->setGeometry(Look::rect(2160, 120, 9735, 7215));
-    Look::setBackColour(*fraStatus, kStatusFrameBackground);
+    Look::setAreaColour(*fraStatus, kStatusFrameBackground);
     SSTab1 = new QTabWidget(fraStatus);
     SSTab1->setGeometry(QRect(QPoint(0, 0), fraStatus->size()));
     SSTab1->tabBar()->setFont(Look::font(QStringLiteral("Arial"), 12));
+    // The tabs take the frame's colour too; they hold no controls of their own.
+    Look::setBackColour(*SSTab1->tabBar(), kStatusFrameBackground);
     auto* statusPage = new QWidget;
     auto* configurationPage = new QWidget;
     auto* advancedPage = new QWidget;
+    for (QWidget* page : {statusPage, configurationPage, advancedPage})
+        Look::setAreaColour(*page, kStatusFrameBackground);
     SSTab1->addTab(statusPage, QStringLiteral("Status"));
     SSTab1->addTab(configurationPage, QStringLiteral("System Configuration"));
     SSTab1->addTab(advancedPage, QStringLiteral("Advanced Settings"));

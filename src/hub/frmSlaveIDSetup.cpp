@@ -7,6 +7,7 @@
 #include "hub/NodeListFile.h"
 #include "hub/frmTestResult.h"
 #include "link/CommunicationModule.h"
+#include "link/GuardValues.h"
 #include "link/OpenPort.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
@@ -383,7 +384,14 @@ void frmSlaveIDSetup::ImportNodeFile(const QString& path) {
 // --- Re-addressing ----------------------------------------------------------------------------
 
 void frmSlaveIDSetup::btnWriteSlaveID_Click() {
-    const IdChangeStatus status = CheckIdChangePermission();
+    // Both words of the permission register are needed before the controller is asked anything.
+    const std::optional<qint16> locked = GuardValues::deviceIdLocked().valueOrReport();
+    if (!locked)
+        return;
+    const std::optional<qint16> unlocked = GuardValues::deviceIdUnlocked().valueOrReport();
+    if (!unlocked)
+        return;
+    const IdChangeStatus status = CheckIdChangePermission(*locked, *unlocked);
     QString text;
     switch (status) {
     case IdChangeGranted:
@@ -408,7 +416,7 @@ void frmSlaveIDSetup::btnWriteSlaveID_Click() {
     txtNewSlaveID->clear();
 }
 
-frmSlaveIDSetup::IdChangeStatus frmSlaveIDSetup::CheckIdChangePermission() {
+frmSlaveIDSetup::IdChangeStatus frmSlaveIDSetup::CheckIdChangePermission(qint16 locked, qint16 unlocked) {
     if (!SMRX1.PortOpen())
         OpenPort();
     const std::optional<int> oldId = deviceIdEntry(txtOldSlaveID->text());
@@ -418,11 +426,10 @@ frmSlaveIDSetup::IdChangeStatus frmSlaveIDSetup::CheckIdChangePermission() {
     std::array<qint16, 1> permission{};
     if (SMRX1.MbReadHoldingRegs(*oldId, REG_DEVICE_ID_PERMISSION, 1, permission) != ModbusMaster::NoError)
         return IdChangeNoAnswer;
-    if (permission[0] != DeviceIdPermission::Locked && permission[0] != DeviceIdPermission::Unlocked)
+    if (permission[0] != locked && permission[0] != unlocked)
         return IdChangeNotSupported;
     // Written even when already unlocked; the firmware keeps it unlocked after the move.
-    if (SMRX1.MbPresetSingleReg(*oldId, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked) !=
-        ModbusMaster::NoError)
+    if (SMRX1.MbPresetSingleReg(*oldId, REG_DEVICE_ID_PERMISSION, unlocked) != ModbusMaster::NoError)
         return IdChangeUnlockFailed;
     return IdChangeGranted;
 }

@@ -112,7 +112,8 @@ public:
     // cannot be read leaves the database as it was. Callers do not clear the database first.
     void ImportNodeFile(const QString& path);
 
-    IdChangeStatus CheckIdChangePermission();
+    // locked and unlocked: the two words of the permission register in force (GuardValues).
+    IdChangeStatus CheckIdChangePermission(qint16 locked, qint16 unlocked);
     void WriteNewDeviceId();
 
     bool portOK() const { return m_portOK; }

@@ -8,6 +8,19 @@ bool AccessCode::accepts(const QString& typed) const {
     return Settings::checkAccessCode(key, typed.trimmed(), defaultHash);
 }
 
+bool AccessCode::usable() const {
+    return Settings::accessCodeUsable(key, defaultHash);
+}
+
+QString AccessCode::notUsableText() const {
+    return QStringLiteral("The access code %1 in ZELK_GUI.ini is not valid; set it with %2")
+        .arg(key, SetAccessCodeCommandLine(key));
+}
+
+QString SetAccessCodeCommandLine(const QString& key) {
+    return QStringLiteral("zelk_gui --set-access-code ") + key;
+}
+
 namespace AccessCodes {
 
 AccessCode comPortSettings() {
@@ -32,6 +45,10 @@ AccessCode bootloader() {
     return {
         QStringLiteral("Bootloader"),
         QStringLiteral("47d19259190d1f8d$4ef54d80383f03ac6638d14c0a6a0841ae82d8f0a2f61d522a533ed78f297c33")};
+}
+
+QList<AccessCode> all() {
+    return {comPortSettings(), advanced(), factoryDiagnostics(), bootloader()};
 }
 
 } // namespace AccessCodes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace zelk {
@@ -13,7 +14,14 @@ struct AccessCode {
 
     // The typed text, blanks trimmed from both ends, against the code; case-sensitive.
     bool accepts(const QString& typed) const;
+    // False when the settings file holds for this code something that no typed code can match.
+    bool usable() const;
+    // What an access dialog says instead of "wrong code" when the code is not usable.
+    QString notUsableText() const;
 };
+
+// The command line that sets an access code.
+QString SetAccessCodeCommandLine(const QString& key);
 
 namespace AccessCodes {
 // "Change COM Setting" in the port window.
@@ -24,6 +32,9 @@ AccessCode advanced();
 AccessCode factoryDiagnostics();
 // The firmware hand-off window (bootloader mode, firmware reset).
 AccessCode bootloader();
+
+// Every access code of the program, in the order above.
+QList<AccessCode> all();
 } // namespace AccessCodes
 
 } // namespace zelk

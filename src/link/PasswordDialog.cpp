@@ -46,4 +46,14 @@ void PasswordDialog::ShowAccessMessage(const QString& text) {
     Prompts::message(text, QStringLiteral("ZELK GUI"), Prompts::Buttons::Ok, Prompts::Icon::Information);
 }
 
+void PasswordDialog::ShowRefusal(const QList<AccessCode>& codes, const QString& wrongCodeText) {
+    for (const AccessCode& code : codes) {
+        if (!code.usable()) {
+            ShowAccessMessage(code.notUsableText());
+            return;
+        }
+    }
+    ShowAccessMessage(wrongCodeText);
+}
+
 } // namespace zelk

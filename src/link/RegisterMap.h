@@ -98,7 +98,8 @@ enum class ComSettingsType : qint16 {
 enum class DiagnosticsMode : qint16 { FactoryDiagnostics = 2 };
 
 // The guard values of the controller firmware: whole 16-bit words, compared and written as such.
-// The simulated controller line uses the same constants.
+// These are the defaults; the program's settings file may give others (GuardValues.h). The simulated
+// controller line always uses these.
 namespace DeviceIdPermission {
 constexpr qint16 Locked = 0x5A5A;
 constexpr qint16 Unlocked = static_cast<qint16>(0xA5A5);

@@ -24,7 +24,8 @@ void frmPasswordForComPort::btnPWset_Click() {
     // A request made earlier in this visit is dropped with its type, so no survey writes it.
     mod().fwComTypeRequested = false;
     mod().fwComType = mod().configComType;
-    PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
+    PasswordDialog::ShowRefusal({AccessCodes::comPortSettings()},
+                                QStringLiteral("Please type in the corrent password"));
 }
 
 void frmPasswordForComPort::btnPWCancel_Click() {

@@ -55,6 +55,14 @@ void setBackColour(QWidget& widget, quint32 bbggrr) {
     widget.setAutoFillBackground(true);
 }
 
+void setAreaColour(QWidget& widget, quint32 bbggrr) {
+    widget.setProperty(kBackProperty, bbggrr);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour(bbggrr));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
 void setForeColour(QWidget& widget, quint32 bbggrr) {
     widget.setProperty(kForeProperty, bbggrr);
     QPalette palette = widget.palette();

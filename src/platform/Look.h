@@ -17,6 +17,9 @@ QColor colour(quint32 bbggrr);
 quint32 backColour(const QWidget& widget);
 quint32 foreColour(const QWidget& widget);
 void setBackColour(QWidget& widget, quint32 bbggrr);
+// The back colour of an area that holds controls (a frame, a page): the area alone takes it, while
+// entry boxes, buttons and option indicators on it keep the colours of their own kind.
+void setAreaColour(QWidget& widget, quint32 bbggrr);
 void setForeColour(QWidget& widget, quint32 bbggrr);
 
 constexpr quint32 SystemWindowBackground = 0x80000005;

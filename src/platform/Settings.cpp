@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace zelk {
@@ -19,6 +20,13 @@ bool sameText(const QByteArray& a, const QByteArray& b) {
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
     return diff == 0;
+}
+
+// What the file holds for an access code; a list (a value with a comma) reads as no text at all.
+QString storedAccessCode(const QString& key, const QString& defaultHash) {
+    QSettings ini(Settings::filePath(), QSettings::IniFormat);
+    const QVariant value = ini.value(QStringLiteral("Access/") + key, defaultHash);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 } // namespace
 
@@ -43,14 +51,29 @@ QString Settings::hashCode(const QString& code, const QString& salt) {
     return salt + QLatin1Char('$') + QString::fromLatin1(digest);
 }
 
+bool Settings::isCodeHash(const QString& stored) {
+    static const QRegularExpression form(QStringLiteral("^[^$]+\\$[0-9a-f]{64}$"));
+    return form.match(stored).hasMatch();
+}
+
 bool Settings::checkAccessCode(const QString& key, const QString& typed, const QString& defaultHash) {
-    QSettings ini(filePath(), QSettings::IniFormat);
-    const QString stored = ini.value(QStringLiteral("Access/") + key, defaultHash).toString();
-    const qsizetype split = stored.indexOf(QLatin1Char('$'));
-    if (split < 0)
+    const QString stored = storedAccessCode(key, defaultHash);
+    if (!isCodeHash(stored))
         return false;
-    const QString salt = stored.left(split);
+    const QString salt = stored.left(stored.indexOf(QLatin1Char('$')));
     return sameText(hashCode(typed, salt).toLatin1(), stored.toLatin1());
+}
+
+bool Settings::accessCodeUsable(const QString& key, const QString& defaultHash) {
+    return isCodeHash(storedAccessCode(key, defaultHash));
+}
+
+std::optional<QString> Settings::registerEntry(const QString& key) {
+    QSettings ini(filePath(), QSettings::IniFormat);
+    const QVariant value = ini.value(QStringLiteral("Registers/") + key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 bool Settings::setAccessCode(const QString& key, const QString& code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace zelk {
 
@@ -18,11 +19,18 @@ public:
     // Compares a typed code with the access code named key. Without a stored hash the built-in
     // default hash applies, so the factory code works until someone changes it.
     static bool checkAccessCode(const QString& key, const QString& typed, const QString& defaultHash);
+    // False when the file holds something for key that is not of the form hashCode() gives (a code
+    // typed in by hand, say): no typed code can ever match it.
+    static bool accessCodeUsable(const QString& key, const QString& defaultHash);
     // Stores a new code for key (with a fresh salt).
     static bool setAccessCode(const QString& key, const QString& code);
 
     // "salt$hex(sha256(salt + code))", the form stored in the file and used for the defaults.
     static QString hashCode(const QString& code, const QString& salt);
+    static bool isCodeHash(const QString& stored);
+
+    // The text of the entry key in the group [Registers], when the file has one.
+    static std::optional<QString> registerEntry(const QString& key);
 };
 
 } // namespace zelk

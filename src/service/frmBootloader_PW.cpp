@@ -5,6 +5,7 @@
 #include "hub/frmSlaveIDSetup.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
+#include "link/GuardValues.h"
 #include "link/OpenPort.h"
 #include "link/PasswordDialog.h"
 #include "link/RegisterMap.h"
@@ -142,7 +143,8 @@ void frmBootloader_PW::btnPWset_Click() {
         return;
     }
     if (!AccessCodes::bootloader().accepts(typed)) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Valid Authorization Code"));
+        PasswordDialog::ShowRefusal({AccessCodes::bootloader()},
+                                    QStringLiteral("Please enter Valid Authorization Code"));
         return;
     }
 
@@ -216,6 +218,9 @@ int frmBootloader_PW::WriteNodeRegister(int reg, qint16 value) {
 }
 
 void frmBootloader_PW::SwitchToBootloaderMode() {
+    const std::optional<qint16> command = GuardValues::enterBootloader().valueOrReport();
+    if (!command)
+        return;
     if (!SMRX1.PortOpen())
         OpenPort();
     const int k = m_node - 1;
@@ -230,7 +235,7 @@ void frmBootloader_PW::SwitchToBootloaderMode() {
         }
     }
     const QString node = QStringLiteral(" Node ") + cboNodes->currentText();
-    if (WriteNodeRegister(REG_MODE_COMMAND, ModeCommand::EnterBootloader) == ModbusMaster::NoError) {
+    if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Bootloader Mode"));
         m_nodeModeState = NodeMode::Bootloader;
     } else {
@@ -240,10 +245,13 @@ void frmBootloader_PW::SwitchToBootloaderMode() {
 }
 
 void frmBootloader_PW::SwitchToNormalMode() {
+    const std::optional<qint16> command = GuardValues::enterNormal().valueOrReport();
+    if (!command)
+        return;
     if (!SMRX1.PortOpen())
         OpenPort();
     const QString node = QStringLiteral(" Node ") + cboNodes->currentText();
-    if (WriteNodeRegister(REG_MODE_COMMAND, ModeCommand::EnterNormal) == ModbusMaster::NoError) {
+    if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Normal Mode"));
         m_nodeModeState = NodeMode::Normal;
     } else {
@@ -268,7 +276,8 @@ void frmBootloader_PW::btnBLoaderComplete_Click() {
     if (reset != Prompts::Answer::Yes)
         return;
 
-    ResetFirmware();
+    if (!ResetFirmware())
+        return;
     setCursor(Qt::WaitCursor);
     Prompts::message(QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
     Timing::wait(kAfterResetMs);
@@ -289,11 +298,15 @@ void frmBootloader_PW::btnBLoaderComplete_Click() {
     Unload();
 }
 
-void frmBootloader_PW::ResetFirmware() {
+bool frmBootloader_PW::ResetFirmware() {
+    const std::optional<qint16> command = GuardValues::firmwareReset().valueOrReport();
+    if (!command)
+        return false;
     if (!SMRX1.PortOpen())
         OpenPort();
     // The controller restarts on this command and may not answer it; the wait that follows decides.
-    WriteNodeRegister(REG_RESET_COMMAND, ResetCommand::FirmwareReset);
+    WriteNodeRegister(REG_RESET_COMMAND, *command);
+    return true;
 }
 
 void frmBootloader_PW::ChooseHexFile() {

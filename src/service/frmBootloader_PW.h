@@ -72,7 +72,8 @@ private:
     void TakeNodeInHand();
     void SwitchToBootloaderMode();
     void SwitchToNormalMode();
-    void ResetFirmware();
+    // False when the reset value is not usable (the user was told; nothing was sent).
+    bool ResetFirmware();
     void ChooseHexFile();
     // One single-register write to the node in hand. A node that is not in the node table is never
     // addressed: the write then fails without reaching the line.

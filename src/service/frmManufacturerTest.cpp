@@ -64,7 +64,8 @@ void frmManufacturerTest::btnPWset_Click() {
         UnlockConsoleExtras();
         return;
     }
-    PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
+    PasswordDialog::ShowRefusal({AccessCodes::factoryDiagnostics(), AccessCodes::advanced()},
+                                QStringLiteral("Please type in the corrent password"));
 }
 
 void frmManufacturerTest::btnPWCancel_Click() {

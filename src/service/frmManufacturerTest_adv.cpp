@@ -28,7 +28,8 @@ void frmManufacturerTest_adv::btnPWset_Click() {
         return;
     }
     if (!AccessCodes::advanced().accepts(typed)) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please type in the corrent password"));
+        PasswordDialog::ShowRefusal({AccessCodes::advanced()},
+                                    QStringLiteral("Please type in the corrent password"));
         return;
     }
     // The batch window is shown before the dialog goes, so the program always has a window in view.

@@ -509,6 +509,21 @@ private slots:
         QCOMPARE(shownHints(c), QStringList{"roc"});
     }
 
+    void lockedRateOfChangeTooLargeForItsRegister() {
+        frmMain& c = consoleOnPage2();
+        // Typed while the extras were unlocked; locked again, the box is no longer checked.
+        c.txtFloodRoC->setText("400");
+        c.lblProcessing->clear();
+
+        c.lblAdvSettingSet_Click();
+
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{"System10 Error 6  Overflow"});
+        QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
+        QVERIFY(c.lblProcessing->text().isEmpty());
+        QCOMPARE(c.SSTab1->currentIndex(), 2);
+    }
+
     void everyRefusedBoxIsMarked() {
         frmMain& c = consoleOnPage2();
         unlock(c);

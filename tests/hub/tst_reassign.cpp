@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 using namespace zelk;
@@ -63,6 +64,12 @@ class TestReassign : public QObject, protected test::LineTest {
         w.txtNewRemark->setText(remark);
         line.clearRequests();
         return w;
+    }
+
+    static void setRegisterEntry(const QString& key, const QString& value) {
+        QSettings ini(Settings::filePath(), QSettings::IniFormat);
+        ini.setValue("Registers/" + key, value);
+        ini.sync();
     }
 
     static QStringList boxes(const frmSlaveIDSetup& w) {
@@ -207,6 +214,39 @@ private slots:
             QCOMPARE(described(line.requests()), QStringList{read(5, REG_DEVICE_ID_PERMISSION, 1)});
             QCOMPARE(boxes(w), QStringList({"", "", "Roof"}));
         }
+    }
+
+    void permissionWordsFromTheSettingsFile() {
+        // A firmware with words of its own: the file names them, and the controller here holds its
+        // locked word.
+        setRegisterEntry("Register67Locked", "0x0F0F");
+        setRegisterEntry("Register67Unlocked", "4660");
+        QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, 0x0F0F));
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(
+            described(line.requests()).mid(0, 2),
+            QStringList({read(5, REG_DEVICE_ID_PERMISSION, 1), write(5, REG_DEVICE_ID_PERMISSION, 4660)}));
+    }
+
+    void permissionWordThatCannotBeUsed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("locked") << "Register67Locked";
+        QTest::newRow("unlocked") << "Register67Unlocked";
+    }
+    void permissionWordThatCannotBeUsed() {
+        QFETCH(QString, key);
+        setRegisterEntry(key, "0x5A5A5");
+        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
+        w.btnWriteSlaveID->click();
+
+        QCOMPARE(prompts->texts(),
+                 QStringList{"The value " + key +
+                             " under [Registers] in ZELK_GUI.ini is not valid; give a number "
+                             "from 0 to 65535 or 0x0000 to 0xFFFF. Nothing was sent."});
+        QVERIFY(line.requests().isEmpty());
+        QCOMPARE(boxes(w), QStringList({"5", "12", "Roof"}));
     }
 
     void silentOldId() {

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <initializer_list>
 
@@ -79,6 +80,12 @@ Q_DECLARE_METATYPE(Write)
 
 class TestBootloader : public QObject, protected test::LineTest {
     Q_OBJECT
+
+    static void setRegisterEntry(const QString& key, const QString& value) {
+        QSettings ini(Settings::filePath(), QSettings::IniFormat);
+        ini.setValue("Registers/" + key, value);
+        ini.sync();
+    }
 
     // The window behind the code, for the node of the given item text.
     frmBootloader_PW& unlocked(const QString& nodeText) {
@@ -548,6 +555,64 @@ private slots:
         QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
         QVERIFY(!Forms::isLoaded<frmMain>());
         QVERIFY(!Forms::isLoaded<frmgraph>());
+    }
+
+    void guardValuesFromTheSettingsFile() {
+        setRegisterEntry("Register84Bootloader", "0x1111");
+        setRegisterEntry("Register84Normal", "8738");
+        setRegisterEntry("Register85Reset", "0xFFFF");
+        frmBootloader_PW& w = unlocked("009");
+        w.btnBLoaderSet_Click();
+        w.btnBLoaderRollBack_Click();
+        w.btnBLoaderSet_Click();
+        prompts->queueAnswer(Prompts::Answer::Yes); // reset
+        prompts->queueAnswer(Prompts::Answer::Ok);  // the wait
+        prompts->queueAnswer(Prompts::Answer::No);  // no script
+
+        w.btnBLoaderComplete_Click();
+
+        QCOMPARE(writes(line),
+                 (QList<Write>{
+                     {9, kModeReg, 0x1111}, {9, kModeReg, 8738}, {9, kModeReg, 0x1111}, {9, kResetReg, -1}}));
+    }
+
+    void guardValueThatCannotBeUsed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("bootloader mode") << "Register84Bootloader";
+        QTest::newRow("normal mode") << "Register84Normal";
+        QTest::newRow("reset") << "Register85Reset";
+    }
+    void guardValueThatCannotBeUsed() {
+        QFETCH(QString, key);
+        const QString notValid =
+            "The value " + key +
+            " under [Registers] in ZELK_GUI.ini is not valid; give a number from 0 to 65535 "
+            "or 0x0000 to 0xFFFF. Nothing was sent.";
+        frmBootloader_PW& w = unlocked("009");
+        if (key == "Register85Reset") {
+            w.btnBLoaderSet_Click();
+            line.clearRequests();
+        }
+        setRegisterEntry(key, "reset");
+
+        if (key == "Register84Bootloader") {
+            w.btnBLoaderSet_Click();
+        } else if (key == "Register84Normal") {
+            w.btnBLoaderRollBack_Click();
+        } else {
+            prompts->queueAnswer(Prompts::Answer::Yes);
+            w.btnBLoaderComplete_Click();
+        }
+
+        QCOMPARE(prompts->texts().last(), notValid);
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QVERIFY(line.requests().isEmpty());
+        // Nothing follows in the hand-over: no wait, no script.
+        QVERIFY(
+            !prompts->texts().contains("Please wait for at least 10secs before starting bootloader process"));
+        test::settle();
+        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!AppExit::requested());
     }
 
     void completeWithoutTheScript() {

@@ -1,0 +1,223 @@
+#include "ConsoleTestData.h"
+
+#include "console/frmBatchAdv.h"
+#include "console/frmBatchBasic.h"
+#include "console/frmMain.h"
+#include "platform/Forms.h"
+#include "platform/Look.h"
+#include "support/WindowTest.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+const QColor kPeach = Look::colour(0x00C0E0FF);
+
+frmMain& shownConsole() {
+    frmMain& c = Forms::get<frmMain>();
+    c.Show();
+    QCoreApplication::processEvents();
+    return c;
+}
+
+// The smallest rectangle holding every pixel in which the two images differ; empty when none does.
+QRect differingPixels(const QImage& a, const QImage& b) {
+    QRect found;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// The first row from the top in which the column differs from its top pixel.
+int firstLineInColumn(const QImage& image, int x) {
+    for (int y = 1; y < image.height(); ++y)
+        if (image.pixel(x, y) != image.pixel(x, 0))
+            return y;
+    return -1;
+}
+
+} // namespace
+
+class TestLayout : public QObject, protected test::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
+
+    // ---- The console ----
+
+    void statusLineRunsAlongTheBottom_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paused") << "Data recording and/or plot updating paused. Return to Status screen to "
+                                   "continute recording.";
+        QTest::newRow("node timed out, longest item")
+            << "Warning: Unit_247_Missing unit in h communication timed out";
+        QTest::newRow("read failed") << "Can't get system advanced setting information!";
+    }
+    void statusLineRunsAlongTheBottom() {
+        QFETCH(QString, text);
+        frmMain& c = shownConsole();
+        const QRect line = c.lblProcessing->geometry();
+        const QRect frame = c.fraStatus->geometry();
+
+        QVERIFY(line.top() > frame.bottom());
+        QVERIFY(line.bottom() < c.height());
+        QVERIFY(line.left() < frame.left());
+        QVERIFY(line.right() >= frame.right());
+        // One line, never broken.
+        QVERIFY(!c.lblProcessing->wordWrap());
+        const QFontMetrics metrics(c.lblProcessing->font());
+        QVERIFY(metrics.height() <= c.lblProcessing->contentsRect().height());
+        QVERIFY2(metrics.horizontalAdvance(text) <= c.lblProcessing->contentsRect().width(),
+                 qPrintable(text));
+    }
+
+    void frameColourStaysOnTheFrameAndItsPages_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::newRow("entry box") << "txtCFSuperheat" << int(QPalette::Base);
+        QTest::newRow("entry box, advanced page") << "txtGain1" << int(QPalette::Base);
+        QTest::newRow("read-only value box") << "txtSerialNum" << int(QPalette::Base);
+        QTest::newRow("option indicator") << "OptSHCMode" << int(QPalette::Base);
+        QTest::newRow("option indicator, advanced page") << "OptPassiveCC" << int(QPalette::Base);
+        QTest::newRow("button on a page") << "lblConfigSet" << int(QPalette::Button);
+        QTest::newRow("combo box") << "cboControlScheme" << int(QPalette::Button);
+    }
+    void frameColourStaysOnTheFrameAndItsPages() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        frmMain& c = shownConsole();
+        const QHash<QString, QWidget*> controls{
+            {"txtCFSuperheat", c.txtCFSuperheat},    {"txtGain1", c.txtGain1},
+            {"txtSerialNum", c.txtSerialNum},        {"OptSHCMode", c.OptSHCMode[1]},
+            {"OptPassiveCC", c.OptPassiveCC[1]},     {"lblConfigSet", c.lblConfigSet},
+            {"cboControlScheme", c.cboControlScheme}};
+        const QWidget* widget = controls.value(control);
+        QVERIFY(widget);
+        const auto r = static_cast<QPalette::ColorRole>(role);
+
+        QCOMPARE(widget->palette().color(r), c.palette().color(r));
+        QVERIFY(widget->palette().color(r) != kPeach);
+    }
+
+    void pagesShowTheFrameColour() {
+        frmMain& c = shownConsole();
+        for (int page = 0; page < c.SSTab1->count(); ++page) {
+            QWidget* p = c.SSTab1->widget(page);
+            c.SSTab1->setCurrentIndex(page);
+            const QImage image = p->grab().toImage();
+            // Below the frames and buttons of every page.
+            QCOMPARE(QColor(image.pixel(p->width() / 2, p->height() - 3)), kPeach);
+        }
+        // An entry box on a page is painted in the base colour.
+        c.SSTab1->setCurrentIndex(1);
+        const QImage entry = c.txtCFSuperheat->grab().toImage();
+        QCOMPARE(QColor(entry.pixel(entry.width() - 5, entry.height() / 2)),
+                 c.palette().color(QPalette::Base));
+    }
+
+    void recordCaptionsShowWhole_data() {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("points");
+        QTest::newRow("multi, idle at design") << true << "Record Multi Data" << 11.5;
+        QTest::newRow("multi, idle after a stop") << true << "Record Multi Data" << 11.0;
+        QTest::newRow("multi, idle after leaving") << true << "Record Multi Data " << 11.0;
+        QTest::newRow("multi, recording") << true << "Recording Multi Data" << 9.0;
+        QTest::newRow("single, idle at design") << false << "Record Data" << 11.5;
+        QTest::newRow("single, idle after a stop") << false << "Record Data" << 11.0;
+        QTest::newRow("single, idle after leaving") << false << "Record Data " << 11.0;
+        QTest::newRow("single, recording") << false << "Recording Data" << 9.0;
+    }
+    void recordCaptionsShowWhole() {
+        QFETCH(bool, multi);
+        QFETCH(QString, caption);
+        QFETCH(double, points);
+        frmMain& c = shownConsole();
+        QPushButton* button = multi ? c.lblSavestatusdata1 : c.lblSavestatusdata;
+        button->setFont(Look::font("Arial", points, true));
+        button->show();
+
+        button->setText(QString());
+        const QImage bare = button->grab().toImage();
+        button->setText(caption);
+        const QImage captioned = button->grab().toImage();
+
+        // A caption cut by the button reaches the edges of the space it may take.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect space = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect ink = differingPixels(bare, captioned);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(space.adjusted(1, 1, -1, -1).contains(ink),
+                 qPrintable(QStringLiteral("ink %1,%2 %3x%4 in %5,%6 %7x%8")
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(space.x())
+                                .arg(space.y())
+                                .arg(space.width())
+                                .arg(space.height())));
+    }
+
+    // ---- The batch windows ----
+
+    void batchNodeListShowsWholeItems_data() {
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("basic") << false;
+        QTest::newRow("advanced") << true;
+    }
+    void batchNodeListShowsWholeItems() {
+        QFETCH(bool, advanced);
+        // Item texts of three digits and the first 16 characters of the remark.
+        QVERIFY(test::seedNetwork({{50, "Missing unit in hall B"}, {5, ""}, {247, "Freezer room 12"}}));
+        BatchWindow& w = advanced ? static_cast<BatchWindow&>(Forms::get<frmBatchAdv>())
+                                  : static_cast<BatchWindow&>(Forms::get<frmBatchBasic>());
+        w.Show();
+        QCoreApplication::processEvents();
+        QListWidget* list = w.cboNodesList;
+        QCOMPARE(list->item(0)->text(), QString("050_Missing unit in "));
+
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(list->visualItemRect(list->item(i)).right() < list->viewport()->width(),
+                     qPrintable(list->item(i)->text()));
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void nestedFrameCaptionsClearOfTheBorder() {
+        frmBatchAdv& w = Forms::get<frmBatchAdv>();
+        w.Show();
+        QCoreApplication::processEvents();
+        for (QGroupBox* nested : {w.fraMISC, w.Frame3, w.Frame4}) {
+            auto* parent = qobject_cast<QGroupBox*>(nested->parentWidget());
+            QVERIFY(parent);
+            const QImage image = parent->grab().toImage();
+            // The parent's top border, where no frame inside reaches.
+            const int border = firstLineInColumn(image, image.width() - 4);
+            QVERIFY(border >= 0);
+            QVERIFY2(nested->geometry().top() > border, qPrintable(nested->title()));
+        }
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
