@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the program needs on Debian 12.
 set -euo pipefail
-packages=(qt6-base-dev libqt6sql6-sqlite libmodbus-dev cmake ninja-build g++ pkg-config)
+# fonts-liberation: the windows ask for Arial; Liberation Sans has its metrics, so captions fit as laid out.
+packages=(qt6-base-dev libqt6sql6-sqlite libmodbus-dev cmake ninja-build g++ pkg-config fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
