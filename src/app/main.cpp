@@ -1,10 +1,16 @@
 #include "link/frmSplash.h"
 #include "platform/Forms.h"
+#include "platform/GraphicalSession.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    if (!zelk::GraphicalSession::available(zelk::GraphicalSession::current(argc, argv))) {
+        std::fputs(qPrintable(zelk::GraphicalSession::missingText()), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
     QApplication::setWindowIcon(QIcon(zelk::frmSplash::Icon()));
