@@ -268,11 +268,22 @@ private slots:
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
     }
 
+    void cancelGoesBackToTheConsole_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape in the code box") << true;
+    }
+
     void cancelGoesBackToTheConsole() {
+        QFETCH(bool, escape);
         frmManufacturerTest& dialog = openedFromTheConsole();
         line.clearRequests();
+        dialog.txtManufacturerPW->setText("7368");
 
-        dialog.btnPWCancel_Click();
+        if (escape)
+            QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Escape);
+        else
+            dialog.btnPWCancel_Click();
         test::settle();
 
         QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
