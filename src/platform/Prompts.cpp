@@ -1,5 +1,7 @@
 #include "platform/Prompts.h"
 
+#include "platform/Timing.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -108,12 +110,10 @@ private:
 // no window-system events, so the windows under the box would not repaint the area it covered and
 // its picture would stay there until the wait ends.
 void repaintUnder(const QRect& area) {
-    // The box's removal reaches the display first, so nothing paints over the new picture.
-    QGuiApplication::sync();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->frameGeometry().intersects(area))
             window->repaint();
-    QGuiApplication::sync();
+    Timing::repaintDuringWaits(area);
 }
 
 // Above this many lines a message box scrolls instead of growing.

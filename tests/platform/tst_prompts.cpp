@@ -1,4 +1,5 @@
 #include "platform/Prompts.h"
+#include "platform/Timing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,10 +49,12 @@ class Underneath : public QWidget {
 public:
     QPointer<QWidget> box;
     bool paintedAfterTheBoxClosed = false;
+    int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), Qt::white);
+        ++paints;
         if (box && box->isHidden())
             paintedAfterTheBoxClosed = true;
     }
@@ -143,7 +146,8 @@ private slots:
     }
 
     // The caller may start a wait that delivers no window-system events as soon as the box is
-    // closed, so the window under the box has repainted by then.
+    // closed, so the window under the box has repainted by then, and it repaints the box's area
+    // during the wait too: a window manager takes the box's frame away at a moment of its own.
     void windowUnderAClosedBoxRepaintsAtOnce_data() {
         QTest::addColumn<bool>("scrolling");
         QTest::newRow("message box") << false;
@@ -171,6 +175,9 @@ private slots:
                 QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
         QVERIFY(sawBox);
         QVERIFY(window.paintedAfterTheBoxClosed);
+        const int paintsBeforeTheWait = window.paints;
+        Timing::wait(100);
+        QVERIFY(window.paints > paintsBeforeTheWait);
     }
 };
 
