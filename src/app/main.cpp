@@ -1,6 +1,7 @@
 #include "link/AccessCodeCommand.h"
 #include "link/frmSplash.h"
 #include "platform/Forms.h"
+#include "platform/GraphicalSession.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && QByteArray(argv[1]) == zelk::AccessCodeCommand::kOption)
         return setAccessCode(argc, argv);
 
+    if (!zelk::GraphicalSession::available(zelk::GraphicalSession::current(argc, argv))) {
+        std::fputs(qPrintable(zelk::GraphicalSession::missingText()), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
     QApplication::setWindowIcon(QIcon(zelk::frmSplash::Icon()));

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -819,6 +820,11 @@ QString BrowseForFolder(const QString& startFolder, const QString& title) {
 
 } // namespace
 
+QString frmMain::LogStartFolder() const {
+    // The root folder, where the file dialogs would start otherwise, is not writable for a user.
+    return lastLogFolder.isEmpty() ? QDir::homePath() : lastLogFolder;
+}
+
 void frmMain::setSingleRecordLook(bool recording) {
     lblSavestatusdata->setText(recording ? kRecordingData : kRecordData);
     Look::setBackColour(*lblSavestatusdata, recording ? Look::Green : Look::SystemButtonFace);
@@ -850,13 +856,15 @@ void frmMain::lblSavestatusdata_Click() {
         StopSingleRecording();
         return;
     }
-    const QString path = Prompts::saveFile(QStringLiteral("Save File(As)"),
-                                           QStringLiteral("Text Files (*.csv)"), QDir::rootPath());
+    const QString path =
+        Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.csv)"),
+                          LogStartFolder(), QStringLiteral("csv"));
     if (path.isEmpty()) {
         setSingleRecordLook(false);
         return;
     }
     singleLogPath = path;
+    lastLogFolder = QFileInfo(path).absolutePath();
     if (!m_newLogSession.isEmpty())
         m_newLogSession[0] = true;
     // A file that cannot be written is no recording: the failure has been reported.
@@ -873,9 +881,8 @@ void frmMain::lblSavestatusdata1_Click() {
         StopMultiRecording();
         return;
     }
-    if (lastLogFolder.isEmpty())
-        lastLogFolder = QDir::rootPath();
-    fName = FindPath::BrowseForFolder(lastLogFolder, QStringLiteral("Please select a folder for data log:"));
+    fName =
+        FindPath::BrowseForFolder(LogStartFolder(), QStringLiteral("Please select a folder for data log:"));
     if (fName.isEmpty())
         return;
     setMultiRecordLook(true);

@@ -285,6 +285,8 @@ private:
     bool WriteNodeLog(const QString& nodeItemText);
     bool WriteSingleLog(const QString& path);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
+    // The folder the data-log dialogs start in.
+    QString LogStartFolder() const;
     void setSingleRecordLook(bool recording);
     void setMultiRecordLook(bool recording);
     void StopSingleRecording();
@@ -315,7 +317,7 @@ private:
     UnitsView m_units;
     NodeStatus m_status;
     QString singleLogPath;
-    QString lastLogFolder; // start folder of the folder picker
+    QString lastLogFolder; // the folder a data log was last put in: where both log dialogs start
 
     // Per-node arrays, index node number - 1, re-created for 0..nodeCount at every load.
     QVector<qint16> m_readCount;

@@ -147,6 +147,9 @@ frmSlaveIDSetup::frmSlaveIDSetup()
     connect(menuQuickDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuQuickDiscovery_Click);
     connect(menuNormalDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuNormalDiscovery_Click);
     connect(menuFullDiscovery, &QAction::triggered, this, &frmSlaveIDSetup::menuFullDiscovery_Click);
+    // The survey and the discovery keep the pace they are timed at; a coarse timer may be 5 % off.
+    Timer1.setTimerType(Qt::PreciseTimer);
+    Timer2.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &frmSlaveIDSetup::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &frmSlaveIDSetup::Timer2_Timer);
 }

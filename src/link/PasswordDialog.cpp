@@ -35,6 +35,7 @@ PasswordDialog::PasswordDialog(const QString& name) {
     connect(btnPWset, &QPushButton::clicked, this, [this] { btnPWset_Click(); });
     connect(btnPWCancel, &QPushButton::clicked, this, [this] { btnPWCancel_Click(); });
     connect(txtManufacturerPW, &QLineEdit::returnPressed, this, [this] { btnPWset_Click(); });
+    setEscapeAction([this] { btnPWCancel_Click(); });
 }
 
 void PasswordDialog::MaskEntry(QLineEdit& entry) {

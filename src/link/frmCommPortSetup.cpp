@@ -59,6 +59,10 @@ frmCommPortSetup::frmCommPortSetup() : SMRX1(kReceiveTimeoutMs, kTransmitTimeout
 
     connect(txtPortNumForMulti, &QLineEdit::textChanged, this, &frmCommPortSetup::txtPortNumForMulti_Change);
     connect(cboConfigNext, &QPushButton::clicked, this, &frmCommPortSetup::cboConfigNext_Click);
+    connect(txtPortNumForMulti, &QLineEdit::returnPressed, this, [this] {
+        if (cboConfigNext->isEnabled())
+            cboConfigNext_Click();
+    });
     connect(cboExit, &QPushButton::clicked, this, &frmCommPortSetup::cboExit_Click);
     connect(cmdComSetting, &QPushButton::clicked, this, &frmCommPortSetup::cmdComSetting_Click);
 }

@@ -31,6 +31,7 @@ frmSplash::frmSplash() : Timer1(new QTimer(this)), m_picture(Artwork()) {
 
 void frmSplash::Form_Load() {
     setCursor(Qt::WaitCursor);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(Timing::interval(kSplashMs));
     Timer1->start();
 }

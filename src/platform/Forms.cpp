@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 namespace zelk {
@@ -17,9 +21,46 @@ std::map<std::type_index, QPointer<Form>>& registry() {
     static std::map<std::type_index, QPointer<Form>> forms;
     return forms;
 }
+
+// A closed combo box takes the mouse wheel only while it has the focus. Turning the wheel over a
+// window would otherwise step whatever box lies under the pointer (the node chooser, running the
+// reads of every node it passes), and by default the wheel also gives the box the focus.
+class ComboWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    static void installOnce() {
+        static QPointer<ComboWheelGuard> guard;
+        if (guard || !QCoreApplication::instance())
+            return;
+        guard = new ComboWheelGuard(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guard);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
+            return false;
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (!box)
+            return false;
+        if (event->type() == QEvent::Polish) {
+            if (box->focusPolicy() == Qt::WheelFocus)
+                box->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == box || box->isAncestorOf(focus)))
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    ComboWheelGuard::installOnce();
+}
 
 void Form::Show() {
     if (m_unloaded)
@@ -71,13 +112,40 @@ void Form::closeEvent(QCloseEvent* event) {
     Unload();
 }
 
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_escapeAction) {
+        event->accept();
+        m_escapeAction();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    // Placed at the first show, not at construction: some windows change their size after the
+    // layout (the hub adds its menu bar), and the centre must be that of the final size.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void Form::placeOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    QPoint topLeft = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    move(topLeft);
+}
+
 void Form::setClientTwips(int width, int height) {
     // 15 twips to a pixel at the 96 dpi the layouts were made for.
     setFixedSize(width / 15, height / 15);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width / 30, height / 30));
-    }
 }
 
 void Forms::add(std::type_index type, Form* form) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <typeindex>
+#include <utility>
 
 namespace zelk {
 
@@ -30,14 +31,28 @@ protected:
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
-    // Client area size in twips; the window is centred on the screen.
+    // What Escape does in this window (a Cancel button's handler, or close() as the close box);
+    // a window without one ignores Escape.
+    void setEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
+
+    // Client area size in twips. The window is centred on the screen when it is first shown, with the
+    // size it has then.
     void setClientTwips(int width, int height);
 
 private:
     friend class Forms;
+    // Centred on the screen, but never with its top-left corner off the screen: a window wider or
+    // taller than the screen keeps its size and hangs over the right or bottom edge instead, so its
+    // title bar and left edge can always be reached.
+    void placeOnScreen();
+
+    std::function<void()> m_escapeAction;
     bool m_unloading = false;
     bool m_unloaded = false;
+    bool m_placed = false;
 };
 
 // The single instances of the windows.

@@ -1,12 +1,17 @@
 #include "platform/Prompts.h"
 
+#include "platform/Timing.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -16,6 +21,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace zelk {
 
@@ -68,6 +74,48 @@ std::optional<QStyle::StandardPixmap> toPixmap(Prompts::Icon icon) {
     return std::nullopt;
 }
 
+// Ctrl+C anywhere in a box puts the whole box on the clipboard. A part of the text the user has
+// selected is copied as it is, by the text control itself.
+class CopyBoxOnCtrlC : public QObject {
+public:
+    CopyBoxOnCtrlC(QWidget& box, QString clipboardText) : QObject(&box), m_text(std::move(clipboardText)) {
+        box.installEventFilter(this);
+        for (QWidget* child : box.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        if (hasSelection(watched))
+            return false;
+        QGuiApplication::clipboard()->setText(m_text);
+        return true;
+    }
+
+private:
+    static bool hasSelection(QObject* widget) {
+        if (const auto* label = qobject_cast<QLabel*>(widget))
+            return label->hasSelectedText();
+        if (const auto* text = qobject_cast<QPlainTextEdit*>(widget))
+            return text->textCursor().hasSelection();
+        return false;
+    }
+
+    QString m_text;
+};
+
+// A closed box must be gone from the screen before the caller goes on: a wait that follows delivers
+// no window-system events, so the windows under the box would not repaint the area it covered and
+// its picture would stay there until the wait ends.
+void repaintUnder(const QRect& area) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->frameGeometry().intersects(area))
+            window->repaint();
+    Timing::repaintDuringWaits(area);
+}
+
 // Above this many lines a message box scrolls instead of growing.
 constexpr int kPlainBoxMaxLines = 30;
 
@@ -115,10 +163,40 @@ Prompts::Answer Prompts::longMessage(const QString& text, const QString& title, 
     return showScrolling(request);
 }
 
+QString Prompts::clipboardText(const Request& request) {
+    const QString rule = QStringLiteral("---------------------------\n");
+    QStringList buttons;
+    switch (request.buttons) {
+    case Buttons::Ok:
+        buttons = {QStringLiteral("OK")};
+        break;
+    case Buttons::OkCancel:
+        buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+        break;
+    case Buttons::YesNo:
+        buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        break;
+    case Buttons::YesNoCancel:
+        buttons = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")};
+        break;
+    }
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString out = rule + request.title + u'\n' + rule + text + u'\n' + rule;
+    for (const QString& button : buttons)
+        out += button + QStringLiteral("   ");
+    return out + u'\n' + rule;
+}
+
 Prompts::Answer Prompts::show(const Request& request) {
     QMessageBox box(toIcon(request.icon), request.title, request.text, toButtons(request.buttons),
                     parentWindow());
-    return toAnswer(box.exec(), request.buttons);
+    // The text can be selected with the mouse, so a part of it (a command line) can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    new CopyBoxOnCtrlC(box, clipboardText(request));
+    const int clicked = box.exec();
+    repaintUnder(box.frameGeometry());
+    return toAnswer(clicked, request.buttons);
 }
 
 Prompts::Answer Prompts::showScrolling(const Request& request) {
@@ -164,7 +242,9 @@ Prompts::Answer Prompts::showScrolling(const Request& request) {
         size = size.boundedTo(screen->availableGeometry().size() * 0.8);
     dialog.resize(size);
 
+    new CopyBoxOnCtrlC(dialog, clipboardText(request));
     dialog.exec();
+    repaintUnder(dialog.frameGeometry());
     return toAnswer(clicked, request.buttons);
 }
 
@@ -175,14 +255,20 @@ QString Prompts::openFile(const QString& title, const QString& filter, const QSt
     return QFileDialog::getOpenFileName(parentWindow(), title, initialDir, filter);
 }
 
-QString Prompts::saveFile(const QString& title, const QString& filter, const QString& initialDir) {
+QString Prompts::saveFile(const QString& title, const QString& filter, const QString& initialDir,
+                          const QString& defaultSuffix) {
     Request request{Kind::SaveFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
-    if (g_responder)
-        return g_responder->path(request);
     // The callers deal with an existing file themselves (the node list asks to overwrite or append,
     // the survey log refuses), so the dialog does not ask as well.
-    return QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QString path = g_responder ? g_responder->path(request)
+                               : QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter,
+                                                              nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        if (!path.endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.');
+        path += defaultSuffix;
+    }
+    return path;
 }
 
 QString Prompts::pickFolder(const QString& title, const QString& initialDir) {

@@ -48,9 +48,14 @@ public:
     // Returns the chosen file, or an empty text when the user cancelled.
     static QString openFile(const QString& title, const QString& filter,
                             const QString& initialDir = QString());
+    // A name typed without an extension gets defaultSuffix (without its dot) when one is given.
     static QString saveFile(const QString& title, const QString& filter,
-                            const QString& initialDir = QString());
+                            const QString& initialDir = QString(), const QString& defaultSuffix = QString());
     static QString pickFolder(const QString& title, const QString& initialDir = QString());
+
+    // What Ctrl+C in a message box puts on the clipboard: title, text and buttons between dashed
+    // rules, as the desktop the program comes from copies its message boxes.
+    static QString clipboardText(const Request& request);
 
     // Null restores the real dialogs. The responder is not owned.
     static void setResponder(Responder* responder);

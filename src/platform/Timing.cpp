@@ -1,10 +1,13 @@
 #include "platform/Timing.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QList>
+#include <QRect>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <utility>
 
@@ -13,7 +16,34 @@ namespace zelk {
 namespace {
 double g_scale = 1.0;
 Timing::WaitObserver g_waitObserver;
+// Areas left by closed windows, repainted during waits until the event loop runs again.
+QList<QRect> g_leftAreas;
+
+void repaintLeftAreas() {
+    if (g_leftAreas.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const QRect& area : std::as_const(g_leftAreas)) {
+            const QRect mine = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
+            if (!mine.isEmpty())
+                window->repaint(mine);
+        }
+    }
+}
 } // namespace
+
+void Timing::repaintDuringWaits(const QRect& area) {
+    if (area.isEmpty() || !QCoreApplication::instance())
+        return;
+    if (g_leftAreas.isEmpty()) {
+        // Once the event loop runs again it repaints whatever the window system reports exposed.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { g_leftAreas.clear(); }, Qt::QueuedConnection);
+    }
+    g_leftAreas.append(area);
+}
 
 void Timing::setScale(double scale) {
     g_scale = scale > 0 ? scale : 1.0;
@@ -54,6 +84,7 @@ void Timing::wait(int nominalMs) {
     while (clock.elapsed() < ms) {
         if (QCoreApplication::instance())
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        repaintLeftAreas();
         const qint64 left = ms - clock.elapsed();
         QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(left, 0, 20)));
     }

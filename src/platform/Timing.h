@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QRect;
 class QTimer;
 
 namespace zelk {
@@ -22,8 +23,9 @@ public:
     // interval of a running timer does not restart a timer that keeps its interval.
     static void setInterval(QTimer& timer, int nominalMs);
 
-    // A fixed wait on the user-interface thread. Pending repaints are delivered so the windows stay
-    // painted, but no user input and no timer tick runs meanwhile, as with a blocking sleep.
+    // A fixed wait on the user-interface thread. Pending repaints are delivered, and the areas that
+    // closed windows left are repainted (below), so the windows stay painted; but no user input and
+    // no timer tick runs meanwhile, as with a blocking sleep.
     static void wait(int nominalMs);
 
     // Lets a test see every fixed wait, with its nominal length, as it begins: what a wait is for
@@ -31,6 +33,11 @@ public:
     // removes it.
     using WaitObserver = std::function<void(int nominalMs)>;
     static void setWaitObserver(WaitObserver observer);
+    // An area of the screen (global coordinates) that a window just closed has left: the windows
+    // under it repaint it throughout the waits that come before the event loop runs again. A wait
+    // delivers no window-system events, and a window manager removes the closed window's frame at
+    // a moment of its own, so a single repaint at the close may come too early.
+    static void repaintDuringWaits(const QRect& area);
 };
 
 } // namespace zelk

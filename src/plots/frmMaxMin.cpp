@@ -43,6 +43,8 @@ frmMaxMin::frmMaxMin() {
 
     connect(btnPropertiesClose, &QPushButton::clicked, this, &frmMaxMin::btnPropertiesClose_Click);
     connect(btnPropertiesDefault, &QPushButton::clicked, this, &frmMaxMin::btnPropertiesDefault_Click);
+    // The dialog has no Cancel button: Escape closes it as the close box does, storing nothing.
+    setEscapeAction([this] { close(); });
 }
 
 void frmMaxMin::btnPropertiesClose_Click() {

@@ -109,6 +109,12 @@ frmBootloader_PW::frmBootloader_PW()
     connect(btnBLoaderRollBack, &QPushButton::clicked, this, &frmBootloader_PW::btnBLoaderRollBack_Click);
     connect(btnBLoaderComplete, &QPushButton::clicked, this, &frmBootloader_PW::btnBLoaderComplete_Click);
     connect(cboNodes, &QComboBox::editTextChanged, this, &frmBootloader_PW::cboNodes_Change);
+    // Escape cancels only while the code is asked for. Once the window is open, closing it ends the
+    // program, which no stray key may do.
+    setEscapeAction([this] {
+        if (!btnPWCancel->isHidden())
+            btnPWCancel_Click();
+    });
 }
 
 frmBootloader_PW::~frmBootloader_PW() {

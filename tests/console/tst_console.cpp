@@ -18,6 +18,7 @@
 
 #include "SimLine.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zelk;
 using test::itemTexts;
@@ -307,6 +309,47 @@ private slots:
         QTest::keyClick(c.cboNodes, Qt::Key_0);
         QCOMPARE(c.cboNodes->currentText(), QString("012_Line 2"));
         QCOMPARE(c.currentNode, qint16(2));
+    }
+
+    // A turn of the wheel over a closed list moves it only while the list has the focus: over the
+    // node chooser it would otherwise run the reads of every node it passes.
+    void wheelOverTheLists_data() {
+        QTest::addColumn<bool>("nodeChooser"); // else the units list
+        QTest::newRow("node chooser") << true;
+        QTest::newRow("units") << false;
+    }
+
+    void wheelOverTheLists() {
+        QFETCH(bool, nodeChooser);
+        QVERIFY(test::seedNetwork({{2, ""}, {12, "Line 2"}}));
+        frmMain& c = test::pollingConsole();
+        c.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&c));
+        QComboBox* box = nodeChooser ? c.cboNodes : c.cboUnits;
+        const QString before = box->currentText();
+        // The wheel does not give the list the focus either.
+        QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+        c.btnMainBack->setFocus();
+        line.clearRequests();
+
+        // Towards the other end of the list: a notch down moves to the next item.
+        const int notch = box->currentIndex() + 1 < box->count() ? -120 : 120;
+        const auto turn = [box, notch] {
+            QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notch),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        };
+        turn();
+        QCOMPARE(box->currentText(), before);
+        QVERIFY(line.requests().isEmpty());
+
+        box->setFocus();
+        turn();
+        QVERIFY(box->currentText() != before);
+        if (nodeChooser)
+            QCOMPARE(c.currentNode, qint16(2));
+        else
+            QCOMPARE(c.appliedUnitsText(), box->currentText());
     }
 
     // ---- Units ----

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -227,6 +228,65 @@ private slots:
         QVERIFY(fileBytes(path).startsWith(header));
     }
 
+    // The name as typed in the save dialog, and the file the log goes to.
+    void singleLogFileName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "run"
+                                      << "run.csv";
+        QTest::newRow("ends in a dot") << "run."
+                                       << "run.csv";
+        QTest::newRow("csv") << "run.csv"
+                             << "run.csv";
+        QTest::newRow("another extension") << "run.txt"
+                                           << "run.txt";
+        QTest::newRow("dot in the folder only") << "v1.2/run"
+                                                << "v1.2/run.csv";
+    }
+
+    void singleLogFileName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        folder("v1.2");
+        frmMain& c = console({{7, ""}});
+        prompts->queuePath(env->file(typed));
+        c.lblSavestatusdata->click();
+        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
+        QVERIFY(fileBytes(env->file(written)).startsWith("#Unit Information:"));
+        if (typed != written)
+            QVERIFY(!QFileInfo::exists(env->file(typed)));
+    }
+
+    // Both log dialogs start in the user's home folder, then in the folder a log went to last,
+    // whichever of the two chose it (the console loaded again after a survey may show the other).
+    void logDialogsStartInTheFolderUsedLast() {
+        const QString first = folder("first");
+        const QString second = folder("second");
+        frmMain& c = console({{7, ""}});
+
+        prompts->queuePath(first + "/run.csv");
+        c.lblSavestatusdata->click();
+        QCOMPARE(prompts->requests().last().initialPath, QDir::homePath());
+        c.lblSavestatusdata->click(); // stop
+        c.lblSavestatusdata->click(); // cancelled: the folder stays
+        QCOMPARE(prompts->requests().last().initialPath, first);
+
+        if (!test::seedNetwork({{3, ""}, {5, ""}}))
+            QFAIL("node database");
+        c.Form_Load();
+        c.tmrGetNodeId_Timer();
+        c.SSTab1->setCurrentIndex(0);
+        c.tmrStatusDisplay_Timer();
+        QVERIFY(!c.lblMeasurePrus->text().isEmpty());
+        prompts->queuePath(second);
+        c.lblSavestatusdata1->click();
+        QCOMPARE(prompts->requests().last().initialPath, first);
+        c.lblSavestatusdata1->click(); // stop
+        c.lblSavestatusdata1->click(); // cancelled
+        QCOMPARE(prompts->requests().last().initialPath, second);
+        QCOMPARE(prompts->count(), 4);
+    }
+
     void singleStartThatDoesNotRecord_data() {
         QTest::addColumn<QString>("name");        // empty: the dialog is cancelled
         QTest::addColumn<QByteArray>("existing"); // the file as it was before
@@ -420,7 +480,7 @@ private slots:
         const Prompts::Request& picker = prompts->requests().first();
         QCOMPARE(picker.kind, Prompts::Kind::Folder);
         QCOMPARE(picker.title, QString("Please select a folder for data log:"));
-        QCOMPARE(picker.initialPath, QDir::rootPath());
+        QCOMPARE(picker.initialPath, QDir::homePath());
         QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
         QVERIFY(!c.lblSavestatusdata->isEnabled());
         QVERIFY(QDir(dir).isEmpty()); // no file before each node's first write

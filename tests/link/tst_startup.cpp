@@ -126,6 +126,45 @@ private slots:
         QVERIFY(w.cmdComSetting->isEnabled());
     }
 
+    // Enter in the number box presses "Next" while "Next" is enabled.
+    void enterInTheNumberBox() {
+        Settings::setPortPath(3, env->file("no-such-device"));
+        frmCommPortSetup& w = portWindowWithEntry("3");
+        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Return);
+        settle();
+        QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
+        QVERIFY(!w.cboConfigNext->isEnabled());
+
+        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Return); // "Next" is disabled: nothing
+        settle();
+        QCOMPARE(prompts->count(), 1);
+
+        Settings::setPortPath(1, line.devicePath());
+        w.txtPortNumForMulti->setText("1");
+        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Enter); // the keypad's Enter
+        settle();
+        QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
+        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+    }
+
+    // In the access dialog Enter presses "Set" and Escape "Cancel".
+    void keysOfTheAccessDialog() {
+        frmCommPortSetup& port = portWindowWithEntry("1");
+        port.cmdComSetting->click();
+        frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
+        dialog.txtManufacturerPW->setText("wrong");
+        QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Return);
+        QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Escape);
+        settle();
+        QVERIFY(!Forms::isLoaded<frmPasswordForComPort>());
+        QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+        QVERIFY(port.isVisible());
+        QVERIFY(!AppExit::requested());
+    }
+
     void nextLeavesThePortFreeAndShowsTheHub() {
         Settings::setPortPath(1, line.devicePath());
         portWindowWithEntry("1").cboConfigNext->click();

@@ -357,13 +357,23 @@ private slots:
         QCOMPARE(d->txtPlotMin->text(), min);
     }
 
-    // The close box stores nothing.
+    // The close box stores nothing, and neither does Escape, which does what the close box does.
+    void closeBoxStoresNothing_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape in an entry") << true;
+    }
+
     void closeBoxStoresNothing() {
+        QFETCH(bool, escape);
         frmMain& c = consoleIn(Units::kSI1Text);
         Forms::get<frmgraph>().frmPWM_Y_DblClick();
         frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
         d.txtPlotMax->setText("50");
-        d.close();
+        if (escape)
+            QTest::keyClick(d.txtPlotMax, Qt::Key_Escape);
+        else
+            d.close();
         test::settle();
         QVERIFY(!Forms::isLoaded<frmMaxMin>());
         QCOMPARE(all(c.axisLimits), all(AxisLimits{}));

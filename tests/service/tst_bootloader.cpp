@@ -677,14 +677,24 @@ private slots:
         QVERIFY(test::portIsFree());
     }
 
+    void cancelKeepsTheWindowForLater_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape in the code box") << true;
+    }
+
     void cancelKeepsTheWindowForLater() {
+        QFETCH(bool, escape);
         frmMain& console = test::loadedConsole();
         console.cboNodes->setCurrentIndex(0);
         console.btnStartBootLoader_Click();
         frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
         w.txtBootloaderPW->setText("61");
 
-        w.btnPWCancel_Click();
+        if (escape)
+            QTest::keyClick(w.txtBootloaderPW, Qt::Key_Escape);
+        else
+            w.btnPWCancel_Click();
         test::settle();
 
         QVERIFY(console.isVisible());
@@ -705,6 +715,12 @@ private slots:
         line.clearRequests();
         w.btnBLoaderSet_Click();
         QCOMPARE(test::requestedIds(line), QList<int>{9});
+
+        // Open, the window has no Cancel, and closing it would end the program: Escape does nothing.
+        QTest::keyClick(w.btnBLoaderComplete, Qt::Key_Escape);
+        test::settle();
+        QVERIFY(w.isVisible());
+        QVERIFY(!AppExit::requested());
     }
 };
 

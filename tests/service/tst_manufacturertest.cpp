@@ -318,28 +318,36 @@ private slots:
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
     }
 
-    // "Cancel" gives the console back its polling as it was before "Diagnostics".
+    // "Cancel", or Escape in the code box, gives the console back its polling as it was before
+    // "Diagnostics".
     void cancelGoesBackToTheConsole_data() {
         QTest::addColumn<int>("nodes");
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("plotShown");
-        QTest::newRow("Status page, one node") << 1 << 0 << false;
-        QTest::newRow("Status page, two nodes") << 2 << 0 << false;
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Status page, one node") << 1 << 0 << false << false;
+        QTest::newRow("Status page, two nodes") << 2 << 0 << false << false;
         // Paused, with the marker that keeps the trend window's gaps.
-        QTest::newRow("Advanced Settings page, trend window shown") << 2 << 2 << true;
+        QTest::newRow("Advanced Settings page, trend window shown") << 2 << 2 << true << false;
+        QTest::newRow("Escape in the code box") << 1 << 0 << false << true;
     }
     void cancelGoesBackToTheConsole() {
         QFETCH(int, nodes);
         QFETCH(int, page);
         QFETCH(bool, plotShown);
+        QFETCH(bool, escape);
         if (plotShown)
             Forms::get<frmgraph>().Show();
         frmManufacturerTest& dialog = openedFrom(nodes, page);
         frmMain& console = Forms::get<frmMain>();
         QVERIFY(!console.tmrStatusDisplay.Enabled() && !console.tmrLogData.Enabled());
         QVERIFY(!console.tmrMessage.Enabled());
+        dialog.txtManufacturerPW->setText("7368");
 
-        dialog.btnPWCancel_Click();
+        if (escape)
+            QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Escape);
+        else
+            dialog.btnPWCancel_Click();
         test::settle();
 
         QVERIFY(!Forms::isLoaded<frmManufacturerTest>());

@@ -120,10 +120,20 @@ private slots:
         QVERIFY(unlocked(*batch));
     }
 
+    void cancelLeavesTheBatchWindowAsItWas_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape in the code box") << true;
+    }
+
     void cancelLeavesTheBatchWindowAsItWas() {
+        QFETCH(bool, escape);
         auto [batch, dialog] = openDialog();
         dialog->txtManufacturerPW->setText("qvx48617");
-        dialog->btnPWCancel->click();
+        if (escape)
+            QTest::keyClick(dialog->txtManufacturerPW, Qt::Key_Escape);
+        else
+            dialog->btnPWCancel->click();
         test::settle();
         QVERIFY(!Forms::isLoaded<frmManufacturerTest_adv>());
         QVERIFY(locked(*batch));

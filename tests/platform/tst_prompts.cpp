@@ -1,0 +1,185 @@
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace zelk;
+
+namespace {
+
+// Runs `inside` once the next box is open, then closes the box with Escape. Should the box never
+// appear, a later timer closes whatever modal box there is, so no test hangs.
+void whileBoxIsOpen(std::function<void(QWidget& box)> inside) {
+    QTimer::singleShot(0, qApp, [inside] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            inside(*box);
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    QTimer::singleShot(5000, qApp, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+}
+
+// Ctrl+C as the user presses it: to the widget that has the focus in the box.
+void pressCtrlC(QWidget& box, QWidget* target = nullptr) {
+    if (!target)
+        target = box.focusWidget() ? box.focusWidget() : &box;
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+}
+
+QString longText() {
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// A window that notes whether it painted while the box over it was already closed.
+class Underneath : public QWidget {
+public:
+    QPointer<QWidget> box;
+    bool paintedAfterTheBoxClosed = false;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Qt::white);
+        ++paints;
+        if (box && box->isHidden())
+            paintedAfterTheBoxClosed = true;
+    }
+};
+
+} // namespace
+
+class TestPrompts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        Prompts::setResponder(nullptr);
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void ctrlCCopiesTheWholeBox_data() {
+        QTest::addColumn<bool>("scrolling");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("copied");
+        const QString rule = QStringLiteral("---------------------------\n");
+        QTest::newRow("command line")
+            << false << int(Prompts::Buttons::Ok)
+            << "ccsbootloader PORT=COM3 BAUD=9600 a_bootload.HEX\r\nYou can use Ctrl+C "
+               "to copy the script."
+            << rule + "ZELK GUI\n" + rule +
+                   "ccsbootloader PORT=COM3 BAUD=9600 a_bootload.HEX\nYou can use "
+                   "Ctrl+C to copy the script.\n" +
+                   rule + "OK   \n" + rule;
+        QTest::newRow("question") << false << int(Prompts::Buttons::YesNoCancel) << "Save?"
+                                  << rule + "ZELK GUI\n" + rule + "Save?\n" + rule +
+                                         "Yes   No   Cancel   \n" + rule;
+        QTest::newRow("scrolling box")
+            << true << int(Prompts::Buttons::OkCancel) << longText()
+            << rule + "ZELK GUI\n" + rule + QString(longText()).replace("\r\n", "\n") + "\n" + rule +
+                   "OK   Cancel   \n" + rule;
+    }
+
+    void ctrlCCopiesTheWholeBox() {
+        QFETCH(bool, scrolling);
+        QFETCH(int, buttons);
+        QFETCH(QString, text);
+        QFETCH(QString, copied);
+        whileBoxIsOpen([](QWidget& box) { pressCtrlC(box); });
+        if (scrolling)
+            Prompts::longMessage(text, QString(), Prompts::Buttons(buttons));
+        else
+            Prompts::message(text, QString(), Prompts::Buttons(buttons));
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // A part of the text selected with the mouse is what Ctrl+C copies, so the command line alone
+    // can be taken from its box; with nothing selected the whole box is copied.
+    void ctrlCCopiesASelection() {
+        const QString command = QStringLiteral("ccsbootloader PORT=COM3 BAUD=9600 a_bootload.HEX");
+        bool selectable = false;
+        whileBoxIsOpen([&](QWidget& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (!label)
+                return;
+            selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+            label->setFocus();
+            pressCtrlC(box, label);
+            label->setSelection(0, int(command.size()));
+            pressCtrlC(box, label);
+        });
+        QString copiedFirst;
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
+            copiedFirst = copiedFirst.isEmpty() ? QGuiApplication::clipboard()->text() : copiedFirst;
+        });
+        Prompts::message(command + "\r\nYou can use Ctrl+C to copy the script.");
+        QGuiApplication::clipboard()->disconnect(this);
+        QVERIFY(selectable);
+        QVERIFY(copiedFirst.startsWith("---------------------------\nZELK GUI\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), command);
+
+        whileBoxIsOpen([](QWidget& box) {
+            if (auto* text = box.findChild<QPlainTextEdit*>()) {
+                QTextCursor cursor = text->textCursor();
+                cursor.setPosition(0);
+                cursor.setPosition(6, QTextCursor::KeepAnchor);
+                text->setTextCursor(cursor);
+                pressCtrlC(box, text);
+            }
+        });
+        Prompts::longMessage(longText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("line 1"));
+    }
+
+    // The caller may start a wait that delivers no window-system events as soon as the box is
+    // closed, so the window under the box has repainted by then, and it repaints the box's area
+    // during the wait too: a window manager takes the box's frame away at a moment of its own.
+    void windowUnderAClosedBoxRepaintsAtOnce_data() {
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("message box") << false;
+        QTest::newRow("scrolling box") << true;
+    }
+
+    void windowUnderAClosedBoxRepaintsAtOnce() {
+        QFETCH(bool, scrolling);
+        Underneath window;
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        bool sawBox = false;
+        whileBoxIsOpen([&](QWidget& box) {
+            window.box = &box;
+            sawBox = true;
+        });
+        if (scrolling)
+            Prompts::longMessage(longText());
+        else
+            Prompts::message(
+                QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
+        QVERIFY(sawBox);
+        QVERIFY(window.paintedAfterTheBoxClosed);
+        const int paintsBeforeTheWait = window.paints;
+        Timing::wait(100);
+        QVERIFY(window.paints > paintsBeforeTheWait);
+    }
+};
+
+QTEST_MAIN(TestPrompts)
+#include "tst_prompts.moc"

@@ -1,0 +1,63 @@
+#include "console/frmBatchAdv.h"
+#include "hub/frmSlaveIDSetup.h"
+#include "link/frmCommPortSetup.h"
+#include "platform/Forms.h"
+#include "plots/frmgraph.h"
+#include "support/WindowTest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+
+using namespace zelk;
+
+using LoadWindow = std::function<Form&()>;
+Q_DECLARE_METATYPE(LoadWindow)
+
+// The test screen is 800 x 600 pixels: smaller than the trend window and the batch windows, as a
+// 1024 x 768 screen is smaller than the trend window.
+class TestWindowPlacement : public QObject, protected test::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
+
+    // Every window is centred on the screen for the size it is shown with; one that does not fit
+    // keeps its size with its top-left corner on the screen.
+    void placedOnTheScreen_data() {
+        QTest::addColumn<LoadWindow>("show");
+        QTest::newRow("port window") << LoadWindow([]() -> Form& { return Forms::get<frmCommPortSetup>(); });
+        QTest::newRow("hub with its menu bar")
+            << LoadWindow([]() -> Form& { return Forms::get<frmSlaveIDSetup>(); });
+        QTest::newRow("batch advanced, wider than the screen")
+            << LoadWindow([]() -> Form& { return Forms::get<frmBatchAdv>(); });
+        QTest::newRow("trend window, wider than the screen")
+            << LoadWindow([]() -> Form& { return Forms::get<frmgraph>(); });
+    }
+
+    void placedOnTheScreen() {
+        QFETCH(LoadWindow, show);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        Form& window = show();
+        const QSize size = window.size();
+        window.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QRect frame = window.frameGeometry();
+        QCOMPARE(window.size(), size);
+        QVERIFY(area.contains(frame.topLeft()));
+        if (frame.width() <= area.width())
+            QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        else
+            QCOMPARE(frame.left(), area.left());
+        if (frame.height() <= area.height())
+            QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+        else
+            QCOMPARE(frame.top(), area.top());
+    }
+};
+
+QTEST_MAIN(TestWindowPlacement)
+#include "tst_windowplacement.moc"
