@@ -43,11 +43,12 @@ public:
         IllegalDelayPeriod = 29,
         IllegalControlValue = 30,
         // Codes of our own; they read as "Unknown Error" like any code outside the table.
-        // A reply of the wrong length or with another function code (libmodbus reports both alike).
+        // A function 3 reply with another byte count than 2 x NumRegs, a reply with another function
+        // code, or a request for a register count the function cannot carry.
         WrongRegisterCount = 100,
         IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
         PortNotOpen = 102,
-        BadReply = 103, // a reply from another device ID, or otherwise malformed
+        BadReply = 103, // a reply from another device ID, an exception code outside 1..8
         // A write echo naming another register, value, start or quantity than the request: the
         // controller may have done something else than was asked.
         WrongEcho = 104,
@@ -55,9 +56,10 @@ public:
         DeviceLost = 105,
     };
 
-    // After a request that went wrong on the line, whatever arrives within this period is discarded
-    // before the next request goes out (nominal ms, through Timing), so a late reply can never pass
-    // for the answer to the next request.
+    // After a request that went wrong on the line (time-out, CRC, a reply that does not answer it),
+    // whatever arrives on that line within this period is discarded before the next request goes
+    // out, by this master or the next one to open the port (nominal ms, through Timing). A reply
+    // later than that can still be taken; the echo and byte-count checks refuse most of those.
     static constexpr int kLineDrainMs = 250;
 
     ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);
