@@ -292,7 +292,7 @@ int ModbusMaster::open() {
     // Set only now: libmodbus opens a descriptor of its own above. Where the device refuses the
     // ioctl, the lock stands alone.
     m_exclusiveSet = ::ioctl(fd, TIOCEXCL) == 0;
-    // Two character times: 11 bits a character, 12 with parity.
+    // One character time: 11 bits a character, 12 with parity.
     const int bitsPerChar = m_line.parity == 'N' ? 11 : 12;
     m_charUs = bitsPerChar * 1000000 / m_line.baud;
     setUpDirectionControl();
