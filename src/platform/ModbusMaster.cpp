@@ -1,43 +1,31 @@
 #include "platform/ModbusMaster.h"
 
 #include "platform/PortMap.h"
+#include "platform/Timing.h"
 
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <fcntl.h>
 #include <map>
 #include <modbus/modbus.h>
+#include <mutex>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zelk {
 
 namespace {
 
-// How long RTS stays up after the last byte of a request has left the port, per open port.
-std::map<const modbus_t*, int>& rtsHoldUs() {
-    static std::map<const modbus_t*, int> holds;
-    return holds;
-}
-
-// Raises RTS at once before a request; drops it only when the transmit queue is empty and two
-// character times have passed, so an adapter switched by RTS never cuts off the last bytes.
-void driveRts(modbus_t* ctx, int on) {
-    const int fd = modbus_get_socket(ctx);
-    if (!on) {
-        ::tcdrain(fd);
-        const auto hold = rtsHoldUs().find(ctx);
-        if (hold != rtsHoldUs().end())
-            ::usleep(static_cast<useconds_t>(hold->second));
-    }
-    int rts = TIOCM_RTS;
-    ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &rts);
-}
+using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxTimeoutMs = 30000;
 // 0 is the broadcast address, which no request of the program uses; 248 and above are reserved.
@@ -48,6 +36,14 @@ constexpr std::array kBaudRates{300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 
 // run the line at 9600 instead.
 constexpr std::array kBaudRatesWithoutDriverSpeed{14400, 28800};
 
+constexpr std::uint8_t kReadHoldingRegisters = 3;
+constexpr std::uint8_t kWriteSingleRegister = 6;
+constexpr std::uint8_t kWriteMultipleRegisters = 16;
+constexpr std::uint8_t kExceptionFlag = 0x80;
+constexpr int kExceptionReplyLength = 5;
+constexpr int kEchoReplyLength = 8;
+constexpr int kReadReplyOverhead = 5; // device ID, function, byte count, CRC
+
 bool isPlainNumber(const QString& field) {
     if (field.isEmpty() || field.size() > 6)
         return false;
@@ -55,20 +51,66 @@ bool isPlainNumber(const QString& field) {
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-int resultOfErrno(int err) {
-    if (err == ETIMEDOUT)
-        return ModbusMaster::ReceiveTimeout;
-    if (err >= EMBXILFUN && err <= EMBXMEMPAR)
-        return err - MODBUS_ENOBASE;
-    if (err == EMBBADCRC)
-        return ModbusMaster::CrcError;
-    // libmodbus reports a wrong byte count and a reply with another function code alike.
-    if (err == EMBBADDATA || err == EMBMDATA)
-        return ModbusMaster::WrongRegisterCount;
-    return ModbusMaster::BadReply;
+// Errors after which the descriptor leads nowhere: the adapter was unplugged, the line's other end
+// is gone. Waiting or retrying on it cannot help; only a new opening can.
+bool meansDeviceGone(int err) {
+    return err == EIO || err == ENXIO || err == ENODEV || err == EBADF || err == EPIPE;
+}
+
+bool isExceptionReply(int code) {
+    return code >= ModbusMaster::IllegalFunction && code <= ModbusMaster::MemoryParityError;
+}
+
+// Whole milliseconds left until t, rounded up, so that a wait never ends before t.
+int msUntil(Clock::time_point t) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+// CRC-16 of Modbus RTU.
+std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
+    }
+    return crc;
+}
+
+void appendWord(std::vector<std::uint8_t>& frame, int value) {
+    frame.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+int wordAt(const std::vector<std::uint8_t>& frame, std::size_t at) {
+    return (frame[at] << 8) | frame[at + 1];
+}
+
+// Until when each line (by device path) must be left to fall quiet after a request on it went wrong.
+// Kept for the line rather than for one master: a window that takes the port over right after another
+// window's failed request must not take that request's late reply either.
+struct LineDrains {
+    std::mutex mutex;
+    std::map<QByteArray, Clock::time_point> quietUntil;
+};
+
+LineDrains& lineDrains() {
+    static LineDrains drains;
+    return drains;
 }
 
 } // namespace
+
+// What the reply to a request must carry besides its own device ID and function code.
+struct ModbusMaster::Expected {
+    std::uint8_t slave = 0;
+    std::uint8_t function = 0;
+    int dataBytes = 0;          // function 3: the byte count, 2 x NumRegs
+    std::uint16_t address = 0;  // functions 6 and 16: the register or start address echoed
+    std::uint16_t quantity = 0; // function 6: the value echoed; function 16: the number of registers
+};
 
 ModbusMaster::ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs)
     : m_rcvTimeoutMs(std::clamp(rcvTimeoutMs, 0, kMaxTimeoutMs)),
@@ -244,51 +286,57 @@ int ModbusMaster::open() {
         close();
         return CantOpenCommPort;
     }
-    // A failed request is reported as it is; retries are the callers' business.
-    modbus_set_error_recovery(m_ctx, MODBUS_ERROR_RECOVERY_NONE);
-    applyTimeouts();
+    m_devicePath = nativePath;
+    const int fd = modbus_get_socket(m_ctx);
+    // The lock keeps out only programs that lock; TIOCEXCL keeps out every other opening but root's.
+    // Set only now: libmodbus opens a descriptor of its own above. Where the device refuses the
+    // ioctl, the lock stands alone.
+    m_exclusiveSet = ::ioctl(fd, TIOCEXCL) == 0;
+    // One character time: 11 bits a character, 12 with parity.
+    const int bitsPerChar = m_line.parity == 'N' ? 11 : 12;
+    m_charUs = bitsPerChar * 1000000 / m_line.baud;
     setUpDirectionControl();
+    ::tcflush(fd, TCIOFLUSH);
     return NoError;
 }
 
-void ModbusMaster::applyTimeouts() {
-    // libmodbus refuses a zero response time-out; the shortest wait stands in for it.
-    const int ms = std::max(m_rcvTimeoutMs, 1);
-    const auto sec = static_cast<uint32_t>(ms / 1000);
-    const auto usec = static_cast<uint32_t>((ms % 1000) * 1000);
-    // The response time-out runs to the first reply byte, the byte time-out between two bytes.
-    modbus_set_response_timeout(m_ctx, sec, usec);
-    modbus_set_byte_timeout(m_ctx, sec, usec);
-}
-
 void ModbusMaster::setUpDirectionControl() {
-    // A port with kernel RS-485 support switches the transmitter itself.
-    if (modbus_rtu_set_serial_mode(m_ctx, MODBUS_RTU_RS485) == 0)
-        return;
-    // Otherwise drive RTS around each request, but only where the port has modem control lines:
-    // pseudo-terminals and adapters that switch by themselves have none.
     const int fd = modbus_get_socket(m_ctx);
+    m_driveRts = false;
+    // A port with kernel RS-485 support switches the transmitter itself.
+    const bool kernelSwitches = modbus_rtu_set_serial_mode(m_ctx, MODBUS_RTU_RS485) == 0;
+    // Pseudo-terminals and adapters that switch by themselves have no modem control lines.
     int lines = 0;
     if (::ioctl(fd, TIOCMGET, &lines) != 0)
         return;
+    // Raised by the opening; it stays low on either path.
     int dtr = TIOCM_DTR;
     ::ioctl(fd, TIOCMBIC, &dtr);
-    modbus_rtu_set_rts(m_ctx, MODBUS_RTU_RTS_UP);
-    // No delay before a request goes out; the hold after it is kept by driveRts.
-    modbus_rtu_set_rts_delay(m_ctx, 0);
-    modbus_rtu_set_custom_rts(m_ctx, &driveRts);
-    // Two character times: 11 bits a character, 12 with parity.
-    const int bitsPerChar = m_line.parity == 'N' ? 11 : 12;
-    rtsHoldUs()[m_ctx] = 2 * bitsPerChar * 1000000 / m_line.baud;
+    if (kernelSwitches)
+        return;
+    // Otherwise RTS is driven around each request: raised with no delay before it, dropped once
+    // the last byte has left and two character times have passed.
+    m_driveRts = true;
+    m_rtsHoldUs = 2 * m_charUs;
+    setRts(fd, false);
+}
+
+void ModbusMaster::setRts(int fd, bool on) {
+    int rts = TIOCM_RTS;
+    ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &rts);
 }
 
 void ModbusMaster::close() {
     if (m_ctx != nullptr) {
-        rtsHoldUs().erase(m_ctx);
+        if (m_exclusiveSet)
+            ::ioctl(modbus_get_socket(m_ctx), TIOCNXCL);
         modbus_close(m_ctx);
         modbus_free(m_ctx);
         m_ctx = nullptr;
     }
+    m_exclusiveSet = false;
+    m_driveRts = false;
+    m_devicePath.clear();
     if (m_lockFd >= 0) {
         ::close(m_lockFd);
         m_lockFd = -1;
@@ -305,10 +353,201 @@ int ModbusMaster::checkedRequest(int slaveAddr) {
         return IllegalDeviceId;
     if (m_ctx == nullptr)
         return PortNotOpen;
-    if (modbus_set_slave(m_ctx, slaveAddr) != 0)
-        return IllegalDeviceId;
+    return NoError;
+}
+
+int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
+                           std::vector<std::uint8_t>& reply) {
+    const int fd = modbus_get_socket(m_ctx);
+    int code = drainIfDue(fd);
     // A late reply to an earlier request must not pass for the answer to this one.
-    modbus_flush(m_ctx);
+    if (code == NoError && ::tcflush(fd, TCIFLUSH) != 0 && meansDeviceGone(errno))
+        code = DeviceLost;
+    if (code == NoError) {
+        const std::uint16_t crc = crc16(request.data(), request.size());
+        request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+        request.push_back(static_cast<std::uint8_t>(crc >> 8));
+        code = send(fd, request);
+    }
+    if (code == NoError)
+        code = receive(fd, expected, reply);
+
+    if (code == DeviceLost) {
+        // The windows reopen a port that reads closed on their next request.
+        close();
+    } else if (code != NoError && !isExceptionReply(code)) {
+        // Whatever this request set going on the line may still arrive: the next request waits
+        // for the line to fall quiet. An exception reply is a whole answer; nothing follows it.
+        LineDrains& drains = lineDrains();
+        const std::lock_guard lock(drains.mutex);
+        drains.quietUntil[m_devicePath] =
+            Clock::now() + std::chrono::milliseconds(Timing::interval(kLineDrainMs));
+    }
+    return code;
+}
+
+int ModbusMaster::drainIfDue(int fd) {
+    Clock::time_point until;
+    {
+        LineDrains& drains = lineDrains();
+        const std::lock_guard lock(drains.mutex);
+        const auto it = drains.quietUntil.find(m_devicePath);
+        if (it == drains.quietUntil.end())
+            return NoError;
+        until = it->second;
+        drains.quietUntil.erase(it);
+    }
+    // Whatever arrives until then is read and dropped; the caller flushes the rest.
+    std::array<std::uint8_t, 256> sink{};
+    for (;;) {
+        const int left = msUntil(until);
+        if (left <= 0)
+            return NoError;
+        pollfd watch{fd, POLLIN, 0};
+        const int rc = ::poll(&watch, 1, left);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            return meansDeviceGone(errno) ? DeviceLost : NoError;
+        }
+        if (rc == 0)
+            continue;
+        if ((watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return DeviceLost;
+        const ssize_t n = ::read(fd, sink.data(), sink.size());
+        // poll found data: a read of nothing is a device that hung up.
+        if (n == 0 || (n < 0 && meansDeviceGone(errno)))
+            return DeviceLost;
+    }
+}
+
+int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_xmtTimeoutMs);
+    if (m_driveRts)
+        setRts(fd, true);
+    int code = NoError;
+    std::size_t done = 0;
+    while (code == NoError && done < frame.size()) {
+        const ssize_t n = ::write(fd, frame.data() + done, frame.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            code = meansDeviceGone(errno) ? DeviceLost : TransmitTimeout;
+            break;
+        }
+        const int left = msUntil(deadline);
+        if (left <= 0) {
+            code = TransmitTimeout;
+            break;
+        }
+        pollfd watch{fd, POLLOUT, 0};
+        if (::poll(&watch, 1, left) > 0 && (watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            code = DeviceLost;
+    }
+    // The receive time-out runs from the moment the request has left the transmit queue.
+    while (code == NoError) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+            if (meansDeviceGone(errno))
+                code = DeviceLost;
+            break;
+        }
+        if (queued <= 0)
+            break;
+        if (Clock::now() >= deadline) {
+            code = TransmitTimeout;
+            break;
+        }
+        const auto leaves = std::chrono::microseconds(std::max(queued * m_charUs, 1000));
+        std::this_thread::sleep_for(std::min<Clock::duration>(leaves, deadline - Clock::now()));
+    }
+    // What did not leave in time must not go out later, in the middle of another request.
+    if (code == TransmitTimeout)
+        ::tcflush(fd, TCOFLUSH);
+    if (m_driveRts) {
+        if (code == NoError) {
+            // The driver's queue is empty; tcdrain waits out the UART's own buffer.
+            ::tcdrain(fd);
+            std::this_thread::sleep_for(std::chrono::microseconds(m_rtsHoldUs));
+        }
+        setRts(fd, false);
+    }
+    return code;
+}
+
+int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uint8_t>& reply) {
+    // One bound for the whole reply: bytes that trickle in do not extend it.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_rcvTimeoutMs);
+    reply.clear();
+    std::size_t length = 2; // known once the function code and, for a read, the byte count are in
+    std::array<std::uint8_t, 256> buffer{};
+    for (;;) {
+        // Each field is judged as soon as it is in: a reply that cannot answer this request ends
+        // the wait, and the line is drained before the next request.
+        if (!reply.empty() && reply[0] != expected.slave)
+            return BadReply;
+        if (reply.size() >= 2) {
+            const std::uint8_t function = reply[1];
+            if (function == (expected.function | kExceptionFlag)) {
+                length = kExceptionReplyLength;
+            } else if (function != expected.function) {
+                return WrongRegisterCount;
+            } else if (function != kReadHoldingRegisters) {
+                length = kEchoReplyLength;
+            } else if (reply.size() >= 3) {
+                if (reply[2] != expected.dataBytes)
+                    return WrongRegisterCount;
+                length = static_cast<std::size_t>(kReadReplyOverhead + expected.dataBytes);
+            } else {
+                length = 3;
+            }
+        }
+        if (reply.size() >= length)
+            break;
+
+        const int left = msUntil(deadline);
+        if (left <= 0)
+            return ReceiveTimeout;
+        pollfd watch{fd, POLLIN, 0};
+        const int rc = ::poll(&watch, 1, left);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            return meansDeviceGone(errno) ? DeviceLost : BadReply;
+        }
+        if (rc == 0)
+            continue;
+        if ((watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return DeviceLost;
+        // Never more than the frame: what follows it is not part of this reply.
+        const ssize_t n = ::read(fd, buffer.data(), length - reply.size());
+        if (n == 0)
+            return DeviceLost;
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            return meansDeviceGone(errno) ? DeviceLost : BadReply;
+        }
+        reply.insert(reply.end(), buffer.begin(), buffer.begin() + n);
+        // Complete only past the bound is as late as not complete at all.
+        if (Clock::now() > deadline)
+            return ReceiveTimeout;
+    }
+
+    const std::size_t size = reply.size();
+    const std::uint16_t crc = crc16(reply.data(), size - 2);
+    if (reply[size - 2] != (crc & 0xFF) || reply[size - 1] != (crc >> 8))
+        return CrcError;
+    if ((reply[1] & kExceptionFlag) != 0)
+        return isExceptionReply(reply[2]) ? int(reply[2]) : int(BadReply);
+    if (expected.function == kWriteSingleRegister || expected.function == kWriteMultipleRegisters) {
+        if (wordAt(reply, 2) != expected.address || wordAt(reply, 4) != expected.quantity)
+            return WrongEcho;
+    }
     return NoError;
 }
 
@@ -317,23 +556,30 @@ int ModbusMaster::MbReadHoldingRegs(int slaveAddr, int startReg, int numRegs, st
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    std::array<uint16_t, MODBUS_MAX_READ_REGISTERS> reply{};
-    const int rc = modbus_read_registers(m_ctx, startReg & 0xFFFF, numRegs, reply.data());
-    if (rc == -1)
-        return finish(resultOfErrno(errno));
-    if (rc != numRegs)
-        return finish(WrongRegisterCount);
+    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    std::vector<std::uint8_t> request{slave, kReadHoldingRegisters};
+    appendWord(request, startReg);
+    appendWord(request, numRegs);
+    std::vector<std::uint8_t> reply;
+    if (const int code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
+        return finish(code);
     for (int i = 0; i < numRegs; ++i)
-        regs[static_cast<size_t>(i)] = static_cast<qint16>(reply[static_cast<size_t>(i)]);
+        regs[static_cast<size_t>(i)] =
+            static_cast<qint16>(wordAt(reply, 3 + 2 * static_cast<std::size_t>(i)));
     return finish(NoError);
 }
 
 int ModbusMaster::MbPresetSingleReg(int slaveAddr, int regAddr, qint16 regVal) {
     if (const int code = checkedRequest(slaveAddr))
         return finish(code);
-    if (modbus_write_register(m_ctx, regAddr & 0xFFFF, static_cast<uint16_t>(regVal)) == -1)
-        return finish(resultOfErrno(errno));
-    return finish(NoError);
+    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
+    const auto value = static_cast<std::uint16_t>(regVal);
+    std::vector<std::uint8_t> request{slave, kWriteSingleRegister};
+    appendWord(request, address);
+    appendWord(request, value);
+    std::vector<std::uint8_t> reply;
+    return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
 }
 
 int ModbusMaster::MbPresetMultipleRegs(int slaveAddr, int startReg, int numRegs,
@@ -342,12 +588,17 @@ int ModbusMaster::MbPresetMultipleRegs(int slaveAddr, int startReg, int numRegs,
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_WRITE_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    std::array<uint16_t, MODBUS_MAX_WRITE_REGISTERS> values{};
+    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
+    std::vector<std::uint8_t> request{slave, kWriteMultipleRegisters};
+    appendWord(request, address);
+    appendWord(request, numRegs);
+    request.push_back(static_cast<std::uint8_t>(2 * numRegs));
     for (int i = 0; i < numRegs; ++i)
-        values[static_cast<size_t>(i)] = static_cast<uint16_t>(regs[static_cast<size_t>(i)]);
-    if (modbus_write_registers(m_ctx, startReg & 0xFFFF, numRegs, values.data()) == -1)
-        return finish(resultOfErrno(errno));
-    return finish(NoError);
+        appendWord(request, static_cast<std::uint16_t>(regs[static_cast<size_t>(i)]));
+    std::vector<std::uint8_t> reply;
+    return finish(transact(
+        request, {slave, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
 }
 
 } // namespace zelk

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 struct _modbus;
 
@@ -11,6 +14,8 @@ namespace zelk {
 // The Modbus RTU master that each window owns (its SMRX1): one serial port, functions 3, 6 and 16,
 // synchronous requests on the calling thread, and the result codes and texts the windows show.
 // The port is used exclusively: while one master holds it open no other master can open it.
+// A reply counts only when it answers the request in every field the frame carries (device ID,
+// function, byte count, echo), and no request takes longer than its transmit time plus RcvTimeout.
 class ModbusMaster {
 public:
     // Result codes of the requests and port operations; 0 is success.
@@ -38,12 +43,24 @@ public:
         IllegalDelayPeriod = 29,
         IllegalControlValue = 30,
         // Codes of our own; they read as "Unknown Error" like any code outside the table.
-        // A reply of the wrong length or with another function code (libmodbus reports both alike).
+        // A function 3 reply with another byte count than 2 x NumRegs, a reply with another function
+        // code, or a request for a register count the function cannot carry.
         WrongRegisterCount = 100,
         IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
         PortNotOpen = 102,
-        BadReply = 103, // a reply from another device ID, or otherwise malformed
+        BadReply = 103, // a reply from another device ID, an exception code outside 1..8
+        // A write echo naming another register, value, start or quantity than the request: the
+        // controller may have done something else than was asked.
+        WrongEcho = 104,
+        // The device went away under the open port (adapter unplugged); the port is closed.
+        DeviceLost = 105,
     };
+
+    // After a request that went wrong on the line (time-out, CRC, a reply that does not answer it),
+    // whatever arrives on that line within this period is discarded before the next request goes
+    // out, by this master or the next one to open the port (nominal ms, through Timing). A reply
+    // later than that can still be taken; the echo and byte-count checks refuse most of those.
+    static constexpr int kLineDrainMs = 250;
 
     ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);
     ~ModbusMaster();
@@ -89,17 +106,28 @@ private:
         int stopBits = 2;
     };
     static int parseSettings(const QString& text, LineSettings& out);
+    struct Expected; // what the reply to a request must carry
     int open();
     void close();
     int finish(int code);
     int checkedRequest(int slaveAddr);
-    void applyTimeouts();
     void setUpDirectionControl();
+    int transact(std::vector<std::uint8_t>& request, const Expected& expected,
+                 std::vector<std::uint8_t>& reply);
+    int drainIfDue(int fd);
+    int send(int fd, const std::vector<std::uint8_t>& frame);
+    int receive(int fd, const Expected& expected, std::vector<std::uint8_t>& reply);
+    void setRts(int fd, bool on);
 
     _modbus* m_ctx = nullptr;
     // A second descriptor on the device that carries the exclusive lock; it is taken before
     // libmodbus configures the port, so a refused opening never disturbs the holder's line.
     int m_lockFd = -1;
+    QByteArray m_devicePath;     // of the open port: the key of the line's drain period
+    bool m_exclusiveSet = false; // TIOCEXCL is set on the open port and is cleared before closing
+    bool m_driveRts = false;     // our own RS-485 direction control by RTS
+    int m_rtsHoldUs = 0;         // how long RTS stays up after the last byte has left
+    int m_charUs = 0;            // one character time at the line's settings
     int m_commPort = 1;
     QString m_settings = QStringLiteral("9600,N,8,2");
     LineSettings m_line;

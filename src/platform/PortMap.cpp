@@ -25,7 +25,8 @@ QString PortMap::describeOpenFailure(const QString& path, int errnoValue) {
     case ENODEV:
     case ENXIO:
         return QStringLiteral("%1: no such serial device").arg(path);
-    case EWOULDBLOCK:
+    case EWOULDBLOCK: // locked by another master
+    case EBUSY:       // held exclusively (TIOCEXCL) by another program
         return QStringLiteral("%1: in use by another program").arg(path);
     default:
         return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errnoValue)));

@@ -14,8 +14,10 @@
 #include "SimLine.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -179,6 +181,45 @@ private slots:
         QCOMPARE(statusFields(c), shownValues(7));
         QVERIFY(c.lblProcessing->isHidden());
         QVERIFY(!mod().commFailed(0));
+    }
+
+    // The device goes away under the open port (an adapter pulled out, the line restarted) and comes
+    // back behind the same link: the console finds it again on its own, with nobody changing page.
+    void recoversWhenTheLineComesBackBehindTheSameLink() {
+        const auto restartLine = qScopeGuard([this] {
+            if (!line.isRunning())
+                line.start();
+        });
+        QVERIFY(test::seedNetwork({{7, "Line 1"}}));
+        const QString link = env->file("zelk-line");
+        QVERIFY(QFile::link(line.devicePath(), link));
+        Settings::setPortPath(1, link);
+        frmMain& c = test::pollingConsole();
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(statusFields(c), shownValues(7));
+
+        line.stop();
+        prompts->clear();
+        c.tmrStatusDisplay_Timer();
+        QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
+        QVERIFY(!c.SMRX1.PortOpen());
+        QCOMPARE(prompts->count(), 0);
+        // While it is away, each tick tries to open the port.
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QVERIFY(mod().commFailed(0));
+
+        QVERIFY(line.start());
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(line.devicePath(), link));
+        line.clearRequests();
+        prompts->clear();
+        c.tmrStatusDisplay_Timer();
+        QCOMPARE(requestedIds(line), QList<int>{7});
+        QCOMPARE(statusFields(c), shownValues(7));
+        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(!mod().commFailed(0));
+        QCOMPARE(prompts->count(), 0);
     }
 
     void portThatWillNotOpenIsAMiss() {

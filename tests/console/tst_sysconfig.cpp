@@ -442,17 +442,27 @@ private slots:
         QVERIFY(!c.lblManufacturingTests->isEnabled());
     }
 
+    // Refused, or echoed naming another start or quantity than was written: either way not done.
+    void failedBlockWrite_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("exception 2") << int(sim::Fault::Exception) << "Illegal Data Address";
+        QTest::newRow("echo names another start") << int(sim::Fault::WrongEchoRegister) << "Unknown Error";
+        QTest::newRow("echo names another quantity") << int(sim::Fault::WrongEchoValue) << "Unknown Error";
+    }
     void failedBlockWrite() {
+        QFETCH(int, fault);
+        QFETCH(QString, shown);
         frmMain& c = consoleOnPage1();
         c.txtCFSuperheat->setText("7");
-        line.setFault(kId, sim::Fault::Exception, 2);
+        line.setFault(kId, sim::Fault(fault), 2);
         line.clearRequests();
 
         c.lblConfigSet_Click();
 
         QCOMPARE(line.requests().size(), 1);
         QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString("Illegal Data Address"));
+        QCOMPARE(c.lblProcessing->text(), shown);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(c.SSTab1->currentIndex(), 1);
         QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it

@@ -14,6 +14,8 @@ class TestRegisterMap : public QObject {
     Q_OBJECT
 
 private slots:
+    void documentedAddresses_data();
+    void documentedAddresses();
     void serialNumber_data();
     void serialNumber();
     void firmwareVersion_data();
@@ -36,6 +38,74 @@ private slots:
     void comSettings_data();
     void comSettings();
 };
+
+// The program and the simulated line both take their numbers from the map, so a wrong number there
+// would pass every test on the line. The numbers here are typed from the controller's own register
+// table and block list, not taken from the map.
+void TestRegisterMap::documentedAddresses_data() {
+    QTest::addColumn<int>("mapped");
+    QTest::addColumn<int>("documented");
+    QTest::newRow("pressure") << int(REG_PRESSURE_ABS) << 0;
+    QTest::newRow("evaporator temperature") << int(REG_EVAP_TEMP) << 1;
+    QTest::newRow("calculated superheat") << int(REG_CALC_SUPERHEAT) << 2;
+    QTest::newRow("alarm word") << int(REG_ALARM_WORD) << 3;
+    QTest::newRow("power source") << int(REG_POWER_SOURCE) << 4;
+    QTest::newRow("control state") << int(REG_CONTROL_STATE) << 5;
+    QTest::newRow("valve PWM") << int(REG_VALVE_PWM) << 6;
+    QTest::newRow("system state") << int(REG_SYSTEM_STATE) << 7;
+    QTest::newRow("external temperature") << int(REG_EXT_TEMP) << 8;
+    QTest::newRow("device mode") << int(REG_DEVICE_MODE) << 31;
+    QTest::newRow("refrigerant") << int(REG_REFRIGERANT) << 32;
+    QTest::newRow("PWM frequency") << int(REG_PWM_FREQUENCY) << 33;
+    QTest::newRow("superheat set point") << int(REG_SH_SETPOINT) << 34;
+    QTest::newRow("gain 1") << int(REG_GAIN1) << 35;
+    QTest::newRow("gain 2") << int(REG_GAIN2) << 36;
+    QTest::newRow("flood superheat") << int(REG_FLOOD_SH) << 37;
+    QTest::newRow("clean cycle") << int(REG_CLEAN_CYCLE) << 38;
+    QTest::newRow("control scheme") << int(REG_CONTROL_SCHEME) << 39;
+    QTest::newRow("sensitivity") << int(REG_SENSITIVITY) << 40;
+    QTest::newRow("valve command") << int(REG_VALVE_COMMAND) << 41;
+    QTest::newRow("passive clean") << int(REG_PASSIVE_CLEAN) << 42;
+    QTest::newRow("PWM toggle") << int(REG_PWM_TOGGLE) << 43;
+    QTest::newRow("flood rate of change") << int(REG_FLOOD_ROC) << 44;
+    QTest::newRow("product signature") << int(REG_PRODUCT_SIGNATURE) << 66;
+    QTest::newRow("device-ID permission") << int(REG_DEVICE_ID_PERMISSION) << 67;
+    QTest::newRow("sensor configuration") << int(REG_SENSOR_CONFIG) << 68;
+    QTest::newRow("serial number 1") << int(REG_SERIAL_NUMBER_1) << 69;
+    QTest::newRow("serial number 2") << int(REG_SERIAL_NUMBER_2) << 70;
+    QTest::newRow("serial number 3") << int(REG_SERIAL_NUMBER_3) << 71;
+    QTest::newRow("device ID") << int(REG_DEVICE_ID) << 72;
+    QTest::newRow("first extra identity word") << int(REG_IDENT_EXTRA_1) << 73;
+    QTest::newRow("last extra identity word") << int(REG_IDENT_EXTRA_8) << 80;
+    QTest::newRow("bootloader type") << int(REG_BOOTLOADER_TYPE) << 81;
+    QTest::newRow("product code") << int(REG_PRODUCT_CODE) << 82;
+    QTest::newRow("firmware line settings") << int(REG_FW_COM_SETTINGS_TYPE) << 83;
+    QTest::newRow("mode command") << int(REG_MODE_COMMAND) << 84;
+    QTest::newRow("reset command") << int(REG_RESET_COMMAND) << 85;
+    QTest::newRow("diagnostics mode") << int(REG_DIAGNOSTICS_MODE) << 86;
+    QTest::newRow("firmware version 1") << int(REG_FW_VERSION_1) << 87;
+    QTest::newRow("firmware version 2") << int(REG_FW_VERSION_2) << 88;
+    QTest::newRow("firmware version 3") << int(REG_FW_VERSION_3) << 89;
+
+    const auto block = [](const char* name, RegisterBlock b, int start, int count) {
+        QTest::addRow("%s start", name) << b.start << start;
+        QTest::addRow("%s count", name) << b.count << count;
+    };
+    block("status block", StatusBlock, 0, 8);
+    block("status block with external temperature", StatusBlockWithExtTemp, 0, 9);
+    block("survey status block", SurveyStatusBlock, 0, 5);
+    block("basic settings block", BasicSettingsBlock, 31, 4);
+    block("advanced settings block", AdvancedSettingsBlock, 35, 10);
+    block("survey advanced block", SurveyAdvancedBlock, 35, 6);
+    block("identity block", IdentityBlock, 68, 22);
+    block("serial number", SerialNumberBlock, 69, 3);
+}
+
+void TestRegisterMap::documentedAddresses() {
+    QFETCH(int, mapped);
+    QFETCH(int, documented);
+    QCOMPARE(mapped, documented);
+}
 
 void TestRegisterMap::serialNumber_data() {
     QTest::addColumn<int>("r69");

@@ -1,12 +1,18 @@
 #include "link/RegisterMap.h"
 #include "platform/ModbusMaster.h"
+#include "platform/Timing.h"
 #include "support/SimLineFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +28,79 @@ namespace {
 
 constexpr int kRcvMs = 300;
 constexpr int kShortRcvMs = 150;
+
+// What the line does to one request.
+enum class Mishap {
+    WrongEchoValue,    // a write echoed with another value (function 6) or quantity (function 16)
+    WrongEchoRegister, // a write echoed with the next register
+    LateReply,         // the reply leaves after the requester's time-out
+    Trickle,           // the reply comes one byte at a time, each just inside the time-out
+    Vanishes,          // the device goes away under the open port and comes back behind the same path
+};
+
+// Late by less than the drain period, so only the drain keeps it from the next request.
+constexpr int kLateByMs = 50;
+// Inside the time-out, but the reply is whole only well after it: 7 or 8 bytes, 35 ms apart.
+constexpr int kTrickleGapMs = 35;
+// Room for the request to leave and the thread to be scheduled; the bounds checked are far apart.
+constexpr int kTransmitAllowanceMs = 150;
+
+// Round 0 or 1 of a request of the given function to device 1. The rounds differ (the value read,
+// the value or quantity written), so a reply to round 0 can never pass for the answer to round 1.
+int requestRound(ModbusMaster& master, int function, int round, QList<qint16>& read) {
+    switch (function) {
+    case 3:
+        read = QList<qint16>(1, qint16(-1));
+        return master.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, read);
+    case 6:
+        return master.MbPresetSingleReg(1, REG_SH_SETPOINT, qint16(700 + round));
+    default: {
+        QList<qint16> values;
+        for (int i = 0; i <= round; ++i)
+            values.append(qint16(100 * (round + 1) + i));
+        return master.MbPresetMultipleRegs(1, REG_GAIN1, int(values.size()), values);
+    }
+    }
+}
+
+// Opens path the way a program that does not lock would, as a user other than root when this test
+// runs as root (root passes TIOCEXCL). Returns 0 or the errno of the refusal.
+int openByAnotherProgram(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::geteuid() != 0) {
+        const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        return 0;
+    }
+    // Let everyone in by permission, so that only exclusivity can refuse.
+    ::chmod(native.constData(), 0666);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(255);
+        const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd < 0 ? errno : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Whether the terminal at path is set exclusive (TIOCEXCL); -1 when that cannot be read.
+int exclusiveFlag(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int flag = -1;
+    if (::ioctl(fd, TIOCGEXCL, &flag) != 0)
+        flag = -1;
+    ::close(fd);
+    return flag;
+}
 
 // The baud rate and stop bits the port runs at, as the device reports them.
 struct PortLine {
@@ -43,6 +122,8 @@ PortLine portLine(const QString& path) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Mishap)
 
 class TestModbusMaster : public QObject {
     Q_OBJECT
@@ -80,6 +161,8 @@ private slots:
         QTest::newRow("illegal device id") << int(ModbusMaster::IllegalDeviceId) << "Unknown Error";
         QTest::newRow("port not open") << int(ModbusMaster::PortNotOpen) << "Unknown Error";
         QTest::newRow("bad reply") << int(ModbusMaster::BadReply) << "Unknown Error";
+        QTest::newRow("wrong echo") << int(ModbusMaster::WrongEcho) << "Unknown Error";
+        QTest::newRow("device lost") << int(ModbusMaster::DeviceLost) << "Unknown Error";
         QTest::newRow("-1") << -1 << "Unknown Error";
     }
     void resultTexts() {
@@ -272,6 +355,151 @@ private slots:
         QVERIFY(openOn(master, fixture));
         QCOMPARE(master.MbPresetSingleReg(1, REG_SENSITIVITY, 77), 11);
         QCOMPARE(master.LastErrorString(), QStringLiteral("CRC Error"));
+    }
+
+    // Every mishap of the line: the request fails with its code within its bound, and the next
+    // request, sent at once, gets its own reply and no leftover of the first one's.
+    void eachRequestGetsItsOwnReply_data() {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<Mishap>("mishap");
+        QTest::addColumn<int>("code");
+        const int wrongEcho = ModbusMaster::WrongEcho;
+        const int lost = ModbusMaster::DeviceLost;
+        QTest::newRow("function 6 echoes another value") << 6 << Mishap::WrongEchoValue << wrongEcho;
+        QTest::newRow("function 6 echoes another register") << 6 << Mishap::WrongEchoRegister << wrongEcho;
+        QTest::newRow("function 16 echoes another quantity") << 16 << Mishap::WrongEchoValue << wrongEcho;
+        QTest::newRow("function 16 echoes another start") << 16 << Mishap::WrongEchoRegister << wrongEcho;
+        QTest::newRow("read answered after the time-out") << 3 << Mishap::LateReply << 9;
+        QTest::newRow("function 6 echoed after the time-out") << 6 << Mishap::LateReply << 9;
+        QTest::newRow("function 16 echoed after the time-out") << 16 << Mishap::LateReply << 9;
+        QTest::newRow("read reply trickling in") << 3 << Mishap::Trickle << 9;
+        QTest::newRow("function 6 echo trickling in") << 6 << Mishap::Trickle << 9;
+        QTest::newRow("device gone under a read") << 3 << Mishap::Vanishes << lost;
+        QTest::newRow("device gone under a write") << 16 << Mishap::Vanishes << lost;
+    }
+    void eachRequestGetsItsOwnReply() {
+        QFETCH(int, function);
+        QFETCH(Mishap, mishap);
+        QFETCH(int, code);
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        // The port is reached through a link, as a udev name leads to whichever device is plugged in.
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("zelk-line"));
+        QVERIFY(QFile::link(fixture.devicePath(), link));
+        SimLineFixture::mapPort(fixture.comPort(), link);
+        ModbusMaster master(kShortRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+        const qint64 bound =
+            kShortRcvMs + Timing::interval(ModbusMaster::kLineDrainMs) + kTransmitAllowanceMs;
+
+        line.setValue(1, REG_SH_SETPOINT, 700);
+        switch (mishap) {
+        case Mishap::WrongEchoValue:
+            line.setFault(1, Fault::WrongEchoValue);
+            break;
+        case Mishap::WrongEchoRegister:
+            line.setFault(1, Fault::WrongEchoRegister);
+            break;
+        case Mishap::LateReply:
+            line.setLateReply(1, kShortRcvMs + kLateByMs);
+            break;
+        case Mishap::Trickle:
+            line.setTrickle(1, kTrickleGapMs);
+            break;
+        case Mishap::Vanishes:
+            line.stop();
+            break;
+        }
+        QList<qint16> read;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(requestRound(master, function, 0, read), code);
+        QVERIFY2(clock.elapsed() < bound, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(master.LastErrorNumber(), code);
+
+        if (mishap == Mishap::Vanishes) {
+            // Closed, so that the windows' next request opens it anew.
+            QVERIFY(!master.PortOpen());
+            QVERIFY(line.start());
+            QVERIFY(QFile::remove(link));
+            QVERIFY(QFile::link(line.devicePath(), link));
+            master.setPortOpen(true);
+            QCOMPARE(master.LastErrorNumber(), 0);
+        }
+        line.clearFaults(1);
+        line.setValue(1, REG_SH_SETPOINT, 701);
+        clock.restart();
+        QCOMPARE(requestRound(master, function, 1, read), 0);
+        QVERIFY2(clock.elapsed() < bound, qPrintable(QString::number(clock.elapsed())));
+        if (function == 3) {
+            QCOMPARE(read, QList<qint16>{701});
+        } else if (function == 6) {
+            QCOMPARE(line.value(1, REG_SH_SETPOINT), qint16(701));
+        } else {
+            QCOMPARE(line.value(1, REG_GAIN1), qint16(200));
+            QCOMPARE(line.value(1, REG_GAIN2), qint16(201));
+        }
+    }
+
+    // The line, not the master, is drained: a window that takes the port over right after another
+    // window's request failed does not take that request's late reply either.
+    void lateReplyIsDrainedForTheNextHolderToo() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.line().setValue(1, REG_SH_SETPOINT, 700);
+        fixture.line().setLateReply(1, kShortRcvMs + kLateByMs);
+        std::array<qint16, 1> reg{};
+        {
+            ModbusMaster first(kShortRcvMs, 500);
+            QVERIFY(openOn(first, fixture));
+            QCOMPARE(first.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, reg), 9);
+        }
+        fixture.line().setValue(1, REG_SH_SETPOINT, 701);
+        ModbusMaster second(kShortRcvMs, 500);
+        QVERIFY(openOn(second, fixture));
+        QCOMPARE(second.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(701));
+    }
+
+    // Only a request that went wrong on the line leaves something to drain: an exception reply is
+    // a whole answer, and after it the next request goes out at once.
+    void exceptionReplyNeedsNoDrain() {
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        fixture.line().setFault(1, Fault::Exception, 2);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+        std::array<qint16, 1> reg{};
+        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 2);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(master.MbReadHoldingRegs(2, REG_PRODUCT_CODE, 1, reg), 0);
+        QVERIFY2(clock.elapsed() < Timing::interval(ModbusMaster::kLineDrainMs),
+                 qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The lock keeps out masters that lock; TIOCEXCL, set on the held port, keeps out a program that
+    // opens the device without locking, unless it runs as root. A pseudo-terminal takes the ioctl.
+    void programThatDoesNotLockIsKeptOut() {
+        SimLineFixture fixture;
+        QVERIFY(fixture.isReady());
+        const QString path = fixture.devicePath();
+        ModbusMaster holder(kRcvMs, 500);
+        QVERIFY(openOn(holder, fixture));
+
+        if (::geteuid() == 0)
+            QCOMPARE(exclusiveFlag(path), 1);
+        QCOMPARE(openByAnotherProgram(path), EBUSY);
+        // The holder still has the line.
+        std::array<qint16, 1> reg{};
+        QCOMPARE(holder.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+
+        // Cleared on closing: the port is free for any program again.
+        holder.setPortOpen(false);
+        QCOMPARE(exclusiveFlag(path), 0);
+        QCOMPARE(openByAnotherProgram(path), 0);
     }
 
     void portHeldByAnotherMaster() {

@@ -387,15 +387,23 @@ private slots:
         QVERIFY(!AppExit::requested());
     }
 
-    void silentController_data() {
+    // A controller that stays silent, or whose echo names another value than was written: neither
+    // confirms the switch.
+    void unconfirmedModeSwitch_data() {
         QTest::addColumn<bool>("toBootloader");
-        QTest::newRow("Bootloader Mode") << true;
-        QTest::newRow("Normal Mode") << false;
+        QTest::addColumn<int>("fault");
+        const int silent = int(sim::Fault::Silent);
+        const int wrongEcho = int(sim::Fault::WrongEchoValue);
+        QTest::newRow("Bootloader Mode, silent") << true << silent;
+        QTest::newRow("Normal Mode, silent") << false << silent;
+        QTest::newRow("Bootloader Mode, echo of another value") << true << wrongEcho;
+        QTest::newRow("Normal Mode, echo of another value") << false << wrongEcho;
     }
-    void silentController() {
+    void unconfirmedModeSwitch() {
         QFETCH(bool, toBootloader);
+        QFETCH(int, fault);
         mod().bootloaderType.set(1, 38);
-        line.setFault(9, sim::Fault::Silent);
+        line.setFault(9, sim::Fault(fault));
         frmBootloader_PW& w = unlocked("009");
 
         toBootloader ? w.btnBLoaderSet_Click() : w.btnBLoaderRollBack_Click();

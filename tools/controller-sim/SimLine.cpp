@@ -233,6 +233,16 @@ void SimLine::resetTries(int id) {
     m_faults[id].tries = 0;
 }
 
+void SimLine::setLateReply(int id, int delayMs) {
+    std::lock_guard lock(m_mutex);
+    m_faults[id].lateMs = delayMs;
+}
+
+void SimLine::setTrickle(int id, int gapMs) {
+    std::lock_guard lock(m_mutex);
+    m_faults[id].trickleGapMs = gapMs;
+}
+
 void SimLine::clearFaults(int id) {
     std::lock_guard lock(m_mutex);
     m_faults.erase(id);
@@ -306,13 +316,39 @@ void SimLine::takeFrames(bool silenceElapsed) {
             m_rx.clear();
             return;
         }
-        const QByteArray reply = answer(frame);
-        if (!reply.isEmpty())
-            writeAll(m_masterFd, reply);
+        Pacing pacing;
+        const QByteArray reply = answer(frame, pacing);
+        if (!reply.isEmpty() && !sendReply(reply, pacing))
+            return;
     }
 }
 
-QByteArray SimLine::answer(const QByteArray& frame) {
+bool SimLine::sendReply(const QByteArray& reply, const Pacing& pacing) {
+    if (!pause(pacing.delayMs))
+        return false;
+    if (pacing.gapMs <= 0) {
+        writeAll(m_masterFd, reply);
+        return true;
+    }
+    for (qsizetype i = 0; i < reply.size(); ++i) {
+        if (i > 0 && !pause(pacing.gapMs))
+            return false;
+        writeAll(m_masterFd, reply.mid(i, 1));
+    }
+    return true;
+}
+
+bool SimLine::pause(int ms) {
+    if (ms <= 0)
+        return true;
+    // The stop request is left in the pipe for the line's loop to see.
+    pollfd stop{m_stopPipe[0], POLLIN, 0};
+    while (::poll(&stop, 1, ms) < 0 && errno == EINTR) {
+    }
+    return (stop.revents & POLLIN) == 0;
+}
+
+QByteArray SimLine::answer(const QByteArray& frame, Pacing& pacing) {
     SimRequest request;
     request.deviceId = static_cast<quint8>(frame.at(0));
     request.function = static_cast<quint8>(frame.at(1));
@@ -344,6 +380,11 @@ QByteArray SimLine::answer(const QByteArray& frame) {
     if (device == m_devices.end() || outOfTurn || rule.fault == Fault::Silent || !hearsLine(device->second)) {
         log(request);
         return {};
+    }
+    if (const auto it = m_faults.find(request.deviceId); it != m_faults.end()) {
+        pacing = {it->second.lateMs, it->second.trickleGapMs};
+        it->second.lateMs = 0;
+        it->second.trickleGapMs = 0;
     }
 
     int movedTo = 0;
@@ -379,6 +420,17 @@ QByteArray SimLine::answer(const QByteArray& frame) {
         appendCrc(reply);
         break;
     }
+    case Fault::WrongEchoValue:
+    case Fault::WrongEchoRegister:
+        if (!exception && (request.function == kFnWriteSingle || request.function == kFnWriteMultiple)) {
+            const qsizetype at = rule.fault == Fault::WrongEchoRegister ? 2 : 4;
+            reply.chop(2);
+            const int echoed = word(reply, at) + 1;
+            reply[at] = static_cast<char>((echoed >> 8) & 0xFF);
+            reply[at + 1] = static_cast<char>(echoed & 0xFF);
+            appendCrc(reply);
+        }
+        break;
     default:
         break;
     }

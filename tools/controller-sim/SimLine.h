@@ -15,14 +15,17 @@ namespace zelk::sim {
 // What a device ID does wrong on the line, set per ID (it stays with the ID when a controller moves).
 enum class Fault {
     None,
-    Silent,        // hears nothing and answers nothing; writes are not carried out
-    Exception,     // answers every request with the exception code given
-    BadCrc,        // carries out the request but sends the reply with a wrong CRC
-    ShortReply,    // function 3: a well-formed reply with a valid CRC and one register fewer than
-                   // asked; writes are answered normally
-    WrongDeviceId, // carries out the request but replies under the next device ID
-    WrongFunction, // carries out the request but replies with a function code of the same frame
-                   // shape (3 -> 4, 6 -> 5, 16 -> 15)
+    Silent,            // hears nothing and answers nothing; writes are not carried out
+    Exception,         // answers every request with the exception code given
+    BadCrc,            // carries out the request but sends the reply with a wrong CRC
+    ShortReply,        // function 3: a well-formed reply with a valid CRC and one register fewer than
+                       // asked; writes are answered normally
+    WrongDeviceId,     // carries out the request but replies under the next device ID
+    WrongFunction,     // carries out the request but replies with a function code of the same frame
+                       // shape (3 -> 4, 6 -> 5, 16 -> 15)
+    WrongEchoValue,    // carries out a write but echoes another value (function 6) or quantity
+                       // (function 16); reads are answered normally
+    WrongEchoRegister, // carries out a write but echoes the next register as its address
 };
 
 // One request as the line received it.
@@ -73,7 +76,11 @@ public:
     void setSilentFromTry(int id, int tryNumber);
     // Starts the count of requests for setAnswerFromTry and setSilentFromTry again.
     void resetTries(int id);
-    // Removes every fault and try rule of id.
+    // The next reply of id leaves delayMs after its request was heard; later replies are on time.
+    void setLateReply(int id, int delayMs);
+    // The next reply of id goes out one byte at a time, gapMs apart.
+    void setTrickle(int id, int gapMs);
+    // Removes every fault, try and pacing rule of id.
     void clearFaults(int id);
 
     // When on, a controller answers only while the port runs at the baud rate and stop bits of its
@@ -95,11 +102,21 @@ private:
         int answerFromTry = 1;
         int silentFromTry = 0; // 0: never
         int tries = 0;
+        int lateMs = 0;       // next reply only
+        int trickleGapMs = 0; // next reply only
+    };
+    // How one reply goes out.
+    struct Pacing {
+        int delayMs = 0;
+        int gapMs = 0;
     };
 
     void run();
     void takeFrames(bool silenceElapsed);
-    QByteArray answer(const QByteArray& frame);
+    QByteArray answer(const QByteArray& frame, Pacing& pacing);
+    // False when the line is told to stop meanwhile.
+    bool sendReply(const QByteArray& reply, const Pacing& pacing);
+    bool pause(int ms);
     QByteArray serve(SimController& device, SimRequest& request, int& movedTo);
     bool hearsLine(const SimController& device) const;
     void log(const SimRequest& request);
