@@ -108,16 +108,13 @@ struct PortLine {
     bool twoStopBits = false;
 };
 
-PortLine portLine(const QString& path) {
+// Read on the simulated line's own descriptor: a program that opened the device now would be kept
+// out while a master holds it.
+PortLine portLine(SimLineFixture& fixture) {
     PortLine line;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    termios tio{};
-    if (fd >= 0 && ::tcgetattr(fd, &tio) == 0) {
-        line.speed = ::cfgetospeed(&tio);
-        line.twoStopBits = (tio.c_cflag & CSTOPB) != 0;
-    }
-    if (fd >= 0)
-        ::close(fd);
+    unsigned speed = 0;
+    if (fixture.line().portSettings(speed, line.twoStopBits))
+        line.speed = speed;
     return line;
 }
 
@@ -522,7 +519,7 @@ private slots:
         QVERIFY(fixture.line().requests().isEmpty());
 
         // The refused opening left the holder's line as it was.
-        const PortLine line = portLine(fixture.devicePath());
+        const PortLine line = portLine(fixture);
         QCOMPARE(line.speed, speed_t(B19200));
         QVERIFY(line.twoStopBits);
         QCOMPARE(holder.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
@@ -686,7 +683,7 @@ private slots:
         master.setSettings(settings);
         QCOMPARE(master.LastErrorNumber(), 0);
         QVERIFY(master.PortOpen());
-        const PortLine line = portLine(fixture.devicePath());
+        const PortLine line = portLine(fixture);
         QCOMPARE(uint(line.speed), speed);
         QCOMPARE(line.twoStopBits, twoStopBits);
         std::array<qint16, 1> reg{};

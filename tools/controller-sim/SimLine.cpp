@@ -157,6 +157,20 @@ QString SimLine::devicePath() const {
     return m_path;
 }
 
+bool SimLine::portSettings(unsigned& speed, bool& twoStopBits) const {
+    std::lock_guard lock(m_mutex);
+    return readPortSettings(speed, twoStopBits);
+}
+
+bool SimLine::readPortSettings(unsigned& speed, bool& twoStopBits) const {
+    termios tio{};
+    if (m_slaveFd < 0 || ::tcgetattr(m_slaveFd, &tio) != 0)
+        return false;
+    speed = ::cfgetospeed(&tio);
+    twoStopBits = (tio.c_cflag & CSTOPB) != 0;
+    return true;
+}
+
 QString SimLine::errorString() const {
     return m_error;
 }
@@ -482,13 +496,14 @@ QByteArray SimLine::serve(SimController& device, SimRequest& request, int& moved
 bool SimLine::hearsLine(const SimController& device) const {
     if (!m_lineCheck)
         return true;
-    termios tio{};
-    if (::tcgetattr(m_slaveFd, &tio) != 0)
+    unsigned speed = 0;
+    bool twoStopBits = false;
+    if (!readPortSettings(speed, twoStopBits))
         return true;
     const auto type = static_cast<ComSettingsType>(device.value(REG_FW_COM_SETTINGS_TYPE));
     const speed_t wanted =
         (type == ComSettingsType::Baud19200None || type == ComSettingsType::Baud19200Even) ? B19200 : B9600;
-    return ::cfgetospeed(&tio) == wanted && (tio.c_cflag & CSTOPB) != 0;
+    return speed == wanted && twoStopBits;
 }
 
 void SimLine::log(const SimRequest& request) {

@@ -56,6 +56,10 @@ public:
     QString devicePath() const;
     QString errorString() const;
 
+    // The baud rate (a termios speed constant) and stop bits the port is set to, read on the line's
+    // own descriptor, so it works while a master holds the device exclusively; false before start().
+    bool portSettings(unsigned& speed, bool& twoStopBits) const;
+
     // Adds a controller with the default registers at id; false when the ID is taken or not 1..247.
     bool addDevice(int id);
     bool addDevice(const SimController& controller);
@@ -119,6 +123,7 @@ private:
     bool pause(int ms);
     QByteArray serve(SimController& device, SimRequest& request, int& movedTo);
     bool hearsLine(const SimController& device) const;
+    bool readPortSettings(unsigned& speed, bool& twoStopBits) const; // the caller holds m_mutex
     void log(const SimRequest& request);
     void closeFds();
 
