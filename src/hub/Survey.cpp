@@ -86,8 +86,11 @@ bool Survey::Tick() {
 }
 
 void Survey::Stop() {
-    if (!m_running)
-        return;
+    if (m_running)
+        stopTicking();
+}
+
+void Survey::stopTicking() {
     m_running = false;
     if (m_hooks.setBusy)
         m_hooks.setBusy(false);
@@ -277,13 +280,7 @@ void Survey::reportLogError(const QString& fileName) {
 }
 
 void Survey::EndSurvey() {
-    m_running = false;
-    if (m_hooks.setBusy)
-        m_hooks.setBusy(false);
-    if (m_hooks.showStatus)
-        m_hooks.showStatus(QString());
-    if (m_hooks.setTimer)
-        m_hooks.setTimer(false);
+    stopTicking();
 
     SaveLineSettings();
 

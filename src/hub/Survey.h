@@ -79,6 +79,8 @@ private:
     void AppendSurveyLog(const QString& fileName);
     void reportLogError(const QString& fileName);
     void EndSurvey();
+    // No further tick: the timer off, the pointer and status line as they are between surveys.
+    void stopTicking();
     void SaveLineSettings();
     bool portReady();
     void closePort();

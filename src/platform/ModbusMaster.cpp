@@ -67,6 +67,29 @@ int msUntil(Clock::time_point t) {
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
+// How a wait for the line to have bytes to read ended.
+enum class LineWait { Readable, TimedOut, DeviceGone, Failed };
+
+LineWait waitForInput(int fd, Clock::time_point until) {
+    for (;;) {
+        const int left = msUntil(until);
+        if (left <= 0)
+            return LineWait::TimedOut;
+        pollfd watch{fd, POLLIN, 0};
+        const int rc = ::poll(&watch, 1, left);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            return meansDeviceGone(errno) ? LineWait::DeviceGone : LineWait::Failed;
+        }
+        if (rc == 0)
+            continue;
+        if ((watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return LineWait::DeviceGone;
+        return LineWait::Readable;
+    }
+}
+
 // CRC-16 of Modbus RTU.
 std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
     std::uint16_t crc = 0xFFFF;
@@ -400,20 +423,15 @@ int ModbusMaster::drainIfDue(int fd) {
     // Whatever arrives until then is read and dropped; the caller flushes the rest.
     std::array<std::uint8_t, 256> sink{};
     for (;;) {
-        const int left = msUntil(until);
-        if (left <= 0)
-            return NoError;
-        pollfd watch{fd, POLLIN, 0};
-        const int rc = ::poll(&watch, 1, left);
-        if (rc < 0) {
-            if (errno == EINTR)
-                continue;
-            return meansDeviceGone(errno) ? DeviceLost : NoError;
-        }
-        if (rc == 0)
-            continue;
-        if ((watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        switch (waitForInput(fd, until)) {
+        case LineWait::Readable:
+            break;
+        case LineWait::DeviceGone:
             return DeviceLost;
+        case LineWait::TimedOut:
+        case LineWait::Failed:
+            return NoError;
+        }
         const ssize_t n = ::read(fd, sink.data(), sink.size());
         // poll found data: a read of nothing is a device that hung up.
         if (n == 0 || (n < 0 && meansDeviceGone(errno)))
@@ -509,20 +527,16 @@ int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uin
         if (reply.size() >= length)
             break;
 
-        const int left = msUntil(deadline);
-        if (left <= 0)
+        switch (waitForInput(fd, deadline)) {
+        case LineWait::Readable:
+            break;
+        case LineWait::TimedOut:
             return ReceiveTimeout;
-        pollfd watch{fd, POLLIN, 0};
-        const int rc = ::poll(&watch, 1, left);
-        if (rc < 0) {
-            if (errno == EINTR)
-                continue;
-            return meansDeviceGone(errno) ? DeviceLost : BadReply;
-        }
-        if (rc == 0)
-            continue;
-        if ((watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        case LineWait::DeviceGone:
             return DeviceLost;
+        case LineWait::Failed:
+            return BadReply;
+        }
         // Never more than the frame: what follows it is not part of this reply.
         const ssize_t n = ::read(fd, buffer.data(), length - reply.size());
         if (n == 0)
