@@ -1,13 +1,11 @@
 // zelk_controller_sim: a demo line of ZELK controllers on a pseudo-terminal, so the program can be
 // tried without hardware. Prints the device path; map a COM port to it (or to the --link path).
 
+#include "DemoNodeList.h"
 #include "SimController.h"
 #include "SimLine.h"
 
-#include "hub/NodeDatabase.h"
-#include "hub/NodeListFile.h"
 #include "link/RegisterMap.h"
-#include "platform/TextFile.h"
 
 #include <QFile>
 #include <chrono>
@@ -66,25 +64,6 @@ void moveMeasurements(zelk::sim::SimLine& line, double seconds) {
         set(REG_VALVE_PWM, 4500 + 1500 * wave(30, 1.0));
         set(REG_EXT_TEMP, 150 + 100 * wave(90));
     }
-}
-
-// The line's controllers as a node list file, so the demo's database can be filled by an import
-// instead of a discovery over all 247 device IDs.
-bool writeNodeList(const zelk::sim::SimLine& line, const QString& path) {
-    using namespace zelk;
-    QStringList lines{NodeListHeader()};
-    int node = 0;
-    for (const int id : line.deviceIds()) {
-        NodeRecord record;
-        record.nodeId = ++node;
-        record.slaveId = id;
-        record.manId =
-            FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
-                               line.value(id, REG_SERIAL_NUMBER_3));
-        record.remarks = QStringLiteral("Demo %1").arg(node);
-        lines.append(NetworkListRow(record));
-    }
-    return TextFile::writeLines(path, lines);
 }
 
 } // namespace
@@ -150,7 +129,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!nodeListPath.empty() && !writeNodeList(line, QFile::decodeName(nodeListPath.c_str()))) {
+    if (!nodeListPath.empty() &&
+        !zelk::sim::writeDemoNodeList(line, QFile::decodeName(nodeListPath.c_str()))) {
         std::cerr << "zelk_controller_sim: cannot write " << nodeListPath << '\n';
         return 1;
     }
