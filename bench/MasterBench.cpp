@@ -23,19 +23,19 @@ constexpr int kReplyTimeoutMs = 1000;
 // request are part of the measure.
 Cost runMaster(int& failures) {
     ModbusMaster master(kReplyTimeoutMs, kReplyTimeoutMs);
-    master.setCommPort(1);
-    master.setSettings(QStringLiteral("9600,N,8,2"));
-    master.setPortOpen(true);
-    if (!master.PortOpen()) {
+    master.setComPort(1);
+    master.setLineSettings(QStringLiteral("9600,N,8,2"));
+    master.setOpen(true);
+    if (!master.isOpen()) {
         failures += kRequestsPerRun;
         return {};
     }
     std::array<qint16, kCount> regs{};
     for (int i = 0; i < kWarmUp; ++i)
-        master.MbReadHoldingRegs(kDeviceId, kStart, kCount, regs);
+        master.readHoldingRegisters(kDeviceId, kStart, kCount, regs);
     return timeRun(kRequestsPerRun, [&] {
         for (int i = 0; i < kRequestsPerRun; ++i)
-            if (master.MbReadHoldingRegs(kDeviceId, kStart, kCount, regs) != ModbusMaster::NoError)
+            if (master.readHoldingRegisters(kDeviceId, kStart, kCount, regs) != ModbusMaster::NoError)
                 ++failures;
     });
 }

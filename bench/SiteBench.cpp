@@ -3,7 +3,7 @@
 #include "SimController.h"
 #include "SimLine.h"
 
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "hub/NodeDatabase.h"
 #include "hub/NodeListFile.h"
 #include "hub/Survey.h"
@@ -59,8 +59,8 @@ void writeNodeList(const QString& path, int n) {
         const sim::SimController c(id);
         NodeRecord r;
         r.slaveId = id;
-        r.manId = FormatSerialNumber(c.value(REG_SERIAL_NUMBER_1), c.value(REG_SERIAL_NUMBER_2),
-                                     c.value(REG_SERIAL_NUMBER_3));
+        r.serial = FormatSerialNumber(c.value(REG_SERIAL_NUMBER_1), c.value(REG_SERIAL_NUMBER_2),
+                                      c.value(REG_SERIAL_NUMBER_3));
         r.remarks = QStringLiteral("Rack %1").arg((id - 1) / 8 + 1);
         rows.append(NetworkListRow(r));
     }
@@ -96,7 +96,7 @@ void measureList(int n, SiteRuns& out, QListWidget& list) {
 // The survey after "Next", as the hub runs it; per node tick, the pass's closing tick apart.
 void measureSurvey(int n, SiteRuns& out) {
     ModbusMaster master(kHubReceiveMs, kHubTransmitMs);
-    master.setSettings(QStringLiteral("9600,N,8,2"));
+    master.setLineSettings(QStringLiteral("9600,N,8,2"));
     Survey survey(master, {.openPort = [&] { return OpenPort(master); },
                            .showStatus = {},
                            .setBusy = {},
@@ -127,20 +127,20 @@ void measureSurvey(int n, SiteRuns& out) {
 // The console: its load and start-up step, then the multi-node poll once round the site before the
 // measured ticks (the first round reports every node as initialising).
 void measureConsole(int n, sim::SimLine& line, SiteRuns& out) {
-    frmMain* console = nullptr;
+    ConsoleWindow* console = nullptr;
     out.consoleLoad.costs.append(timeRun(1, [&] {
-        console = &Forms::get<frmMain>();
-        console->tmrGetNodeId_Timer();
+        console = &Forms::get<ConsoleWindow>();
+        console->onStartupTick();
     }));
-    frmMain& c = *console;
+    ConsoleWindow& c = *console;
     c.Show();
     if (!QTest::qWaitForWindowExposed(&c))
         out.faults.append(QStringLiteral("console not shown"));
-    c.SSTab1->setCurrentIndex(kStatusPage);
+    c.pages->setCurrentIndex(kStatusPage);
     // The timers are not left to fire: each tick is called and then the window repainted, as the
     // event loop would.
     const auto tick = [&c] {
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     };
     for (int i = 0; i < n; ++i)
@@ -168,7 +168,7 @@ void runSite(int n, sim::SimLine& line, SiteRuns& out) {
     test::TestEnv env(kWaitsScaledOut);
     test::ScriptedPrompts prompts;
     Settings::setPortPath(1, line.devicePath());
-    mod().portnum = 1;
+    mod().comPortNumber = 1;
     mod().LoadComSettings();
     BuildRefrigerantTable();
     {

@@ -4,7 +4,7 @@
 #include "platform/Forms.h"
 #include "plots/PlotBox.h"
 #include "plots/TrendHistory.h"
-#include "plots/frmgraph.h"
+#include "plots/TrendWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -66,15 +66,15 @@ TrendRuns measure(int nodes, int repeats) {
     for (int node = 1; node <= nodes; ++node) {
         // Node numbers go to 249; device IDs only to 247, and only node 1 is ever looked up by ID.
         const int id = std::min(node, 247);
-        m.slaveAddr.set(node, static_cast<qint16>(id));
+        m.deviceIdByNode.set(node, static_cast<qint16>(id));
         if (node <= 247)
-            m.nodeOfAddress.set(id, static_cast<qint16>(node));
+            m.nodeByDeviceId.set(id, static_cast<qint16>(node));
         m.deviceMode.set(node - 1, QStringLiteral("Superheat Control"));
         m.extTempPresent.set(node - 1, true);
     }
-    frmgraph& g = Forms::get<frmgraph>();
-    g.cboNodes_plot->addItem(QStringLiteral("001"));
-    g.cboNodes_plot->setCurrentIndex(0);
+    TrendWindow& g = Forms::get<TrendWindow>();
+    g.nodeSelector->addItem(QStringLiteral("001"));
+    g.nodeSelector->setCurrentIndex(0);
     g.Show();
     // The window system shows a window in its own time; a window not yet exposed is not painted.
     if (!QTest::qWaitForWindowExposed(&g))
@@ -89,21 +89,21 @@ TrendRuns measure(int nodes, int repeats) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 
     TrendRuns out;
-    QImage image(g.Picture1->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(g.plotBox->size(), QImage::Format_ARGB32_Premultiplied);
     PaintCounter counter;
-    g.Picture1->installEventFilter(&counter);
-    const QVector<PlotBox::Curve> curves = g.Picture1->curves();
+    g.plotBox->installEventFilter(&counter);
+    const QVector<PlotBox::Curve> curves = g.plotBox->curves();
     for (int r = 0; r < repeats; ++r) {
         out.repaint.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i)
-                g.Picture1->render(&image);
+                g.plotBox->render(&image);
         }));
         out.redraw.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i) {
-                g.Picture1->Cls();
+                g.plotBox->Cls();
                 for (const PlotBox::Curve& c : curves)
-                    g.Picture1->addCurve(c.colour, c.points);
-                g.Picture1->render(&image);
+                    g.plotBox->addCurve(c.colour, c.points);
+                g.plotBox->render(&image);
             }
         }));
         counter.paints = 0;
@@ -117,7 +117,7 @@ TrendRuns measure(int nodes, int repeats) {
         }));
         out.passPaints += counter.paints;
     }
-    g.Picture1->removeEventFilter(&counter);
+    g.plotBox->removeEventFilter(&counter);
     Forms::unloadAll();
     test::settle();
     return out;

@@ -1,5 +1,5 @@
 #include "link/AccessCodeCommand.h"
-#include "link/frmSplash.h"
+#include "link/SplashWindow.h"
 #include "platform/Forms.h"
 #include "platform/GraphicalSession.h"
 
@@ -31,10 +31,10 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
-    QApplication::setWindowIcon(QIcon(zelk::frmSplash::Icon()));
+    QApplication::setWindowIcon(QIcon(zelk::SplashWindow::Icon()));
     // The program ends only where it decides to end, never because a last window went away.
     QApplication::setQuitOnLastWindowClosed(false);
-    zelk::Forms::get<zelk::frmSplash>().Show();
+    zelk::Forms::get<zelk::SplashWindow>().Show();
     const int result = QApplication::exec();
     zelk::Forms::unloadAll();
     return result;

@@ -4,9 +4,9 @@
 #include "console/AdvancedSettingsPage.h"
 
 #include "console/BatchPass.h"
+#include "console/ConsoleWindow.h"
 #include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
-#include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
@@ -158,25 +158,25 @@ constexpr int kAfterReadWaitMs = 500;
 constexpr int kWriteWaitMs = 200;
 constexpr int kPointKey = 46;
 
-AdvancedSettings::Entries EntriesOf(const frmMain& c) {
+AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c) {
     AdvancedSettings::Entries e;
-    e.gain1 = c.txtGain1->text();
-    e.gain2 = c.txtGain2->text();
-    e.floodSH = c.txtFloodCtrlSH->text();
-    e.sensitivity = c.txtSensitivity->text();
-    e.interval = c.txtCCInterval->text();
-    e.floodRoC = c.txtFloodRoC->text();
-    e.scheme = c.cboControlScheme->currentText();
-    if (c.OptCleanCycle[0]->isChecked())
+    e.gain1 = c.gain1Entry->text();
+    e.gain2 = c.gain2Entry->text();
+    e.floodSH = c.floodSuperheatEntry->text();
+    e.sensitivity = c.sensitivityEntry->text();
+    e.interval = c.intervalEntry->text();
+    e.floodRoC = c.floodRateEntry->text();
+    e.scheme = c.controlSchemeBox->currentText();
+    if (c.activeCleanOptions[0]->isChecked())
         e.cleanCycle = CleanCycleMode::MicroValveAndSpool;
-    else if (c.OptCleanCycle[1]->isChecked())
+    else if (c.activeCleanOptions[1]->isChecked())
         e.cleanCycle = CleanCycleMode::MicroValve;
     else
         e.cleanCycle = CleanCycleMode::Off;
-    e.passiveOn = c.OptPassiveCC[0]->isChecked();
+    e.passiveOn = c.passiveCleanOptions[0]->isChecked();
     // The toggle and the rate of change are written from their controls also while they are hidden.
-    e.pwmToggleOn = c.optPWMToggle[0]->isChecked();
-    e.extrasShown = !c.frmMoreAdvancedItems->isHidden();
+    e.pwmToggleOn = c.pwmToggleOptions[0]->isChecked();
+    e.extrasShown = !c.extrasFrame->isHidden();
     return e;
 }
 
@@ -184,7 +184,7 @@ AdvancedSettings::Entries EntriesOf(const frmMain& c) {
 
 using namespace AdvancedSettings;
 
-void frmMain::ReadAdvancedSettings(int deviceId) {
+void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     const int k = mod().nodeOfDeviceId(deviceId);
     m_advancedReadDeviceId = 0;
     // A device ID that is not a node of the table is no node selected: nothing is asked.
@@ -192,10 +192,10 @@ void frmMain::ReadAdvancedSettings(int deviceId) {
         return;
 
     setPollTimers(false, false);
-    tmrMessage.setEnabled(true);
-    cboUnits_Click();
-    lblUnit->show();
-    cboUnits->show();
+    pausedMarkerTimer.setEnabled(true);
+    onUnitsChosen();
+    unitsLabel->show();
+    unitsBox->show();
 
     // A fresh opening; whether it worked is for the request to find out.
     ClosePort();
@@ -204,86 +204,86 @@ void frmMain::ReadAdvancedSettings(int deviceId) {
 
     currentNode = static_cast<qint16>(k);
     Registers regs;
-    const int result = SMRX1.MbReadHoldingRegs(deviceId, AdvancedSettingsBlock.start,
-                                               AdvancedSettingsBlock.count, regs.words);
+    const int result = master.readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
+                                                   AdvancedSettingsBlock.count, regs.words);
     Timing::wait(kAfterReadWaitMs);
     if (result != ModbusMaster::NoError) {
-        lblProcessing->setText(kReadFailedText);
+        statusLine->setText(kReadFailedText);
         return;
     }
 
     const PageValues p = Decode(regs, C_to_F());
-    txtGain1->setText(p.gain1);
+    gain1Entry->setText(p.gain1);
     mod().gain1.set(k - 1, p.gain1);
-    txtGain2->setText(p.gain2);
+    gain2Entry->setText(p.gain2);
     mod().gain2.set(k - 1, p.gain2);
     mod().floodSH.set(k - 1, p.floodSH);
-    txtFloodCtrlSH->setText(p.floodBox);
+    floodSuperheatEntry->setText(p.floodBox);
 
     // Selecting the option raises its Click before the interval box is set.
     switch (p.cleanCycle) {
     case CleanCycleMode::Off:
-        OptCleanCycle[2]->setChecked(true);
-        txtCCInterval->setEnabled(false);
+        activeCleanOptions[2]->setChecked(true);
+        intervalEntry->setEnabled(false);
         break;
     case CleanCycleMode::MicroValveAndSpool:
-        OptCleanCycle[0]->setChecked(true);
-        txtCCInterval->setEnabled(true);
-        txtCCInterval->setText(p.interval);
+        activeCleanOptions[0]->setChecked(true);
+        intervalEntry->setEnabled(true);
+        intervalEntry->setText(p.interval);
         break;
     case CleanCycleMode::MicroValve:
-        OptCleanCycle[1]->setChecked(true);
-        txtCCInterval->setEnabled(true);
-        txtCCInterval->setText(p.interval);
+        activeCleanOptions[1]->setChecked(true);
+        intervalEntry->setEnabled(true);
+        intervalEntry->setText(p.interval);
         break;
     }
-    OptPassiveCC[p.passiveOn ? 0 : 1]->setChecked(true);
-    cboControlScheme->setEditText(p.scheme);
+    passiveCleanOptions[p.passiveOn ? 0 : 1]->setChecked(true);
+    controlSchemeBox->setEditText(p.scheme);
     mod().controlScheme.set(k - 1, p.scheme);
-    txtSensitivity->setText(p.sensitivity);
+    sensitivityEntry->setText(p.sensitivity);
     mod().sensitivity.set(k - 1, p.sensitivity);
-    optPWMToggle[p.pwmToggleOn ? 0 : 1]->setChecked(true);
-    txtFloodRoC->setText(p.floodRoC);
+    pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
+    floodRateEntry->setText(p.floodRoC);
 
     // A scheme letter can be typed only while the extra items are unlocked (the green button).
-    cboControlScheme->setEnabled(Look::backColour(*lblManufacturingTests) == Look::Green);
+    controlSchemeBox->setEnabled(Look::backColour(*diagnosticsButton) == Look::Green);
     m_advancedReadDeviceId = deviceId;
 }
 
-bool frmMain::advancedReadOfSelectedNode() {
-    const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+bool ConsoleWindow::advancedReadOfSelectedNode() {
+    const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
     if (deviceId != 0 && deviceId == m_advancedReadDeviceId)
         return true;
     showNotice(kReadFailedText, Look::Red);
     return false;
 }
 
-void frmMain::lblAdvSettingSet_Click() {
+void ConsoleWindow::onAdvancedSetClicked() {
     if (!advancedReadOfSelectedNode())
         return;
     HideRangeLabels();
     const RangeErrors errors = Validate(EntriesOf(*this), C_to_F());
     if (errors.gain1)
-        lblGain1Range->show();
+        gain1RangeLabel->show();
     if (errors.sensitivity)
-        lblSensitivityRange->show();
+        sensitivityRangeLabel->show();
     if (errors.gain2)
-        lblGain2Range->show();
+        gain2RangeLabel->show();
     if (errors.floodSH)
-        lblFloodCtrlRange->show();
+        floodSuperheatRangeLabel->show();
     if (errors.interval)
-        lblCCIntervalRange->show();
+        intervalRangeLabel->show();
     if (errors.floodRoC)
-        lblFloodRoCRange->show();
+        floodRateRangeLabel->show();
     if (HasRangeError())
         return;
     HideRangeLabels();
     WriteAdvancedSettings();
 }
 
-void frmMain::WriteAdvancedSettings() {
-    currentSlave = static_cast<qint16>(DeviceIdOfItemText(cboNodes->currentText()));
-    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentSlave));
+void ConsoleWindow::WriteAdvancedSettings() {
+    currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(nodeSelector->currentText()));
+    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
     const int k = currentNode;
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
     if (k == 0)
@@ -297,75 +297,75 @@ void frmMain::WriteAdvancedSettings() {
         return;
     }
 
-    if (!SMRX1.PortOpen())
+    if (!master.isOpen())
         OpenPort();
     Timing::wait(kWriteWaitMs);
     const bool firstDone =
-        SMRX1.MbPresetMultipleRegs(currentSlave, REG_GAIN1, 6, values->first) == ModbusMaster::NoError;
-    const QString firstError = SMRX1.LastErrorString();
+        master.writeMultipleRegisters(currentDeviceId, REG_GAIN1, 6, values->first) == ModbusMaster::NoError;
+    const QString firstError = master.lastErrorText();
     Timing::wait(kWriteWaitMs);
-    const bool secondDone = SMRX1.MbPresetMultipleRegs(currentSlave, REG_PASSIVE_CLEAN, 3, values->second) ==
-                            ModbusMaster::NoError;
+    const bool secondDone = master.writeMultipleRegisters(currentDeviceId, REG_PASSIVE_CLEAN, 3,
+                                                          values->second) == ModbusMaster::NoError;
     Timing::wait(kWriteWaitMs);
 
     // Both writes must have gone through: a refused first block is no success, whatever the second.
     if (firstDone && secondDone) {
-        lblProcessing->hide();
-        lblManufacturingTests->setEnabled(true);
+        statusLine->hide();
+        diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
         if (mod().deviceMode(k - 1) == SystemConfig::kControlModeText) {
-            mod().gain1.set(k - 1, txtGain1->text());
-            mod().gain2.set(k - 1, txtGain2->text());
-            const QString floodSH = FloodSHCacheText(txtFloodCtrlSH->text(), C_to_F());
+            mod().gain1.set(k - 1, gain1Entry->text());
+            mod().gain2.set(k - 1, gain2Entry->text());
+            const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), C_to_F());
             mod().floodSH.set(k - 1, floodSH);
             m_status.floodSHFText = FloodSHFText(floodSH);
-            mod().sensitivity.set(k - 1, txtSensitivity->text());
+            mod().sensitivity.set(k - 1, sensitivityEntry->text());
             mod().controlScheme.set(k - 1, ControlSchemeLetter(values->first[4]));
         }
-        SSTab1->setCurrentIndex(kStatusPage);
+        pages->setCurrentIndex(kStatusPage);
     } else {
-        lblProcessing->show();
-        lblProcessing->setText(secondDone ? firstError : SMRX1.LastErrorString());
+        statusLine->show();
+        statusLine->setText(secondDone ? firstError : master.lastErrorText());
     }
-    lblManufacturingTests->setEnabled(true);
+    diagnosticsButton->setEnabled(true);
 }
 
-bool frmMain::HasRangeError() const {
-    for (const QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
-                               lblCCIntervalRange, lblFloodRoCRange}) {
+bool ConsoleWindow::HasRangeError() const {
+    for (const QLabel* hint : {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel,
+                               floodSuperheatRangeLabel, intervalRangeLabel, floodRateRangeLabel}) {
         if (!hint->isHidden())
             return true;
     }
     return false;
 }
 
-void frmMain::HideRangeLabels() {
-    for (QLabel* hint : {lblGain1Range, lblGain2Range, lblSensitivityRange, lblFloodCtrlRange,
-                         lblCCIntervalRange, lblFloodRoCRange})
+void ConsoleWindow::HideRangeLabels() {
+    for (QLabel* hint : {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel, floodSuperheatRangeLabel,
+                         intervalRangeLabel, floodRateRangeLabel})
         hint->hide();
 }
 
-void frmMain::lblMISCExit_Click() {
-    SSTab1->setCurrentIndex(kStatusPage);
+void ConsoleWindow::onAdvancedExitClicked() {
+    pages->setCurrentIndex(kStatusPage);
 }
 
-void frmMain::OptCleanCycle_Click(int Index) {
-    if (Index < 0 || Index >= static_cast<int>(OptCleanCycle.size()))
+void ConsoleWindow::onActiveCleanClicked(int index) {
+    if (index < 0 || index >= static_cast<int>(activeCleanOptions.size()))
         return;
-    OptCleanCycle[static_cast<std::size_t>(Index)]->setChecked(true);
-    const bool active = Index != 2;
-    txtCCInterval->setVisible(active);
+    activeCleanOptions[static_cast<std::size_t>(index)]->setChecked(true);
+    const bool active = index != 2;
+    intervalEntry->setVisible(active);
     if (active)
-        txtCCInterval->setEnabled(true);
-    lblCleanMins->setVisible(active);
-    lblDuration_adv->setVisible(active);
+        intervalEntry->setEnabled(true);
+    intervalUnitLabel->setVisible(active);
+    intervalCaption->setVisible(active);
 }
 
-void frmMain::txtCCInterval_KeyPress(int& KeyAscii) {
+void ConsoleWindow::onIntervalKeyPress(int& keyAscii) {
     // The interval is whole minutes.
-    if (KeyAscii == kPointKey)
-        KeyAscii = 0;
+    if (keyAscii == kPointKey)
+        keyAscii = 0;
 }
 
 } // namespace zelk

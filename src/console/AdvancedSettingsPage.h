@@ -11,7 +11,7 @@
 
 // The console's Advanced Settings page without the window: what registers 35..44 mean on the page,
 // the checks of its entry boxes and the two blocks its "Set" writes. The requests themselves and the
-// controls belong to frmMain (AdvancedSettingsPage.cpp).
+// controls belong to ConsoleWindow (AdvancedSettingsPage.cpp).
 namespace zelk {
 
 namespace AdvancedSettings {

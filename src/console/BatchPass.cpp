@@ -76,7 +76,7 @@ void BatchPass::Tick(const WriteNode& writeNode, const Complete& complete) {
 
 // ---- The batch window ----
 
-BatchWindow::BatchWindow() : SMRX1(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {}
+BatchWindow::BatchWindow() : master(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {}
 
 BatchWindow::~BatchWindow() {
     ClosePort();
@@ -84,33 +84,33 @@ BatchWindow::~BatchWindow() {
 
 void BatchWindow::bind(const Parts& parts) {
     m_parts = parts;
-    connect(cboNodesList, &QListWidget::itemSelectionChanged, this, &BatchWindow::cboNodesList_Click);
-    connect(cmdSelectNodesOK, &QPushButton::clicked, this, &BatchWindow::cmdSelectNodesOK_Click);
-    connect(cboUnits, &QComboBox::activated, this, &BatchWindow::cboUnits_Click);
+    connect(nodeChooser, &QListWidget::itemSelectionChanged, this, &BatchWindow::onNodeChooserClicked);
+    connect(okButton, &QPushButton::clicked, this, &BatchWindow::onOkClicked);
+    connect(unitsBox, &QComboBox::activated, this, &BatchWindow::onUnitsChosen);
 }
 
-void BatchWindow::Form_Unload(bool& cancel) {
+void BatchWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_parts.timer->setEnabled(false);
     ClosePort();
 }
 
 void BatchWindow::LoadNodeList() {
-    LoadBatchNodeList(*cboNodesList);
-    cboNodesList->selectAll();
+    LoadBatchNodeList(*nodeChooser);
+    nodeChooser->selectAll();
 }
 
-void BatchWindow::cboNodesList_Click() {
+void BatchWindow::onNodeChooserClicked() {
     m_parts.setButton->setEnabled(false);
 }
 
-void BatchWindow::cmdSelectNodesOK_Click() {
+void BatchWindow::onOkClicked() {
     m_parts.setButton->setEnabled(true);
-    m_pass.choose(SelectedDeviceIds(*cboNodesList));
+    m_pass.choose(SelectedDeviceIds(*nodeChooser));
 }
 
-void BatchWindow::cboUnits_Click() {
-    const QString units = cboUnits->currentText();
+void BatchWindow::onUnitsChosen() {
+    const QString units = unitsBox->currentText();
     QLineEdit* entry = m_parts.superheatEntry;
     if (units != m_appliedUnitsText)
         entry->setText(Units::ConvertSuperheatEntry(entry->text(), units, m_appliedUnitsText));
@@ -148,8 +148,8 @@ int BatchWindow::NodeAtTick(qint16 deviceId) {
 }
 
 void BatchWindow::TakePort() {
-    if (!SMRX1.PortOpen())
-        zelk::OpenPort(SMRX1);
+    if (!master.isOpen())
+        zelk::OpenPort(master);
 }
 
 void BatchWindow::EndPass(const QString& doneText) {
@@ -164,8 +164,8 @@ void BatchWindow::ExitWindow() {
 }
 
 void BatchWindow::ClosePort() {
-    if (SMRX1.PortOpen())
-        SMRX1.setPortOpen(false);
+    if (master.isOpen())
+        master.setOpen(false);
 }
 
 } // namespace zelk

@@ -93,17 +93,17 @@ public:
     ~BatchWindow() override;
 
     // Node selection; the windows build these controls.
-    QGroupBox* frmChooseNodes = nullptr;
-    QComboBox* cboUnits = nullptr;
-    QListWidget* cboNodesList = nullptr;
-    QPushButton* cmdSelectNodesOK = nullptr;
+    QGroupBox* chooseNodesFrame = nullptr;
+    QComboBox* unitsBox = nullptr;
+    QListWidget* nodeChooser = nullptr;
+    QPushButton* okButton = nullptr;
 
-    ModbusMaster SMRX1;
+    ModbusMaster master;
 
     // Handlers, callable as the user's clicks.
-    void cboNodesList_Click();
-    void cmdSelectNodesOK_Click();
-    void cboUnits_Click();
+    void onNodeChooserClicked();
+    void onOkClicked();
+    void onUnitsChosen();
 
     // The pass and the units, for tests.
     int batchIndex() const { return m_pass.batchIndex(); }
@@ -127,7 +127,7 @@ protected:
     void bind(const Parts& parts);
 
     // Closing the window is the one way to end a pass early; it ends without the completion message.
-    void Form_Unload(bool& cancel) override;
+    void onUnload(bool& cancel) override;
 
     // The captions and factors of the units; the superheat box has been converted.
     virtual void ApplyUnits(const QString& unitsText) = 0;

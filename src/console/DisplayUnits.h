@@ -13,12 +13,12 @@ enum class UnitSystem { SI1, SI2, IMP };
 
 namespace Units {
 
-// The exact item texts of cboUnits. The ordinal sign in them (U+00BA) is not the degree sign.
+// The exact item texts of unitsBox. The ordinal sign in them (U+00BA) is not the degree sign.
 inline const QString kSI1Text = QStringLiteral("SI1- kPa, \u00BAC");
 inline const QString kSI2Text = QStringLiteral("SI2 - bar, \u00BAC");
 inline const QString kIMPText = QStringLiteral("IMP - psi, \u00BAF");
 
-// The items of cboUnits in list order.
+// The items of unitsBox in list order.
 QStringList ItemTexts();
 QString ItemText(UnitSystem units);
 // The unit system an item text names exactly; empty for any other text.
@@ -77,19 +77,19 @@ struct UnitsView {
     float kPa_bar_psi = static_cast<float>(1000.0 / 6894.0);
 
     // Console.
-    QString pressureUnit;       // lblPressureUnit(0)
-    QStringList degreeCaptions; // lblC_F(0..5)
-    QString shRangeHint;        // lblSHRange
-    QString floodRangeHint;     // lblFloodCtrlRange
+    QString pressureUnit;       // pressureUnitLabel(0)
+    QStringList degreeCaptions; // unitLabels(0..5)
+    QString shRangeHint;        // setPointRangeLabel
+    QString floodRangeHint;     // floodSuperheatRangeLabel
 
-    // Plot window.
-    QString plotTemperatureUnit;  // lblC_F(6)
-    QString plotSuperheatUnit;    // Label8
-    QString plotPressureUnit;     // Label6
-    QStringList superheatTicks;   // lblC_F(0..5), bottom up
-    QStringList temperatureTicks; // lblC_F(7..12), top down
-    QStringList pressureTicks;    // Label7(0..5), bottom up
-    QStringList pwmTicks;         // Label11(0..5), bottom up
+    // Trend window.
+    QString plotTemperatureUnit;  // superheatTempLabels(6)
+    QString plotSuperheatUnit;    // superheatUnitLabel
+    QString plotPressureUnit;     // pressureUnitLabel
+    QStringList superheatTicks;   // superheatTempLabels(0..5), bottom up
+    QStringList temperatureTicks; // superheatTempLabels(7..12), top down
+    QStringList pressureTicks;    // pressureTickLabels(0..5), bottom up
+    QStringList pwmTicks;         // pwmTickLabels(0..5), bottom up
 
     QString appliedUnitsText = Units::kIMPText;
 };
@@ -97,14 +97,14 @@ struct UnitsView {
 // The state after ApplyUnits(unitsText) with the given axis limits.
 UnitsView ApplyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits);
 
-// The single-node poll period chosen in cboStatusrefresh.
+// The single-node poll period chosen in refreshRateBox.
 struct RefreshChoice {
-    int intervalMs = 0;           // tmrStatusDisplay interval; 0 when the text holds no number
+    int intervalMs = 0;           // statusPollTimer interval; 0 when the text holds no number
     int seconds = 0;              // the new lastRefreshSeconds
     bool plotRefreshRate = false; // the plot window is asked to clear its histories
     bool resetTriggerCount = false;
 };
-// A Click on cboStatusrefresh with `text` while `lastRefreshSeconds` is in force. Choosing the period
+// A Click on refreshRateBox with `text` while `lastRefreshSeconds` is in force. Choosing the period
 // already in force clears a reset request the plot window has not yet taken.
 RefreshChoice RefreshClick(const QString& text, int lastRefreshSeconds);
 // The poll interval of a refresh text: its leading number of seconds, in whole milliseconds.

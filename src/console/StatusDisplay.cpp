@@ -57,42 +57,43 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, const
 
     StatusPageView view;
     StatusPage& p = view.page;
-    p.lblTargetPrss = s.controlStateText;
+    p.controlStateLabel = s.controlStateText;
 
     if (imperial) {
-        p.lblTargetSh = Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.targetSHText)), kOneDecimal);
-        p.lblMeasurePrus = Num::Format(s.pressurePsiText, kTwoDecimals);
-        p.lblCalSH = Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.calcSHText)), kTwoDecimals);
+        p.setPointLabel = Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.targetSHText)), kOneDecimal);
+        p.pressureLabel = Num::Format(s.pressurePsiText, kTwoDecimals);
+        p.calculatedSuperheatLabel =
+            Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.calcSHText)), kTwoDecimals);
     } else {
-        p.lblTargetSh = Num::Format(s.targetSHText, kOneDecimal);
+        p.setPointLabel = Num::Format(s.targetSHText, kOneDecimal);
         // kPa keeps one decimal; bar needs two to show anything between whole bars.
-        p.lblMeasurePrus = bar ? Num::Format(Units::BarOfKpa(Num::Val(s.pressureText)), kTwoDecimals)
-                               : Num::Format(s.pressureText, kOneDecimal);
-        p.lblCalSH = Num::Format(s.calcSHText, kTwoDecimals);
+        p.pressureLabel = bar ? Num::Format(Units::BarOfKpa(Num::Val(s.pressureText)), kTwoDecimals)
+                              : Num::Format(s.pressureText, kOneDecimal);
+        p.calculatedSuperheatLabel = Num::Format(s.calcSHText, kTwoDecimals);
     }
-    p.lblMsgTemp = temperature(s.evapTempText, imperial);
-    p.lblMsgSecondTemp = node.extTempPresent ? temperature(s.extTempText, imperial) : QStringLiteral("N/A");
+    p.evapTempLabel = temperature(s.evapTempText, imperial);
+    p.externalTempLabel = node.extTempPresent ? temperature(s.extTempText, imperial) : QStringLiteral("N/A");
 
-    p.lblValvecommand = s.pwmText;
-    p.lblSystemState = s.systemStateText;
-    p.lblAlarm = s.alarmText;
+    p.valvePwmLabel = s.pwmText;
+    p.systemStateLabel = s.systemStateText;
+    p.alarmLabel = s.alarmText;
 
-    p.lblRefrigerant = node.refrigerantName;
-    p.lblSupplyPower = node.powerSource;
-    p.txtSerialNum = node.serialNumber;
-    p.txtSoftware = node.firmwareVersion;
-    p.lblDeviceMode = node.deviceMode;
-    p.lblControlScheme = node.controlScheme;
+    p.refrigerantLabel = node.refrigerantName;
+    p.powerSourceLabel = node.powerSource;
+    p.serialNumberBox = node.serialNumber;
+    p.firmwareVersionBox = node.firmwareVersion;
+    p.deviceModeLabel = node.deviceMode;
+    p.controlSchemeLabel = node.controlScheme;
 
-    if (IsSensorMode(p.lblDeviceMode)) {
-        p.lblTargetSh = QStringLiteral("n/a");
-        p.lblControlScheme = QStringLiteral("n/a");
+    if (IsSensorMode(p.deviceModeLabel)) {
+        p.setPointLabel = QStringLiteral("n/a");
+        p.controlSchemeLabel = QStringLiteral("n/a");
         view.advancedPageAvailable = false;
     }
 
-    p.txtHardware = QStringLiteral("G1.3x");
-    p.lblBootloaderType = BootloaderKindText(node.bootloaderType);
-    p.lblComPortSettings = ComPortSettingsText(node.comType);
+    p.hardwareVersionBox = QStringLiteral("G1.3x");
+    p.bootloaderTypeLabel = BootloaderKindText(node.bootloaderType);
+    p.lineSettingsLabel = ComPortSettingsText(node.comType);
     return view;
 }
 

@@ -11,24 +11,24 @@ namespace zelk {
 
 // The eighteen value fields of the Status page, by the names of their controls.
 struct StatusPage {
-    QString lblTargetPrss;      // control state
-    QString lblMeasurePrus;     // gauge pressure
-    QString lblMsgTemp;         // evaporator temperature
-    QString lblCalSH;           // calculated superheat
-    QString lblValvecommand;    // valve PWM
-    QString lblSystemState;     // system state, screen wording
-    QString lblAlarm;           // long alarm text
-    QString lblRefrigerant;     // refrigerant
-    QString lblSupplyPower;     // power source
-    QString txtSerialNum;       // serial number
-    QString txtSoftware;        // firmware version
-    QString lblDeviceMode;      // device mode
-    QString txtHardware;        // hardware version
-    QString lblTargetSh;        // superheat set point
-    QString lblMsgSecondTemp;   // external temperature
-    QString lblBootloaderType;  // bootloader type
-    QString lblComPortSettings; // line settings, short form
-    QString lblControlScheme;   // control scheme
+    QString controlStateLabel;        // control state
+    QString pressureLabel;            // gauge pressure
+    QString evapTempLabel;            // evaporator temperature
+    QString calculatedSuperheatLabel; // calculated superheat
+    QString valvePwmLabel;            // valve PWM
+    QString systemStateLabel;         // system state, screen wording
+    QString alarmLabel;               // long alarm text
+    QString refrigerantLabel;         // refrigerant
+    QString powerSourceLabel;         // power source
+    QString serialNumberBox;          // serial number
+    QString firmwareVersionBox;       // firmware version
+    QString deviceModeLabel;          // device mode
+    QString hardwareVersionBox;       // hardware version
+    QString setPointLabel;            // superheat set point
+    QString externalTempLabel;        // external temperature
+    QString bootloaderTypeLabel;      // bootloader type
+    QString lineSettingsLabel;        // line settings, short form
+    QString controlSchemeLabel;       // control scheme
 
     bool operator==(const StatusPage&) const = default;
 };
@@ -54,7 +54,7 @@ struct StatusPageView {
     bool advancedPageAvailable = true; // a sensor has no advanced settings
 };
 
-// The page after a successful read of the selected node. `unitsText` is the text of cboUnits: the
+// The page after a successful read of the selected node. `unitsText` is the text of unitsBox: the
 // IMP and SI2 texts convert, any other text shows the metric values as decoded.
 StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
 

@@ -3,9 +3,9 @@
 
 #include "console/SystemConfigPage.h"
 
+#include "console/ConsoleWindow.h"
 #include "console/DisplayUnits.h"
 #include "console/NodeItemText.h"
-#include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
@@ -144,7 +144,7 @@ qint16 fitted(const std::optional<qint16>& value) {
 
 using namespace SystemConfig;
 
-void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
+void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
     const int deviceId = id ? *id : 0;
     const int k = mod().nodeOfDeviceId(deviceId);
@@ -156,10 +156,10 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
         return;
 
     setPollTimers(false, false);
-    tmrMessage.setEnabled(true);
+    pausedMarkerTimer.setEnabled(true);
     currentNode = static_cast<qint16>(k);
-    lblUnit->show();
-    cboUnits->show();
+    unitsLabel->show();
+    unitsBox->show();
 
     // Every configuration read starts on a freshly opened port.
     ClosePort();
@@ -169,13 +169,13 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
         return;
 
     // The units first, so the values below are shown in them.
-    cboUnits_Click();
+    onUnitsChosen();
 
     std::array<qint16, 4> regs{};
-    if (SMRX1.MbReadHoldingRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, regs) !=
+    if (master.readHoldingRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, regs) !=
         ModbusMaster::NoError) {
-        lblProcessing->setText(kReadFailedText);
-        Look::setForeColour(*lblProcessing, Look::Red);
+        statusLine->setText(kReadFailedText);
+        Look::setForeColour(*statusLine, Look::Red);
         return;
     }
     const qint16 mode = regs[0];
@@ -186,55 +186,55 @@ void frmMain::ReadSystemConfiguration(const QString& deviceIdText) {
     if (IsSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
         mod().deviceMode.set(k - 1, kSensorModeText);
-        lblManufacturingTests->setEnabled(false);
+        diagnosticsButton->setEnabled(false);
         mod().targetSH.set(k - 1, kNoSetPointText);
-        OptSHCMode[1]->setChecked(true);
+        deviceModeOptions[1]->setChecked(true);
         setPageAvailable(kAdvancedPage, false);
-        txtCFSuperheat->setEnabled(false);
+        setPointEntry->setEnabled(false);
         std::array<qint16, 1> pwm{};
-        if (SMRX1.MbReadHoldingRegs(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
-            lblProcessing->show();
-            lblProcessing->setText(kValvePwmReadFailedText);
+        if (master.readHoldingRegisters(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
+            statusLine->show();
+            statusLine->setText(kValvePwmReadFailedText);
             // The valve command box still holds what an earlier read put there.
             m_configReadFailure = kValvePwmReadFailedText;
             return;
         }
-        txtValveCommand->setEnabled(true);
-        txtValveCommand->setText(ValveCommandBoxText(pwm[0]));
+        valveCommandEntry->setEnabled(true);
+        valveCommandEntry->setText(ValveCommandBoxText(pwm[0]));
     } else {
         mod().deviceMode.set(k - 1, kControlModeText);
-        OptSHCMode[0]->setChecked(true);
+        deviceModeOptions[0]->setChecked(true);
         setPageAvailable(kAdvancedPage, true);
-        lblManufacturingTests->setEnabled(true);
+        diagnosticsButton->setEnabled(true);
         mod().targetSH.set(k - 1, TargetSHOfRegister(setPoint));
-        txtCFSuperheat->setEnabled(true);
-        txtCFSuperheat->setText(SetPointBoxText(setPoint, C_to_F()));
-        txtValveCommand->setEnabled(false);
+        setPointEntry->setEnabled(true);
+        setPointEntry->setText(SetPointBoxText(setPoint, C_to_F()));
+        valveCommandEntry->setEnabled(false);
     }
 
     ShowRefrigerant(refrigerant);
     if (k <= m_frequencyText.size())
         m_frequencyText[k - 1] = QString::number(frequency);
-    txtModeFrequency->setText(QString::number(frequency));
+    frequencyEntry->setText(QString::number(frequency));
     m_configReadDeviceId = deviceId;
 }
 
-bool frmMain::configurationReadOfSelectedNode() {
-    const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+bool ConsoleWindow::configurationReadOfSelectedNode() {
+    const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
     if (deviceId != 0 && deviceId == m_configReadDeviceId)
         return true;
     showNotice(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure, Look::Red);
     return false;
 }
 
-void frmMain::ShowRefrigerant(qint16 number) {
+void ConsoleWindow::ShowRefrigerant(qint16 number) {
     const std::optional<QString> name = RefrigerantName(number);
     if (!name)
         return;
     mod().refrigerantName.set(currentNode - 1, *name);
     // By caption: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
-    for (QRadioButton* option : OptRefrigerant) {
+    for (QRadioButton* option : refrigerantOptions) {
         if (option->text() == *name) {
             option->setChecked(true);
             return;
@@ -242,82 +242,82 @@ void frmMain::ShowRefrigerant(qint16 number) {
     }
 }
 
-void frmMain::lblConfigSet_Click() {
+void ConsoleWindow::onConfigSetClicked() {
     if (!configurationReadOfSelectedNode())
         return;
     try {
-        const bool imperial = cboUnits->currentText() == Units::kIMPText;
-        const bool sensor = !OptSHCMode[0]->isChecked();
+        const bool imperial = unitsBox->currentText() == Units::kIMPText;
+        const bool sensor = !deviceModeOptions[0]->isChecked();
         if (!sensor) {
-            if (SetPointRefused(txtCFSuperheat->text(), imperial)) {
-                lblSHRange->show();
+            if (SetPointRefused(setPointEntry->text(), imperial)) {
+                setPointRangeLabel->show();
                 return;
             }
-            lblSHRange->hide();
+            setPointRangeLabel->hide();
         } else {
-            if (ValveCommandRefused(txtValveCommand->text())) {
-                lblValveCmdBValidate->show();
+            if (ValveCommandRefused(valveCommandEntry->text())) {
+                valveCommandRangeLabel->show();
                 return;
             }
-            lblValveCmdBValidate->hide();
+            valveCommandRangeLabel->hide();
         }
 
         // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
-        const int deviceId = DeviceIdOfItemText(cboNodes->currentText());
+        const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
         if (mod().nodeOfDeviceId(deviceId) == 0)
             return;
 
         qint16 refrigerant = 0;
-        for (QRadioButton* option : OptRefrigerant) {
+        for (QRadioButton* option : refrigerantOptions) {
             if (option->isChecked()) {
                 refrigerant = RefrigerantNumber(option->text());
                 break;
             }
         }
 
-        if (!SMRX1.PortOpen())
+        if (!master.isOpen())
             OpenPort();
         Timing::wait(kWriteWaitMs);
 
         // A sensor keeps the fixed set point; what its set point box holds is not written.
         const qint16 setPoint =
-            sensor ? qint16(SensorModeSetpoint) : fitted(SetPointRegister(txtCFSuperheat->text(), imperial));
+            sensor ? qint16(SensorModeSetpoint) : fitted(SetPointRegister(setPointEntry->text(), imperial));
         const qint16 valveCommand =
-            sensor ? fitted(ValveCommandRegister(txtValveCommand->text())) : qint16(0);
+            sensor ? fitted(ValveCommandRegister(valveCommandEntry->text())) : qint16(0);
 
         const std::array<qint16, 4> block{DeviceModeRegister(sensor), refrigerant, qint16(FixedPwmFrequency),
                                           setPoint};
-        if (SMRX1.MbPresetMultipleRegs(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, block) !=
-            ModbusMaster::NoError) {
-            lblProcessing->show();
-            lblProcessing->setText(SMRX1.LastErrorString());
+        if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
+                                          block) != ModbusMaster::NoError) {
+            statusLine->show();
+            statusLine->setText(master.lastErrorText());
             return;
         }
 
         bool succeeded = true;
         if (sensor) {
-            succeeded =
-                SMRX1.MbPresetSingleReg(deviceId, REG_VALVE_COMMAND, valveCommand) == ModbusMaster::NoError;
+            succeeded = master.writeSingleRegister(deviceId, REG_VALVE_COMMAND, valveCommand) ==
+                        ModbusMaster::NoError;
             Timing::wait(kWriteWaitMs);
         }
         if (succeeded) {
-            lblProcessing->hide();
+            statusLine->hide();
             Prompts::message(kValueSetText, kValueSetTitle, Prompts::Buttons::Ok, Prompts::Icon::Information);
         }
         UpdateBasicCache();
-        SSTab1->setCurrentIndex(kStatusPage);
+        pages->setCurrentIndex(kStatusPage);
     } catch (const std::exception& error) {
         Prompts::message(System10ErrorText(error));
     }
 }
 
-void frmMain::UpdateBasicCache() {
+void ConsoleWindow::UpdateBasicCache() {
     const int k = currentNode;
     // The Status page's handling runs here, before the caches change.
     setPageAvailable(kStatusPage, true);
-    SSTab1->setCurrentIndex(kStatusPage);
+    pages->setCurrentIndex(kStatusPage);
 
-    for (QRadioButton* option : OptRefrigerant) {
+    for (QRadioButton* option : refrigerantOptions) {
         if (option->isChecked()) {
             mod().refrigerantName.set(k - 1, option->text());
             break;
@@ -325,67 +325,67 @@ void frmMain::UpdateBasicCache() {
     }
     // The frequency last read, not the fixed one just written.
     if (k >= 1 && k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = txtModeFrequency->text();
+        m_frequencyText[k - 1] = frequencyEntry->text();
 
     const bool single = mod().nodeCount == 1;
-    if (OptSHCMode[0]->isChecked()) {
+    if (deviceModeOptions[0]->isChecked()) {
         mod().deviceMode.set(k - 1, kControlModeText);
-        mod().targetSH.set(k - 1, TargetSHCacheText(txtCFSuperheat->text(), C_to_F()));
+        mod().targetSH.set(k - 1, TargetSHCacheText(setPointEntry->text(), C_to_F()));
         m_status.targetSHText = mod().targetSH(k - 1);
-        lblStatusRefresh->setVisible(single);
-        cboStatusrefresh->setVisible(single);
+        refreshRateLabel->setVisible(single);
+        refreshRateBox->setVisible(single);
         setPageAvailable(kAdvancedPage, true);
-        lblManufacturingTests->setEnabled(true);
+        diagnosticsButton->setEnabled(true);
     } else {
         mod().deviceMode.set(k - 1, kSensorModeText);
         mod().targetSH.set(k - 1, kNoSetPointText);
         m_status.targetSHText = kNoSetPointText;
-        lblStatusRefresh->setVisible(single);
-        cboStatusrefresh->setVisible(single);
+        refreshRateLabel->setVisible(single);
+        refreshRateBox->setVisible(single);
         setPageAvailable(kAdvancedPage, false);
         // A sensor has no advanced settings: the extra items lock again.
-        lblManufacturingTests->setEnabled(false);
-        Look::setBackColour(*lblManufacturingTests, Look::SystemButtonFace);
-        frmMoreAdvancedItems->hide();
-        cboControlScheme->setEnabled(false);
+        diagnosticsButton->setEnabled(false);
+        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        extrasFrame->hide();
+        controlSchemeBox->setEnabled(false);
     }
 }
 
-void frmMain::lblConfgExit_Click() {
+void ConsoleWindow::onConfigExitClicked() {
     setPageAvailable(kStatusPage, true);
-    SSTab1->setCurrentIndex(kStatusPage);
+    pages->setCurrentIndex(kStatusPage);
 }
 
-void frmMain::OptSHCMode_Click(int Index) {
-    if (Index < 0 || Index >= static_cast<int>(OptSHCMode.size()))
+void ConsoleWindow::onDeviceModeClicked(int index) {
+    if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
-    const int k = NodeOfItemText(cboNodes->currentText());
-    if (mod().deviceMode(k - 1) == kControlModeText && Index != 0) {
+    const int k = NodeOfItemText(nodeSelector->currentText());
+    if (mod().deviceMode(k - 1) == kControlModeText && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);
         if (answer == Prompts::Answer::Yes) {
-            OptSHCMode[1]->setChecked(true);
-            txtValveCommand->setEnabled(true);
-            txtValveCommand->setText(QStringLiteral("5"));
-            txtCFSuperheat->setEnabled(false);
+            deviceModeOptions[1]->setChecked(true);
+            valveCommandEntry->setEnabled(true);
+            valveCommandEntry->setText(QStringLiteral("5"));
+            setPointEntry->setEnabled(false);
             // The operator leaves the page through "Set" or "Exit", or by choosing control again.
             setPageAvailable(kStatusPage, false);
             setPageAvailable(kAdvancedPage, false);
         } else {
             // Its own Click makes the page as it was.
-            OptSHCMode[0]->setChecked(true);
+            deviceModeOptions[0]->setChecked(true);
         }
         return;
     }
     setPageAvailable(kStatusPage, true);
-    OptSHCMode[static_cast<std::size_t>(Index)]->setChecked(true);
-    txtValveCommand->setEnabled(Index != 0);
-    txtCFSuperheat->setEnabled(Index == 0);
+    deviceModeOptions[static_cast<std::size_t>(index)]->setChecked(true);
+    valveCommandEntry->setEnabled(index != 0);
+    setPointEntry->setEnabled(index == 0);
 }
 
-void frmMain::OptRefrigerant_Click(int Index) {
-    if (Index >= 0 && Index < static_cast<int>(OptRefrigerant.size()))
-        OptRefrigerant[static_cast<std::size_t>(Index)]->setChecked(true);
+void ConsoleWindow::onRefrigerantClicked(int index) {
+    if (index >= 0 && index < static_cast<int>(refrigerantOptions.size()))
+        refrigerantOptions[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
 } // namespace zelk

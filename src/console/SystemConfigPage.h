@@ -6,7 +6,7 @@
 
 // The console's System Configuration page without the window: what the basic settings registers
 // 31..34 (and 6 and 41 of a sensor) mean on the page, the checks of its two entry boxes and the values
-// its "Set" writes. The requests themselves and the controls belong to frmMain (SystemConfigPage.cpp).
+// its "Set" writes. The requests themselves and the controls belong to ConsoleWindow (SystemConfigPage.cpp).
 namespace zelk::SystemConfig {
 
 inline const QString kReadFailedText = QStringLiteral("Can't get system configuration information!");

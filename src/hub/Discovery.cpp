@@ -110,7 +110,7 @@ bool Discovery::Tick() {
 }
 
 bool Discovery::portReady() {
-    if (m_master.PortOpen())
+    if (m_master.isOpen())
         return true;
     const bool ok = m_hooks.openPort && m_hooks.openPort();
     if (!ok)
@@ -124,10 +124,10 @@ bool Discovery::ProbeDevice(int deviceId) {
     // Either kind code alone identifies a controller; both reads are always sent.
     std::array<qint16, 1> code{};
     const bool codeMatches =
-        m_master.MbReadHoldingRegs(deviceId, REG_PRODUCT_CODE, 1, code) == 0 && code[0] == ProductCode;
+        m_master.readHoldingRegisters(deviceId, REG_PRODUCT_CODE, 1, code) == 0 && code[0] == ProductCode;
     std::array<qint16, 1> signature{};
     const bool signatureMatches =
-        m_master.MbReadHoldingRegs(deviceId, REG_PRODUCT_SIGNATURE, 1, signature) == 0 &&
+        m_master.readHoldingRegisters(deviceId, REG_PRODUCT_SIGNATURE, 1, signature) == 0 &&
         signature[0] == ProductSignature;
     return codeMatches || signatureMatches;
 }
@@ -136,7 +136,7 @@ QString Discovery::ReadSerialNumber(int deviceId) {
     if (!portReady())
         return QString();
     std::array<qint16, 3> words{};
-    if (m_master.MbReadHoldingRegs(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) != 0)
+    if (m_master.readHoldingRegisters(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) != 0)
         return QString();
     return FormatSerialNumber(words[0], words[1], words[2]);
 }

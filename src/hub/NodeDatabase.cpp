@@ -58,11 +58,11 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     CommunicationModule& m = mod();
     int position = 0;
     for (const NodeRecord& r : records) {
-        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.slaveId), r.manId, r.remarks});
-        m.manId.set(position, r.manId);
+        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.slaveId), r.serial, r.remarks});
+        m.serialOfNode.set(position, r.serial);
         ++position;
-        m.nodeOfAddress.set(r.slaveId, static_cast<qint16>(r.nodeId));
-        m.slaveAddr.set(r.nodeId, static_cast<qint16>(r.slaveId));
+        m.nodeByDeviceId.set(r.slaveId, static_cast<qint16>(r.nodeId));
+        m.deviceIdByNode.set(r.nodeId, static_cast<qint16>(r.slaveId));
     }
     m.nodeCount = static_cast<qint16>(position);
     list.setCurrentRow(-1);
@@ -89,7 +89,7 @@ QList<NodeRecord> recordsFromRows(const QList<NetworkListFields>& rows) {
         if (!id)
             continue;
         NodeRecord r;
-        r.manId = fields.serial.trimmed();
+        r.serial = fields.serial.trimmed();
         r.slaveId = *id;
         r.nodeId = static_cast<int>(out.size()) + 1;
         r.remarks = fields.remark.trimmed();
@@ -237,7 +237,7 @@ std::optional<QList<NodeRecord>> NodeDatabase::records() {
         r.id = q.value(0).toLongLong();
         r.nodeId = q.value(1).toInt();
         r.slaveId = q.value(2).toInt();
-        r.manId = q.value(3).toString();
+        r.serial = q.value(3).toString();
         r.remarks = q.value(4).toString();
         out.append(r);
     }
@@ -258,7 +258,7 @@ bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records, bool emptyConf
         ok = ok && q.exec(kDeleteNodes) && q.prepare(kInsertNode);
         for (qsizetype i = 0; ok && i < records.size(); ++i) {
             const NodeRecord& r = records.at(i);
-            q.addBindValue(r.manId);
+            q.addBindValue(r.serial);
             q.addBindValue(r.slaveId);
             q.addBindValue(r.nodeId);
             q.addBindValue(r.remarks);
@@ -280,7 +280,7 @@ bool NodeDatabase::appendNode(const NodeRecord& record) {
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (q.prepare(kInsertNode)) {
-        q.addBindValue(record.manId);
+        q.addBindValue(record.serial);
         q.addBindValue(record.slaveId);
         q.addBindValue(record.nodeId);
         q.addBindValue(record.remarks);
@@ -307,7 +307,7 @@ bool NodeDatabase::clearAll() {
 }
 
 QString NetworkListRow(const NodeRecord& record) {
-    return DeviceIdText(record.slaveId) + QString(17, u' ') + record.manId + QString(23, u' ') +
+    return DeviceIdText(record.slaveId) + QString(17, u' ') + record.serial + QString(23, u' ') +
            record.remarks;
 }
 
@@ -406,7 +406,7 @@ DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId
     QList<int> elsewhere;
     for (const NodeRecord& r : records) {
         const bool idMatches = r.slaveId == deviceId;
-        const bool serialMatches = !serial.isEmpty() && r.manId == serial;
+        const bool serialMatches = !serial.isEmpty() && r.serial == serial;
         if (idMatches && serialMatches)
             identical = true;
         else if (idMatches)
@@ -451,7 +451,7 @@ bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QS
         return false;
     }
     NodeRecord r;
-    r.manId = serial;
+    r.serial = serial;
     r.slaveId = deviceId;
     r.nodeId = mod().nodeCount + 1;
     r.remarks = remark;

@@ -14,7 +14,7 @@ struct NodeRecord {
     qint64 id = 0;   // fld_id: given by the database, rising in insertion order
     int nodeId = 0;  // fld_nodeid: node number 1..n
     int slaveId = 0; // fld_slaveid: the controller's device ID
-    QString manId;   // fld_manid: its serial number text
+    QString serial;  // fld_manid: its serial number text
     QString remarks; // fld_remarks; a Null remark reads as empty
 };
 
@@ -88,8 +88,8 @@ QString RemarkText(const QString& text);
 void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
 // Adds an unticked row standing for the fields its text shows (ReadNetworkListRow).
 void AddNetworkListRow(QListWidget& list, const QString& row);
-// Appends a row per record to the list (which callers empty first) and fills nodeCount, manId,
-// nodeOfAddress and slaveAddr. Entries of IDs no longer listed keep their values.
+// Appends a row per record to the list (which callers empty first) and fills nodeCount, serialOfNode,
+// nodeByDeviceId and deviceIdByNode. Entries of IDs no longer listed keep their values.
 void LoadNodeList(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored

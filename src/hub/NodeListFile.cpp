@@ -106,7 +106,7 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
         }
         NodeRecord r;
         r.slaveId = id;
-        r.manId = serial;
+        r.serial = serial;
         accepted.append(r);
         result.rows.append(fields);
     }

@@ -42,7 +42,7 @@ void Survey::Start() {
     if (m_hooks.setBusy)
         m_hooks.setBusy(true);
     ResetSurveyValues();
-    DB_FW_match = true;
+    allSerialsMatch = true;
     surveyNode = 1;
     logFileName = AppPaths::file(SurveyLogFile::FileName(m_clock()));
     // Only this survey's writes decide whether the line settings are saved at its end.
@@ -50,7 +50,7 @@ void Survey::Start() {
     m_refused.clear();
     m_logErrorReported = false;
     if (m_hooks.showStatus)
-        m_hooks.showStatus(retrievingText(mod().slaveAddr(1)));
+        m_hooks.showStatus(retrievingText(mod().deviceIdByNode(1)));
     // Two starts within one second give the same name; the log then starts afresh, header only,
     // rather than going on under the first start's name.
     if (!TextFile::writeLines(logFileName, {SurveyLogFile::Header()}))
@@ -72,7 +72,7 @@ bool Survey::Tick() {
     }
     const int node = surveyNode;
     if (m_hooks.showStatus)
-        m_hooks.showStatus(retrievingText(mod().slaveAddr(node)));
+        m_hooks.showStatus(retrievingText(mod().deviceIdByNode(node)));
     ApplyCommTypeToNode(node);
     if (!ReadNodeIdentity(node))
         return false;
@@ -105,19 +105,19 @@ void Survey::ResetSurveyValues() {
 }
 
 bool Survey::portReady() {
-    if (m_master.PortOpen())
+    if (m_master.isOpen())
         return true;
     return m_hooks.openPort && m_hooks.openPort();
 }
 
 void Survey::closePort() {
-    if (m_master.PortOpen())
-        m_master.setPortOpen(false);
+    if (m_master.isOpen())
+        m_master.setOpen(false);
 }
 
 void Survey::ApplyCommTypeToNode(int node) {
     Timing::wait(kBeforeLineSettingsMs);
-    const int id = mod().slaveAddr(node);
+    const int id = mod().deviceIdByNode(node);
     // The port may still be open at the settings of the last node's identity read; each write goes
     // out at the settings in force, or every second controller would miss it after a change.
     closePort();
@@ -126,12 +126,12 @@ void Survey::ApplyCommTypeToNode(int node) {
         const qint16 type = mod().fwComType;
         // Register 83 takes only the four known types; any other value is never sent.
         if (IsComSettingsType(type)) {
-            if (m_master.MbPresetSingleReg(id, REG_FW_COM_SETTINGS_TYPE, type) == 0) {
+            if (m_master.writeSingleRegister(id, REG_FW_COM_SETTINGS_TYPE, type) == 0) {
                 mod().SetComSettingsByIndex(type);
                 // The read-back goes out at the old settings and may well fail; the written type
                 // then stands.
                 std::array<qint16, 1> readBack{type};
-                m_master.MbReadHoldingRegs(id, REG_FW_COM_SETTINGS_TYPE, 1, readBack);
+                m_master.readHoldingRegisters(id, REG_FW_COM_SETTINGS_TYPE, 1, readBack);
                 mod().comType.set(node - 1, readBack[0]);
                 mod().fwComTypeWritten = true;
                 accepted = true;
@@ -154,10 +154,10 @@ void Survey::ApplyCommTypeToNode(int node) {
 bool Survey::ReadNodeIdentity(int node) {
     if (!portReady())
         return true;
-    const int id = mod().slaveAddr(node);
+    const int id = mod().deviceIdByNode(node);
     const int index = node - 1;
     std::array<qint16, IdentityBlock.count> regs{};
-    if (m_master.MbReadHoldingRegs(id, IdentityBlock.start, IdentityBlock.count, regs) != 0) {
+    if (m_master.readHoldingRegisters(id, IdentityBlock.start, IdentityBlock.count, regs) != 0) {
         ResetSurveyValues();
         return true;
     }
@@ -189,7 +189,7 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
         corrected = plain;
     if (corrected == 0)
         return true;
-    if (m_master.MbPresetSingleReg(mod().slaveAddr(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
+    if (m_master.writeSingleRegister(mod().deviceIdByNode(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
         mod().bootloaderType.set(node - 1, corrected);
         return true;
     }
@@ -205,11 +205,11 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
 void Survey::ReadSurveyData(int node) {
     // This read is sent whatever the opening reported; a closed port makes it fail.
     portReady();
-    const int id = mod().slaveAddr(node);
+    const int id = mod().deviceIdByNode(node);
     const int index = node - 1;
 
     std::array<qint16, SurveyStatusBlock.count> status{};
-    if (m_master.MbReadHoldingRegs(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) != 0) {
+    if (m_master.readHoldingRegisters(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) != 0) {
         ResetSurveyValues();
         return;
     }
@@ -220,7 +220,7 @@ void Survey::ReadSurveyData(int node) {
 
     std::array<qint16, BasicSettingsBlock.count> basic{};
     const bool basicRead =
-        m_master.MbReadHoldingRegs(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) == 0;
+        m_master.readHoldingRegisters(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) == 0;
     if (basicRead) {
         const qint16 mode = basic[REG_DEVICE_MODE - BasicSettingsBlock.start];
         const QString target = Num::Plain(basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0);
@@ -232,7 +232,8 @@ void Survey::ReadSurveyData(int node) {
     }
 
     std::array<qint16, SurveyAdvancedBlock.count> advanced{};
-    if (m_master.MbReadHoldingRegs(id, SurveyAdvancedBlock.start, SurveyAdvancedBlock.count, advanced) == 0) {
+    if (m_master.readHoldingRegisters(id, SurveyAdvancedBlock.start, SurveyAdvancedBlock.count, advanced) ==
+        0) {
         const auto at = [&advanced](int reg) {
             return advanced[static_cast<std::size_t>(reg - SurveyAdvancedBlock.start)];
         };
@@ -260,10 +261,10 @@ void Survey::AppendSurveyLog(const QString& fileName) {
     if (!TextFile::exists(fileName)) {
         line = SurveyLogFile::Header();
     } else {
-        const QString databaseSerial = mod().manId(surveyNode - 1);
-        line = SurveyLogFile::Line(mod().slaveAddr(surveyNode), databaseSerial, record);
+        const QString databaseSerial = mod().serialOfNode(surveyNode - 1);
+        line = SurveyLogFile::Line(mod().deviceIdByNode(surveyNode), databaseSerial, record);
         if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
-            DB_FW_match = false;
+            allSerialsMatch = false;
     }
     if (!TextFile::appendLines(fileName, {line}))
         reportLogError(fileName);
@@ -292,7 +293,7 @@ void Survey::EndSurvey() {
         return;
     }
     if (m_hooks.showViewer)
-        m_hooks.showViewer(logFileName, DB_FW_match);
+        m_hooks.showViewer(logFileName, allSerialsMatch);
 }
 
 void Survey::SaveLineSettings() {

@@ -60,7 +60,7 @@ public:
     // Full path of the current survey log, and whether every serial of this survey matched the
     // database; the hub hands both to the viewer.
     QString logFileName;
-    bool DB_FW_match = true;
+    bool allSerialsMatch = true;
     // The node number the next tick handles.
     qint16 surveyNode = 1;
     // What the survey learned about the node in hand.

@@ -18,7 +18,7 @@ CommunicationModule& mod() {
 int CommunicationModule::deviceIdOfNode(int node) const {
     if (node < 1 || node > nodeCount)
         return 0;
-    const int id = slaveAddr(node);
+    const int id = deviceIdByNode(node);
     return isDeviceId(id) ? id : 0;
 }
 
@@ -27,7 +27,7 @@ int CommunicationModule::nodeOfDeviceId(int deviceId) const {
         return 0;
     // The table keeps entries of IDs that have left the list; only a node that still has this ID
     // counts, so a stale entry can never direct a request to another controller.
-    const int node = nodeOfAddress(deviceId);
+    const int node = nodeByDeviceId(deviceId);
     return deviceIdOfNode(node) == deviceId ? node : 0;
 }
 

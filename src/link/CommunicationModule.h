@@ -11,12 +11,12 @@ namespace zelk {
 // table, the per-node cache, the console-to-plot link, the line settings in force and the texts
 // handed from one window to another. Everything runs on the user-interface thread.
 struct CommunicationModule {
-    // Node table. nodeOfAddress is indexed by device ID, slaveAddr by node number (1..nodeCount),
-    // manId by record position (0..nodeCount-1).
+    // Node table. nodeByDeviceId is indexed by device ID, deviceIdByNode by node number (1..nodeCount),
+    // serialOfNode by record position (0..nodeCount-1).
     qint16 nodeCount = 0;
-    NodeArray<qint16> nodeOfAddress;
-    NodeArray<qint16> slaveAddr;
-    NodeArray<QString> manId;
+    NodeArray<qint16> nodeByDeviceId;
+    NodeArray<qint16> deviceIdByNode;
+    NodeArray<QString> serialOfNode;
 
     // Per-node cache, indexed by node number - 1.
     NodeArray<QString> firmwareVersion;
@@ -52,14 +52,14 @@ struct CommunicationModule {
     bool fwComTypeWritten = false;
 
     // The COM port number typed in the port window (1..16); it outlives that window.
-    qint16 portnum = 0;
+    qint16 comPortNumber = 0;
     QString selectedNodeText;
     QString guiVersion;
 
     // Device ID of node k, or 0 (no node) when k is outside 1..nodeCount or its ID is not one of
     // the line's 1..247.
     int deviceIdOfNode(int node) const;
-    // Node number of a device ID, or 0 when no node of the table has that ID (an entry of nodeOfAddress
+    // Node number of a device ID, or 0 when no node of the table has that ID (an entry of nodeByDeviceId
     // left from an earlier list does not count).
     int nodeOfDeviceId(int deviceId) const;
 

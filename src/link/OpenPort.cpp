@@ -33,15 +33,15 @@ QString PortNotAvailableText(int portNumber) {
 }
 
 bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
-    master.setCommPort(mod().portnum);
-    master.setSettings(profile.fixedSettings.isEmpty() ? mod().comSettings : profile.fixedSettings);
+    master.setComPort(mod().comPortNumber);
+    master.setLineSettings(profile.fixedSettings.isEmpty() ? mod().comSettings : profile.fixedSettings);
     // A settings string the master refuses leaves the old one in force; the opening still decides.
-    master.setPortOpen(true);
-    if (master.LastErrorNumber() == 0)
+    master.setOpen(true);
+    if (master.lastErrorCode() == 0)
         return true;
     const QString text = profile.report == PortFailureReport::NotAvailable
-                             ? PortNotAvailableText(mod().portnum)
-                             : master.LastErrorString();
+                             ? PortNotAvailableText(mod().comPortNumber)
+                             : master.lastErrorText();
     Prompts::message(text);
     return false;
 }

@@ -8,8 +8,8 @@ class ModbusMaster;
 
 // How a window reports a port that cannot be opened.
 enum class PortFailureReport {
-    NotAvailable,    // "COM" & portnum & " is not available."
-    LastErrorString, // the master's LastErrorString
+    NotAvailable,    // "COM" & comPortNumber & " is not available."
+    MasterErrorText, // the master's lastErrorText
 };
 
 // What differs between the windows' openings: the settings string and the report. The time-outs

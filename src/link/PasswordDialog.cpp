@@ -15,27 +15,27 @@ PasswordDialog::PasswordDialog(const QString& name) {
     setWindowTitle(WindowCaption());
     setClientTwips(5790, 2500);
 
-    lblPassword = new QLabel(QStringLiteral("Password"), this);
-    lblPassword->setFont(Look::font(QStringLiteral("Arial"), 10, true));
-    lblPassword->setGeometry(Look::rect(360, 480, 1455, 375));
+    passwordLabel = new QLabel(QStringLiteral("Password"), this);
+    passwordLabel->setFont(Look::font(QStringLiteral("Arial"), 10, true));
+    passwordLabel->setGeometry(Look::rect(360, 480, 1455, 375));
 
-    txtManufacturerPW = new QLineEdit(this);
-    MaskEntry(*txtManufacturerPW);
-    txtManufacturerPW->setFont(Look::font(QStringLiteral("Arial"), 12, true));
-    txtManufacturerPW->setGeometry(Look::rect(1920, 420, 3375, 435));
+    codeEntry = new QLineEdit(this);
+    MaskEntry(*codeEntry);
+    codeEntry->setFont(Look::font(QStringLiteral("Arial"), 12, true));
+    codeEntry->setGeometry(Look::rect(1920, 420, 3375, 435));
 
     const QFont buttons = Look::font(QStringLiteral("Arial"), 9.5, true);
-    btnPWset = new QPushButton(QStringLiteral("Set"), this);
-    btnPWset->setFont(buttons);
-    btnPWset->setGeometry(Look::rect(1200, 1440, 1455, 495));
-    btnPWCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnPWCancel->setFont(buttons);
-    btnPWCancel->setGeometry(Look::rect(3240, 1440, 1455, 495));
+    setButton = new QPushButton(QStringLiteral("Set"), this);
+    setButton->setFont(buttons);
+    setButton->setGeometry(Look::rect(1200, 1440, 1455, 495));
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setFont(buttons);
+    cancelButton->setGeometry(Look::rect(3240, 1440, 1455, 495));
 
-    connect(btnPWset, &QPushButton::clicked, this, [this] { btnPWset_Click(); });
-    connect(btnPWCancel, &QPushButton::clicked, this, [this] { btnPWCancel_Click(); });
-    connect(txtManufacturerPW, &QLineEdit::returnPressed, this, [this] { btnPWset_Click(); });
-    setEscapeAction([this] { btnPWCancel_Click(); });
+    connect(setButton, &QPushButton::clicked, this, [this] { onSetClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { onCancelClicked(); });
+    connect(codeEntry, &QLineEdit::returnPressed, this, [this] { onSetClicked(); });
+    setEscapeAction([this] { onCancelClicked(); });
 }
 
 void PasswordDialog::MaskEntry(QLineEdit& entry) {

@@ -15,13 +15,13 @@ class PasswordDialog : public Form {
     Q_OBJECT
 
 public:
-    QLabel* lblPassword;
-    QLineEdit* txtManufacturerPW;
-    QPushButton* btnPWset;
-    QPushButton* btnPWCancel;
+    QLabel* passwordLabel;
+    QLineEdit* codeEntry;
+    QPushButton* setButton;
+    QPushButton* cancelButton;
 
-    virtual void btnPWset_Click() = 0;
-    virtual void btnPWCancel_Click() = 0;
+    virtual void onSetClicked() = 0;
+    virtual void onCancelClicked() = 0;
 
     // An access prompt: OK only, the title "ZELK GUI" and the information icon.
     static void ShowAccessMessage(const QString& text);

@@ -80,7 +80,7 @@ bool Form::Unload() {
         return false;
     m_unloading = true;
     bool cancel = false;
-    Form_Unload(cancel);
+    onUnload(cancel);
     m_unloading = false;
     if (cancel)
         return false;

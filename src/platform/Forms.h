@@ -26,9 +26,9 @@ public:
 
 protected:
     // Runs once after the controls exist, at every load.
-    virtual void Form_Load() {}
+    virtual void onLoad() {}
     // Runs when the window is being unloaded (close box or Unload). Setting cancel keeps it.
-    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+    virtual void onUnload(bool& cancel) { Q_UNUSED(cancel); }
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,7 +64,7 @@ public:
             return *existing;
         auto* form = new T();
         add(std::type_index(typeid(T)), form);
-        static_cast<Form*>(form)->Form_Load();
+        static_cast<Form*>(form)->onLoad();
         return *form;
     }
     // The instance when it is loaded, otherwise null; never loads.

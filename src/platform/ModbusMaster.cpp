@@ -197,17 +197,17 @@ QString ModbusMaster::resultText(int code) {
     }
 }
 
-void ModbusMaster::setCommPort(int comNumber) {
+void ModbusMaster::setComPort(int comNumber) {
     if (comNumber == m_commPort)
         return;
     m_commPort = comNumber;
-    if (!PortOpen())
+    if (!isOpen())
         return;
     close();
     finish(open());
 }
 
-void ModbusMaster::setSettings(const QString& settings) {
+void ModbusMaster::setLineSettings(const QString& settings) {
     LineSettings line;
     if (const int code = parseSettings(settings, line)) {
         finish(code);
@@ -215,7 +215,7 @@ void ModbusMaster::setSettings(const QString& settings) {
     }
     m_settings = settings;
     m_line = line;
-    if (!PortOpen()) {
+    if (!isOpen()) {
         finish(NoError);
         return;
     }
@@ -224,8 +224,8 @@ void ModbusMaster::setSettings(const QString& settings) {
     finish(open());
 }
 
-void ModbusMaster::setPortOpen(bool open) {
-    if (open == PortOpen()) {
+void ModbusMaster::setOpen(bool open) {
+    if (open == isOpen()) {
         finish(NoError);
         return;
     }
@@ -371,8 +371,8 @@ int ModbusMaster::finish(int code) {
     return code;
 }
 
-int ModbusMaster::checkedRequest(int slaveAddr) {
-    if (slaveAddr < kFirstSlave || slaveAddr > kLastSlave)
+int ModbusMaster::checkedRequest(int deviceId) {
+    if (deviceId < kFirstSlave || deviceId > kLastSlave)
         return IllegalDeviceId;
     if (m_ctx == nullptr)
         return PortNotOpen;
@@ -565,12 +565,12 @@ int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uin
     return NoError;
 }
 
-int ModbusMaster::MbReadHoldingRegs(int slaveAddr, int startReg, int numRegs, std::span<qint16> regs) {
-    if (const int code = checkedRequest(slaveAddr))
+int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs) {
+    if (const int code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    const auto slave = static_cast<std::uint8_t>(deviceId);
     std::vector<std::uint8_t> request{slave, kReadHoldingRegisters};
     appendWord(request, startReg);
     appendWord(request, numRegs);
@@ -583,10 +583,10 @@ int ModbusMaster::MbReadHoldingRegs(int slaveAddr, int startReg, int numRegs, st
     return finish(NoError);
 }
 
-int ModbusMaster::MbPresetSingleReg(int slaveAddr, int regAddr, qint16 regVal) {
-    if (const int code = checkedRequest(slaveAddr))
+int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
+    if (const int code = checkedRequest(deviceId))
         return finish(code);
-    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
     const auto value = static_cast<std::uint16_t>(regVal);
     std::vector<std::uint8_t> request{slave, kWriteSingleRegister};
@@ -596,13 +596,13 @@ int ModbusMaster::MbPresetSingleReg(int slaveAddr, int regAddr, qint16 regVal) {
     return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
 }
 
-int ModbusMaster::MbPresetMultipleRegs(int slaveAddr, int startReg, int numRegs,
-                                       std::span<const qint16> regs) {
-    if (const int code = checkedRequest(slaveAddr))
+int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
+                                         std::span<const qint16> regs) {
+    if (const int code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_WRITE_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(slaveAddr);
+    const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
     std::vector<std::uint8_t> request{slave, kWriteMultipleRegisters};
     appendWord(request, address);

@@ -11,11 +11,11 @@ struct _modbus;
 
 namespace zelk {
 
-// The Modbus RTU master that each window owns (its SMRX1): one serial port, functions 3, 6 and 16,
+// The Modbus RTU master that each window owns: one serial port, functions 3, 6 and 16,
 // synchronous requests on the calling thread, and the result codes and texts the windows show.
 // The port is used exclusively: while one master holds it open no other master can open it.
 // A reply counts only when it answers the request in every field the frame carries (device ID,
-// function, byte count, echo), and no request takes longer than its transmit time plus RcvTimeout.
+// function, byte count, echo), and no request takes longer than its transmit time plus receiveTimeout.
 class ModbusMaster {
 public:
     // Result codes of the requests and port operations; 0 is success.
@@ -69,34 +69,34 @@ public:
 
     static QString resultText(int code);
 
-    int CommPort() const { return m_commPort; }
+    int comPort() const { return m_commPort; }
     // Changing the port number while the port is open closes it and opens the new one.
-    void setCommPort(int comNumber);
+    void setComPort(int comNumber);
 
-    QString Settings() const { return m_settings; }
+    QString lineSettings() const { return m_settings; }
     // "baud,parity,data,stop", e.g. "9600,n,8,2". A string the master rejects leaves the previous
     // one in force and sets the code of the fault (23..26, 29, 30).
-    void setSettings(const QString& settings);
+    void setLineSettings(const QString& settings);
 
-    bool PortOpen() const { return m_ctx != nullptr; }
+    bool isOpen() const { return m_ctx != nullptr; }
     // True opens the port, False closes it; writing the state it already has does nothing.
-    void setPortOpen(bool open);
+    void setOpen(bool open);
 
-    int RcvTimeout() const { return m_rcvTimeoutMs; }
-    int XmtTimeout() const { return m_xmtTimeoutMs; }
+    int receiveTimeout() const { return m_rcvTimeoutMs; }
+    int transmitTimeout() const { return m_xmtTimeoutMs; }
 
-    int LastErrorNumber() const { return m_lastError; }
-    QString LastErrorString() const { return resultText(m_lastError); }
+    int lastErrorCode() const { return m_lastError; }
+    QString lastErrorText() const { return resultText(m_lastError); }
     // Why the last open failed, for logs and tooltips (path, permission, ...); empty after success.
-    QString LastOpenDetail() const { return m_openDetail; }
+    QString lastOpenDetail() const { return m_openDetail; }
 
     // Function 3. On success copies NumRegs registers into regs[0..NumRegs-1]; on failure regs is
     // left as it was. regs must hold at least NumRegs elements.
-    int MbReadHoldingRegs(int slaveAddr, int startReg, int numRegs, std::span<qint16> regs);
+    int readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs);
     // Function 6; the reply is the echo of the request.
-    int MbPresetSingleReg(int slaveAddr, int regAddr, qint16 regVal);
+    int writeSingleRegister(int deviceId, int regAddr, qint16 regVal);
     // Function 16 with NumRegs values from regs[0..NumRegs-1].
-    int MbPresetMultipleRegs(int slaveAddr, int startReg, int numRegs, std::span<const qint16> regs);
+    int writeMultipleRegisters(int deviceId, int startReg, int numRegs, std::span<const qint16> regs);
 
 private:
     struct LineSettings {
@@ -110,7 +110,7 @@ private:
     int open();
     void close();
     int finish(int code);
-    int checkedRequest(int slaveAddr);
+    int checkedRequest(int deviceId);
     void setUpDirectionControl();
     int transact(std::vector<std::uint8_t>& request, const Expected& expected,
                  std::vector<std::uint8_t>& reply);

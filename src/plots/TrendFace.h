@@ -22,13 +22,13 @@ struct TrendReadoutInput {
 };
 
 struct TrendReadoutTexts {
-    QString targetSH; // lblTargetSHPlot
-    QString calcSH;   // lblCalculatedSHPlot
-    QString evapTemp; // lblEvapTempPlot
-    QString pressure; // lblPressurePlot
-    QString pwm;      // lblValvePWMPlot
-    QString extTemp;  // lblExternalTempPlot
-    bool showExtTemp; // lblExternalTempPlot is made visible (a missed poll); otherwise left as is
+    QString targetSH; // targetReadout
+    QString calcSH;   // calculatedReadout
+    QString evapTemp; // evapTempReadout
+    QString pressure; // pressureReadout
+    QString pwm;      // pwmReadout
+    QString extTemp;  // externalTempReadout
+    bool showExtTemp; // externalTempReadout is made visible (a missed poll); otherwise left as is
 };
 
 TrendReadoutTexts TrendReadouts(const TrendReadoutInput& in);

@@ -103,7 +103,7 @@ struct TrendNodeChoice {
 TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
                                 const TrendNodeChoice& previous);
 
-// The clock captions under the time axis, items 0, 10, 20, 30, 40 and 60 of lblStart. The span
+// The clock captions under the time axis, items 0, 10, 20, 30, 40 and 60 of timeLabels. The span
 // assumes one sample per refresh period with one node, or one per nodeNumber seconds with several
 // (600 samples either way). `now` is read once for items 0 to 40; `nowAgain` is item 60. A span
 // that reaches back past midnight shows the clock time of the day before.

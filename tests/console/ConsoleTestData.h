@@ -5,7 +5,7 @@
 
 #include "console/BatchPass.h"
 #include "console/ConsoleTimer.h"
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
@@ -44,19 +44,19 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
         NodeRecord r;
         r.nodeId = static_cast<int>(records.size()) + 1;
         r.slaveId = n.id;
-        r.manId = QStringLiteral("SN%1").arg(n.id);
+        r.serial = QStringLiteral("SN%1").arg(n.id);
         r.remarks = n.remark;
         records.append(r);
-        m.slaveAddr.set(r.nodeId, static_cast<qint16>(n.id));
-        m.nodeOfAddress.set(n.id, static_cast<qint16>(r.nodeId));
-        m.manId.set(r.nodeId - 1, r.manId);
+        m.deviceIdByNode.set(r.nodeId, static_cast<qint16>(n.id));
+        m.nodeByDeviceId.set(n.id, static_cast<qint16>(r.nodeId));
+        m.serialOfNode.set(r.nodeId - 1, r.serial);
         // What the survey leaves in the cache of a controller in control mode.
         m.deviceMode.set(r.nodeId - 1, QStringLiteral("Superheat Control"));
         m.targetSH.set(r.nodeId - 1, QStringLiteral("5.00"));
         m.floodSH.set(r.nodeId - 1, QStringLiteral("2.00"));
         m.refrigerantName.set(r.nodeId - 1, QStringLiteral("R404A"));
         m.firmwareVersion.set(r.nodeId - 1, QStringLiteral("21.15.03.00.07"));
-        m.serialNumber.set(r.nodeId - 1, r.manId);
+        m.serialNumber.set(r.nodeId - 1, r.serial);
         m.controlScheme.set(r.nodeId - 1, QStringLiteral("A"));
         m.bootloaderType.set(r.nodeId - 1, 37);
         m.comType.set(r.nodeId - 1, 0);
@@ -67,31 +67,31 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
 }
 
 // The console after its load and its start-up step, on the System Configuration page.
-inline frmMain& loadedConsole() {
-    frmMain& console = Forms::get<frmMain>();
-    console.tmrGetNodeId_Timer();
+inline ConsoleWindow& loadedConsole() {
+    ConsoleWindow& console = Forms::get<ConsoleWindow>();
+    console.onStartupTick();
     return console;
 }
 
 // The console for a network of the nodes given, on the page given after its load and start-up step,
 // with what getting there asked of the line and showed forgotten: a test sees only what its own steps
 // cause.
-inline frmMain& consoleOnPage(const QList<NetNode>& nodes, int page, sim::SimLine& line,
-                              ScriptedPrompts& prompts) {
+inline ConsoleWindow& consoleOnPage(const QList<NetNode>& nodes, int page, sim::SimLine& line,
+                                    ScriptedPrompts& prompts) {
     if (!seedNetwork(nodes))
         qFatal("no node database");
-    frmMain& console = loadedConsole();
-    if (console.SSTab1->currentIndex() != page)
-        console.SSTab1->setCurrentIndex(page);
+    ConsoleWindow& console = loadedConsole();
+    if (console.pages->currentIndex() != page)
+        console.pages->setCurrentIndex(page);
     line.clearRequests();
     prompts.clear();
     return console;
 }
 
 // The operator opens the Status page, which starts polling.
-inline frmMain& pollingConsole() {
-    frmMain& console = loadedConsole();
-    console.SSTab1->setCurrentIndex(0);
+inline ConsoleWindow& pollingConsole() {
+    ConsoleWindow& console = loadedConsole();
+    console.pages->setCurrentIndex(0);
     return console;
 }
 
@@ -103,13 +103,16 @@ inline QStringList itemTexts(const QComboBox& box) {
 }
 
 // The eighteen value fields of the Status page, in the order the page is cleared.
-inline QStringList statusFields(const frmMain& c) {
-    return {c.lblTargetPrss->text(),     c.lblMeasurePrus->text(),     c.lblMsgTemp->text(),
-            c.lblCalSH->text(),          c.lblValvecommand->text(),    c.lblSystemState->text(),
-            c.lblAlarm->text(),          c.lblRefrigerant->text(),     c.lblSupplyPower->text(),
-            c.txtSerialNum->text(),      c.txtSoftware->text(),        c.lblDeviceMode->text(),
-            c.txtHardware->text(),       c.lblTargetSh->text(),        c.lblMsgSecondTemp->text(),
-            c.lblBootloaderType->text(), c.lblComPortSettings->text(), c.lblControlScheme->text()};
+inline QStringList statusFields(const ConsoleWindow& c) {
+    return {c.controlStateLabel->text(),  c.pressureLabel->text(),
+            c.evapTempLabel->text(),      c.calculatedSuperheatLabel->text(),
+            c.valvePwmLabel->text(),      c.systemStateLabel->text(),
+            c.alarmLabel->text(),         c.refrigerantLabel->text(),
+            c.powerSourceLabel->text(),   c.serialNumberBox->text(),
+            c.firmwareVersionBox->text(), c.deviceModeLabel->text(),
+            c.hardwareVersionBox->text(), c.setPointLabel->text(),
+            c.externalTempLabel->text(),  c.bootloaderTypeLabel->text(),
+            c.lineSettingsLabel->text(),  c.controlSchemeLabel->text()};
 }
 
 inline QStringList dashes() {
@@ -154,16 +157,16 @@ inline QStringList requestsOf(const QStringList& perNode, const QStringList& nod
 
 // Selects the list rows given and confirms with "Ok".
 inline void choose(BatchWindow& w, const QList<int>& rows) {
-    w.cboNodesList->clearSelection();
+    w.nodeChooser->clearSelection();
     for (const int row : rows)
-        w.cboNodesList->item(row)->setSelected(true);
-    w.cmdSelectNodesOK->click();
+        w.nodeChooser->item(row)->setSelected(true);
+    w.okButton->click();
 }
 
 // The operator picks a units item from the list.
 inline void pickUnits(BatchWindow& w, const QString& units) {
-    w.cboUnits->setCurrentIndex(w.cboUnits->findText(units));
-    w.cboUnits_Click();
+    w.unitsBox->setCurrentIndex(w.unitsBox->findText(units));
+    w.onUnitsChosen();
 }
 
 // Fires a batch window's timer by hand until the pass has completed; the number of ticks it took.

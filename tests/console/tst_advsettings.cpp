@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
 #include "console/AdvancedSettingsPage.h"
+#include "console/ConsoleWindow.h"
 #include "console/DisplayUnits.h"
-#include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -48,14 +48,15 @@ Entries goodEntries() {
     return e;
 }
 
-QStringList shownHints(const frmMain& c) {
+QStringList shownHints(const ConsoleWindow& c) {
     QStringList out;
-    const std::array<std::pair<const char*, const QLabel*>, 6> hints{{{"gain1", c.lblGain1Range},
-                                                                      {"gain2", c.lblGain2Range},
-                                                                      {"sensitivity", c.lblSensitivityRange},
-                                                                      {"flood", c.lblFloodCtrlRange},
-                                                                      {"interval", c.lblCCIntervalRange},
-                                                                      {"roc", c.lblFloodRoCRange}}};
+    const std::array<std::pair<const char*, const QLabel*>, 6> hints{
+        {{"gain1", c.gain1RangeLabel},
+         {"gain2", c.gain2RangeLabel},
+         {"sensitivity", c.sensitivityRangeLabel},
+         {"flood", c.floodSuperheatRangeLabel},
+         {"interval", c.intervalRangeLabel},
+         {"roc", c.floodRateRangeLabel}}};
     for (const auto& [name, hint] : hints)
         if (!hint->isHidden())
             out << QString::fromLatin1(name);
@@ -73,18 +74,18 @@ class TestAdvSettings : public QObject, protected test::LineTest {
     }
 
     // The console on its Advanced Settings page, after the page's read.
-    frmMain& consoleOnPage2() { return test::consoleOnPage({{kId, ""}}, 2, line, *prompts); }
+    ConsoleWindow& consoleOnPage2() { return test::consoleOnPage({{kId, ""}}, 2, line, *prompts); }
 
-    static void reopenPage2(frmMain& c) {
-        c.SSTab1->setCurrentIndex(0);
-        c.SSTab1->setCurrentIndex(2);
+    static void reopenPage2(ConsoleWindow& c) {
+        c.pages->setCurrentIndex(0);
+        c.pages->setCurrentIndex(2);
     }
 
     // The factory access dialog's unlock.
-    static void unlock(frmMain& c) {
-        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
-        c.frmMoreAdvancedItems->show();
-        c.cboControlScheme->setEnabled(true);
+    static void unlock(ConsoleWindow& c) {
+        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.extrasFrame->show();
+        c.controlSchemeBox->setEnabled(true);
     }
 
 private slots:
@@ -339,7 +340,7 @@ private slots:
     // ---- The read ----
 
     void readFillsThePageAndTheCache() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         setAdvanced({150, 5, 300, 158, 7, 42, 0, 2, 1, 5000});
 
         reopenPage2(c);
@@ -350,73 +351,73 @@ private slots:
         QCOMPARE(requests[0].function, 3);
         QCOMPARE(requests[0].start, 35);
         QCOMPARE(requests[0].count, 10);
-        QCOMPARE(c.txtGain1->text(), QString("1.50"));
-        QCOMPARE(c.txtGain2->text(), QString("0.05"));
-        QCOMPARE(c.txtFloodCtrlSH->text(), QString("5.4"));
-        QVERIFY(c.OptCleanCycle[0]->isChecked());
-        QCOMPARE(c.txtCCInterval->text(), QString("30"));
-        QVERIFY(c.txtCCInterval->isEnabled() && !c.txtCCInterval->isHidden());
-        QVERIFY(c.OptPassiveCC[1]->isChecked());
-        QCOMPARE(c.cboControlScheme->currentText(), QString("A"));
-        QCOMPARE(c.txtSensitivity->text(), QString("42"));
-        QVERIFY(c.optPWMToggle[0]->isChecked());
-        QCOMPARE(c.txtFloodRoC->text(), QString("50.00"));
+        QCOMPARE(c.gain1Entry->text(), QString("1.50"));
+        QCOMPARE(c.gain2Entry->text(), QString("0.05"));
+        QCOMPARE(c.floodSuperheatEntry->text(), QString("5.4"));
+        QVERIFY(c.activeCleanOptions[0]->isChecked());
+        QCOMPARE(c.intervalEntry->text(), QString("30"));
+        QVERIFY(c.intervalEntry->isEnabled() && !c.intervalEntry->isHidden());
+        QVERIFY(c.passiveCleanOptions[1]->isChecked());
+        QCOMPARE(c.controlSchemeBox->currentText(), QString("A"));
+        QCOMPARE(c.sensitivityEntry->text(), QString("42"));
+        QVERIFY(c.pwmToggleOptions[0]->isChecked());
+        QCOMPARE(c.floodRateEntry->text(), QString("50.00"));
         QCOMPARE(mod().gain1(0), QString("1.50"));
         QCOMPARE(mod().gain2(0), QString("0.05"));
         QCOMPARE(mod().floodSH(0), QString("3.00"));
         QCOMPARE(mod().controlScheme(0), QString("A"));
         QCOMPARE(mod().sensitivity(0), QString("42"));
         QCOMPARE(c.currentNode, qint16(1));
-        QVERIFY(!c.tmrStatusDisplay.Enabled() && !c.tmrLogData.Enabled());
+        QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
         // Locked: the scheme cannot be typed.
-        QVERIFY(!c.cboControlScheme->isEnabled());
-        QVERIFY(c.frmMoreAdvancedItems->isHidden());
+        QVERIFY(!c.controlSchemeBox->isEnabled());
+        QVERIFY(c.extrasFrame->isHidden());
     }
 
     void offCycleHidesTheInterval() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         setAdvanced({100, 50, 300, 0});
         reopenPage2(c);
-        QVERIFY(c.OptCleanCycle[2]->isChecked());
-        QVERIFY(c.txtCCInterval->isHidden());
-        QVERIFY(c.lblCleanMins->isHidden());
-        QVERIFY(c.lblDuration_adv->isHidden());
-        QVERIFY(!c.txtCCInterval->isEnabled());
+        QVERIFY(c.activeCleanOptions[2]->isChecked());
+        QVERIFY(c.intervalEntry->isHidden());
+        QVERIFY(c.intervalUnitLabel->isHidden());
+        QVERIFY(c.intervalCaption->isHidden());
+        QVERIFY(!c.intervalEntry->isEnabled());
 
-        c.OptCleanCycle[1]->click();
-        QVERIFY(!c.txtCCInterval->isHidden());
-        QVERIFY(c.txtCCInterval->isEnabled());
-        QVERIFY(!c.lblCleanMins->isHidden());
-        QVERIFY(!c.lblDuration_adv->isHidden());
+        c.activeCleanOptions[1]->click();
+        QVERIFY(!c.intervalEntry->isHidden());
+        QVERIFY(c.intervalEntry->isEnabled());
+        QVERIFY(!c.intervalUnitLabel->isHidden());
+        QVERIFY(!c.intervalCaption->isHidden());
     }
 
     void unlockedExtrasLetTheSchemeBeTyped() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         unlock(c);
         reopenPage2(c);
-        QVERIFY(c.cboControlScheme->isEnabled());
-        QVERIFY(!c.frmMoreAdvancedItems->isHidden());
+        QVERIFY(c.controlSchemeBox->isEnabled());
+        QVERIFY(!c.extrasFrame->isHidden());
     }
 
     void readThatFailsKeepsThePage() {
-        frmMain& c = consoleOnPage2();
-        c.txtGain1->setText("7.77");
+        ConsoleWindow& c = consoleOnPage2();
+        c.gain1Entry->setText("7.77");
         mod().gain1.set(0, "7.77");
         line.setFault(kId, sim::Fault::Silent);
 
         reopenPage2(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QCOMPARE(c.lblProcessing->text(), QString("Can't get system advanced setting information!"));
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
-        QCOMPARE(c.txtGain1->text(), QString("7.77"));
+        QCOMPARE(c.statusLine->text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
+        QCOMPARE(c.gain1Entry->text(), QString("7.77"));
         QCOMPARE(mod().gain1(0), QString("7.77"));
     }
 
     void everyReadReopensThePortAndAsksAnyway() {
-        frmMain& c = consoleOnPage2();
-        QVERIFY(c.SMRX1.PortOpen());
+        ConsoleWindow& c = consoleOnPage2();
+        QVERIFY(c.master.isOpen());
         // COM 1 now leads nowhere: a read that used the port still open would reach the line.
         Settings::setPortPath(1, env->file("no-such-device"));
 
@@ -425,17 +426,17 @@ private slots:
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         // The request went out on the closed port all the same, and failed like any request.
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), QString("Can't get system advanced setting information!"));
     }
 
     void intervalBoxTakesNoPoint() {
-        frmMain& c = consoleOnPage2();
-        c.txtCCInterval->clear();
-        QTest::keyClicks(c.txtCCInterval, "1.5");
-        QCOMPARE(c.txtCCInterval->text(), QString("15"));
+        ConsoleWindow& c = consoleOnPage2();
+        c.intervalEntry->clear();
+        QTest::keyClicks(c.intervalEntry, "1.5");
+        QCOMPARE(c.intervalEntry->text(), QString("15"));
         int key = '7';
-        c.txtCCInterval_KeyPress(key);
+        c.onIntervalKeyPress(key);
         QCOMPARE(key, int('7'));
     }
 
@@ -454,19 +455,19 @@ private slots:
         QFETCH(QString, flood);
         QFETCH(int, floodWritten);
         QFETCH(QString, floodCache);
-        frmMain& c = consoleOnPage2();
-        c.cboUnits->setCurrentText(units);
-        c.cboUnits_Click();
-        c.txtGain1->setText("2.345");
-        c.txtGain2->setText("0.1");
-        c.txtFloodCtrlSH->setText(flood);
-        c.OptCleanCycle[0]->click();
-        c.txtCCInterval->setText("45");
-        c.cboControlScheme->setEditText("C");
-        c.txtSensitivity->setText("99");
-        c.OptPassiveCC[1]->click();
+        ConsoleWindow& c = consoleOnPage2();
+        c.unitsBox->setCurrentText(units);
+        c.onUnitsChosen();
+        c.gain1Entry->setText("2.345");
+        c.gain2Entry->setText("0.1");
+        c.floodSuperheatEntry->setText(flood);
+        c.activeCleanOptions[0]->click();
+        c.intervalEntry->setText("45");
+        c.controlSchemeBox->setEditText("C");
+        c.sensitivityEntry->setText("99");
+        c.passiveCleanOptions[1]->click();
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(requests.size(), 2);
@@ -480,8 +481,8 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
-        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QCOMPARE(c.pages->currentIndex(), 0);
+        QVERIFY(c.diagnosticsButton->isEnabled());
         QCOMPARE(mod().gain1(0), QString("2.345"));
         QCOMPARE(mod().gain2(0), QString("0.1"));
         QCOMPARE(Num::Format(mod().floodSH(0), "#0.00"), floodCache);
@@ -492,119 +493,119 @@ private slots:
 
     void lockedRateOfChangeIsWrittenBackUnchecked() {
         setAdvanced({100, 50, 300, 30, 1, 50, 0, 1, 1, 5000});
-        frmMain& c = consoleOnPage2();
-        QCOMPARE(c.txtFloodRoC->text(), QString("50.00"));
+        ConsoleWindow& c = consoleOnPage2();
+        QCOMPARE(c.floodRateEntry->text(), QString("50.00"));
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(line.requests()[1].values, (QList<qint16>{1, 1, 5000}));
 
         // Unlocked, the same value is refused.
         unlock(c);
-        c.SSTab1->setCurrentIndex(2);
+        c.pages->setCurrentIndex(2);
         line.clearRequests();
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(shownHints(c), QStringList{"roc"});
     }
 
     void lockedRateOfChangeTooLargeForItsRegister() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         // Typed while the extras were unlocked; locked again, the box is no longer checked.
-        c.txtFloodRoC->setText("400");
-        c.lblProcessing->clear();
+        c.floodRateEntry->setText("400");
+        c.statusLine->clear();
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{"System10 Error 6  Overflow"});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(c.lblProcessing->text().isEmpty());
-        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QVERIFY(c.statusLine->text().isEmpty());
+        QCOMPARE(c.pages->currentIndex(), 2);
     }
 
     void everyRefusedBoxIsMarked() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         unlock(c);
-        c.txtGain1->setText("11");
-        c.txtGain2->setText("x");
-        c.txtSensitivity->setText("0");
-        c.txtFloodCtrlSH->setText("18.1");
-        c.txtCCInterval->setText("121");
-        c.txtFloodRoC->setText("");
+        c.gain1Entry->setText("11");
+        c.gain2Entry->setText("x");
+        c.sensitivityEntry->setText("0");
+        c.floodSuperheatEntry->setText("18.1");
+        c.intervalEntry->setText("121");
+        c.floodRateEntry->setText("");
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(shownHints(c), (QStringList{"gain1", "gain2", "sensitivity", "flood", "interval", "roc"}));
         QCOMPARE(prompts->count(), 0);
 
         // Mended boxes: the hints go away and the write goes out.
-        c.txtGain1->setText("1");
-        c.txtGain2->setText("1");
-        c.txtSensitivity->setText("1");
-        c.txtFloodCtrlSH->setText("18");
-        c.txtCCInterval->setText("120");
-        c.txtFloodRoC->setText("10");
-        c.lblAdvSettingSet_Click();
+        c.gain1Entry->setText("1");
+        c.gain2Entry->setText("1");
+        c.sensitivityEntry->setText("1");
+        c.floodSuperheatEntry->setText("18");
+        c.intervalEntry->setText("120");
+        c.floodRateEntry->setText("10");
+        c.onAdvancedSetClicked();
         QVERIFY(shownHints(c).isEmpty());
         QCOMPARE(line.requests().size(), 2);
     }
 
     void rangeHintsGoAtEveryPageChange() {
-        frmMain& c = consoleOnPage2();
-        c.txtGain1->setText("11");
-        c.lblAdvSettingSet_Click();
+        ConsoleWindow& c = consoleOnPage2();
+        c.gain1Entry->setText("11");
+        c.onAdvancedSetClicked();
         QCOMPARE(shownHints(c), QStringList{"gain1"});
-        c.SSTab1->setCurrentIndex(0);
+        c.pages->setCurrentIndex(0);
         QVERIFY(shownHints(c).isEmpty());
     }
 
     void secondWriteFails() {
-        frmMain& c = consoleOnPage2();
-        c.txtGain1->setText("3");
+        ConsoleWindow& c = consoleOnPage2();
+        c.gain1Entry->setText("3");
         mod().gain1.set(0, "1.00");
         line.setFault(kId, sim::Fault::Exception, 4);
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString("Slave Device Failure"));
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), QString("Slave Device Failure"));
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(c.pages->currentIndex(), 2);
         QCOMPARE(mod().gain1(0), QString("1.00"));
-        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QVERIFY(c.diagnosticsButton->isEnabled());
     }
 
     void firstWriteFailingIsNoSuccess() {
-        frmMain& c = consoleOnPage2();
-        c.txtGain1->setText("3");
+        ConsoleWindow& c = consoleOnPage2();
+        c.gain1Entry->setText("3");
         mod().gain1.set(0, "1.00");
         // The first write meets a silent controller, the second an answering one.
         line.setAnswerFromTry(kId, 2);
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(requests.size(), 2);
         QVERIFY(!requests[0].answered);
         QVERIFY(requests[1].answered);
-        QCOMPARE(c.lblProcessing->text(), QString("Receive Timeout"));
-        QVERIFY(!c.lblProcessing->isHidden());
+        QCOMPARE(c.statusLine->text(), QString("Receive Timeout"));
+        QVERIFY(!c.statusLine->isHidden());
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(c.pages->currentIndex(), 2);
         QCOMPARE(mod().gain1(0), QString("1.00"));
     }
 
     void cacheOfASensorIsLeftAlone() {
-        frmMain& c = consoleOnPage2();
+        ConsoleWindow& c = consoleOnPage2();
         // The cache says sensor (e.g. a batch pass changed the node since the page was read).
         mod().deviceMode.set(0, "Superheat Sensor");
-        c.txtGain1->setText("4");
+        c.gain1Entry->setText("4");
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
@@ -627,39 +628,39 @@ private slots:
         const QList<qint16> b = {200, 20, 100, 0, 3, 7, 0, 0, 1, 50};
         for (int i = 0; i < b.size(); ++i)
             line.setValue(kOtherId, REG_GAIN1 + i, b[i]);
-        frmMain& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 2, line, *prompts);
-        c.cboUnits->setCurrentText(Units::kSI1Text);
-        c.cboUnits_Click();
-        QCOMPARE(c.txtGain1->text(), QString("1.00")); // A's
+        ConsoleWindow& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 2, line, *prompts);
+        c.unitsBox->setCurrentText(Units::kSI1Text);
+        c.onUnitsChosen();
+        QCOMPARE(c.gain1Entry->text(), QString("1.00")); // A's
         if (silent)
             line.setFault(kOtherId, sim::Fault::Silent);
         else
             line.setFault(kOtherId, sim::Fault::Exception, 2);
-        c.cboNodes->setCurrentIndex(1);
-        c.cboNodes_Click();
-        c.lblProcessing->hide();
-        c.lblProcessing->clear();
+        c.nodeSelector->setCurrentIndex(1);
+        c.onNodeChosen();
+        c.statusLine->hide();
+        c.statusLine->clear();
         line.clearRequests();
 
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString(kReadFailedText));
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), QString(kReadFailedText));
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.SSTab1->currentIndex(), 2);
+        QCOMPARE(c.pages->currentIndex(), 2);
         QCOMPARE(mod().gain1(1), QString()); // nothing cached for B
 
         line.clearFaults(kOtherId);
         if (reselect) {
-            c.cboNodes_Click();
+            c.onNodeChosen();
         } else {
-            c.lblMISCExit_Click();
-            c.SSTab1->setCurrentIndex(2);
+            c.onAdvancedExitClicked();
+            c.pages->setCurrentIndex(2);
         }
         line.clearRequests();
-        c.lblAdvSettingSet_Click();
+        c.onAdvancedSetClicked();
 
         QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
@@ -667,39 +668,40 @@ private slots:
     }
 
     void exitWritesNothing() {
-        frmMain& c = consoleOnPage2();
-        c.txtGain1->setText("4");
-        c.lblMISCExit->click();
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        ConsoleWindow& c = consoleOnPage2();
+        c.gain1Entry->setText("4");
+        c.advancedExitButton->click();
+        QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(c.txtGain1->text(), QString("4"));
+        QCOMPARE(c.gain1Entry->text(), QString("4"));
     }
 
     void pageControls() {
-        frmMain& c = consoleOnPage2();
-        QCOMPARE(c.fraMISC->title(), QString("Control Configuration"));
-        QCOMPARE(c.fraCleanCycle->title(), QString("Clean Cycle"));
-        QCOMPARE(c.Frame2->title(), QString("Passive"));
-        QCOMPARE(c.Frame3->title(), QString("Active"));
-        QCOMPARE(c.frmMoreAdvancedItems->title(), QString("Additional Control Parameters"));
+        ConsoleWindow& c = consoleOnPage2();
+        QCOMPARE(c.controlFrame->title(), QString("Control Configuration"));
+        QCOMPARE(c.cleanCycleFrame->title(), QString("Clean Cycle"));
+        QCOMPARE(c.passiveCleanFrame->title(), QString("Passive"));
+        QCOMPARE(c.activeCleanFrame->title(), QString("Active"));
+        QCOMPARE(c.extrasFrame->title(), QString("Additional Control Parameters"));
         QCOMPARE(
-            (QStringList{c.Label17->text(), c.lblDuration->text(), c.lblMISCGain->text(), c.Label24->text(),
-                         c.lblMaxCommMin->text(), c.lblDuration_adv->text(), c.lblCleanMins->text(),
-                         c.Label3->text(), c.Label19->text(), c.Label21->text()}),
+            (QStringList{c.controlSchemeCaption->text(), c.gain1Caption->text(), c.gain2Caption->text(),
+                         c.floodSuperheatCaption->text(), c.sensitivityCaption->text(),
+                         c.intervalCaption->text(), c.intervalUnitLabel->text(), c.pwmToggleCaption->text(),
+                         c.floodRateCaption->text(), c.floodRateUnitLabel->text()}),
             (QStringList{"Control Scheme", "Gain1", "Gain2", "Flood Control SH", "Sensitivity", "Interval",
                          "min", "PWM Toggle", "Flood Control ROC", "% /sec"}));
-        QCOMPARE((QStringList{c.lblGain1Range->text(), c.lblGain2Range->text(), c.lblSensitivityRange->text(),
-                              c.lblFloodCtrlRange->text(), c.lblCCIntervalRange->text(),
-                              c.lblFloodRoCRange->text()}),
+        QCOMPARE((QStringList{c.gain1RangeLabel->text(), c.gain2RangeLabel->text(),
+                              c.sensitivityRangeLabel->text(), c.floodSuperheatRangeLabel->text(),
+                              c.intervalRangeLabel->text(), c.floodRateRangeLabel->text()}),
                  (QStringList{"[0 - 10]", "[0 - 10]", "[1 - 100]", "[-18 - 18]", "[1-120]", "[0 - 10]"}));
-        QCOMPARE(Look::foreColour(*c.lblCCIntervalRange), Look::Blue);
-        QCOMPARE(
-            (QStringList{c.OptCleanCycle[0]->text(), c.OptCleanCycle[1]->text(), c.OptCleanCycle[2]->text(),
-                         c.OptPassiveCC[0]->text(), c.OptPassiveCC[1]->text(), c.optPWMToggle[0]->text(),
-                         c.optPWMToggle[1]->text()}),
-            (QStringList{"Micro Valve + Spool", "Micro Valve", "Off", "On", "Off", "On", "Off"}));
-        QCOMPARE(c.lblAdvSettingSet->text(), QString("Set"));
-        QCOMPARE(c.lblMISCExit->text(), QString("Exit"));
+        QCOMPARE(Look::foreColour(*c.intervalRangeLabel), Look::Blue);
+        QCOMPARE((QStringList{c.activeCleanOptions[0]->text(), c.activeCleanOptions[1]->text(),
+                              c.activeCleanOptions[2]->text(), c.passiveCleanOptions[0]->text(),
+                              c.passiveCleanOptions[1]->text(), c.pwmToggleOptions[0]->text(),
+                              c.pwmToggleOptions[1]->text()}),
+                 (QStringList{"Micro Valve + Spool", "Micro Valve", "Off", "On", "Off", "On", "Off"}));
+        QCOMPARE(c.advancedSetButton->text(), QString("Set"));
+        QCOMPARE(c.advancedExitButton->text(), QString("Exit"));
     }
 };
 

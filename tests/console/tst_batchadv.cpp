@@ -1,14 +1,14 @@
 #include "ConsoleTestData.h"
 
+#include "console/BatchAdvancedWindow.h"
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
 #include "console/DisplayUnits.h"
-#include "console/frmBatchAdv.h"
 #include "link/CommunicationModule.h"
 #include "link/WindowCaption.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "service/frmManufacturerTest_adv.h"
+#include "service/BatchExtrasAccessDialog.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -53,16 +53,16 @@ int written(const sim::SimLine& line, int id, int reg) {
     return value;
 }
 
-int runPass(frmBatchAdv& w) {
-    return test::runPass(w.timer_batchADV, [&w] { w.timer_batchADV_Timer(); });
+int runPass(BatchAdvancedWindow& w) {
+    return test::runPass(w.passTimer, [&w] { w.onPassTick(); });
 }
 
-QList<QLabel*> hints(const frmBatchAdv& w) {
-    return {w.lblGain1Range,       w.lblGain2Range,      w.lblFloodCtrlRange,
-            w.lblSensitivityRange, w.lblCCIntervalRange, w.lblFloodRoCRange};
+QList<QLabel*> hints(const BatchAdvancedWindow& w) {
+    return {w.gain1RangeLabel,       w.gain2RangeLabel,    w.floodSuperheatRangeLabel,
+            w.sensitivityRangeLabel, w.intervalRangeLabel, w.floodRateRangeLabel};
 }
 
-QList<bool> shownHints(const frmBatchAdv& w) {
+QList<bool> shownHints(const BatchAdvancedWindow& w) {
     QList<bool> out;
     for (const QLabel* l : hints(w))
         out << !l->isHidden();
@@ -70,11 +70,11 @@ QList<bool> shownHints(const frmBatchAdv& w) {
 }
 
 // The extra items unlocked through the access dialog, as the technician does it.
-void unlock(frmBatchAdv& w) {
-    w.lblManufacturingTests->click();
-    frmManufacturerTest_adv& dialog = Forms::get<frmManufacturerTest_adv>();
-    dialog.txtManufacturerPW->setText(QStringLiteral("qvx48617"));
-    dialog.btnPWset->click();
+void unlock(BatchAdvancedWindow& w) {
+    w.diagnosticsButton->click();
+    BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
+    dialog.codeEntry->setText(QStringLiteral("qvx48617"));
+    dialog.setButton->click();
 }
 
 } // namespace
@@ -82,17 +82,17 @@ void unlock(frmBatchAdv& w) {
 class TestBatchAdv : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    frmBatchAdv& window() {
-        frmBatchAdv& w = Forms::get<frmBatchAdv>();
+    BatchAdvancedWindow& window() {
+        BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
         w.Show();
         return w;
     }
 
     // Writes node 3 alone with the window as the caller left it; false when "Set" refused.
-    bool writeFirstNode(frmBatchAdv& w) {
+    bool writeFirstNode(BatchAdvancedWindow& w) {
         choose(w, {0});
-        w.lblAdvSettingSet->click();
-        if (!w.timer_batchADV.Enabled())
+        w.advancedSetButton->click();
+        if (!w.passTimer.Enabled())
             return false;
         runPass(w);
         return true;
@@ -112,55 +112,55 @@ private slots:
     // ---- Load and the default pass ----
 
     void loadShowsTheDefaults() {
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         QCOMPARE(w.windowTitle(), WindowCaption());
-        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
         QCOMPARE(w.floodUnitFactor(), 1.8);
-        QCOMPARE(w.lblC_F[4]->text(), QString("\u00B0F"));
-        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-18 - 18]"));
-        QCOMPARE(w.txtGain1->text(), QString("0.500"));
-        QCOMPARE(w.txtGain2->text(), QString("0.010"));
-        QCOMPARE(w.txtFloodCtrlSH->text(), QString("0"));
-        QCOMPARE(w.txtSensitivity->text(), QString("10"));
-        QCOMPARE(w.txtCCInterval->text(), QString("30"));
-        QVERIFY(!w.txtCCInterval->isHidden());
-        QVERIFY(w.OptCleanCycle[1]->isChecked());
-        QVERIFY(w.OptPassiveCC[0]->isChecked());
-        QVERIFY(w.optPWMToggle[1]->isChecked());
-        QCOMPARE(w.txtFloodRoC->text(), QString("1"));
-        QCOMPARE(w.cboControlScheme->count(), 1);
-        QCOMPARE(w.cboControlScheme->currentText(), QString("A"));
-        QVERIFY(!w.cboControlScheme->isEnabled());
-        QVERIFY(w.frmMoreAdvancedItems->isHidden());
-        QCOMPARE(Look::backColour(*w.lblManufacturingTests), Look::SystemButtonFace);
+        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0F"));
+        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
+        QCOMPARE(w.gain1Entry->text(), QString("0.500"));
+        QCOMPARE(w.gain2Entry->text(), QString("0.010"));
+        QCOMPARE(w.floodSuperheatEntry->text(), QString("0"));
+        QCOMPARE(w.sensitivityEntry->text(), QString("10"));
+        QCOMPARE(w.intervalEntry->text(), QString("30"));
+        QVERIFY(!w.intervalEntry->isHidden());
+        QVERIFY(w.activeCleanOptions[1]->isChecked());
+        QVERIFY(w.passiveCleanOptions[0]->isChecked());
+        QVERIFY(w.pwmToggleOptions[1]->isChecked());
+        QCOMPARE(w.floodRateEntry->text(), QString("1"));
+        QCOMPARE(w.controlSchemeBox->count(), 1);
+        QCOMPARE(w.controlSchemeBox->currentText(), QString("A"));
+        QVERIFY(!w.controlSchemeBox->isEnabled());
+        QVERIFY(w.extrasFrame->isHidden());
+        QCOMPARE(Look::backColour(*w.diagnosticsButton), Look::SystemButtonFace);
         QVERIFY(!w.extrasUnlocked());
         for (const QLabel* l : hints(w))
             QVERIFY(l->isHidden());
-        QCOMPARE(w.cboNodesList->count(), 3);
-        QCOMPARE(w.cboNodesList->item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(w.cboNodesList->selectedItems().size(), 3);
-        QVERIFY(!w.lblAdvSettingSet->isEnabled());
-        QVERIFY(!w.timer_batchADV.Enabled());
-        QCOMPARE(w.timer_batchADV.Interval(), 1000);
+        QCOMPARE(w.nodeChooser->count(), 3);
+        QCOMPARE(w.nodeChooser->item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(w.nodeChooser->selectedItems().size(), 3);
+        QVERIFY(!w.advancedSetButton->isEnabled());
+        QVERIFY(!w.passTimer.Enabled());
+        QCOMPARE(w.passTimer.Interval(), 1000);
     }
 
     void defaultPassWritesTwoRequestsPerNode() {
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         choose(w, {0, 2});
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
 
-        w.timer_batchADV_Timer();
+        w.onPassTick();
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
-        w.timer_batchADV_Timer();
+        w.onPassTick();
         QCOMPARE(trace(line).mid(2), QStringList({"9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1"}));
         QVERIFY(prompts->texts().isEmpty());
 
-        w.timer_batchADV_Timer();
+        w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.timer_batchADV.Enabled());
-        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
 
@@ -174,9 +174,9 @@ private slots:
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
         line.setFault(5, sim::Fault::Silent);
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
@@ -207,12 +207,12 @@ private slots:
         QFETCH(QString, units);
         QFETCH(QString, text);
         QFETCH(int, register37);
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         pickUnits(w, units);
-        w.txtFloodCtrlSH->setText(text);
+        w.floodSuperheatEntry->setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register37 != -1);
-        QCOMPARE(!w.lblFloodCtrlRange->isHidden(), !accepted);
+        QCOMPARE(!w.floodSuperheatRangeLabel->isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 37), register37);
         else
@@ -220,29 +220,29 @@ private slots:
     }
 
     void unitsChoiceConvertsTheFloodSuperheat() {
-        frmBatchAdv& w = window();
-        w.txtFloodCtrlSH->setText("9");
+        BatchAdvancedWindow& w = window();
+        w.floodSuperheatEntry->setText("9");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(w.txtFloodCtrlSH->text(), QString("5.0"));
-        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-10 - 10]"));
-        QCOMPARE(w.lblC_F[4]->text(), QString("\u00B0C"));
+        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
+        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-10 - 10]"));
+        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0C"));
         QCOMPARE(w.floodUnitFactor(), 1.0);
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(w.txtFloodCtrlSH->text(), QString("5.0"));
+        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(w.txtFloodCtrlSH->text(), QString("9.0"));
-        QCOMPARE(w.lblFloodCtrlRange->text(), QString("[-18 - 18]"));
+        QCOMPARE(w.floodSuperheatEntry->text(), QString("9.0"));
+        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
     }
 
     void typedKeysOnTheUnitsAreDiscarded() {
-        frmBatchAdv& w = window();
-        w.txtFloodCtrlSH->setText("9");
-        QTest::keyClick(w.cboUnits, Qt::Key_S);
-        QTest::keyClick(w.cboUnits, Qt::Key_I);
-        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
-        QCOMPARE(w.txtFloodCtrlSH->text(), QString("9"));
+        BatchAdvancedWindow& w = window();
+        w.floodSuperheatEntry->setText("9");
+        QTest::keyClick(w.unitsBox, Qt::Key_S);
+        QTest::keyClick(w.unitsBox, Qt::Key_I);
+        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
+        QCOMPARE(w.floodSuperheatEntry->text(), QString("9"));
         QCOMPARE(w.floodUnitFactor(), 1.8);
     }
 
@@ -266,15 +266,15 @@ private slots:
         QFETCH(int, option);
         QFETCH(QString, interval);
         QFETCH(int, register38);
-        frmBatchAdv& w = window();
-        w.OptCleanCycle[option]->click();
-        QCOMPARE(w.txtCCInterval->isHidden(), option == 2);
-        QCOMPARE(w.lblCleanMins->isHidden(), option == 2);
-        QCOMPARE(w.lblDuration_adv->isHidden(), option == 2);
-        w.txtCCInterval->setText(interval);
+        BatchAdvancedWindow& w = window();
+        w.activeCleanOptions[option]->click();
+        QCOMPARE(w.intervalEntry->isHidden(), option == 2);
+        QCOMPARE(w.intervalUnitLabel->isHidden(), option == 2);
+        QCOMPARE(w.intervalCaption->isHidden(), option == 2);
+        w.intervalEntry->setText(interval);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register38 != -1);
-        QCOMPARE(!w.lblCCIntervalRange->isHidden(), !accepted);
+        QCOMPARE(!w.intervalRangeLabel->isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 38), register38);
     }
@@ -302,9 +302,11 @@ private slots:
         QFETCH(int, reg);
         QFETCH(QString, text);
         QFETCH(int, value);
-        frmBatchAdv& w = window();
-        QLineEdit* box = reg == 35 ? w.txtGain1 : reg == 36 ? w.txtGain2 : w.txtSensitivity;
-        QLabel* hint = reg == 35 ? w.lblGain1Range : reg == 36 ? w.lblGain2Range : w.lblSensitivityRange;
+        BatchAdvancedWindow& w = window();
+        QLineEdit* box = reg == 35 ? w.gain1Entry : reg == 36 ? w.gain2Entry : w.sensitivityEntry;
+        QLabel* hint = reg == 35   ? w.gain1RangeLabel
+                       : reg == 36 ? w.gain2RangeLabel
+                                   : w.sensitivityRangeLabel;
         box->setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, value != -1);
@@ -314,25 +316,25 @@ private slots:
     }
 
     void everyFailingBoxIsMarkedAtOnce() {
-        frmBatchAdv& w = window();
-        w.txtGain1->setText("x");
-        w.txtGain2->setText("11");
-        w.txtFloodCtrlSH->setText("99");
-        w.txtSensitivity->setText("");
-        w.txtCCInterval->setText("0");
+        BatchAdvancedWindow& w = window();
+        w.gain1Entry->setText("x");
+        w.gain2Entry->setText("11");
+        w.floodSuperheatEntry->setText("99");
+        w.sensitivityEntry->setText("");
+        w.intervalEntry->setText("0");
         choose(w, {0});
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
-        QVERIFY(!w.timer_batchADV.Enabled());
+        QVERIFY(!w.passTimer.Enabled());
 
-        w.txtGain1->setText("1");
-        w.txtGain2->setText("1");
-        w.txtFloodCtrlSH->setText("1");
-        w.txtSensitivity->setText("1");
-        w.txtCCInterval->setText("1");
-        w.lblAdvSettingSet->click();
+        w.gain1Entry->setText("1");
+        w.gain2Entry->setText("1");
+        w.floodSuperheatEntry->setText("1");
+        w.sensitivityEntry->setText("1");
+        w.intervalEntry->setText("1");
+        w.advancedSetButton->click();
         QCOMPARE(shownHints(w), QList<bool>(6, false));
-        QVERIFY(w.timer_batchADV.Enabled());
+        QVERIFY(w.passTimer.Enabled());
     }
 
     // ---- The values of a pass are those of its "Set" ----
@@ -350,30 +352,30 @@ private slots:
         const QStringList setValues = {"%1:fc16@35=50,1,0,30,1,10", "%1:fc16@42=1", "%1:fc16@43=1,250"};
         const QStringList nextValues = {"%1:fc16@35=200,25,-700,173,3,55", "%1:fc16@42=0", "%1:fc16@43=0,50"};
 
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         unlock(w);
-        w.optPWMToggle[0]->click();
-        w.txtFloodRoC->setText("2.5");
+        w.pwmToggleOptions[0]->click();
+        w.floodRateEntry->setText("2.5");
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
-        w.timer_batchADV_Timer();
+        w.advancedSetButton->click();
+        w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks; the units too,
         // which change what the flood box means.
         pickUnits(w, Units::kSI1Text);
-        QList<QLineEdit*> boxes = {w.txtGain1,       w.txtGain2,      w.txtFloodCtrlSH,
-                                   w.txtSensitivity, w.txtCCInterval, w.txtFloodRoC};
+        QList<QLineEdit*> boxes = {w.gain1Entry,       w.gain2Entry,    w.floodSuperheatEntry,
+                                   w.sensitivityEntry, w.intervalEntry, w.floodRateEntry};
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(texts[i]);
-        w.OptCleanCycle[0]->click();
-        w.OptPassiveCC[1]->click();
-        w.optPWMToggle[1]->click();
-        w.cboControlScheme->setEditText("C");
-        w.timer_batchADV_Timer();
+        w.activeCleanOptions[0]->click();
+        w.passiveCleanOptions[1]->click();
+        w.pwmToggleOptions[1]->click();
+        w.controlSchemeBox->setEditText("C");
+        w.onPassTick();
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         QCOMPARE(shownHints(w), QList<bool>(6, !accepted));
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -403,19 +405,19 @@ private slots:
 
     void extraItemsAreChosenAtSet() {
         QFETCH(bool, unlockedAtSet);
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         if (unlockedAtSet)
             unlock(w);
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
-        w.timer_batchADV_Timer();
+        w.advancedSetButton->click();
+        w.onPassTick();
 
         if (unlockedAtSet) {
-            w.lblManufacturingTests->click();
-            QVERIFY(w.frmMoreAdvancedItems->isHidden());
+            w.diagnosticsButton->click();
+            QVERIFY(w.extrasFrame->isHidden());
         } else {
             unlock(w);
-            w.txtFloodRoC->setText("abc"); // never checked by this pass
+            w.floodRateEntry->setText("abc"); // never checked by this pass
         }
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -483,57 +485,57 @@ private slots:
     // ---- The extra items ----
 
     void unlockedPassWritesTheExtrasLast() {
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         unlock(w);
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(!w.frmMoreAdvancedItems->isHidden());
-        QVERIFY(w.cboControlScheme->isEnabled());
-        w.optPWMToggle[0]->click();
-        w.txtFloodRoC->setText("2.5");
+        QVERIFY(!w.extrasFrame->isHidden());
+        QVERIFY(w.controlSchemeBox->isEnabled());
+        w.pwmToggleOptions[0]->click();
+        w.floodRateEntry->setText("2.5");
 
         // A pass that goes on unseen after "Exit" still writes them: the frame keeps its own state.
         choose(w, {0, 2});
-        w.lblAdvSettingSet->click();
-        w.timer_batchADV_Timer();
-        w.lblMISCExit->click();
+        w.advancedSetButton->click();
+        w.onPassTick();
+        w.advancedExitButton->click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn, "3:fc16@43=1,250",
                                            "9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1", "9:fc16@43=1,250"}));
         w.Show();
 
         // The end of the pass hides the frame but leaves the button green.
-        QVERIFY(w.frmMoreAdvancedItems->isHidden());
+        QVERIFY(w.extrasFrame->isHidden());
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(w.cboControlScheme->isEnabled());
+        QVERIFY(w.controlSchemeBox->isEnabled());
         line.clearRequests();
         QVERIFY(writeFirstNode(w));
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
 
         // One click locks without the dialog; the next one opens it.
-        w.lblManufacturingTests->click();
+        w.diagnosticsButton->click();
         QVERIFY(!w.extrasUnlocked());
-        QVERIFY(!w.cboControlScheme->isEnabled());
-        QVERIFY(!Forms::isLoaded<frmManufacturerTest_adv>());
-        w.lblManufacturingTests->click();
-        QVERIFY(Forms::isLoaded<frmManufacturerTest_adv>());
-        QVERIFY(Forms::get<frmManufacturerTest_adv>().isVisible());
-        QCOMPARE(Forms::get<frmManufacturerTest_adv>().txtManufacturerPW->text(), QString());
+        QVERIFY(!w.controlSchemeBox->isEnabled());
+        QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
+        w.diagnosticsButton->click();
+        QVERIFY(Forms::isLoaded<BatchExtrasAccessDialog>());
+        QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
+        QCOMPARE(Forms::get<BatchExtrasAccessDialog>().codeEntry->text(), QString());
     }
 
     void rateOfChangeIsCheckedOnlyWhileShown() {
-        frmBatchAdv& w = window();
-        w.txtFloodRoC->setText("abc");
+        BatchAdvancedWindow& w = window();
+        w.floodRateEntry->setText("abc");
         choose(w, {0});
-        w.lblAdvSettingSet->click();
-        QVERIFY(w.timer_batchADV.Enabled());
+        w.advancedSetButton->click();
+        QVERIFY(w.passTimer.Enabled());
         runPass(w);
 
         unlock(w);
-        w.txtFloodRoC->setText("10.5");
-        w.lblAdvSettingSet->click();
-        QVERIFY(!w.lblFloodRoCRange->isHidden());
-        QCOMPARE(w.lblFloodRoCRange->text(), QString("[0 - 10]"));
-        QVERIFY(!w.timer_batchADV.Enabled());
+        w.floodRateEntry->setText("10.5");
+        w.advancedSetButton->click();
+        QVERIFY(!w.floodRateRangeLabel->isHidden());
+        QCOMPARE(w.floodRateRangeLabel->text(), QString("[0 - 10]"));
+        QVERIFY(!w.passTimer.Enabled());
     }
 
     // The cache follows the last request alone, as it always has; the completion message names the
@@ -560,7 +562,7 @@ private slots:
         QFETCH(int, silentFromTry);
         QFETCH(bool, cached);
         QFETCH(bool, named);
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         if (unlocked)
             unlock(w);
         line.setAnswerFromTry(3, answerFromTry);
@@ -587,11 +589,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, register39);
         QFETCH(QString, cached);
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         unlock(w);
-        w.cboControlScheme->lineEdit()->selectAll();
-        QTest::keyClicks(w.cboControlScheme->lineEdit(), typed);
-        QCOMPARE(w.cboControlScheme->currentText(), typed);
+        w.controlSchemeBox->lineEdit()->selectAll();
+        QTest::keyClicks(w.controlSchemeBox->lineEdit(), typed);
+        QCOMPARE(w.controlSchemeBox->currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
         QCOMPARE(mod().controlScheme(0), cached);
@@ -600,9 +602,9 @@ private slots:
     void nodeNotInControlModeCachesNA() {
         mod().deviceMode.set(0, QStringLiteral("Superheat Sensor"));
         mod().deviceMode.set(2, QString()); // never read
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
@@ -617,35 +619,35 @@ private slots:
     // ---- The port ----
 
     void diagnosticsAndExitCloseThePortWithoutStoppingAPass() {
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
-        w.timer_batchADV_Timer();
-        QVERIFY(w.SMRX1.PortOpen());
+        w.advancedSetButton->click();
+        w.onPassTick();
+        QVERIFY(w.master.isOpen());
 
-        w.lblManufacturingTests->click();
-        QVERIFY(!w.SMRX1.PortOpen());
-        QVERIFY(Forms::get<frmManufacturerTest_adv>().isVisible());
-        QVERIFY(w.timer_batchADV.Enabled());
-        w.timer_batchADV_Timer();
-        QVERIFY(w.SMRX1.PortOpen());
+        w.diagnosticsButton->click();
+        QVERIFY(!w.master.isOpen());
+        QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
+        QVERIFY(w.passTimer.Enabled());
+        w.onPassTick();
+        QVERIFY(w.master.isOpen());
 
-        w.lblMISCExit->click();
+        w.advancedExitButton->click();
         QVERIFY(!w.isVisible());
-        QVERIFY(!w.SMRX1.PortOpen());
-        QVERIFY(w.timer_batchADV.Enabled());
+        QVERIFY(!w.master.isOpen());
+        QVERIFY(w.passTimer.Enabled());
         runPass(w);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));
-        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(!w.master.isOpen());
     }
 
     void nodeOutsideTheNodeTableGetsNothing() {
         QVERIFY(test::seedNetwork({{3, ""}, {0, "zero"}, {12, "gone"}}));
-        frmBatchAdv& w = window();
+        BatchAdvancedWindow& w = window();
         mod().nodeCount = 2;
         choose(w, {0, 1, 2});
-        w.lblAdvSettingSet->click();
+        w.advancedSetButton->click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
         const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");

@@ -1,10 +1,10 @@
 #include "ConsoleTestData.h"
 
+#include "console/BatchBasicWindow.h"
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
 #include "console/DisplayUnits.h"
-#include "console/frmBatchBasic.h"
-#include "hub/frmSlaveIDSetup.h"
+#include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
 #include "link/WindowCaption.h"
@@ -46,8 +46,8 @@ QString doneWithout(const QString& ids) {
 }
 
 // Ticks until the pass has completed; the number of ticks it took.
-int runPass(frmBatchBasic& w) {
-    return test::runPass(w.timer_batchbasic, [&w] { w.timer_batchbasic_Timer(); });
+int runPass(BatchBasicWindow& w) {
+    return test::runPass(w.passTimer, [&w] { w.onPassTick(); });
 }
 
 } // namespace
@@ -55,8 +55,8 @@ int runPass(frmBatchBasic& w) {
 class TestBatchBasic : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    frmBatchBasic& window() {
-        frmBatchBasic& w = Forms::get<frmBatchBasic>();
+    BatchBasicWindow& window() {
+        BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
         w.Show();
         return w;
     }
@@ -64,11 +64,11 @@ class TestBatchBasic : public QObject, protected test::LineTest {
     // One chosen node (ID 3) written in the units and with the set point given; register 34 and the
     // cached set point.
     std::pair<qint16, QString> writeSetpoint(const QString& units, const QString& setpoint) {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         pickUnits(w, units);
-        w.txtCFSuperheat->setText(setpoint);
+        w.setPointEntry->setText(setpoint);
         choose(w, {0});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         runPass(w);
         const QList<sim::SimRequest> requests = line.requests();
         if (requests.size() != 1 || requests[0].values.size() != 4)
@@ -92,72 +92,72 @@ private slots:
     // ---- Load ----
 
     void loadShowsTheDefaults() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
 
         QCOMPARE(w.windowTitle(), WindowCaption());
-        QCOMPARE(w.cboUnits->currentText(), Units::kIMPText);
+        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
-        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.lblSHRange->text(), QString("[0.9 - 45]"));
-        QVERIFY(w.lblSHRange->isHidden());
-        QVERIFY(w.lblValveCmdBValidate->isHidden());
-        QVERIFY(w.OptRefrigerant[3]->isChecked());
-        QCOMPARE(w.OptRefrigerant[3]->text(), QString("R404A"));
-        QVERIFY(w.OptSHCMode[0]->isChecked());
-        QCOMPARE(w.txtCFSuperheat->text(), QString("9"));
-        QVERIFY(w.txtCFSuperheat->isEnabled());
-        QCOMPARE(w.txtValveCommand->text(), QString("5"));
-        QVERIFY(!w.txtValveCommand->isEnabled());
-        QCOMPARE(w.txtModeFrequency->text(), QString("24"));
-        QVERIFY(w.txtModeFrequency->isHidden());
+        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.9 - 45]"));
+        QVERIFY(w.setPointRangeLabel->isHidden());
+        QVERIFY(w.valveCommandRangeLabel->isHidden());
+        QVERIFY(w.refrigerantOptions[3]->isChecked());
+        QCOMPARE(w.refrigerantOptions[3]->text(), QString("R404A"));
+        QVERIFY(w.deviceModeOptions[0]->isChecked());
+        QCOMPARE(w.setPointEntry->text(), QString("9"));
+        QVERIFY(w.setPointEntry->isEnabled());
+        QCOMPARE(w.valveCommandEntry->text(), QString("5"));
+        QVERIFY(!w.valveCommandEntry->isEnabled());
+        QCOMPARE(w.frequencyEntry->text(), QString("24"));
+        QVERIFY(w.frequencyEntry->isHidden());
 
-        QCOMPARE(w.cboNodesList->count(), 3);
-        QCOMPARE(w.cboNodesList->item(0)->text(), QString("003"));
-        QCOMPARE(w.cboNodesList->item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(w.cboNodesList->item(2)->text(), QString("009"));
-        QCOMPARE(w.cboNodesList->selectedItems().size(), 3);
-        QCOMPARE(w.cboNodesList->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QVERIFY(!w.lblConfigSet->isEnabled());
-        QVERIFY(!w.timer_batchbasic.Enabled());
-        QCOMPARE(w.timer_batchbasic.Interval(), 1000);
+        QCOMPARE(w.nodeChooser->count(), 3);
+        QCOMPARE(w.nodeChooser->item(0)->text(), QString("003"));
+        QCOMPARE(w.nodeChooser->item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(w.nodeChooser->item(2)->text(), QString("009"));
+        QCOMPARE(w.nodeChooser->selectedItems().size(), 3);
+        QCOMPARE(w.nodeChooser->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!w.configSetButton->isEnabled());
+        QVERIFY(!w.passTimer.Enabled());
+        QCOMPARE(w.passTimer.Interval(), 1000);
         QCOMPARE(w.chosenCount(), 0);
     }
 
     void selectionEnablesSetOnlyAfterOk() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {2, 0});
-        QVERIFY(w.lblConfigSet->isEnabled());
+        QVERIFY(w.configSetButton->isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9})); // list order, not click order
 
-        w.cboNodesList->item(1)->setSelected(true);
-        QVERIFY(!w.lblConfigSet->isEnabled());
+        w.nodeChooser->item(1)->setSelected(true);
+        QVERIFY(!w.configSetButton->isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
     }
 
     // ---- The pass ----
 
     void passWritesEachChosenNodeOnePerTick() {
-        frmBatchBasic& w = window();
-        w.OptRefrigerant[1]->click(); // R22, number 6
+        BatchBasicWindow& w = window();
+        w.refrigerantOptions[1]->click(); // R22, number 6
         choose(w, {0, 2});
-        w.lblConfigSet->click();
-        QVERIFY(w.timer_batchbasic.Enabled());
+        w.configSetButton->click();
+        QVERIFY(w.passTimer.Enabled());
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
         QVERIFY(line.requests().isEmpty()); // nothing before the first tick
 
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,6,24,500"}));
-        QVERIFY(w.SMRX1.PortOpen());
+        QVERIFY(w.master.isOpen());
 
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,6,24,500", "9:fc16@31=1,6,24,500"}));
         QVERIFY(prompts->texts().isEmpty());
 
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.timer_batchbasic.Enabled());
-        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 2); // none to 5, none to 12
 
@@ -172,40 +172,40 @@ private slots:
     }
 
     void timerDrivesThePass() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {1});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         QTRY_COMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(trace(line), QStringList({"5:fc16@31=1,2,24,500"}));
-        QVERIFY(!w.timer_batchbasic.Enabled());
+        QVERIFY(!w.passTimer.Enabled());
     }
 
     void sensorModeWritesTheValveCommandAfterTheBlock() {
-        frmBatchBasic& w = window();
-        w.OptSHCMode[1]->click();
-        QVERIFY(w.txtValveCommand->isEnabled());
-        QVERIFY(!w.txtCFSuperheat->isEnabled());
-        w.txtValveCommand->setText("50.125");
-        w.txtCFSuperheat->setText("abc"); // not checked, not written in sensor mode
+        BatchBasicWindow& w = window();
+        w.deviceModeOptions[1]->click();
+        QVERIFY(w.valveCommandEntry->isEnabled());
+        QVERIFY(!w.setPointEntry->isEnabled());
+        w.valveCommandEntry->setText("50.125");
+        w.setPointEntry->setText("abc"); // not checked, not written in sensor mode
         choose(w, {0});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         QCOMPARE(runPass(w), 2);
 
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("5.00")); // left alone
 
-        w.OptSHCMode[0]->click();
-        QVERIFY(!w.txtValveCommand->isEnabled());
-        QVERIFY(w.txtCFSuperheat->isEnabled());
+        w.deviceModeOptions[0]->click();
+        QVERIFY(!w.valveCommandEntry->isEnabled());
+        QVERIFY(w.setPointEntry->isEnabled());
     }
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
         line.setFault(5, sim::Fault::Silent);
-        frmBatchBasic& w = window();
-        w.OptRefrigerant[4]->click(); // R407A
+        BatchBasicWindow& w = window();
+        w.refrigerantOptions[4]->click(); // R407A
         choose(w, {0, 1, 2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
 
         QCOMPARE(runPass(w), 4);
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
@@ -218,10 +218,10 @@ private slots:
 
     void refusedWriteLeavesTheCache() {
         line.setFault(3, sim::Fault::Exception, 2);
-        frmBatchBasic& w = window();
-        w.OptSHCMode[1]->click();
+        BatchBasicWindow& w = window();
+        w.deviceModeOptions[1]->click();
         choose(w, {0});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
@@ -261,11 +261,11 @@ private slots:
             line.setFault(silentId, sim::Fault::Silent);
         if (droppedAfterBlock)
             line.setSilentFromTry(droppedAfterBlock, 2);
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         if (sensor)
-            w.OptSHCMode[1]->click();
+            w.deviceModeOptions[1]->click();
         choose(w, {0, 1, 2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
 
         QCOMPARE(runPass(w), 4);
 
@@ -282,16 +282,16 @@ private slots:
 
     void nodesNamedAreThoseOfTheLatestPass() {
         line.setFault(5, sim::Fault::Silent);
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
 
         // A node that failed and is written again after "Ok" counts by that write.
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer();
-        w.timer_batchbasic_Timer(); // 5 fails again
+        w.configSetButton->click();
+        w.onPassTick();
+        w.onPassTick(); // 5 fails again
         line.clearFaults(5);
         choose(w, {1});
         runPass(w); // 5 again, then done
@@ -341,11 +341,11 @@ private slots:
         QFETCH(int, option);
         QFETCH(QString, caption);
         QFETCH(int, number);
-        frmBatchBasic& w = window();
-        QCOMPARE(w.OptRefrigerant[option]->text(), caption);
-        w.OptRefrigerant[option]->click();
+        BatchBasicWindow& w = window();
+        QCOMPARE(w.refrigerantOptions[option]->text(), caption);
+        w.refrigerantOptions[option]->click();
         choose(w, {2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         runPass(w);
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(int(line.requests()[0].values[1]), number);
@@ -409,74 +409,74 @@ private slots:
         QFETCH(QString, valve);
         QFETCH(bool, setpointHint);
         QFETCH(bool, valveHint);
-        frmBatchBasic& w = window();
-        w.OptSHCMode[sensor ? 1 : 0]->click();
-        w.cboUnits->setEditText(units); // typed: no units are applied
-        w.txtCFSuperheat->setText(setpoint);
-        w.txtValveCommand->setText(valve);
+        BatchBasicWindow& w = window();
+        w.deviceModeOptions[sensor ? 1 : 0]->click();
+        w.unitsBox->setEditText(units); // typed: no units are applied
+        w.setPointEntry->setText(setpoint);
+        w.valveCommandEntry->setText(valve);
         choose(w, {0});
 
-        w.lblConfigSet->click();
+        w.configSetButton->click();
 
-        QCOMPARE(!w.lblSHRange->isHidden(), setpointHint);
-        QCOMPARE(!w.lblValveCmdBValidate->isHidden(), valveHint);
-        QCOMPARE(w.timer_batchbasic.Enabled(), !setpointHint && !valveHint);
+        QCOMPARE(!w.setPointRangeLabel->isHidden(), setpointHint);
+        QCOMPARE(!w.valveCommandRangeLabel->isHidden(), valveHint);
+        QCOMPARE(w.passTimer.Enabled(), !setpointHint && !valveHint);
         QVERIFY(line.requests().isEmpty());
     }
 
     void hintStaysUntilTheNextSet() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0});
-        w.txtCFSuperheat->setText("0.1");
-        w.lblConfigSet->click();
-        QVERIFY(!w.lblSHRange->isHidden());
-        w.txtCFSuperheat->setText("9");
-        QVERIFY(!w.lblSHRange->isHidden());
-        w.lblConfigSet->click();
-        QVERIFY(w.lblSHRange->isHidden());
-        QVERIFY(w.timer_batchbasic.Enabled());
+        w.setPointEntry->setText("0.1");
+        w.configSetButton->click();
+        QVERIFY(!w.setPointRangeLabel->isHidden());
+        w.setPointEntry->setText("9");
+        QVERIFY(!w.setPointRangeLabel->isHidden());
+        w.configSetButton->click();
+        QVERIFY(w.setPointRangeLabel->isHidden());
+        QVERIFY(w.passTimer.Enabled());
     }
 
     // ---- Units ----
 
     void unitsChoiceConvertsTheSetpoint() {
-        frmBatchBasic& w = window();
-        w.txtCFSuperheat->setText("9.0");
+        BatchBasicWindow& w = window();
+        w.setPointEntry->setText("9.0");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
-        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0C"));
-        QCOMPARE(w.lblSHRange->text(), QString("[0.5 - 25]"));
+        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
+        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0C"));
+        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.5 - 25]"));
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
+        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(w.txtCFSuperheat->text(), QString("9.0"));
-        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.lblSHRange->text(), QString("[0.9 - 45]"));
+        QCOMPARE(w.setPointEntry->text(), QString("9.0"));
+        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.9 - 45]"));
     }
 
     void arrowKeyMovesFromTheUnitsShown() {
-        frmBatchBasic& w = window();
-        QCOMPARE(w.cboUnits->currentIndex(), w.cboUnits->findText(Units::kIMPText));
+        BatchBasicWindow& w = window();
+        QCOMPARE(w.unitsBox->currentIndex(), w.unitsBox->findText(Units::kIMPText));
         // Up from the imperial item is a choice of the item above it, as a click on it would be.
-        QTest::keyClick(w.cboUnits, Qt::Key_Up);
-        QCOMPARE(w.cboUnits->currentText(), Units::kSI2Text);
+        QTest::keyClick(w.unitsBox, Qt::Key_Up);
+        QCOMPARE(w.unitsBox->currentText(), Units::kSI2Text);
         QCOMPARE(w.appliedUnitsText(), Units::kSI2Text);
-        QCOMPARE(w.txtCFSuperheat->text(), QString("5.0"));
-        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0C"));
+        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
+        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0C"));
     }
 
     void typedUnitsKeepTheCaptionsButWriteAsSI() {
-        frmBatchBasic& w = window();
-        QTest::keyClicks(w.cboUnits->lineEdit(), "x");
-        QVERIFY(w.cboUnits->currentText() != Units::kIMPText);
-        QCOMPARE(w.lblC_F[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.txtCFSuperheat->text(), QString("9"));
+        BatchBasicWindow& w = window();
+        QTest::keyClicks(w.unitsBox->lineEdit(), "x");
+        QVERIFY(w.unitsBox->currentText() != Units::kIMPText);
+        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
+        QCOMPARE(w.setPointEntry->text(), QString("9"));
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
 
         choose(w, {0});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
         QCOMPARE(mod().targetSH(0), QString("9"));
@@ -487,22 +487,22 @@ private slots:
     void okWithNothingChosenOpensNoPort() {
         // Were the port opened, the missing device would say so.
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {});
-        QVERIFY(w.lblConfigSet->isEnabled());
-        w.lblConfigSet->click();
+        QVERIFY(w.configSetButton->isEnabled());
+        w.configSetButton->click();
 
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
-        QVERIFY(!w.timer_batchbasic.Enabled());
+        QVERIFY(!w.passTimer.Enabled());
         QVERIFY(line.requests().isEmpty());
     }
 
     void portThatCannotOpenIsTriedAtEveryTick() {
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
                  QStringList({"COM1 is not available.", "COM1 is not available.", doneWithout("003, 009")}));
@@ -511,15 +511,15 @@ private slots:
 
     void tickDueInsideAMessageBoxDoesNothing() {
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         prompts->insideNextBox = [&w] {
-            w.timer_batchbasic_Timer();
-            w.timer_batchbasic_Timer();
+            w.onPassTick();
+            w.onPassTick();
         };
 
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({"COM1 is not available."}));
         QCOMPARE(w.batchIndex(), 1);
 
@@ -529,51 +529,51 @@ private slots:
     }
 
     void exitDuringAPassLetsItFinish() {
-        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        HubWindow& hub = Forms::get<HubWindow>();
         hub.Show();
-        hub.menuBasicSetting_Click();
-        frmBatchBasic& w = Forms::get<frmBatchBasic>();
+        hub.onBatchBasicChosen();
+        BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
         QVERIFY(w.isVisible());
         choose(w, {0, 2});
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer();
-        QVERIFY(w.SMRX1.PortOpen());
+        w.configSetButton->click();
+        w.onPassTick();
+        QVERIFY(w.master.isOpen());
 
-        w.lblConfgExit->click();
+        w.configExitButton->click();
         QVERIFY(!w.isVisible());
-        QVERIFY(!w.SMRX1.PortOpen());
-        QVERIFY(w.timer_batchbasic.Enabled());
+        QVERIFY(!w.master.isOpen());
+        QVERIFY(w.passTimer.Enabled());
 
         // Showing the window again neither stops nor restarts the pass.
-        hub.menuBasicSetting_Click();
+        hub.onBatchBasicChosen();
         QVERIFY(w.isVisible());
-        QVERIFY(!w.lblConfigSet->isEnabled());
-        QVERIFY(w.timer_batchbasic.Enabled());
+        QVERIFY(!w.configSetButton->isEnabled());
+        QVERIFY(w.passTimer.Enabled());
         QCOMPARE(w.batchIndex(), 1);
-        w.lblConfgExit->click();
+        w.configExitButton->click();
 
-        w.timer_batchbasic_Timer();
-        QVERIFY(w.SMRX1.PortOpen());
-        w.timer_batchbasic_Timer();
+        w.onPassTick();
+        QVERIFY(w.master.isOpen());
+        w.onPassTick();
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));
-        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(!w.master.isOpen());
         QVERIFY(!AppExit::requested());
     }
 
     void okAndSetDuringAPassStartOver() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer(); // 3
+        w.configSetButton->click();
+        w.onPassTick(); // 3
 
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer(); // 3 again
+        w.configSetButton->click();
+        w.onPassTick(); // 3 again
 
         choose(w, {2});
-        QVERIFY(w.timer_batchbasic.Enabled());
-        w.timer_batchbasic_Timer(); // 9
-        w.timer_batchbasic_Timer(); // done
+        QVERIFY(w.passTimer.Enabled());
+        w.onPassTick(); // 9
+        w.onPassTick(); // done
 
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 3, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -626,28 +626,28 @@ private slots:
         const QStringList ids = {"3", "5", "9"};
         const QStringList setValues = {"%1:fc16@31=1,2,24,500"}; // control, R404A, 5 K
 
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         pickUnits(w, Units::kSI1Text);
-        w.txtCFSuperheat->setText("5");
+        w.setPointEntry->setText("5");
         choose(w, {0, 1, 2});
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer();
+        w.configSetButton->click();
+        w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks.
         if (sensor)
-            w.OptSHCMode[1]->click();
+            w.deviceModeOptions[1]->click();
         pickUnits(w, units);
-        w.txtCFSuperheat->setText(setpoint);
-        w.txtValveCommand->setText(valve);
-        w.OptRefrigerant[refrigerantOption]->click();
-        w.timer_batchbasic_Timer();
+        w.setPointEntry->setText(setpoint);
+        w.valveCommandEntry->setText(valve);
+        w.refrigerantOptions[refrigerantOption]->click();
+        w.onPassTick();
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
         const QStringList targetSHBefore = {mod().targetSH(0), mod().targetSH(1), mod().targetSH(2)};
-        w.lblConfigSet->click();
-        QCOMPARE(!w.lblSHRange->isHidden(), hint == "setpoint");
-        QCOMPARE(!w.lblValveCmdBValidate->isHidden(), hint == "valve");
+        w.configSetButton->click();
+        QCOMPARE(!w.setPointRangeLabel->isHidden(), hint == "setpoint");
+        QCOMPARE(!w.valveCommandRangeLabel->isHidden(), hint == "valve");
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         if (!hint.isEmpty()) {
@@ -662,7 +662,7 @@ private slots:
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)) + requestsOf(nextRequests, ids));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(mod().refrigerantName(k), w.OptRefrigerant[refrigerantOption]->text());
+            QCOMPARE(mod().refrigerantName(k), w.refrigerantOptions[refrigerantOption]->text());
             QCOMPARE(mod().deviceMode(k), nextMode);
             QCOMPARE(mod().targetSH(k), nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
         }
@@ -716,11 +716,11 @@ private slots:
     void nodeOutsideTheNodeTableGetsNothing() {
         // A row of ID 0, and a controller (12) that has left the node table since the list was read.
         QVERIFY(test::seedNetwork({{3, ""}, {0, "zero"}, {9, ""}, {12, "gone"}}));
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         mod().nodeCount = 3;
         choose(w, {0, 1, 2, 3});
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 0, 9, 12}));
-        w.lblConfigSet->click();
+        w.configSetButton->click();
         QCOMPARE(runPass(w), 5);
 
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
@@ -728,26 +728,26 @@ private slots:
     }
 
     void listIsReadOncePerLoad() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}, {12, "new"}}));
-        w.lblConfigSet->click(); // disabled: nothing happens
-        QVERIFY(!w.timer_batchbasic.Enabled());
-        QCOMPARE(w.cboNodesList->count(), 3);
+        w.configSetButton->click(); // disabled: nothing happens
+        QVERIFY(!w.passTimer.Enabled());
+        QCOMPARE(w.nodeChooser->count(), 3);
 
         w.close(); // the close box discards the window
         test::settle();
-        QVERIFY(!Forms::isLoaded<frmBatchBasic>());
-        QCOMPARE(window().cboNodesList->count(), 4);
+        QVERIFY(!Forms::isLoaded<BatchBasicWindow>());
+        QCOMPARE(window().nodeChooser->count(), 4);
     }
 
     void closeBoxEndsAPassWithoutTheMessage() {
-        frmBatchBasic& w = window();
+        BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.lblConfigSet->click();
-        w.timer_batchbasic_Timer();
+        w.configSetButton->click();
+        w.onPassTick();
         w.close();
         test::settle();
-        QVERIFY(!Forms::isLoaded<frmBatchBasic>());
+        QVERIFY(!Forms::isLoaded<BatchBasicWindow>());
         QTest::qWait(50);
         QCOMPARE(requestedIdsOf(line), QList<int>({3}));
         QVERIFY(prompts->texts().isEmpty());

@@ -1,13 +1,13 @@
 #include "ConsoleTestData.h"
 
+#include "console/ConsoleWindow.h"
 #include "console/DisplayUnits.h"
-#include "console/frmMain.h"
-#include "hub/frmSlaveIDSetup.h"
-#include "hub/frmTestResult.h"
+#include "hub/HubWindow.h"
+#include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/PortWindow.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
-#include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -39,8 +39,8 @@ namespace {
 const QList<int> kIds = {2, 4, 7, 12};
 const QString kSensor = QStringLiteral("Superheat Sensor");
 
-bool tabChoosable(const frmMain& c, int page) {
-    return c.SSTab1->tabBar()->isTabEnabled(page);
+bool tabChoosable(const ConsoleWindow& c, int page) {
+    return c.pages->tabBar()->isTabEnabled(page);
 }
 
 } // namespace
@@ -66,35 +66,35 @@ private slots:
 
     void loadListsTheNodesInDatabaseOrder() {
         QVERIFY(test::seedNetwork({{7, "A remark of twenty-five ch"}, {12, ""}, {2, "Line 2"}}));
-        frmMain& c = Forms::get<frmMain>();
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
 
-        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"007_A remark of twen", "012", "002_Line 2"}));
-        QCOMPARE(c.cboNodes->currentIndex(), 0);
-        QCOMPARE(c.currentSlave, qint16(7));
+        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"007_A remark of twen", "012", "002_Line 2"}));
+        QCOMPARE(c.nodeSelector->currentIndex(), 0);
+        QCOMPARE(c.currentDeviceId, qint16(7));
         QCOMPARE(c.currentNode, qint16(1));
         QCOMPARE(c.nodeNumber, qint16(3));
         QCOMPARE(mod().guiVersion, WindowCaption());
-        QCOMPARE(itemTexts(*c.cboControlScheme), QStringList{"A"});
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(itemTexts(*c.controlSchemeBox), QStringList{"A"});
+        QCOMPARE(c.pages->currentIndex(), 1);
         QCOMPARE(c.cursor().shape(), Qt::WaitCursor);
-        QVERIFY(c.tmrGetNodeId.isActive());
-        QCOMPARE(c.tmrGetNodeId.Interval(), 1500);
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(c.startupTimer.isActive());
+        QCOMPARE(c.startupTimer.Interval(), 1500);
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.Enabled());
         // The selection of the first node opened the port; the load read that node's configuration
         // and asked nothing else.
-        QVERIFY(c.SMRX1.PortOpen());
+        QVERIFY(c.master.isOpen());
         QVERIFY(c.portOK());
         QVERIFY(!line.requests().isEmpty());
         for (const sim::SimRequest& r : line.requests())
             QVERIFY(r.deviceId == 7 && r.function == 3 && r.start == REG_DEVICE_MODE && r.count == 4);
         QCOMPARE(prompts->count(), 0);
         // Page 1 is current: units, but no recording button and no refresh selector.
-        QVERIFY(c.lblSavestatusdata->isHidden());
-        QVERIFY(c.lblSavestatusdata1->isHidden());
-        QVERIFY(c.cboStatusrefresh->isHidden());
-        QVERIFY(!c.cboUnits->isHidden());
-        QVERIFY(!c.lblManufacturingTests->isHidden());
+        QVERIFY(c.recordButton->isHidden());
+        QVERIFY(c.recordAllButton->isHidden());
+        QVERIFY(c.refreshRateBox->isHidden());
+        QVERIFY(!c.unitsBox->isHidden());
+        QVERIFY(!c.diagnosticsButton->isHidden());
         QCOMPARE(c.loadCount(), 1);
         QCOMPARE(c.axisLimits.Max_Pressure, 500);
         QCOMPARE(c.axisLimits.Min_Temperature, -40);
@@ -103,43 +103,43 @@ private slots:
 
     void emptyNetworkLoad() {
         QVERIFY(test::seedNetwork({}));
-        frmMain& c = Forms::get<frmMain>();
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
 
-        QCOMPARE(c.cboNodes->count(), 0);
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString("Communicating ...."));
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Green);
-        QVERIFY(c.lblSavestatusdata->isEnabled());
-        QVERIFY(!c.lblSavestatusdata1->isEnabled());
-        QVERIFY(c.lblSavestatusdata->isHidden());
-        QVERIFY(!c.SMRX1.PortOpen());
+        QCOMPARE(c.nodeSelector->count(), 0);
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), QString("Communicating ...."));
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Green);
+        QVERIFY(c.recordButton->isEnabled());
+        QVERIFY(!c.recordAllButton->isEnabled());
+        QVERIFY(c.recordButton->isHidden());
+        QVERIFY(!c.master.isOpen());
         QCOMPARE(prompts->count(), 0);
     }
 
     void secondLoadStartsAgainButKeepsTheAxisLimits() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, ""}, {7, ""}}));
-        frmMain& c = test::pollingConsole();
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
+        ConsoleWindow& c = test::pollingConsole();
+        c.onRoundPollTick();
+        c.onRoundPollTick();
         c.axisLimits.Max_Pressure = 300;
-        c.cboStatusrefresh->setCurrentText("5");
+        c.refreshRateBox->setCurrentText("5");
 
         // What the survey log viewer does after another survey of a smaller network.
         QVERIFY(test::seedNetwork({{12, "Line 9"}, {4, ""}}));
-        c.cboNodes->clear();
-        c.Form_Load();
+        c.nodeSelector->clear();
+        c.onLoad();
 
-        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"012_Line 9", "004"}));
+        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"012_Line 9", "004"}));
         QCOMPARE(c.nodeNumber, qint16(2));
         QCOMPARE(c.PollCursor(), qint16(1));
         QCOMPARE(c.InitDone(), qint16(0));
         QCOMPARE(c.loadCount(), 2);
         QCOMPARE(c.axisLimits.Max_Pressure, 300);
         QCOMPARE(c.lastRefreshSeconds(), 5);
-        QCOMPARE(c.tmrStatusDisplay.Interval(), 5000);
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(c.tmrGetNodeId.isActive());
+        QCOMPARE(c.statusPollTimer.Interval(), 5000);
+        QCOMPARE(c.pages->currentIndex(), 1);
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(c.startupTimer.isActive());
     }
 
     void startupStep_data() {
@@ -158,44 +158,44 @@ private slots:
         QFETCH(int, nodes);
         QVERIFY(test::seedNetwork(nodes == 1 ? QList<test::NetNode>{{2, ""}}
                                              : QList<test::NetNode>{{2, ""}, {4, ""}}));
-        frmMain& c = Forms::get<frmMain>();
-        c.OptSHCMode[controlMode ? 0 : 1]->setChecked(true);
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
+        c.deviceModeOptions[controlMode ? 0 : 1]->setChecked(true);
         if (page != 1)
-            c.SSTab1->setCurrentIndex(page);
-        const bool singlePoll = c.tmrStatusDisplay.Enabled();
-        const bool multiPoll = c.tmrLogData.Enabled();
-        const bool pausedMarker = c.tmrMessage.Enabled();
+            c.pages->setCurrentIndex(page);
+        const bool singlePoll = c.statusPollTimer.Enabled();
+        const bool multiPoll = c.roundPollTimer.Enabled();
+        const bool pausedMarker = c.pausedMarkerTimer.Enabled();
         line.clearRequests();
 
-        c.tmrGetNodeId_Timer();
+        c.onStartupTick();
 
-        QVERIFY(!c.tmrGetNodeId.Enabled());
+        QVERIFY(!c.startupTimer.Enabled());
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(c.lblSHCNodeId->font().pointSizeF(), 11.0);
-        QVERIFY(c.lblSHCNodeId->font().bold());
+        QCOMPARE(c.nodeSelectorLabel->font().pointSizeF(), 11.0);
+        QVERIFY(c.nodeSelectorLabel->font().bold());
         QVERIFY(c.isPageAvailable(0) && tabChoosable(c, 0));
         QVERIFY(c.isPageAvailable(1) && tabChoosable(c, 1));
-        QCOMPARE(c.SSTab1->currentIndex(), page);
+        QCOMPARE(c.pages->currentIndex(), page);
         if (page != 1) {
             // The page the operator opened keeps its work: nothing is read, polling goes on.
             QVERIFY(line.requests().isEmpty());
-            QCOMPARE(c.tmrStatusDisplay.Enabled(), singlePoll);
-            QCOMPARE(c.tmrLogData.Enabled(), multiPoll);
-            QCOMPARE(c.tmrMessage.Enabled(), pausedMarker);
+            QCOMPARE(c.statusPollTimer.Enabled(), singlePoll);
+            QCOMPARE(c.roundPollTimer.Enabled(), multiPoll);
+            QCOMPARE(c.pausedMarkerTimer.Enabled(), pausedMarker);
             QCOMPARE(c.isPageAvailable(2), true);
             if (page == 0) {
                 QVERIFY(singlePoll != multiPoll);
-                QVERIFY(!c.ComViewPlot->isHidden());
-                QCOMPARE(c.lblSavestatusdata->isHidden(), nodes != 1);
-                QCOMPARE(c.lblSavestatusdata1->isHidden(), nodes == 1);
+                QVERIFY(!c.viewPlotButton->isHidden());
+                QCOMPARE(c.recordButton->isHidden(), nodes != 1);
+                QCOMPARE(c.recordAllButton->isHidden(), nodes == 1);
             }
             return;
         }
         QCOMPARE(test::trace(line), controlMode ? QStringList{"2:fc3@31="} : QStringList());
         QCOMPARE(c.isPageAvailable(2), controlMode);
         QCOMPARE(tabChoosable(c, 2), controlMode);
-        QVERIFY(c.ComViewPlot->isHidden());
-        QVERIFY(c.lblSavestatusdata->isHidden());
+        QVERIFY(c.viewPlotButton->isHidden());
+        QVERIFY(c.recordButton->isHidden());
     }
 
     void recordControls_data() {
@@ -217,18 +217,18 @@ private slots:
         QFETCH(bool, single);
         QFETCH(bool, multi);
         QFETCH(bool, refresh);
-        frmMain& c = Forms::get<frmMain>();
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
         // The node table decides, not the console's copy of it.
         mod().nodeCount = static_cast<qint16>(nodeCount);
 
         c.ShowRecordControls(show);
 
-        QCOMPARE(!c.lblSavestatusdata->isHidden(), single);
-        QCOMPARE(c.lblSavestatusdata->isEnabled(), single);
-        QCOMPARE(!c.lblSavestatusdata1->isHidden(), multi);
-        QCOMPARE(c.lblSavestatusdata1->isEnabled(), multi);
-        QCOMPARE(!c.lblStatusRefresh->isHidden(), refresh);
-        QCOMPARE(!c.cboStatusrefresh->isHidden(), refresh);
+        QCOMPARE(!c.recordButton->isHidden(), single);
+        QCOMPARE(c.recordButton->isEnabled(), single);
+        QCOMPARE(!c.recordAllButton->isHidden(), multi);
+        QCOMPARE(c.recordAllButton->isEnabled(), multi);
+        QCOMPARE(!c.refreshRateLabel->isHidden(), refresh);
+        QCOMPARE(!c.refreshRateBox->isHidden(), refresh);
     }
 
     // ---- Node selection and pages ----
@@ -237,27 +237,27 @@ private slots:
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
         mod().deviceMode.set(1, kSensor);
         mod().firmwareVersion.set(1, "21.16.00.00.01");
-        frmMain& c = test::pollingConsole();
-        QVERIFY(c.lblManufacturingTests->isEnabled());
-        QVERIFY(!c.ComViewPlot->isHidden());
-        QVERIFY(c.btnStartBootLoader->isHidden());
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(!c.viewPlotButton->isHidden());
+        QVERIFY(c.firmwareUpdateButton->isHidden());
 
-        c.cboNodes->setCurrentIndex(1);
-        c.cboNodes_Click();
+        c.nodeSelector->setCurrentIndex(1);
+        c.onNodeChosen();
 
-        QCOMPARE(c.currentSlave, qint16(4));
+        QCOMPARE(c.currentDeviceId, qint16(4));
         QCOMPARE(c.currentNode, qint16(2));
-        QCOMPARE(c.lblDeviceMode->text(), kSensor);
-        QCOMPARE(c.txtSoftware->text(), QString("21.16.00.00.01"));
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QCOMPARE(c.deviceModeLabel->text(), kSensor);
+        QCOMPARE(c.firmwareVersionBox->text(), QString("21.16.00.00.01"));
+        QVERIFY(!c.diagnosticsButton->isEnabled());
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
 
-        c.cboNodes->setCurrentIndex(0);
-        c.cboNodes_Click();
-        QVERIFY(c.lblManufacturingTests->isEnabled());
+        c.nodeSelector->setCurrentIndex(0);
+        c.onNodeChosen();
+        QVERIFY(c.diagnosticsButton->isEnabled());
         QVERIFY(c.isPageAvailable(2));
         QVERIFY(tabChoosable(c, 2));
     }
@@ -266,48 +266,48 @@ private slots:
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
         mod().deviceMode.set(1, kSensor);
         line.setValue(4, REG_DEVICE_MODE, 2);
-        frmMain& c = test::loadedConsole();
-        c.SSTab1->setCurrentIndex(2);
+        ConsoleWindow& c = test::loadedConsole();
+        c.pages->setCurrentIndex(2);
 
-        c.cboNodes->setCurrentIndex(1);
-        c.cboNodes_Click();
+        c.nodeSelector->setCurrentIndex(1);
+        c.onNodeChosen();
 
         QCOMPARE(prompts->texts(), QStringList{"there is no advanced settings for 004_Line 2"});
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QCOMPARE(c.pages->currentIndex(), 1);
+        QVERIFY(!c.diagnosticsButton->isEnabled());
     }
 
     void unavailableCurrentPageStaysCurrent() {
         QVERIFY(test::seedNetwork({{2, ""}}));
-        frmMain& c = test::pollingConsole();
-        QVERIFY(c.tmrStatusDisplay.Enabled());
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(c.statusPollTimer.Enabled());
 
         c.setPageAvailable(0, false);
 
         // No page change: the page handling did not run, so polling goes on.
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(!tabChoosable(c, 0));
-        QVERIFY(c.tmrStatusDisplay.Enabled());
+        QVERIFY(c.statusPollTimer.Enabled());
         c.setPageAvailable(0, true);
         QVERIFY(tabChoosable(c, 0));
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
     }
 
     void typingIntoTheLists() {
         QVERIFY(test::seedNetwork({{2, ""}, {12, "Line 2"}}));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
 
         // Units and refresh period are chosen from their lists only.
-        QTest::keyClick(c.cboUnits, Qt::Key_S);
-        QTest::keyClick(c.cboStatusrefresh, Qt::Key_5);
-        QCOMPARE(c.cboUnits->currentText(), Units::kIMPText);
-        QCOMPARE(c.cboStatusrefresh->currentText(), QString("1"));
+        QTest::keyClick(c.unitsBox, Qt::Key_S);
+        QTest::keyClick(c.refreshRateBox, Qt::Key_5);
+        QCOMPARE(c.unitsBox->currentText(), Units::kIMPText);
+        QCOMPARE(c.refreshRateBox->currentText(), QString("1"));
 
         // A digit reaches the node selector, whose search picks the next node and raises its Click.
-        QTest::keyClick(c.cboNodes, Qt::Key_0);
-        QCOMPARE(c.cboNodes->currentText(), QString("012_Line 2"));
+        QTest::keyClick(c.nodeSelector, Qt::Key_0);
+        QCOMPARE(c.nodeSelector->currentText(), QString("012_Line 2"));
         QCOMPARE(c.currentNode, qint16(2));
     }
 
@@ -322,14 +322,14 @@ private slots:
     void wheelOverTheLists() {
         QFETCH(bool, nodeChooser);
         QVERIFY(test::seedNetwork({{2, ""}, {12, "Line 2"}}));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         c.Show();
         QVERIFY(QTest::qWaitForWindowActive(&c));
-        QComboBox* box = nodeChooser ? c.cboNodes : c.cboUnits;
+        QComboBox* box = nodeChooser ? c.nodeSelector : c.unitsBox;
         const QString before = box->currentText();
         // The wheel does not give the list the focus either.
         QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
-        c.btnMainBack->setFocus();
+        c.backToSetupButton->setFocus();
         line.clearRequests();
 
         // Towards the other end of the list: a notch down moves to the next item.
@@ -357,7 +357,7 @@ private slots:
     void unitsOnTheStatusPage_data() {
         QTest::addColumn<QString>("units");
         QTest::addColumn<QStringList>("values");   // pressure, evap, external, superheat, set point
-        QTest::addColumn<QStringList>("captions"); // pressure unit, lblC_F 0..5
+        QTest::addColumn<QStringList>("captions"); // pressure unit, unitLabels 0..5
         QTest::addColumn<QStringList>("pressureTicks");
         QTest::addColumn<float>("cToF");
 
@@ -386,17 +386,17 @@ private slots:
         line.setValue(7, REG_EVAP_TEMP, -500);
         line.setValue(7, REG_CALC_SUPERHEAT, 500);
         line.setValue(7, REG_EXT_TEMP, 1234);
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
 
-        c.cboUnits->setCurrentText(units);
-        c.cboUnits_Click();
-        c.tmrStatusDisplay_Timer();
+        c.unitsBox->setCurrentText(units);
+        c.onUnitsChosen();
+        c.onStatusPollTick();
 
-        QCOMPARE((QStringList{c.lblMeasurePrus->text(), c.lblMsgTemp->text(), c.lblMsgSecondTemp->text(),
-                              c.lblCalSH->text(), c.lblTargetSh->text()}),
+        QCOMPARE((QStringList{c.pressureLabel->text(), c.evapTempLabel->text(), c.externalTempLabel->text(),
+                              c.calculatedSuperheatLabel->text(), c.setPointLabel->text()}),
                  values);
-        QStringList shown{c.lblPressureUnit->text()};
-        for (QLabel* l : c.lblC_F)
+        QStringList shown{c.pressureUnitLabel->text()};
+        for (QLabel* l : c.unitLabels)
             shown << l->text();
         QCOMPARE(shown, captions);
         QCOMPARE(c.unitsView().pressureTicks, pressureTicks);
@@ -406,40 +406,40 @@ private slots:
 
     void superheatEntriesFollowTheUnits() {
         QVERIFY(test::seedNetwork({{7, ""}}));
-        frmMain& c = test::loadedConsole();
+        ConsoleWindow& c = test::loadedConsole();
         const auto choose = [&c](const QString& units) {
-            c.cboUnits->setCurrentText(units);
-            c.cboUnits_Click();
-            return QStringList{c.txtCFSuperheat->text(), c.txtFloodCtrlSH->text()};
+            c.unitsBox->setCurrentText(units);
+            c.onUnitsChosen();
+            return QStringList{c.setPointEntry->text(), c.floodSuperheatEntry->text()};
         };
 
         // The set point as read (9.0 degF) and the flood control design value 3, both from degF.
         QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "1.7"}));
-        c.txtCFSuperheat->setText("5");
-        c.txtFloodCtrlSH->setText("3");
+        c.setPointEntry->setText("5");
+        c.floodSuperheatEntry->setText("3");
         QCOMPARE(choose(Units::kSI2Text), (QStringList{"5", "3"}));
         QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
         QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
         QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "3.0"}));
-        QCOMPARE(c.lblSHRange->text(), QString("[0.5 - 25]"));
-        QCOMPARE(c.lblFloodCtrlRange->text(), QString("[-10 - 10]"));
-        QVERIFY(c.lblSHRange->isHidden());
+        QCOMPARE(c.setPointRangeLabel->text(), QString("[0.5 - 25]"));
+        QCOMPARE(c.floodSuperheatRangeLabel->text(), QString("[-10 - 10]"));
+        QVERIFY(c.setPointRangeLabel->isHidden());
     }
 
     // ---- Ending ----
 
     void exitClosesThePortAndEndsTheProgram() {
         QVERIFY(test::seedNetwork({{2, ""}}));
-        Forms::get<frmSlaveIDSetup>();
-        frmMain& c = test::pollingConsole();
-        QVERIFY(c.SMRX1.PortOpen());
+        Forms::get<HubWindow>();
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(c.master.isOpen());
 
-        c.btnMainExit_Click();
+        c.onExitClicked();
 
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmMain>());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<ConsoleWindow>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
         test::settle();
         // The port is free for the next holder.
         QVERIFY(test::portIsFree());
@@ -447,15 +447,15 @@ private slots:
 
     void closeBoxEndsTheProgram() {
         QVERIFY(test::seedNetwork({{2, ""}}));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         c.Show();
-        QVERIFY(c.SMRX1.PortOpen());
+        QVERIFY(c.master.isOpen());
 
         c.close();
 
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmMain>());
+        QVERIFY(!Forms::isLoaded<ConsoleWindow>());
     }
 
     // ---- The whole road ----
@@ -464,33 +464,33 @@ private slots:
         QVERIFY(test::seedNetwork({{2, "Line 1"}, {4, ""}}));
         line.setValue(4, REG_VALVE_PWM, 3333);
 
-        frmCommPortSetup& port = Forms::get<frmCommPortSetup>();
+        PortWindow& port = Forms::get<PortWindow>();
         port.Show();
-        port.txtPortNumForMulti->setText("1");
-        port.cboConfigNext_Click();
+        port.portEntry->setText("1");
+        port.onNextClicked();
         test::settle();
-        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        HubWindow& hub = Forms::get<HubWindow>();
         QVERIFY(hub.isVisible());
         QCOMPARE(mod().nodeCount, qint16(2));
 
-        hub.cmdTestDB_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>(), 5000);
-        Forms::get<frmTestResult>().lblExit_Click();
+        hub.onSurveyClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<SurveyLogViewer>(), 5000);
+        Forms::get<SurveyLogViewer>().onGoToMainClicked();
         test::settle();
 
-        frmMain& c = Forms::get<frmMain>();
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
         QVERIFY(c.isVisible());
         QVERIFY(!hub.isVisible());
-        QCOMPARE(itemTexts(*c.cboNodes), (QStringList{"002_Line 1", "004"}));
-        QVERIFY(!hub.SMRX1.PortOpen());
-        QVERIFY(c.SMRX1.PortOpen());
+        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"002_Line 1", "004"}));
+        QVERIFY(!hub.master.isOpen());
+        QVERIFY(c.master.isOpen());
 
         // The start-up step on its own timer, then the operator opens the Status page.
-        QTRY_VERIFY_WITH_TIMEOUT(!c.tmrGetNodeId.Enabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.startupTimer.Enabled(), 5000);
         line.clearRequests();
-        c.SSTab1->setCurrentIndex(0);
+        c.pages->setCurrentIndex(0);
         // Both controllers read in turn; after the first cycle node 1's values stand on the page.
-        QTRY_VERIFY_WITH_TIMEOUT(c.InitDone() == 1 && c.lblValvecommand->text() == "45.0", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.InitDone() == 1 && c.valvePwmLabel->text() == "45.0", 5000);
         // One controller after the other. The paused marker moved the cycle's cursor meanwhile, so
         // either may come first, and how many reads went out by now depends on the machine's pace.
         const QList<int> ids = requestedIds(line);

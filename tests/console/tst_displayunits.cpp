@@ -425,11 +425,11 @@ void TestDisplayUnits::statusPageValues() {
     NodeInfoView node = sampleNode();
     node.extTempPresent = extTemp;
     const StatusPageView v = StatusPageOf(sampleStatus(), node, units);
-    QCOMPARE(v.page.lblMeasurePrus, pressure);
-    QCOMPARE(v.page.lblMsgTemp, evapTemp);
-    QCOMPARE(v.page.lblMsgSecondTemp, extTempShown);
-    QCOMPARE(v.page.lblCalSH, superheat);
-    QCOMPARE(v.page.lblTargetSh, target);
+    QCOMPARE(v.page.pressureLabel, pressure);
+    QCOMPARE(v.page.evapTempLabel, evapTemp);
+    QCOMPARE(v.page.externalTempLabel, extTempShown);
+    QCOMPARE(v.page.calculatedSuperheatLabel, superheat);
+    QCOMPARE(v.page.setPointLabel, target);
     QVERIFY(v.advancedPageAvailable);
 }
 
@@ -439,10 +439,10 @@ void TestDisplayUnits::statusPageSensor() {
     s.targetSHText = QStringLiteral("n/a");
     for (const QString& units : {IMP, SI1, SI2}) {
         const StatusPageView v = StatusPageOf(s, sampleNode(QStringLiteral("Superheat Sensor")), units);
-        QCOMPARE(v.page.lblTargetSh, QStringLiteral("n/a"));
-        QCOMPARE(v.page.lblControlScheme, QStringLiteral("n/a"));
-        QCOMPARE(v.page.lblTargetPrss, QStringLiteral("n/a"));
-        QCOMPARE(v.page.lblDeviceMode, QStringLiteral("Superheat Sensor"));
+        QCOMPARE(v.page.setPointLabel, QStringLiteral("n/a"));
+        QCOMPARE(v.page.controlSchemeLabel, QStringLiteral("n/a"));
+        QCOMPARE(v.page.controlStateLabel, QStringLiteral("n/a"));
+        QCOMPARE(v.page.deviceModeLabel, QStringLiteral("Superheat Sensor"));
         QVERIFY(!v.advancedPageAvailable);
     }
 }
@@ -475,34 +475,35 @@ void TestDisplayUnits::statusPageInfo() {
     node.bootloaderType = static_cast<qint16>(bootloaderType);
     node.comType = static_cast<qint16>(comType);
     const StatusPage p = StatusPageOf(sampleStatus(), node, IMP).page;
-    QCOMPARE(p.lblBootloaderType, bootloader);
-    QCOMPARE(p.lblComPortSettings, comPort);
+    QCOMPARE(p.bootloaderTypeLabel, bootloader);
+    QCOMPARE(p.lineSettingsLabel, comPort);
 }
 
 void TestDisplayUnits::statusPageCopiesTexts() {
     NodeStatus s = sampleStatus();
     s.alarmText.clear(); // no alarm: empty, not "-"
     const StatusPage p = StatusPageOf(s, sampleNode(), SI1).page;
-    QCOMPARE(p.lblTargetPrss, QStringLiteral("3"));
-    QCOMPARE(p.lblValvecommand, QStringLiteral("26.7"));
-    QCOMPARE(p.lblSystemState, QStringLiteral("Shut off mode"));
-    QCOMPARE(p.lblAlarm, QString());
-    QCOMPARE(p.lblRefrigerant, QStringLiteral("R404A"));
-    QCOMPARE(p.lblSupplyPower, QStringLiteral("24VAC"));
-    QCOMPARE(p.txtSerialNum, QStringLiteral("1810111213"));
-    QCOMPARE(p.txtSoftware, QStringLiteral("21.15.03.00.07"));
-    QCOMPARE(p.lblDeviceMode, QStringLiteral("Superheat Control"));
-    QCOMPARE(p.lblControlScheme, QStringLiteral("B"));
-    QCOMPARE(p.txtHardware, QStringLiteral("G1.3x"));
+    QCOMPARE(p.controlStateLabel, QStringLiteral("3"));
+    QCOMPARE(p.valvePwmLabel, QStringLiteral("26.7"));
+    QCOMPARE(p.systemStateLabel, QStringLiteral("Shut off mode"));
+    QCOMPARE(p.alarmLabel, QString());
+    QCOMPARE(p.refrigerantLabel, QStringLiteral("R404A"));
+    QCOMPARE(p.powerSourceLabel, QStringLiteral("24VAC"));
+    QCOMPARE(p.serialNumberBox, QStringLiteral("1810111213"));
+    QCOMPARE(p.firmwareVersionBox, QStringLiteral("21.15.03.00.07"));
+    QCOMPARE(p.deviceModeLabel, QStringLiteral("Superheat Control"));
+    QCOMPARE(p.controlSchemeLabel, QStringLiteral("B"));
+    QCOMPARE(p.hardwareVersionBox, QStringLiteral("G1.3x"));
 }
 
 void TestDisplayUnits::clearedStatusPage() {
     const StatusPage p = ClearedStatusPage();
     for (const QString* field :
-         {&p.lblTargetPrss, &p.lblMeasurePrus, &p.lblMsgTemp, &p.lblCalSH, &p.lblValvecommand,
-          &p.lblSystemState, &p.lblAlarm, &p.lblRefrigerant, &p.lblSupplyPower, &p.txtSerialNum,
-          &p.txtSoftware, &p.lblDeviceMode, &p.txtHardware, &p.lblTargetSh, &p.lblMsgSecondTemp,
-          &p.lblBootloaderType, &p.lblComPortSettings, &p.lblControlScheme})
+         {&p.controlStateLabel, &p.pressureLabel, &p.evapTempLabel, &p.calculatedSuperheatLabel,
+          &p.valvePwmLabel, &p.systemStateLabel, &p.alarmLabel, &p.refrigerantLabel, &p.powerSourceLabel,
+          &p.serialNumberBox, &p.firmwareVersionBox, &p.deviceModeLabel, &p.hardwareVersionBox,
+          &p.setPointLabel, &p.externalTempLabel, &p.bootloaderTypeLabel, &p.lineSettingsLabel,
+          &p.controlSchemeLabel})
         QCOMPARE(*field, QStringLiteral("-"));
 }
 

@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
-#include "console/frmBatchAdv.h"
-#include "console/frmBatchBasic.h"
-#include "console/frmMain.h"
+#include "console/BatchAdvancedWindow.h"
+#include "console/BatchBasicWindow.h"
+#include "console/ConsoleWindow.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "support/WindowTest.h"
@@ -28,8 +28,8 @@ namespace {
 
 const QColor kPeach = Look::colour(0x00C0E0FF);
 
-frmMain& shownConsole() {
-    frmMain& c = Forms::get<frmMain>();
+ConsoleWindow& shownConsole() {
+    ConsoleWindow& c = Forms::get<ConsoleWindow>();
     c.Show();
     QCoreApplication::processEvents();
     return c;
@@ -74,20 +74,19 @@ private slots:
     }
     void statusLineRunsAlongTheBottom() {
         QFETCH(QString, text);
-        frmMain& c = shownConsole();
-        const QRect line = c.lblProcessing->geometry();
-        const QRect frame = c.fraStatus->geometry();
+        ConsoleWindow& c = shownConsole();
+        const QRect line = c.statusLine->geometry();
+        const QRect frame = c.pagesFrame->geometry();
 
         QVERIFY(line.top() > frame.bottom());
         QVERIFY(line.bottom() < c.height());
         QVERIFY(line.left() < frame.left());
         QVERIFY(line.right() >= frame.right());
         // One line, never broken.
-        QVERIFY(!c.lblProcessing->wordWrap());
-        const QFontMetrics metrics(c.lblProcessing->font());
-        QVERIFY(metrics.height() <= c.lblProcessing->contentsRect().height());
-        QVERIFY2(metrics.horizontalAdvance(text) <= c.lblProcessing->contentsRect().width(),
-                 qPrintable(text));
+        QVERIFY(!c.statusLine->wordWrap());
+        const QFontMetrics metrics(c.statusLine->font());
+        QVERIFY(metrics.height() <= c.statusLine->contentsRect().height());
+        QVERIFY2(metrics.horizontalAdvance(text) <= c.statusLine->contentsRect().width(), qPrintable(text));
     }
 
     void frameColourStaysOnTheFrameAndItsPages_data() {
@@ -104,12 +103,12 @@ private slots:
     void frameColourStaysOnTheFrameAndItsPages() {
         QFETCH(QString, control);
         QFETCH(int, role);
-        frmMain& c = shownConsole();
+        ConsoleWindow& c = shownConsole();
         const QHash<QString, QWidget*> controls{
-            {"txtCFSuperheat", c.txtCFSuperheat},    {"txtGain1", c.txtGain1},
-            {"txtSerialNum", c.txtSerialNum},        {"OptSHCMode", c.OptSHCMode[1]},
-            {"OptPassiveCC", c.OptPassiveCC[1]},     {"lblConfigSet", c.lblConfigSet},
-            {"cboControlScheme", c.cboControlScheme}};
+            {"txtCFSuperheat", c.setPointEntry},        {"txtGain1", c.gain1Entry},
+            {"txtSerialNum", c.serialNumberBox},        {"OptSHCMode", c.deviceModeOptions[1]},
+            {"OptPassiveCC", c.passiveCleanOptions[1]}, {"lblConfigSet", c.configSetButton},
+            {"cboControlScheme", c.controlSchemeBox}};
         const QWidget* widget = controls.value(control);
         QVERIFY(widget);
         const auto r = static_cast<QPalette::ColorRole>(role);
@@ -119,17 +118,17 @@ private slots:
     }
 
     void pagesShowTheFrameColour() {
-        frmMain& c = shownConsole();
-        for (int page = 0; page < c.SSTab1->count(); ++page) {
-            QWidget* p = c.SSTab1->widget(page);
-            c.SSTab1->setCurrentIndex(page);
+        ConsoleWindow& c = shownConsole();
+        for (int page = 0; page < c.pages->count(); ++page) {
+            QWidget* p = c.pages->widget(page);
+            c.pages->setCurrentIndex(page);
             const QImage image = p->grab().toImage();
             // Below the frames and buttons of every page.
             QCOMPARE(QColor(image.pixel(p->width() / 2, p->height() - 3)), kPeach);
         }
         // An entry box on a page is painted in the base colour.
-        c.SSTab1->setCurrentIndex(1);
-        const QImage entry = c.txtCFSuperheat->grab().toImage();
+        c.pages->setCurrentIndex(1);
+        const QImage entry = c.setPointEntry->grab().toImage();
         QCOMPARE(QColor(entry.pixel(entry.width() - 5, entry.height() / 2)),
                  c.palette().color(QPalette::Base));
     }
@@ -151,8 +150,8 @@ private slots:
         QFETCH(bool, multi);
         QFETCH(QString, caption);
         QFETCH(double, points);
-        frmMain& c = shownConsole();
-        QPushButton* button = multi ? c.lblSavestatusdata1 : c.lblSavestatusdata;
+        ConsoleWindow& c = shownConsole();
+        QPushButton* button = multi ? c.recordAllButton : c.recordButton;
         button->setFont(Look::font("Arial", points, true));
         button->show();
 
@@ -190,11 +189,11 @@ private slots:
         QFETCH(bool, advanced);
         // Item texts of three digits and the first 16 characters of the remark.
         QVERIFY(test::seedNetwork({{50, "Missing unit in hall B"}, {5, ""}, {247, "Freezer room 12"}}));
-        BatchWindow& w = advanced ? static_cast<BatchWindow&>(Forms::get<frmBatchAdv>())
-                                  : static_cast<BatchWindow&>(Forms::get<frmBatchBasic>());
+        BatchWindow& w = advanced ? static_cast<BatchWindow&>(Forms::get<BatchAdvancedWindow>())
+                                  : static_cast<BatchWindow&>(Forms::get<BatchBasicWindow>());
         w.Show();
         QCoreApplication::processEvents();
-        QListWidget* list = w.cboNodesList;
+        QListWidget* list = w.nodeChooser;
         QCOMPARE(list->item(0)->text(), QString("050_Missing unit in "));
 
         for (int i = 0; i < list->count(); ++i)
@@ -204,10 +203,10 @@ private slots:
     }
 
     void nestedFrameCaptionsClearOfTheBorder() {
-        frmBatchAdv& w = Forms::get<frmBatchAdv>();
+        BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
         w.Show();
         QCoreApplication::processEvents();
-        for (QGroupBox* nested : {w.fraMISC, w.Frame3, w.Frame4}) {
+        for (QGroupBox* nested : {w.controlFrame, w.passiveCleanFrame, w.activeCleanFrame}) {
             auto* parent = qobject_cast<QGroupBox*>(nested->parentWidget());
             QVERIFY(parent);
             const QImage image = parent->grab().toImage();

@@ -1,14 +1,14 @@
 #include "ConsoleTestData.h"
 
-#include "console/frmMain.h"
-#include "hub/frmSlaveIDSetup.h"
+#include "console/ConsoleWindow.h"
+#include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
-#include "plots/frmgraph.h"
-#include "service/frmBootloader_PW.h"
-#include "service/frmManufacturerTest.h"
+#include "plots/TrendWindow.h"
+#include "service/FactoryAccessDialog.h"
+#include "service/FirmwareHandOffWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -64,58 +64,58 @@ private slots:
         QFETCH(QString, singleAfter);
         QFETCH(QString, multiAfter);
         QVERIFY(test::seedNetwork(QList<test::NetNode>{{2, ""}, {4, ""}, {7, "Line 7"}}.mid(0, nodes)));
-        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
-        frmMain& c = test::pollingConsole();
+        HubWindow& hub = Forms::get<HubWindow>();
+        ConsoleWindow& c = test::pollingConsole();
         c.Show();
-        QVERIFY(c.SMRX1.PortOpen());
-        QVERIFY(c.tmrStatusDisplay.Enabled() || c.tmrLogData.Enabled());
+        QVERIFY(c.master.isOpen());
+        QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
         for (auto [button, caption] :
-             {std::pair{c.lblSavestatusdata, single}, std::pair{c.lblSavestatusdata1, multi}}) {
+             {std::pair{c.recordButton, single}, std::pair{c.recordAllButton, multi}}) {
             button->setText(caption);
             if (caption.startsWith("Recording"))
                 Look::setBackColour(*button, Look::Green);
         }
-        c.tmrMessage.setEnabled(true);
-        c.tmrGetNodeId.setEnabled(true);
-        c.plot_trigger_count = 2;
+        c.pausedMarkerTimer.setEnabled(true);
+        c.startupTimer.setEnabled(true);
+        c.plotViewCount = 2;
         c.setCursor(Qt::WaitCursor);
-        c.lblSHCNodeId->setFont(Look::font("Arial", 11, true));
-        c.lblManufacturingTests->setEnabled(false);
-        frmgraph& plot = Forms::get<frmgraph>();
+        c.nodeSelectorLabel->setFont(Look::font("Arial", 11, true));
+        c.diagnosticsButton->setEnabled(false);
+        TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
-        QVERIFY(plot.cboNodes_plot->count() > 0);
+        QVERIFY(plot.nodeSelector->count() > 0);
 
-        c.btnMainBack_Click();
+        c.onBackToSetupClicked();
 
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
         QVERIFY(portIsFree());
-        QVERIFY(!c.tmrGetNodeId.Enabled());
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(c.tmrMessage.Enabled()); // not this button's to stop
-        QCOMPARE(c.lblSavestatusdata->text(), singleAfter);
-        QCOMPARE(c.lblSavestatusdata1->text(), multiAfter);
-        for (QPushButton* b : {c.lblSavestatusdata, c.lblSavestatusdata1}) {
+        QVERIFY(!c.startupTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(c.pausedMarkerTimer.Enabled()); // not this button's to stop
+        QCOMPARE(c.recordButton->text(), singleAfter);
+        QCOMPARE(c.recordAllButton->text(), multiAfter);
+        for (QPushButton* b : {c.recordButton, c.recordAllButton}) {
             QCOMPARE(Look::backColour(*b), Look::SystemButtonFace);
             QVERIFY(b->isHidden());
             if (b->text().endsWith(' '))
                 QCOMPARE(b->font().pointSizeF(), 11.0);
         }
-        QCOMPARE(c.cboNodes->count(), 0);
-        QCOMPARE(Look::backColour(*c.cboNodes), Look::SystemWindowBackground);
-        QCOMPARE(c.lblSHCNodeId->font().pointSizeF(), 11.0);
-        QVERIFY(!c.lblSHCNodeId->font().bold());
-        QCOMPARE(Look::foreColour(*c.lblSHCNodeId), Look::Black);
-        QVERIFY(c.lblManufacturingTests->isEnabled());
-        QCOMPARE(c.plot_trigger_count, qint16(0));
+        QCOMPARE(c.nodeSelector->count(), 0);
+        QCOMPARE(Look::backColour(*c.nodeSelector), Look::SystemWindowBackground);
+        QCOMPARE(c.nodeSelectorLabel->font().pointSizeF(), 11.0);
+        QVERIFY(!c.nodeSelectorLabel->font().bold());
+        QCOMPARE(Look::foreColour(*c.nodeSelectorLabel), Look::Black);
+        QVERIFY(c.diagnosticsButton->isEnabled());
+        QCOMPARE(c.plotViewCount, qint16(0));
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
-        QCOMPARE(plot.cboNodes_plot->count(), 0);
+        QCOMPARE(plot.nodeSelector->count(), 0);
         QVERIFY(hub.isVisible());
-        QVERIFY(Forms::isLoaded<frmMain>());
+        QVERIFY(Forms::isLoaded<ConsoleWindow>());
         test::settle();
         QVERIFY(!AppExit::requested());
 
@@ -129,25 +129,25 @@ private slots:
 
     void fwUpdateHandsOverTheSelectedNode() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 4"}}));
-        frmMain& c = test::loadedConsole();
+        ConsoleWindow& c = test::loadedConsole();
         c.Show();
-        c.cboNodes->setCurrentIndex(1);
-        c.cboNodes_Click();
-        QVERIFY(!c.btnStartBootLoader->isHidden());
-        const bool portWasOpen = c.SMRX1.PortOpen();
-        frmgraph& plot = Forms::get<frmgraph>();
+        c.nodeSelector->setCurrentIndex(1);
+        c.onNodeChosen();
+        QVERIFY(!c.firmwareUpdateButton->isHidden());
+        const bool portWasOpen = c.master.isOpen();
+        TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
 
-        c.btnStartBootLoader_Click();
+        c.onFirmwareUpdateClicked();
 
         QCOMPARE(mod().selectedNodeText, QString("004_Line 4"));
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         QVERIFY(w.isVisible());
-        QCOMPARE(test::itemTexts(*w.cboNodes), QStringList{"004_Line 4"});
+        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"004_Line 4"});
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
         // The console's port and timers are left to the hand-off window.
-        QCOMPARE(c.SMRX1.PortOpen(), portWasOpen);
+        QCOMPARE(c.master.isOpen(), portWasOpen);
         test::settle();
         QVERIFY(!AppExit::requested());
     }
@@ -156,57 +156,57 @@ private slots:
 
     void diagnosticsStopsPollingAndOpensTheDialog() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, ""}}));
-        frmManufacturerTest& earlier = Forms::get<frmManufacturerTest>();
-        earlier.txtManufacturerPW->setText("left over");
-        frmMain& c = test::pollingConsole();
+        FactoryAccessDialog& earlier = Forms::get<FactoryAccessDialog>();
+        earlier.codeEntry->setText("left over");
+        ConsoleWindow& c = test::pollingConsole();
         c.Show();
-        c.tmrLogData_Timer();
-        QVERIFY(c.SMRX1.PortOpen());
-        QVERIFY(c.tmrLogData.Enabled());
-        c.tmrMessage.setEnabled(true);
+        c.onRoundPollTick();
+        QVERIFY(c.master.isOpen());
+        QVERIFY(c.roundPollTimer.Enabled());
+        c.pausedMarkerTimer.setEnabled(true);
 
-        c.lblManufacturingTests_Click();
+        c.onDiagnosticsClicked();
 
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
         QVERIFY(portIsFree());
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        frmManufacturerTest& dialog = Forms::get<frmManufacturerTest>();
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
         QCOMPARE(&dialog, &earlier);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.txtManufacturerPW->text().isEmpty());
+        QVERIFY(dialog.codeEntry->text().isEmpty());
         QVERIFY(c.isVisible());
         QCOMPARE(prompts->count(), 0);
     }
 
     void diagnosticsWhileUnlockedOnlyLocks() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, ""}}));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         c.Show();
         // What the advanced password left on the console.
-        c.frmMoreAdvancedItems->show();
-        c.cboControlScheme->setEnabled(true);
-        c.ComViewPlot->hide();
-        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
-        QVERIFY(c.SMRX1.PortOpen());
-        QVERIFY(c.tmrLogData.Enabled());
+        c.extrasFrame->show();
+        c.controlSchemeBox->setEnabled(true);
+        c.viewPlotButton->hide();
+        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        QVERIFY(c.master.isOpen());
+        QVERIFY(c.roundPollTimer.Enabled());
 
-        c.lblManufacturingTests_Click();
+        c.onDiagnosticsClicked();
 
-        QCOMPARE(Look::backColour(*c.lblManufacturingTests), Look::SystemButtonFace);
-        QVERIFY(c.frmMoreAdvancedItems->isHidden());
-        QVERIFY(!c.cboControlScheme->isEnabled());
+        QCOMPARE(Look::backColour(*c.diagnosticsButton), Look::SystemButtonFace);
+        QVERIFY(c.extrasFrame->isHidden());
+        QVERIFY(!c.controlSchemeBox->isEnabled());
         // Nothing else: port, polling and the other changes of the unlock stay; no dialog.
-        QVERIFY(c.SMRX1.PortOpen());
-        QVERIFY(c.tmrLogData.Enabled());
-        QVERIFY(c.ComViewPlot->isHidden());
-        QVERIFY(!Forms::isLoaded<frmManufacturerTest>());
+        QVERIFY(c.master.isOpen());
+        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(c.viewPlotButton->isHidden());
+        QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
 
         // Locked, the next click opens the dialog again.
-        c.lblManufacturingTests_Click();
-        QVERIFY(Forms::get<frmManufacturerTest>().isVisible());
-        QVERIFY(!c.SMRX1.PortOpen());
+        c.onDiagnosticsClicked();
+        QVERIFY(Forms::get<FactoryAccessDialog>().isVisible());
+        QVERIFY(!c.master.isOpen());
     }
 };
 

@@ -79,12 +79,12 @@ void TestNodeItemText::deviceId() {
 void TestNodeItemText::nodeOfItemText() {
     CommunicationModule& m = mod();
     m.nodeCount = 2;
-    m.nodeOfAddress.set(7, 1);
-    m.nodeOfAddress.set(12, 2);
-    m.slaveAddr.set(1, 7);
-    m.slaveAddr.set(2, 12);
+    m.nodeByDeviceId.set(7, 1);
+    m.nodeByDeviceId.set(12, 2);
+    m.deviceIdByNode.set(1, 7);
+    m.deviceIdByNode.set(2, 12);
     // A stale entry at the broadcast ID must not make "000" a node.
-    m.nodeOfAddress.set(0, 1);
+    m.nodeByDeviceId.set(0, 1);
 
     QCOMPARE(NodeOfItemText(QStringLiteral("007_Line 2")), 1);
     QCOMPARE(NodeOfItemText(QStringLiteral("012")), 2);

@@ -1,6 +1,6 @@
 #include "ConsoleTestData.h"
 
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -32,9 +32,9 @@ const QList<int> kIds = {3, 4, 5, 7, 9};
 
 const QString kInitialising = QStringLiteral("Initialization in process...");
 
-bool noticeShown(const frmMain& c, const QString& text, quint32 colour) {
-    return !c.lblProcessing->isHidden() && c.lblProcessing->text() == text &&
-           Look::foreColour(*c.lblProcessing) == colour;
+bool noticeShown(const ConsoleWindow& c, const QString& text, quint32 colour) {
+    return !c.statusLine->isHidden() && c.statusLine->text() == text &&
+           Look::foreColour(*c.statusLine) == colour;
 }
 
 } // namespace
@@ -84,9 +84,9 @@ class TestPolling : public QObject, protected test::LineTest {
     // Three nodes with the middle one carrying a remark.
     void seedThree() { QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}})); }
 
-    void runFirstCycle(frmMain& c) {
+    void runFirstCycle(ConsoleWindow& c) {
         for (int i = 0; i < c.nodeNumber; ++i)
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
         QCOMPARE(c.InitDone(), qint16(1));
     }
 
@@ -106,14 +106,14 @@ private slots:
 
     void singleNodeReadsItsStatusBlock() {
         QVERIFY(test::seedNetwork({{7, "Line 1"}}));
-        frmMain& c = test::pollingConsole();
-        QVERIFY(c.tmrStatusDisplay.isActive());
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        QCOMPARE(c.tmrStatusDisplay.Interval(), 1000);
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(c.statusPollTimer.isActive());
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QCOMPARE(c.statusPollTimer.Interval(), 1000);
         line.clearRequests();
 
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
 
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(requests.size(), 1);
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(requests[0].start, 0);
         QCOMPARE(requests[0].count, 8);
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(c.statusLine->isHidden());
         QCOMPARE(c.currentNode, qint16(1));
 
         const CommunicationModule& m = mod();
@@ -140,29 +140,29 @@ private slots:
     void externalInputReadsNineRegisters() {
         QVERIFY(test::seedNetwork({{7, ""}}));
         mod().extTempPresent.set(0, true);
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         line.clearRequests();
 
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
 
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].count, 9);
-        QCOMPARE(c.lblMsgSecondTemp->text(), QString("54.21")); // 12.34 degC
+        QCOMPARE(c.externalTempLabel->text(), QString("54.21")); // 12.34 degC
         QCOMPARE(mod().plotExtTemp(0), 12.34f);
         QCOMPARE(c.nodeStatus().extTempFText, QString("54.21"));
     }
 
     void silentSingleNode() {
         QVERIFY(test::seedNetwork({{7, "Line 1"}}));
-        frmMain& c = test::pollingConsole();
-        c.tmrStatusDisplay_Timer();
+        ConsoleWindow& c = test::pollingConsole();
+        c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
         mod().plotIsCurrent.set(0, false); // the trend window has taken the sample
         const NodeStatus before = c.nodeStatus();
 
         line.setFault(7, sim::Fault::Silent);
         line.clearRequests();
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
 
         QCOMPARE(requestedIds(line), QList<int>{7});
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
@@ -174,12 +174,12 @@ private slots:
         QCOMPARE(mod().powerSource(0), QString("24VAC"));
         QCOMPARE(mod().plotPressure(0), 84.77f);
         QCOMPARE(c.currentNode, qint16(1));
-        QCOMPARE(c.r_communication_infile, QString()); // only for the writers within the tick
+        QCOMPARE(c.logNotice, QString()); // only for the writers within the tick
 
         line.clearFaults(7);
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(c.statusLine->isHidden());
         QVERIFY(!mod().commFailed(0));
     }
 
@@ -194,18 +194,18 @@ private slots:
         const QString link = env->file("zelk-line");
         QVERIFY(QFile::link(line.devicePath(), link));
         Settings::setPortPath(1, link);
-        frmMain& c = test::pollingConsole();
-        c.tmrStatusDisplay_Timer();
+        ConsoleWindow& c = test::pollingConsole();
+        c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
 
         line.stop();
         prompts->clear();
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
         QCOMPARE(prompts->count(), 0);
         // While it is away, each tick tries to open the port.
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         QVERIFY(mod().commFailed(0));
 
@@ -214,10 +214,10 @@ private slots:
         QVERIFY(QFile::link(line.devicePath(), link));
         line.clearRequests();
         prompts->clear();
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(requestedIds(line), QList<int>{7});
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(c.statusLine->isHidden());
         QVERIFY(!mod().commFailed(0));
         QCOMPARE(prompts->count(), 0);
     }
@@ -225,7 +225,7 @@ private slots:
     void portThatWillNotOpenIsAMiss() {
         QVERIFY(test::seedNetwork({{7, ""}}));
         Settings::setPortPath(1, env->file("no-such-device"));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         // The load's selection and configuration reads each tried the port.
         const QStringList loadTexts = prompts->texts();
         QVERIFY(!loadTexts.isEmpty());
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!c.portOK());
         prompts->clear();
 
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
 
         QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         QVERIFY(line.requests().isEmpty());
@@ -243,27 +243,27 @@ private slots:
 
     void refreshPeriodTakesEffectOnTheNextTick() {
         QVERIFY(test::seedNetwork({{7, ""}}));
-        frmMain& c = test::pollingConsole();
-        QCOMPARE(c.tmrStatusDisplay.Interval(), 1000);
+        ConsoleWindow& c = test::pollingConsole();
+        QCOMPARE(c.statusPollTimer.Interval(), 1000);
 
         // Chosen without its Click: the next tick reads the period from the text.
-        c.cboStatusrefresh->setCurrentText("5");
-        c.tmrStatusDisplay_Timer();
-        QCOMPARE(c.tmrStatusDisplay.Interval(), 5000);
-        QVERIFY(c.tmrStatusDisplay.isActive());
+        c.refreshRateBox->setCurrentText("5");
+        c.onStatusPollTick();
+        QCOMPARE(c.statusPollTimer.Interval(), 5000);
+        QVERIFY(c.statusPollTimer.isActive());
 
         // The Click sets it at once and asks the trend window to start its histories again.
-        c.plot_trigger_count = 2;
-        c.cboStatusrefresh->setCurrentText("3");
-        c.cboStatusrefresh_Click();
-        QCOMPARE(c.tmrStatusDisplay.Interval(), 3000);
-        QCOMPARE(c.plot_trigger_count, qint16(0));
-        QVERIFY(c.plot_refreshRate);
+        c.plotViewCount = 2;
+        c.refreshRateBox->setCurrentText("3");
+        c.onRefreshRateChosen();
+        QCOMPARE(c.statusPollTimer.Interval(), 3000);
+        QCOMPARE(c.plotViewCount, qint16(0));
+        QVERIFY(c.plotRefreshChanged);
         QCOMPARE(c.lastRefreshSeconds(), 3);
 
         // The period in force chosen again withdraws a request not yet taken.
-        c.cboStatusrefresh_Click();
-        QVERIFY(!c.plot_refreshRate);
+        c.onRefreshRateChosen();
+        QVERIFY(!c.plotRefreshChanged);
     }
 
     // ---- Several nodes ----
@@ -271,35 +271,35 @@ private slots:
     void multiNodeCycleWithInitialisation() {
         seedThree();
         setStatus(5, 1000); // 10.0 %
-        frmMain& c = test::pollingConsole();
-        QVERIFY(c.tmrLogData.isActive());
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        QCOMPARE(c.tmrLogData.Interval(), 2000);
-        QCOMPARE(c.cboNodes->currentText(), QString("003"));
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(c.roundPollTimer.isActive());
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QCOMPARE(c.roundPollTimer.Interval(), 2000);
+        QCOMPARE(c.nodeSelector->currentText(), QString("003"));
         line.clearRequests();
 
         // The first cycle reports every node as initialising, although each read succeeds.
         for (int k = 1; k <= 3; ++k) {
             QCOMPARE(c.PollCursor(), qint16(k));
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
             QVERIFY(noticeShown(c, kInitialising, Look::Black));
             QVERIFY(mod().commFailed(k - 1));
             QVERIFY(mod().plotIsCurrent(k - 1));
-            QCOMPARE(c.tmrLogData.Interval(), 1000);
+            QCOMPARE(c.roundPollTimer.Interval(), 1000);
             // The selected node 1 is blanked by its own initialisation and stays so.
             QCOMPARE(statusFields(c), dashes());
         }
         QCOMPARE(c.PollCursor(), qint16(1));
         QCOMPARE(c.InitDone(), qint16(1));
 
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(c.statusLine->isHidden());
         QVERIFY(!mod().commFailed(0));
 
         // Node 2 is read while node 1 is selected: the page stays, the trend window gets the sample.
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
         QVERIFY(mod().plotIsCurrent(1));
         QVERIFY(!mod().plotIsCurrent(0));
@@ -311,46 +311,46 @@ private slots:
     void silentNodeDuringTheFirstCycle() {
         seedThree();
         line.setFault(9, sim::Fault::Silent);
-        frmMain& c = test::pollingConsole();
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
+        ConsoleWindow& c = test::pollingConsole();
+        c.onRoundPollTick();
+        c.onRoundPollTick();
 
-        c.tmrLogData_Timer(); // node 3 does not answer, but the first cycle only initialises
+        c.onRoundPollTick(); // node 3 does not answer, but the first cycle only initialises
         QVERIFY(noticeShown(c, kInitialising, Look::Black));
         QVERIFY(mod().commFailed(2));
         QVERIFY(!mod().plotIsCurrent(2)); // no sample: left as node 2's read set it
         QVERIFY(mod().plotIsCurrent(1));
 
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer(); // now the miss is a miss
+        c.onRoundPollTick();
+        c.onRoundPollTick();
+        c.onRoundPollTick(); // now the miss is a miss
         QVERIFY(noticeShown(c, "Warning: Unit_009 communication timed out", Look::Red));
         QVERIFY(mod().plotIsCurrent(2));
     }
 
     void silentNodeInLaterCycles() {
         seedThree();
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         runFirstCycle(c);
-        c.tmrLogData_Timer(); // node 1, the selected one
+        c.onRoundPollTick(); // node 1, the selected one
         QCOMPARE(statusFields(c), shownValues(3));
 
         line.setFault(5, sim::Fault::Silent);
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
         QVERIFY(mod().commFailed(1));
         QVERIFY(mod().plotIsCurrent(1));
         QCOMPARE(statusFields(c), shownValues(3)); // not the node shown
 
-        c.tmrLogData_Timer(); // node 3 answers: node 2's warning stays
+        c.onRoundPollTick(); // node 3 answers: node 2's warning stays
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // Node 2 selected: now its miss blanks the page.
-        c.cboNodes->setCurrentIndex(1);
-        c.cboNodes_Click();
-        c.tmrLogData_Timer(); // node 1, no longer the one shown: the page keeps what it had
+        c.nodeSelector->setCurrentIndex(1);
+        c.onNodeChosen();
+        c.onRoundPollTick(); // node 1, no longer the one shown: the page keeps what it had
         QCOMPARE(statusFields(c), shownValues(3));
-        c.tmrLogData_Timer(); // node 2
+        c.onRoundPollTick(); // node 2
         QCOMPARE(statusFields(c), dashes());
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
     }
@@ -372,79 +372,79 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, shown);
         seedThree();
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         runFirstCycle(c);
         for (int t = 0; t < script.size(); ++t) {
             for (const int id : {3, 5, 9}) {
                 const bool silent = script[t].split(' ').contains(QString::number(id));
                 line.setFault(id, silent ? sim::Fault::Silent : sim::Fault::None);
             }
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
             const QString expected =
                 shown[t].isEmpty() ? QString() : "Warning: Unit_" + shown[t] + " communication timed out";
-            QVERIFY2(expected.isEmpty() ? c.lblProcessing->isHidden() : noticeShown(c, expected, Look::Red),
-                     qPrintable(QStringLiteral("tick %1: %2").arg(t + 1).arg(c.lblProcessing->text())));
+            QVERIFY2(expected.isEmpty() ? c.statusLine->isHidden() : noticeShown(c, expected, Look::Red),
+                     qPrintable(QStringLiteral("tick %1: %2").arg(t + 1).arg(c.statusLine->text())));
         }
     }
 
     void otherTextsReplaceTheWarning() {
         seedThree();
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         runFirstCycle(c);
         line.setFault(5, sim::Fault::Silent);
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
+        c.onRoundPollTick();
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // The paused notice of a settings page opened while recording takes the line.
-        Look::setBackColour(*c.lblSavestatusdata1, Look::Green);
-        c.SSTab1->setCurrentIndex(1);
+        Look::setBackColour(*c.recordAllButton, Look::Green);
+        c.pages->setCurrentIndex(1);
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
-        Look::setBackColour(*c.lblSavestatusdata1, Look::SystemButtonFace);
+        Look::setBackColour(*c.recordAllButton, Look::SystemButtonFace);
 
         // Back on the Status page the first tick clears it as any other text, and the silent node's
         // next miss brings its warning back.
-        c.SSTab1->setCurrentIndex(0);
+        c.pages->setCurrentIndex(0);
         line.clearFaults(5);
         line.setFault(9, sim::Fault::Silent);
         while (c.PollCursor() != 2)
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
         line.setFault(5, sim::Fault::Silent);
         line.clearFaults(9);
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // A new load's first cycle reports initialisation instead.
-        c.cboNodes->clear();
-        c.Form_Load();
-        c.tmrGetNodeId_Timer();
-        c.SSTab1->setCurrentIndex(0);
-        c.tmrLogData_Timer();
+        c.nodeSelector->clear();
+        c.onLoad();
+        c.onStartupTick();
+        c.pages->setCurrentIndex(0);
+        c.onRoundPollTick();
         QVERIFY(noticeShown(c, kInitialising, Look::Black));
     }
 
     void timersDriveTheCycle() {
         seedThree();
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         line.clearRequests();
         // Real ticks on the scaled clock: one node per tick, in node order.
         QTRY_VERIFY_WITH_TIMEOUT(line.requests().size() >= 4, 5000);
         QCOMPARE(requestedIds(line).mid(0, 4), (QList<int>{3, 5, 9, 3}));
-        QCOMPARE(c.tmrLogData.Interval(), 1000);
+        QCOMPARE(c.roundPollTimer.Interval(), 1000);
 
         // Paused and resumed: the cycle goes on at the one-second pace.
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(!c.tmrLogData.Enabled());
-        c.SSTab1->setCurrentIndex(0);
-        QCOMPARE(c.tmrLogData.Interval(), 1000);
+        c.pages->setCurrentIndex(1);
+        QVERIFY(!c.roundPollTimer.Enabled());
+        c.pages->setCurrentIndex(0);
+        QCOMPARE(c.roundPollTimer.Interval(), 1000);
 
         // A new load: the first tick waits 2 s again, and the first cycle initialises again.
-        c.cboNodes->clear();
-        c.Form_Load();
-        QVERIFY(!c.tmrLogData.Enabled());
-        QCOMPARE(c.tmrLogData.Interval(), 2000);
+        c.nodeSelector->clear();
+        c.onLoad();
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QCOMPARE(c.roundPollTimer.Interval(), 2000);
         QCOMPARE(c.PollCursor(), qint16(1));
         QCOMPARE(c.InitDone(), qint16(0));
     }
@@ -466,23 +466,23 @@ private slots:
         QFETCH(int, selected);
         QFETCH(QList<int>, allowed);
         QVERIFY(test::seedNetwork(nodes));
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         if (selected >= 0) {
-            c.cboNodes->setCurrentIndex(selected);
-            c.cboNodes_Click();
+            c.nodeSelector->setCurrentIndex(selected);
+            c.onNodeChosen();
             QCOMPARE(c.currentNode, qint16(0));
-            QCOMPARE(c.currentSlave, qint16(0));
-            QCOMPARE(c.lblDeviceMode->text(), QString());
+            QCOMPARE(c.currentDeviceId, qint16(0));
+            QCOMPARE(c.deviceModeLabel->text(), QString());
         }
         line.clearRequests();
 
         for (int i = 0; i < 4; ++i) {
-            c.tmrLogData_Timer();
-            c.tmrStatusDisplay_Timer();
-            c.tmrMessage_Timer();
+            c.onRoundPollTick();
+            c.onStatusPollTick();
+            c.onPausedMarkerTick();
         }
-        c.SSTab1->setCurrentIndex(1);
-        c.SSTab1->setCurrentIndex(2);
+        c.pages->setCurrentIndex(1);
+        c.pages->setCurrentIndex(2);
 
         for (const int id : requestedIds(line))
             QVERIFY2(allowed.contains(id), qPrintable(QString::number(id)));
@@ -490,11 +490,11 @@ private slots:
 
     void emptyNodeListStartsNoPoll() {
         QVERIFY(test::seedNetwork({}));
-        frmMain& c = test::pollingConsole();
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        QVERIFY(!c.SMRX1.PortOpen());
+        ConsoleWindow& c = test::pollingConsole();
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.master.isOpen());
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->count(), 0);
     }
@@ -503,60 +503,60 @@ private slots:
 
     void pausedMarker() {
         seedThree();
-        frmMain& c = test::pollingConsole();
-        c.tmrLogData_Timer();
+        ConsoleWindow& c = test::pollingConsole();
+        c.onRoundPollTick();
         QCOMPARE(c.PollCursor(), qint16(2));
 
         // Without recording or trend window the marker only moves the cursor on.
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        QVERIFY(c.lblProcessing->isHidden());
+        c.pages->setCurrentIndex(1);
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.statusLine->isHidden());
         mod().commFailed.set(1, false);
         mod().plotIsCurrent.set(1, false);
-        c.tmrMessage_Timer();
+        c.onPausedMarkerTick();
         QCOMPARE(c.PollCursor(), qint16(3));
         QVERIFY(!mod().commFailed(1));
-        QVERIFY(c.lblProcessing->isHidden());
+        QVERIFY(c.statusLine->isHidden());
 
         // While recording, each tick marks one node's sample as paused, in turn.
-        Look::setBackColour(*c.lblSavestatusdata1, Look::Green);
-        c.SSTab1->setCurrentIndex(0);
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(c.tmrMessage.Enabled());
+        Look::setBackColour(*c.recordAllButton, Look::Green);
+        c.pages->setCurrentIndex(0);
+        c.pages->setCurrentIndex(1);
+        QVERIFY(c.pausedMarkerTimer.Enabled());
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
         const qint16 k = c.PollCursor();
         mod().commFailed.set(k - 1, false);
         mod().plotIsCurrent.set(k - 1, false);
-        c.tmrMessage_Timer();
+        c.onPausedMarkerTick();
         QVERIFY(mod().commFailed(k - 1));
         QVERIFY(mod().plotIsCurrent(k - 1));
         QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
         QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
 
-        c.SSTab1->setCurrentIndex(0);
-        QVERIFY(!c.tmrMessage.Enabled());
-        QVERIFY(c.tmrLogData.Enabled());
+        c.pages->setCurrentIndex(0);
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.roundPollTimer.Enabled());
     }
 
     // ---- Re-entry ----
 
     void tickInsideAMessageBoxDoesNothing() {
         seedThree();
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         line.clearRequests();
         Settings::setPortPath(1, env->file("no-such-device"));
-        c.SMRX1.setPortOpen(false);
+        c.master.setOpen(false);
         prompts->clear();
         prompts->insideNextBox = [&c] {
-            c.tmrLogData_Timer();
-            c.tmrMessage_Timer();
-            c.tmrStatusDisplay_Timer();
+            c.onRoundPollTick();
+            c.onPausedMarkerTick();
+            c.onStatusPollTick();
         };
 
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
 
         QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
         QCOMPARE(c.PollCursor(), qint16(2));

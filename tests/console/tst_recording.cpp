@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
+#include "console/ConsoleWindow.h"
 #include "console/DataLogFile.h"
 #include "console/DisplayUnits.h"
-#include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -132,10 +132,10 @@ class TestRecording : public QObject, protected test::LineTest {
         }
     }
 
-    frmMain& console(const QList<test::NetNode>& nodes) {
+    ConsoleWindow& console(const QList<test::NetNode>& nodes) {
         if (!test::seedNetwork(nodes))
             qFatal("node database");
-        frmMain& c = test::pollingConsole();
+        ConsoleWindow& c = test::pollingConsole();
         setCaches();
         prompts->clear();
         return c;
@@ -147,10 +147,10 @@ class TestRecording : public QObject, protected test::LineTest {
     }
 
     // Starts per-node recording into a folder; the first cycle writes every node's header.
-    frmMain& recordingThreeNodes(const QString& dir) {
-        frmMain& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
+    ConsoleWindow& recordingThreeNodes(const QString& dir) {
+        ConsoleWindow& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         return c;
     }
 
@@ -173,11 +173,11 @@ private slots:
     // ---- One file ----
 
     void singleRecording() {
-        frmMain& c = console({{7, "Line 1"}});
+        ConsoleWindow& c = console({{7, "Line 1"}});
         const QString path = env->file("run.csv");
         prompts->queuePath(path);
 
-        c.lblSavestatusdata->click();
+        c.recordButton->click();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& dialog = prompts->requests().first();
@@ -192,38 +192,38 @@ private slots:
                                   "#  Refrigerant       - " +
                                   mod().refrigerantName(0).toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
         QCOMPARE(fileBytes(path), header);
-        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
-        QVERIFY(!c.lblSavestatusdata1->isEnabled());
+        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
+        QVERIFY(!c.recordAllButton->isEnabled());
 
         // The new file took no row time: the first read of the same second is written, a second
         // read in that second is not.
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(fileBytes(path), header + "03-05-2024,14:07:09," + kDataRow + "\r\n");
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(rowsOf(path).size(), 1);
 
         clock->at = clock->at.addSecs(1);
         line.setFault(7, sim::Fault::Silent);
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut}));
         QVERIFY(prompts->texts().isEmpty());
 
         // Stopped: the caption says so and nothing more is written.
-        c.lblSavestatusdata->click();
-        QVERIFY(idleLook(*c.lblSavestatusdata, "Record Data"));
-        QVERIFY(c.lblSavestatusdata1->isEnabled());
-        QVERIFY(!c.tmrMessage.Enabled());
+        c.recordButton->click();
+        QVERIFY(idleLook(*c.recordButton, "Record Data"));
+        QVERIFY(c.recordAllButton->isEnabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
         line.clearFaults(7);
         clock->at = clock->at.addSecs(1);
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(rowsOf(path).size(), 2);
 
         // Started again on the same file: the separator at once, the rows from the next read on.
         prompts->queuePath(path);
-        c.lblSavestatusdata->click();
+        c.recordButton->click();
         QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator}));
         clock->at = clock->at.addSecs(1);
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator, kDataRow}));
         QVERIFY(fileBytes(path).startsWith(header));
     }
@@ -248,10 +248,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, written);
         folder("v1.2");
-        frmMain& c = console({{7, ""}});
+        ConsoleWindow& c = console({{7, ""}});
         prompts->queuePath(env->file(typed));
-        c.lblSavestatusdata->click();
-        QVERIFY(recordingLook(*c.lblSavestatusdata, "Recording Data"));
+        c.recordButton->click();
+        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
         QVERIFY(fileBytes(env->file(written)).startsWith("#Unit Information:"));
         if (typed != written)
             QVERIFY(!QFileInfo::exists(env->file(typed)));
@@ -262,27 +262,27 @@ private slots:
     void logDialogsStartInTheFolderUsedLast() {
         const QString first = folder("first");
         const QString second = folder("second");
-        frmMain& c = console({{7, ""}});
+        ConsoleWindow& c = console({{7, ""}});
 
         prompts->queuePath(first + "/run.csv");
-        c.lblSavestatusdata->click();
+        c.recordButton->click();
         QCOMPARE(prompts->requests().last().initialPath, QDir::homePath());
-        c.lblSavestatusdata->click(); // stop
-        c.lblSavestatusdata->click(); // cancelled: the folder stays
+        c.recordButton->click(); // stop
+        c.recordButton->click(); // cancelled: the folder stays
         QCOMPARE(prompts->requests().last().initialPath, first);
 
         if (!test::seedNetwork({{3, ""}, {5, ""}}))
             QFAIL("node database");
-        c.Form_Load();
-        c.tmrGetNodeId_Timer();
-        c.SSTab1->setCurrentIndex(0);
-        c.tmrStatusDisplay_Timer();
-        QVERIFY(!c.lblMeasurePrus->text().isEmpty());
+        c.onLoad();
+        c.onStartupTick();
+        c.pages->setCurrentIndex(0);
+        c.onStatusPollTick();
+        QVERIFY(!c.pressureLabel->text().isEmpty());
         prompts->queuePath(second);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         QCOMPARE(prompts->requests().last().initialPath, first);
-        c.lblSavestatusdata1->click(); // stop
-        c.lblSavestatusdata1->click(); // cancelled
+        c.recordAllButton->click(); // stop
+        c.recordAllButton->click(); // cancelled
         QCOMPARE(prompts->requests().last().initialPath, second);
         QCOMPARE(prompts->count(), 4);
     }
@@ -315,7 +315,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        frmMain& c = console({{7, ""}});
+        ConsoleWindow& c = console({{7, ""}});
         const QString path = name.isEmpty() ? QString() : env->file(name);
         if (!existing.isEmpty()) {
             mod().refrigerantName.set(0, QStringLiteral("R404A"));
@@ -325,11 +325,11 @@ private slots:
             prompts->queuePath(path);
         // The poll timer fires while the box is open: a start that failed records nothing, so the
         // tick neither writes nor opens a second box.
-        prompts->insideNextBox = [&c] { c.tmrStatusDisplay_Timer(); };
+        prompts->insideNextBox = [&c] { c.onStatusPollTick(); };
 
-        c.lblSavestatusdata_Click();
+        c.onRecordClicked();
 
-        QVERIFY(idleLook(*c.lblSavestatusdata, "Record Data"));
+        QVERIFY(idleLook(*c.recordButton, "Record Data"));
         if (message.isEmpty()) {
             QCOMPARE(prompts->texts(), QStringList());
         } else {
@@ -339,7 +339,7 @@ private slots:
             QCOMPARE(int(prompts->requests().last().icon), icon);
         }
         // Nothing is recorded: the reads that follow write nothing and report nothing.
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
         QCOMPARE(prompts->texts().size(), message.isEmpty() ? 0 : 1);
         if (!path.isEmpty())
             QCOMPARE(fileBytes(path), existing.isEmpty() ? QByteArray("<missing>") : existing);
@@ -391,12 +391,12 @@ private slots:
         if (fault == "file is a folder")
             QVERIFY(QDir(dir).mkdir(file));
 
-        frmMain& c = multi ? recordingThreeNodes(dir) : console({{7, ""}});
+        ConsoleWindow& c = multi ? recordingThreeNodes(dir) : console({{7, ""}});
         if (!multi) {
             prompts->queuePath(path);
-            c.lblSavestatusdata->click();
+            c.recordButton->click();
         }
-        QPushButton& button = multi ? *c.lblSavestatusdata1 : *c.lblSavestatusdata;
+        QPushButton& button = multi ? *c.recordAllButton : *c.recordButton;
         QVERIFY(recordingLook(button, multi ? "Recording Multi Data" : "Recording Data"));
         prompts->clear();
         if (fault.startsWith("folder")) {
@@ -411,9 +411,9 @@ private slots:
         // Two rounds of every node.
         for (int i = 0; i < 6; ++i) {
             if (multi)
-                c.tmrLogData_Timer();
+                c.onRoundPollTick();
             else
-                c.tmrStatusDisplay_Timer();
+                c.onStatusPollTick();
         }
 
         QString report = message + "\r\n" + QDir::toNativeSeparators(path);
@@ -421,9 +421,9 @@ private slots:
             report += "\r\n" + qt_error_string(systemError);
         QCOMPARE(prompts->texts(), QStringList{report});
         QVERIFY(idleLook(button, multi ? "Record Multi Data" : "Record Data"));
-        QVERIFY((multi ? c.lblSavestatusdata : c.lblSavestatusdata1)->isEnabled());
-        QVERIFY(multi ? c.tmrLogData.Enabled() : c.tmrStatusDisplay.Enabled());
-        QCOMPARE(c.lblMeasurePrus->text(), QString("12.30"));
+        QVERIFY((multi ? c.recordButton : c.recordAllButton)->isEnabled());
+        QVERIFY(multi ? c.roundPollTimer.Enabled() : c.statusPollTimer.Enabled());
+        QCOMPARE(c.pressureLabel->text(), QString("12.30"));
         QVERIFY(mod().plotIsCurrent(lastRead));
         if (QFileInfo(dir).isDir())
             QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
@@ -447,27 +447,27 @@ private slots:
     void rowsStayImperial() {
         QFETCH(QString, units);
         QFETCH(QString, pressureShown);
-        frmMain& c = console({{7, ""}});
-        c.cboUnits->setCurrentText(units);
+        ConsoleWindow& c = console({{7, ""}});
+        c.unitsBox->setCurrentText(units);
         const QString path = env->file("run.csv");
         prompts->queuePath(path);
-        c.lblSavestatusdata->click();
+        c.recordButton->click();
 
-        c.tmrStatusDisplay_Timer();
+        c.onStatusPollTick();
 
-        QCOMPARE(c.lblMeasurePrus->text(), pressureShown);
+        QCOMPARE(c.pressureLabel->text(), pressureShown);
         QCOMPARE(rowsOf(path), QList<QByteArray>{kDataRow});
     }
 
     void buttonsDoNothingWithoutAPressure() {
-        frmMain& c = console({{7, ""}});
-        c.lblMeasurePrus->clear();
+        ConsoleWindow& c = console({{7, ""}});
+        c.pressureLabel->clear();
         prompts->queuePath(env->file("run.csv"));
-        c.lblSavestatusdata_Click();
-        c.lblSavestatusdata1_Click();
+        c.onRecordClicked();
+        c.onRecordAllClicked();
         QCOMPARE(prompts->count(), 0);
-        QVERIFY(designLook(*c.lblSavestatusdata, "Record Data"));
-        QVERIFY(designLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QVERIFY(designLook(*c.recordButton, "Record Data"));
+        QVERIFY(designLook(*c.recordAllButton, "Record Multi Data"));
     }
 
     // ---- One file per node ----
@@ -475,21 +475,21 @@ private slots:
     void multiRecording() {
         clock->step = 1; // every write call comes a second after the one before
         const QString dir = folder("logs");
-        frmMain& c = recordingThreeNodes(dir);
+        ConsoleWindow& c = recordingThreeNodes(dir);
 
         const Prompts::Request& picker = prompts->requests().first();
         QCOMPARE(picker.kind, Prompts::Kind::Folder);
         QCOMPARE(picker.title, QString("Please select a folder for data log:"));
         QCOMPARE(picker.initialPath, QDir::homePath());
-        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
-        QVERIFY(!c.lblSavestatusdata->isEnabled());
+        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QVERIFY(!c.recordButton->isEnabled());
         QVERIFY(QDir(dir).isEmpty()); // no file before each node's first write
 
         for (int i = 0; i < 3; ++i) // the first cycle: every node initialises
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
         line.setFault(9, sim::Fault::Silent);
         for (int i = 0; i < 3; ++i)
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
 
         QCOMPARE(QDir(dir).entryList(QDir::Files),
                  (QStringList{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"}));
@@ -507,16 +507,16 @@ private slots:
 
         // Stopped and started again: the picker offers the folder chosen before, and each file
         // gets the separator and the row of its node's next read.
-        c.lblSavestatusdata1->click();
-        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
-        QVERIFY(c.lblSavestatusdata->isEnabled());
-        c.tmrLogData_Timer();
+        c.recordAllButton->click();
+        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
+        QVERIFY(c.recordButton->isEnabled());
+        c.onRoundPollTick();
         QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 2);
 
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         QCOMPARE(prompts->requests().last().initialPath, dir);
-        c.tmrLogData_Timer(); // node 2
+        c.onRoundPollTick(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
     }
 
@@ -533,7 +533,7 @@ private slots:
         QFETCH(bool, existing);
         const QString dir = folder("logs");
         const QStringList names{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"};
-        frmMain& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
+        ConsoleWindow& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
         const QByteArray earlier = "03-04-2024,09:00:00," + kDataRow + "\r\n";
         QList<QByteArray> files;
         for (int node = 1; node <= 3; ++node) {
@@ -542,13 +542,13 @@ private slots:
                 QVERIFY(writeBytes(dir + "/" + names[node - 1], files.last()));
         }
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         line.setFault(9, sim::Fault::Silent);
 
         const auto stamp = [this] { return clock->at.toString("MM-dd-yyyy,HH:mm:ss,").toLatin1(); };
         clock->at = clock->at.addSecs(2);
         for (int node = 1; node <= 3; ++node) {
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
             if (existing)
                 files[node - 1] +=
                     kSeparator + "\r\n" + stamp() + (node == 3 ? kInitialising : kDataRow) + "\r\n";
@@ -557,7 +557,7 @@ private slots:
             clock->at = clock->at.addSecs(1);
         }
         for (int node = 1; node <= 3; ++node) {
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
             files[node - 1] += stamp() + (node == 3 ? kTimedOut : kDataRow) + "\r\n";
             clock->at = clock->at.addSecs(1);
         }
@@ -565,16 +565,16 @@ private slots:
         for (int node = 1; node <= 3; ++node)
             QCOMPARE(fileBytes(dir + "/" + names[node - 1]), files[node - 1]);
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
+        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
     }
 
     void multiRecordingCancelled() {
-        frmMain& c = console({{3, ""}, {5, ""}});
-        c.lblSavestatusdata1_Click();
+        ConsoleWindow& c = console({{3, ""}, {5, ""}});
+        c.onRecordAllClicked();
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(designLook(*c.lblSavestatusdata1, "Record Multi Data"));
-        QCOMPARE(c.fName, QString());
-        c.tmrLogData_Timer();
+        QVERIFY(designLook(*c.recordAllButton, "Record Multi Data"));
+        QCOMPARE(c.nodeLogFolder, QString());
+        c.onRoundPollTick();
         QVERIFY(prompts->texts().isEmpty());
     }
 
@@ -583,21 +583,21 @@ private slots:
     void multiRecordingConflict() {
         clock->step = 1;
         const QString dir = folder("logs");
-        frmMain& c = recordingThreeNodes(dir);
+        ConsoleWindow& c = recordingThreeNodes(dir);
         for (int i = 0; i < 3; ++i)
-            c.tmrLogData_Timer();
-        c.lblSavestatusdata1->click();
+            c.onRoundPollTick();
+        c.recordAllButton->click();
         const QByteArray before = fileBytes(dir + "/Unit_009.csv");
         mod().serialNumber.set(2, QStringLiteral("SN10"));
 
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         prompts->clear();
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
+        c.onRoundPollTick();
         // The stop does not depend on the Status page showing a pressure, as the operator's click does.
-        c.lblMeasurePrus->clear();
-        c.tmrLogData_Timer();
+        c.pressureLabel->clear();
+        c.onRoundPollTick();
 
         QCOMPARE(
             prompts->texts(),
@@ -605,12 +605,12 @@ private slots:
                 "Unit_009.csv: Manufacture ID conflict \r\n\r\nID listed in file :               SN9\r\n"
                 "ID of the current ZELK :   SN10\r\n\r\n\r\nCheck setting or create a new data file \r\n"});
         QCOMPARE(prompts->requests().last().title, QString("Conflict Info"));
-        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
         QCOMPARE(fileBytes(dir + "/Unit_009.csv"), before);
         // The nodes before it were checked and marked.
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv").mid(1, 1), QList<QByteArray>{kSeparator});
 
-        c.tmrLogData_Timer();
+        c.onRoundPollTick();
         QCOMPARE(prompts->texts().size(), 1);
         QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 3); // initialisation, separator, row; no more
     }
@@ -620,23 +620,23 @@ private slots:
     void pausedMarkerWritesEachNodesFile() {
         clock->step = 1;
         const QString dir = folder("logs");
-        frmMain& c = recordingThreeNodes(dir);
+        ConsoleWindow& c = recordingThreeNodes(dir);
         for (int i = 0; i < 4; ++i)
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
         QCOMPARE(c.currentNode, qint16(1));
         // A new recording: each file's header is checked again at its next write.
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
+        c.recordAllButton->click();
 
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(c.tmrMessage.Enabled());
+        c.pages->setCurrentIndex(1);
+        QVERIFY(c.pausedMarkerTimer.Enabled());
         prompts->clear();
         for (int i = 0; i < 3; ++i)
-            c.tmrMessage_Timer();
+            c.onPausedMarkerTick();
 
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(*c.lblSavestatusdata1, "Recording Multi Data"));
+        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv"),
                  (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
         QCOMPARE(rowsOf(dir + "/Unit_009.csv"), (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
@@ -647,17 +647,17 @@ private slots:
     void itemTextThatIsNoFileName() {
         clock->step = 1;
         const QString dir = folder("logs");
-        frmMain& c = console({{3, ""}, {5, "../escape"}});
+        ConsoleWindow& c = console({{3, ""}, {5, "../escape"}});
         prompts->queuePath(dir);
-        c.lblSavestatusdata1->click();
-        c.tmrLogData_Timer();
-        c.tmrLogData_Timer();
+        c.recordAllButton->click();
+        c.onRoundPollTick();
+        c.onRoundPollTick();
 
         // Node 2's read is refused and the recording ends there: its initialisation notice in the
         // same tick finds nothing recording.
         QCOMPARE(prompts->texts(), QStringList{"52-Bad file name or number\r\n" +
                                                QDir::toNativeSeparators(dir + "/Unit_005_../escape.csv")});
-        QVERIFY(idleLook(*c.lblSavestatusdata1, "Record Multi Data"));
+        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"Unit_003.csv"});
         QVERIFY(QDir(env->dir()).entryList(QDir::Files).filter("escape").isEmpty());
     }

@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
+#include "console/ConsoleWindow.h"
 #include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
-#include "console/frmMain.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -34,20 +34,20 @@ constexpr int kId = 7;
 constexpr int kOtherId = 8; // a second controller on the line, in the network only where a test says
 const QString kNoRegister = QStringLiteral("refused");
 
-bool tabChoosable(const frmMain& c, int page) {
-    return c.SSTab1->tabBar()->isTabEnabled(page);
+bool tabChoosable(const ConsoleWindow& c, int page) {
+    return c.pages->tabBar()->isTabEnabled(page);
 }
 
-QString checkedRefrigerant(const frmMain& c) {
-    for (const QRadioButton* option : c.OptRefrigerant)
+QString checkedRefrigerant(const ConsoleWindow& c) {
+    for (const QRadioButton* option : c.refrigerantOptions)
         if (option->isChecked())
             return option->text();
     return QString();
 }
 
-void chooseUnits(frmMain& c, const QString& units) {
-    c.cboUnits->setCurrentText(units);
-    c.cboUnits_Click();
+void chooseUnits(ConsoleWindow& c, const QString& units) {
+    c.unitsBox->setCurrentText(units);
+    c.onUnitsChosen();
 }
 
 } // namespace
@@ -65,12 +65,12 @@ class TestSysConfig : public QObject, protected test::LineTest {
     }
 
     // The console on its System Configuration page for a network of one node, after the load's reads.
-    frmMain& consoleOnPage1() { return test::consoleOnPage({{kId, "Line 1"}}, 1, line, *prompts); }
+    ConsoleWindow& consoleOnPage1() { return test::consoleOnPage({{kId, "Line 1"}}, 1, line, *prompts); }
 
     // The operator opens the page anew: one read.
-    static void reopenPage1(frmMain& c) {
-        c.SSTab1->setCurrentIndex(0);
-        c.SSTab1->setCurrentIndex(1);
+    static void reopenPage1(ConsoleWindow& c) {
+        c.pages->setCurrentIndex(0);
+        c.pages->setCurrentIndex(1);
     }
 
 private slots:
@@ -192,7 +192,7 @@ private slots:
     void readOfAControlModeNode() {
         QFETCH(QString, units);
         QFETCH(QString, setPointBox);
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
         mod().refrigerantName.set(0, "R404A");
         mod().targetSH.set(0, "1.00");
@@ -205,27 +205,27 @@ private slots:
         QCOMPARE(requests[0].function, 3);
         QCOMPARE(requests[0].start, 31);
         QCOMPARE(requests[0].count, 4);
-        QVERIFY(c.OptSHCMode[0]->isChecked());
-        QCOMPARE(c.txtCFSuperheat->text(), setPointBox);
-        QVERIFY(c.txtCFSuperheat->isEnabled());
-        QVERIFY(!c.txtValveCommand->isEnabled());
+        QVERIFY(c.deviceModeOptions[0]->isChecked());
+        QCOMPARE(c.setPointEntry->text(), setPointBox);
+        QVERIFY(c.setPointEntry->isEnabled());
+        QVERIFY(!c.valveCommandEntry->isEnabled());
         // Register 32 = 6 is R22, the second option: matched by name, not by position.
         QCOMPARE(checkedRefrigerant(c), QString("R22"));
         QCOMPARE(mod().refrigerantName(0), QString("R22"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
         QCOMPARE(mod().targetSH(0), QString("5.00"));
         QCOMPARE(c.frequencyText(1), QString("30"));
-        QCOMPARE(c.txtModeFrequency->text(), QString("30"));
-        QVERIFY(c.txtModeFrequency->isHidden());
+        QCOMPARE(c.frequencyEntry->text(), QString("30"));
+        QVERIFY(c.frequencyEntry->isHidden());
         QCOMPARE(c.currentNode, qint16(1));
         QVERIFY(c.isPageAvailable(2));
-        QVERIFY(c.lblManufacturingTests->isEnabled());
-        QVERIFY(!c.tmrStatusDisplay.Enabled() && !c.tmrLogData.Enabled());
+        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
         QCOMPARE(prompts->count(), 0);
     }
 
     void readOfASensorModeNode() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         setBasic(2);
         reopenPage1(c);
 
@@ -236,40 +236,40 @@ private slots:
         QCOMPARE(requests[1].function, 3);
         QCOMPARE(requests[1].start, 6);
         QCOMPARE(requests[1].count, 1);
-        QVERIFY(c.OptSHCMode[1]->isChecked());
-        QVERIFY(!c.txtCFSuperheat->isEnabled());
-        QVERIFY(c.txtValveCommand->isEnabled());
-        QCOMPARE(c.txtValveCommand->text(), QString("33.3"));
+        QVERIFY(c.deviceModeOptions[1]->isChecked());
+        QVERIFY(!c.setPointEntry->isEnabled());
+        QVERIFY(c.valveCommandEntry->isEnabled());
+        QCOMPARE(c.valveCommandEntry->text(), QString("33.3"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("N/A"));
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.diagnosticsButton->isEnabled());
         // The cache names a sensor before the option changes, so the operator is asked nothing.
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(c.frequencyText(1), QString("30"));
     }
 
     void readThatFailsChangesNothing() {
-        frmMain& c = consoleOnPage1();
-        const QString before = c.txtCFSuperheat->text();
+        ConsoleWindow& c = consoleOnPage1();
+        const QString before = c.setPointEntry->text();
         line.setFault(kId, sim::Fault::Exception, 2);
         mod().refrigerantName.set(0, "R404A");
 
         reopenPage1(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), QString("Can't get system configuration information!"));
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
-        QCOMPARE(c.txtCFSuperheat->text(), before);
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), QString("Can't get system configuration information!"));
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
+        QCOMPARE(c.setPointEntry->text(), before);
         QCOMPARE(mod().refrigerantName(0), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
     }
 
     void everyReadReopensThePort() {
-        frmMain& c = consoleOnPage1();
-        QVERIFY(c.SMRX1.PortOpen());
+        ConsoleWindow& c = consoleOnPage1();
+        QVERIFY(c.master.isOpen());
         // COM 1 now leads nowhere: a read that used the port still open would reach the line.
         Settings::setPortPath(1, env->file("no-such-device"));
 
@@ -277,7 +277,7 @@ private slots:
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
-        QVERIFY(!c.SMRX1.PortOpen());
+        QVERIFY(!c.master.isOpen());
     }
 
     void refrigerantWithoutAnOption_data() {
@@ -291,7 +291,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, cached);
         setBasic(1, 4); // R134A
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         QCOMPARE(checkedRefrigerant(c), QString("R134A"));
 
         setBasic(1, number);
@@ -302,7 +302,7 @@ private slots:
 
         // The next "Set" writes the option still selected.
         line.clearRequests();
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].values[1], qint16(4));
     }
@@ -326,18 +326,18 @@ private slots:
         QFETCH(QString, units);
         QFETCH(QString, text);
         QFETCH(int, written);
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
-        c.OptRefrigerant[12]->click(); // R448A, number 14
-        c.txtCFSuperheat->setText(text);
+        c.refrigerantOptions[12]->click(); // R448A, number 14
+        c.setPointEntry->setText(text);
         line.clearRequests();
 
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
-            QVERIFY(!c.lblSHRange->isHidden());
-            QCOMPARE(c.SSTab1->currentIndex(), 1);
+            QVERIFY(!c.setPointRangeLabel->isHidden());
+            QCOMPARE(c.pages->currentIndex(), 1);
             QCOMPARE(prompts->count(), 0);
             return;
         }
@@ -347,34 +347,34 @@ private slots:
         QCOMPARE(requests[0].function, 16);
         QCOMPARE(requests[0].start, 31);
         QCOMPARE(requests[0].values, (QList<qint16>{1, 14, 24, static_cast<qint16>(written)}));
-        QVERIFY(c.lblSHRange->isHidden());
+        QVERIFY(c.setPointRangeLabel->isHidden());
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& box = prompts->requests().first();
         QCOMPARE(box.text, QString("         Value Set Successfully        "));
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
         QCOMPARE(mod().refrigerantName(0), QString("R448A"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
         QCOMPARE(c.nodeStatus().targetSHText, mod().targetSH(0));
         QVERIFY(c.isPageAvailable(2));
         // Back on the Status page: polling resumes.
-        QVERIFY(c.tmrStatusDisplay.Enabled());
+        QVERIFY(c.statusPollTimer.Enabled());
     }
 
     void setPointCacheIsKelvin() {
-        frmMain& c = consoleOnPage1();
-        c.txtCFSuperheat->setText("10");
-        c.lblConfigSet_Click();
+        ConsoleWindow& c = consoleOnPage1();
+        c.setPointEntry->setText("10");
+        c.onConfigSetClicked();
         QCOMPARE(mod().targetSH(0), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
         QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
         QCOMPARE(c.frequencyText(1), QString("30"));
 
         chooseUnits(c, Units::kSI1Text);
-        c.SSTab1->setCurrentIndex(1);
-        c.txtCFSuperheat->setText("5");
-        c.lblConfigSet_Click();
+        c.pages->setCurrentIndex(1);
+        c.setPointEntry->setText("5");
+        c.onConfigSetClicked();
         QCOMPARE(mod().targetSH(0), QString("5"));
     }
 
@@ -393,18 +393,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, written);
         setBasic(2, 1);
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         // Whatever the set point box holds, a sensor gets the fixed set point.
-        c.txtCFSuperheat->setText("99");
-        c.txtValveCommand->setText(text);
+        c.setPointEntry->setText("99");
+        c.valveCommandEntry->setText(text);
         line.clearRequests();
 
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
-            QVERIFY(!c.lblValveCmdBValidate->isHidden());
-            QVERIFY(c.lblSHRange->isHidden());
+            QVERIFY(!c.valveCommandRangeLabel->isHidden());
+            QVERIFY(c.setPointRangeLabel->isHidden());
             return;
         }
         const QList<sim::SimRequest> requests = line.requests();
@@ -419,27 +419,27 @@ private slots:
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("N/A"));
         QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(!c.isPageAvailable(2));
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.diagnosticsButton->isEnabled());
     }
 
     void sensorSetLocksTheExtraItems() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         // The extra items as the factory access dialog leaves them unlocked.
-        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
-        c.frmMoreAdvancedItems->show();
-        c.cboControlScheme->setEnabled(true);
+        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.extrasFrame->show();
+        c.controlSchemeBox->setEnabled(true);
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.OptSHCMode[1]->click();
-        c.txtValveCommand->setText("40");
+        c.deviceModeOptions[1]->click();
+        c.valveCommandEntry->setText("40");
 
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
-        QCOMPARE(Look::backColour(*c.lblManufacturingTests), Look::SystemButtonFace);
-        QVERIFY(c.frmMoreAdvancedItems->isHidden());
-        QVERIFY(!c.cboControlScheme->isEnabled());
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QCOMPARE(Look::backColour(*c.diagnosticsButton), Look::SystemButtonFace);
+        QVERIFY(c.extrasFrame->isHidden());
+        QVERIFY(!c.controlSchemeBox->isEnabled());
+        QVERIFY(!c.diagnosticsButton->isEnabled());
     }
 
     // Refused, or echoed naming another start or quantity than was written: either way not done.
@@ -453,43 +453,43 @@ private slots:
     void failedBlockWrite() {
         QFETCH(int, fault);
         QFETCH(QString, shown);
-        frmMain& c = consoleOnPage1();
-        c.txtCFSuperheat->setText("7");
+        ConsoleWindow& c = consoleOnPage1();
+        c.setPointEntry->setText("7");
         line.setFault(kId, sim::Fault(fault), 2);
         line.clearRequests();
 
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
         QCOMPARE(line.requests().size(), 1);
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), shown);
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), shown);
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
         QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it
     }
 
     void failedBlockWriteOfASensorSendsNoValveCommand() {
         setBasic(2);
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         line.setFault(kId, sim::Fault::Silent);
 
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].function, 16);
-        QCOMPARE(c.lblProcessing->text(), QString("Receive Timeout"));
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.statusLine->text(), QString("Receive Timeout"));
+        QCOMPARE(c.pages->currentIndex(), 1);
     }
 
     void setSendsNothingToAnIdOutsideTheNodeTable() {
         // A database row of ID 0 becomes the item "000", which names no controller.
         QVERIFY(test::seedNetwork({{0, ""}}));
-        frmMain& c = test::loadedConsole();
-        QCOMPARE(c.cboNodes->currentText(), QString("000"));
+        ConsoleWindow& c = test::loadedConsole();
+        QCOMPARE(c.nodeSelector->currentText(), QString("000"));
 
-        c.lblConfigSet_Click();
-        c.SSTab1->setCurrentIndex(0);
-        c.SSTab1->setCurrentIndex(1);
+        c.onConfigSetClicked();
+        c.pages->setCurrentIndex(0);
+        c.pages->setCurrentIndex(1);
 
         QVERIFY(line.requests().isEmpty());
     }
@@ -526,13 +526,13 @@ private slots:
         line.setValue(kOtherId, REG_REFRIGERANT, 1);
         line.setValue(kOtherId, REG_SH_SETPOINT, 250);
         line.setValue(kOtherId, REG_VALVE_PWM, 4400);
-        frmMain& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 1, line, *prompts);
-        c.cboUnits->setCurrentText(Units::kSI1Text);
-        c.cboUnits_Click();
+        ConsoleWindow& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 1, line, *prompts);
+        c.unitsBox->setCurrentText(Units::kSI1Text);
+        c.onUnitsChosen();
         if (!selectedHere) {
-            c.SSTab1->setCurrentIndex(0);
-            c.cboNodes->setCurrentIndex(1);
-            c.cboNodes_Click();
+            c.pages->setCurrentIndex(0);
+            c.nodeSelector->setCurrentIndex(1);
+            c.onNodeChosen();
         }
         if (fault == 0)
             line.setFault(kOtherId, sim::Fault::Exception, 2);
@@ -541,36 +541,36 @@ private slots:
         else
             line.setSilentFromTry(kOtherId, 2); // the block is read, register 6 is not
         if (selectedHere) {
-            c.cboNodes->setCurrentIndex(1);
-            c.cboNodes_Click();
+            c.nodeSelector->setCurrentIndex(1);
+            c.onNodeChosen();
         } else {
-            c.SSTab1->setCurrentIndex(1);
+            c.pages->setCurrentIndex(1);
         }
-        QCOMPARE(c.lblProcessing->text(), failure);
-        c.lblProcessing->hide();
-        c.lblProcessing->clear();
+        QCOMPARE(c.statusLine->text(), failure);
+        c.statusLine->hide();
+        c.statusLine->clear();
         line.clearRequests();
 
-        c.lblConfigSet_Click();
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
+        c.onConfigSetClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QVERIFY(!c.lblProcessing->isHidden());
-        QCOMPARE(c.lblProcessing->text(), failure);
-        QCOMPARE(Look::foreColour(*c.lblProcessing), Look::Red);
+        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(c.statusLine->text(), failure);
+        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
         QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
         if (reselect) {
-            c.cboNodes_Click();
+            c.onNodeChosen();
         } else {
-            c.lblConfgExit_Click();
-            c.SSTab1->setCurrentIndex(1);
+            c.onConfigExitClicked();
+            c.pages->setCurrentIndex(1);
         }
         line.clearRequests();
-        c.lblConfigSet_Click();
+        c.onConfigSetClicked();
 
         QCOMPARE(test::trace(line), written);
         QCOMPARE(prompts->texts(), QStringList{kValueSetText});
@@ -580,10 +580,10 @@ private slots:
     // ---- Device mode and "Exit" ----
 
     void controlToSensorAnsweredYes() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         prompts->queueAnswer(Prompts::Answer::Yes);
 
-        c.OptSHCMode[1]->click();
+        c.deviceModeOptions[1]->click();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& question = prompts->requests().first();
@@ -593,84 +593,84 @@ private slots:
         QCOMPARE(question.title, QString("ZELK GUI "));
         QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
         QCOMPARE(question.icon, Prompts::Icon::None);
-        QVERIFY(c.OptSHCMode[1]->isChecked());
-        QVERIFY(c.txtValveCommand->isEnabled());
-        QCOMPARE(c.txtValveCommand->text(), QString("5"));
-        QVERIFY(!c.txtCFSuperheat->isEnabled());
+        QVERIFY(c.deviceModeOptions[1]->isChecked());
+        QVERIFY(c.valveCommandEntry->isEnabled());
+        QCOMPARE(c.valveCommandEntry->text(), QString("5"));
+        QVERIFY(!c.setPointEntry->isEnabled());
         QVERIFY(!tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
         QVERIFY(line.requests().isEmpty()); // nothing written before "Set"
 
         // Choosing control again opens the Status page, not the Advanced Settings page.
-        c.OptSHCMode[0]->click();
+        c.deviceModeOptions[0]->click();
         QCOMPARE(prompts->count(), 1);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(c.txtCFSuperheat->isEnabled());
-        QVERIFY(!c.txtValveCommand->isEnabled());
+        QVERIFY(c.setPointEntry->isEnabled());
+        QVERIFY(!c.valveCommandEntry->isEnabled());
     }
 
     void controlToSensorAnsweredNo() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         prompts->queueAnswer(Prompts::Answer::No);
 
-        c.OptSHCMode[1]->click();
+        c.deviceModeOptions[1]->click();
 
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(c.OptSHCMode[0]->isChecked());
-        QVERIFY(c.txtCFSuperheat->isEnabled());
-        QVERIFY(!c.txtValveCommand->isEnabled());
+        QVERIFY(c.deviceModeOptions[0]->isChecked());
+        QVERIFY(c.setPointEntry->isEnabled());
+        QVERIFY(!c.valveCommandEntry->isEnabled());
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(tabChoosable(c, 2));
     }
 
     void exitWritesNothing() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.OptSHCMode[1]->click();
-        c.txtValveCommand->setText("60");
+        c.deviceModeOptions[1]->click();
+        c.valveCommandEntry->setText("60");
 
-        c.lblConfgExit_Click();
+        c.onConfigExitClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
-        QCOMPARE(c.txtValveCommand->text(), QString("60"));
+        QCOMPARE(c.valveCommandEntry->text(), QString("60"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
     }
 
     void refrigerantClickOnlySelects() {
-        frmMain& c = consoleOnPage1();
-        c.OptRefrigerant_Click(16);
+        ConsoleWindow& c = consoleOnPage1();
+        c.onRefrigerantClicked(16);
         QCOMPARE(checkedRefrigerant(c), QString("R513A"));
         QCOMPARE(mod().refrigerantName(0), QString("R22")); // until a "Set"
         QVERIFY(line.requests().isEmpty());
     }
 
     void pageControls() {
-        frmMain& c = consoleOnPage1();
+        ConsoleWindow& c = consoleOnPage1();
         QStringList captions;
-        for (const QRadioButton* option : c.OptRefrigerant)
+        for (const QRadioButton* option : c.refrigerantOptions)
             captions << option->text();
         QCOMPARE(captions,
                  (QStringList{"R410A", "R22", "R134A", "R404A", "R407A", "R407C", "R407F", "R417A", "R422A",
                               "R422D", "R427A", "R438A", "R448A", "R449A", "R450A", "R507A", "R513A"}));
-        QCOMPARE(c.frmSHCMode->title(), QString("Device Mode"));
-        QCOMPARE(c.frmRefrigerant->title(), QString("Refrigerant"));
-        QCOMPARE(c.fraSetMode->title(), QString("Device Settings"));
-        QCOMPARE(c.Label60->text(), QString("Superheat Setpoint "));
-        QCOMPARE(c.lblPWM->text(), QString("PWM"));
-        QCOMPARE(c.ibiPercent[2]->text(), QString("%"));
-        QCOMPARE(c.lblValveCmdBValidate->text(), QString("[ 2 - 95 ]"));
-        QCOMPARE(Look::foreColour(*c.lblValveCmdBValidate), Look::Blue);
-        QCOMPARE(Look::foreColour(*c.lblSHRange), Look::Blue);
-        QCOMPARE(c.lblSHRange->text(), QString("[0.9 - 45]"));
-        QCOMPARE(c.lblConfigSet->text(), QString("Set"));
-        QCOMPARE(c.lblConfgExit->text(), QString("Exit"));
+        QCOMPARE(c.deviceModeFrame->title(), QString("Device Mode"));
+        QCOMPARE(c.refrigerantFrame->title(), QString("Refrigerant"));
+        QCOMPARE(c.settingsFrame->title(), QString("Device Settings"));
+        QCOMPARE(c.setPointCaption->text(), QString("Superheat Setpoint "));
+        QCOMPARE(c.valveCommandCaption->text(), QString("PWM"));
+        QCOMPARE(c.percentLabels[2]->text(), QString("%"));
+        QCOMPARE(c.valveCommandRangeLabel->text(), QString("[ 2 - 95 ]"));
+        QCOMPARE(Look::foreColour(*c.valveCommandRangeLabel), Look::Blue);
+        QCOMPARE(Look::foreColour(*c.setPointRangeLabel), Look::Blue);
+        QCOMPARE(c.setPointRangeLabel->text(), QString("[0.9 - 45]"));
+        QCOMPARE(c.configSetButton->text(), QString("Set"));
+        QCOMPARE(c.configExitButton->text(), QString("Exit"));
         // The buttons run their handlers: "Exit" opens the Status page.
-        c.lblConfgExit->click();
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        c.configExitButton->click();
+        QCOMPARE(c.pages->currentIndex(), 0);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "ConsoleTestData.h"
 
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -32,19 +32,19 @@ const QString kPaused = QStringLiteral(
 const QString kConfigFailed = QStringLiteral("Can't get system configuration information!");
 const QString kAdvancedFailed = QStringLiteral("Can't get system advanced setting information!");
 
-bool tabChoosable(const frmMain& c, int page) {
-    return c.SSTab1->tabBar()->isTabEnabled(page);
+bool tabChoosable(const ConsoleWindow& c, int page) {
+    return c.pages->tabBar()->isTabEnabled(page);
 }
 
-bool shownInRed(const frmMain& c, const QString& text) {
-    return !c.lblProcessing->isHidden() && c.lblProcessing->text() == text &&
-           Look::foreColour(*c.lblProcessing) == Look::Red;
+bool shownInRed(const ConsoleWindow& c, const QString& text) {
+    return !c.statusLine->isHidden() && c.statusLine->text() == text &&
+           Look::foreColour(*c.statusLine) == Look::Red;
 }
 
 // Leaves the current page for another and comes back, so the page handling of `page` runs once.
-void enter(frmMain& c, int page) {
-    c.SSTab1->setCurrentIndex(page == 0 ? 1 : 0);
-    c.SSTab1->setCurrentIndex(page);
+void enter(ConsoleWindow& c, int page) {
+    c.pages->setCurrentIndex(page == 0 ? 1 : 0);
+    c.pages->setCurrentIndex(page);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void enter(frmMain& c, int page) {
 class TestTabs : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    frmMain& console() { return test::consoleOnPage({{kId, "Line 5"}}, 1, line, *prompts); }
+    ConsoleWindow& console() { return test::consoleOnPage({{kId, "Line 5"}}, 1, line, *prompts); }
 
 private slots:
     void initTestCase() { startLine({kId}); }
@@ -84,31 +84,31 @@ private slots:
         QFETCH(bool, recording);
         QFETCH(bool, polling);
         QFETCH(QList<int>, reads);
-        frmMain& c = console();
-        c.SSTab1->setCurrentIndex(page == 0 ? 2 : 0);
-        c.lblUnit->hide();
-        c.cboUnits->hide();
+        ConsoleWindow& c = console();
+        c.pages->setCurrentIndex(page == 0 ? 2 : 0);
+        c.unitsLabel->hide();
+        c.unitsBox->hide();
         line.clearRequests();
 
-        c.SSTab1->setCurrentIndex(page);
+        c.pages->setCurrentIndex(page);
 
         QList<int> starts;
         for (const sim::SimRequest& r : line.requests())
             starts << r.start;
         QCOMPARE(starts, reads);
-        QVERIFY(!c.lblUnit->isHidden() && !c.cboUnits->isHidden());
-        QCOMPARE(!c.ComViewPlot->isHidden(), plot);
+        QVERIFY(!c.unitsLabel->isHidden() && !c.unitsBox->isHidden());
+        QCOMPARE(!c.viewPlotButton->isHidden(), plot);
         if (plot)
-            QVERIFY(c.ComViewPlot->isEnabled());
-        QCOMPARE(!c.btnStartBootLoader->isHidden(), firmware);
-        QCOMPARE(c.btnStartBootLoader->isEnabled(), firmware);
-        QCOMPARE(!c.lblSavestatusdata->isHidden(), recording);
-        QCOMPARE(!c.cboStatusrefresh->isHidden(), recording);
-        QVERIFY(c.lblSavestatusdata1->isHidden());
-        QCOMPARE(c.tmrStatusDisplay.Enabled(), polling);
-        QVERIFY(!c.tmrLogData.Enabled());
-        QVERIFY(!c.tmrMessage.Enabled());
-        QVERIFY(c.lblManufacturingTests->isEnabled());
+            QVERIFY(c.viewPlotButton->isEnabled());
+        QCOMPARE(!c.firmwareUpdateButton->isHidden(), firmware);
+        QCOMPARE(c.firmwareUpdateButton->isEnabled(), firmware);
+        QCOMPARE(!c.recordButton->isHidden(), recording);
+        QCOMPARE(!c.refreshRateBox->isHidden(), recording);
+        QVERIFY(c.recordAllButton->isHidden());
+        QCOMPARE(c.statusPollTimer.Enabled(), polling);
+        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.diagnosticsButton->isEnabled());
     }
 
     void recordingIsPausedOnTheSettingsPages_data() {
@@ -118,24 +118,24 @@ private slots:
     }
     void recordingIsPausedOnTheSettingsPages() {
         QFETCH(int, page);
-        frmMain& c = console();
-        c.SSTab1->setCurrentIndex(0);
+        ConsoleWindow& c = console();
+        c.pages->setCurrentIndex(0);
         // The recording look of the single-node button.
-        Look::setBackColour(*c.lblSavestatusdata, Look::Green);
+        Look::setBackColour(*c.recordButton, Look::Green);
 
-        c.SSTab1->setCurrentIndex(page);
+        c.pages->setCurrentIndex(page);
 
         QVERIFY(shownInRed(c, kPaused));
-        QVERIFY(c.tmrMessage.Enabled());
-        QVERIFY(!c.tmrStatusDisplay.Enabled());
-        QVERIFY(!c.tmrLogData.Enabled());
+        QVERIFY(c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.Enabled());
 
         // Back on the Status page the poll takes over again, and with it the status line.
-        c.SSTab1->setCurrentIndex(0);
-        QVERIFY(!c.tmrMessage.Enabled());
-        QVERIFY(c.tmrStatusDisplay.Enabled());
-        c.tmrStatusDisplay_Timer();
-        QVERIFY(c.lblProcessing->isHidden());
+        c.pages->setCurrentIndex(0);
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.statusPollTimer.Enabled());
+        c.onStatusPollTick();
+        QVERIFY(c.statusLine->isHidden());
     }
 
     void statusLineOnTheSettingsPages_data() {
@@ -158,119 +158,119 @@ private slots:
         QFETCH(QString, before);
         QFETCH(bool, readFails);
         QFETCH(QString, shown);
-        frmMain& c = console();
-        c.SSTab1->setCurrentIndex(0);
-        c.lblProcessing->setText(before);
-        c.lblProcessing->show();
+        ConsoleWindow& c = console();
+        c.pages->setCurrentIndex(0);
+        c.statusLine->setText(before);
+        c.statusLine->show();
         if (readFails)
             line.setFault(kId, sim::Fault::Silent);
 
-        c.SSTab1->setCurrentIndex(page);
+        c.pages->setCurrentIndex(page);
 
         if (shown.isEmpty()) {
-            QVERIFY(c.lblProcessing->isHidden());
-            QVERIFY(c.lblProcessing->text().isEmpty());
+            QVERIFY(c.statusLine->isHidden());
+            QVERIFY(c.statusLine->text().isEmpty());
         } else {
             QVERIFY(shownInRed(c, shown));
         }
-        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
     }
 
     void failedValveCommandReadStaysOnTheLine() {
-        frmMain& c = console();
-        c.SSTab1->setCurrentIndex(0);
+        ConsoleWindow& c = console();
+        c.pages->setCurrentIndex(0);
         // The node has become a sensor; its valve command read meets a silent line.
         line.setValue(kId, REG_DEVICE_MODE, 2);
         const QMetaObject::Connection silence =
-            connect(c.OptSHCMode[1], &QRadioButton::toggled, this, [this](bool on) {
+            connect(c.deviceModeOptions[1], &QRadioButton::toggled, this, [this](bool on) {
                 if (on)
                     line.setFault(kId, sim::Fault::Silent);
             });
         line.clearRequests();
 
-        c.SSTab1->setCurrentIndex(1);
+        c.pages->setCurrentIndex(1);
         disconnect(silence);
 
         QCOMPARE(line.requests().size(), 2);
         QVERIFY(!line.requests()[1].answered);
         QVERIFY(shownInRed(c, QStringLiteral("Retrieve ValvePWM wrong!")));
-        QVERIFY(!c.tmrMessage.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.Enabled());
     }
 
     void sensorNodeKeepsAwayFromTheAdvancedPage() {
         line.setValue(kId, REG_DEVICE_MODE, 2);
-        frmMain& c = console();
+        ConsoleWindow& c = console();
 
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
-        c.SSTab1->setCurrentIndex(0);
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        QVERIFY(!c.diagnosticsButton->isEnabled());
+        c.pages->setCurrentIndex(0);
+        QVERIFY(!c.diagnosticsButton->isEnabled());
         QVERIFY(!tabChoosable(c, 2));
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(!c.lblManufacturingTests->isEnabled());
+        c.pages->setCurrentIndex(1);
+        QVERIFY(!c.diagnosticsButton->isEnabled());
 
         // The node becomes a controller: the next read gives the page back.
         line.setValue(kId, REG_DEVICE_MODE, 1);
         enter(c, 1);
         QVERIFY(tabChoosable(c, 2));
-        QVERIFY(c.lblManufacturingTests->isEnabled());
+        QVERIFY(c.diagnosticsButton->isEnabled());
     }
 
     void unavailableTabsCannotBeClicked() {
-        frmMain& c = console();
+        ConsoleWindow& c = console();
         c.Show();
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.OptSHCMode[1]->click();
-        QTabBar* bar = c.SSTab1->tabBar();
+        c.deviceModeOptions[1]->click();
+        QTabBar* bar = c.pages->tabBar();
         line.clearRequests();
 
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
 
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
         QVERIFY(line.requests().isEmpty());
 
         // "Set" writes the sensor and opens the Status page; the Advanced Settings page stays barred.
-        c.lblConfigSet_Click();
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        c.onConfigSetClicked();
+        QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(c.SSTab1->currentIndex(), 0);
+        QCOMPARE(c.pages->currentIndex(), 0);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(c.SSTab1->currentIndex(), 1);
+        QCOMPARE(c.pages->currentIndex(), 1);
     }
 
     void controlSchemeFollowsTheUnlock() {
-        frmMain& c = console();
-        Look::setBackColour(*c.lblManufacturingTests, Look::Green);
-        c.SSTab1->setCurrentIndex(2);
-        QVERIFY(c.cboControlScheme->isEnabled());
+        ConsoleWindow& c = console();
+        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.pages->setCurrentIndex(2);
+        QVERIFY(c.controlSchemeBox->isEnabled());
         // The other pages leave the combo as it is.
-        c.SSTab1->setCurrentIndex(0);
-        QVERIFY(c.cboControlScheme->isEnabled());
-        c.SSTab1->setCurrentIndex(1);
-        QVERIFY(c.cboControlScheme->isEnabled());
+        c.pages->setCurrentIndex(0);
+        QVERIFY(c.controlSchemeBox->isEnabled());
+        c.pages->setCurrentIndex(1);
+        QVERIFY(c.controlSchemeBox->isEnabled());
 
         // Locked again: a failed read still leaves it disabled.
-        Look::setBackColour(*c.lblManufacturingTests, Look::SystemButtonFace);
+        Look::setBackColour(*c.diagnosticsButton, Look::SystemButtonFace);
         line.setFault(kId, sim::Fault::Silent);
-        c.SSTab1->setCurrentIndex(2);
-        QVERIFY(!c.cboControlScheme->isEnabled());
+        c.pages->setCurrentIndex(2);
+        QVERIFY(!c.controlSchemeBox->isEnabled());
     }
 
     void rangeHintsHiddenAtEveryPageChange() {
-        frmMain& c = console();
-        c.txtCFSuperheat->setText("99");
-        c.lblConfigSet_Click();
-        QVERIFY(!c.lblSHRange->isHidden());
-        c.lblValveCmdBValidate->show();
+        ConsoleWindow& c = console();
+        c.setPointEntry->setText("99");
+        c.onConfigSetClicked();
+        QVERIFY(!c.setPointRangeLabel->isHidden());
+        c.valveCommandRangeLabel->show();
 
-        c.SSTab1->setCurrentIndex(0);
+        c.pages->setCurrentIndex(0);
 
-        QVERIFY(c.lblSHRange->isHidden());
-        QVERIFY(c.lblValveCmdBValidate->isHidden());
+        QVERIFY(c.setPointRangeLabel->isHidden());
+        QVERIFY(c.valveCommandRangeLabel->isHidden());
     }
 
     void emptyNodeListReadsNothing_data() {
@@ -281,16 +281,16 @@ private slots:
     void emptyNodeListReadsNothing() {
         QFETCH(int, page);
         QVERIFY(test::seedNetwork({}));
-        frmMain& c = test::loadedConsole();
-        c.SSTab1->setCurrentIndex(0);
-        Look::setBackColour(*c.cboNodes, Look::Red);
-        c.lblProcessing->setText("left as it was");
+        ConsoleWindow& c = test::loadedConsole();
+        c.pages->setCurrentIndex(0);
+        Look::setBackColour(*c.nodeSelector, Look::Red);
+        c.statusLine->setText("left as it was");
 
-        c.SSTab1->setCurrentIndex(page);
+        c.pages->setCurrentIndex(page);
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(Look::backColour(*c.cboNodes), Look::SystemWindowBackground);
-        QCOMPARE(c.lblProcessing->text(), QString("left as it was"));
+        QCOMPARE(Look::backColour(*c.nodeSelector), Look::SystemWindowBackground);
+        QCOMPARE(c.statusLine->text(), QString("left as it was"));
         QCOMPARE(prompts->count(), 0);
     }
 };

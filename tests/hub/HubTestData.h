@@ -39,7 +39,7 @@ inline bool seedNodes(const QList<Node>& nodes) {
     for (const Node& n : nodes) {
         NodeRecord r;
         r.slaveId = n.id;
-        r.manId = n.serial;
+        r.serial = n.serial;
         r.remarks = n.remark;
         r.nodeId = static_cast<int>(records.size()) + 1;
         records.append(r);
@@ -84,7 +84,7 @@ inline QList<NodeRecord> storedRecords() {
 inline QList<Node> storedNodes() {
     QList<Node> out;
     for (const NodeRecord& r : storedRecords())
-        out.append({r.slaveId, r.manId, r.remarks});
+        out.append({r.slaveId, r.serial, r.remarks});
     return out;
 }
 

@@ -49,7 +49,7 @@ private slots:
             NodeRecord record;
             record.nodeId = ++node;
             record.slaveId = id;
-            record.manId =
+            record.serial =
                 FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
                                    line.value(id, REG_SERIAL_NUMBER_3));
             record.remarks = QStringLiteral("Demo %1").arg(node);

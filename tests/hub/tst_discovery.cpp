@@ -47,7 +47,7 @@ class TestDiscovery : public QObject, protected test::WindowTest {
     void makeLine(const QList<int>& ids) {
         line = std::make_unique<test::SimLineFixture>(ids);
         QVERIFY2(line->isReady(), qPrintable(line->line().errorString()));
-        mod().portnum = static_cast<qint16>(line->comPort());
+        mod().comPortNumber = static_cast<qint16>(line->comPort());
     }
 
     void makeDiscovery(int rcvMs = kRcvMs) {
@@ -269,7 +269,7 @@ private slots:
     // completion question.
     void portThatCannotOpen() {
         test::SimLineFixture::mapPort(2, env->file("no-such-port"));
-        mod().portnum = 2;
+        mod().comPortNumber = 2;
         makeDiscovery();
         discovery->Start(Discovery::Mode::Slow);
         QVERIFY(!discovery->Tick());

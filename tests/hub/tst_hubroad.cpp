@@ -2,12 +2,12 @@
 // window through the survey and its log viewer into the console, and a discovery loaded into the
 // database.
 #include "HubTestData.h"
-#include "console/frmMain.h"
-#include "hub/frmSlaveIDSetup.h"
-#include "hub/frmTestResult.h"
+#include "console/ConsoleWindow.h"
+#include "hub/HubWindow.h"
+#include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/PortWindow.h"
 #include "link/RegisterMap.h"
-#include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "support/ScriptedPrompts.h"
@@ -42,13 +42,13 @@ QList<int> writesOf(const QList<sim::SimRequest>& requests, int reg) {
     return ids;
 }
 
-frmSlaveIDSetup& hubThroughPortWindow() {
-    frmCommPortSetup& port = Forms::get<frmCommPortSetup>();
+HubWindow& hubThroughPortWindow() {
+    PortWindow& port = Forms::get<PortWindow>();
     port.Show();
-    port.txtPortNumForMulti->setText("1");
-    port.cboConfigNext->click();
+    port.portEntry->setText("1");
+    port.nextButton->click();
     settle();
-    return Forms::get<frmSlaveIDSetup>();
+    return Forms::get<HubWindow>();
 }
 
 } // namespace
@@ -73,19 +73,19 @@ private slots:
         sim::SimLine& line = fixture->line();
         QVERIFY(test::seedNodes({{1, serialOf(line, 1), "Roof"}, {2, serialOf(line, 2), "Cellar"}}));
 
-        frmSlaveIDSetup& hub = hubThroughPortWindow();
+        HubWindow& hub = hubThroughPortWindow();
         QVERIFY(hub.isVisible());
-        QCOMPARE(hub.cboSlaveIDList->count(), 2);
+        QCOMPARE(hub.nodeList->count(), 2);
         QCOMPARE(mod().nodeCount, 2);
 
-        hub.cmdTestDB->click();
-        QVERIFY(hub.Timer1.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>() && Forms::get<frmTestResult>().isVisible(),
-                                 10000);
-        QVERIFY(!hub.Timer1.isActive());
+        hub.surveyButton->click();
+        QVERIFY(hub.surveyTimer.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Forms::isLoaded<SurveyLogViewer>() && Forms::get<SurveyLogViewer>().isVisible(), 10000);
+        QVERIFY(!hub.surveyTimer.isActive());
         const QString log = hub.logFileName;
         QVERIFY(QFile::exists(log));
-        QVERIFY(hub.DB_FW_match);
+        QVERIFY(hub.allSerialsMatch);
         // Every listed controller got the line settings type, and nothing went anywhere else.
         QCOMPARE(writesOf(line.requests(), REG_FW_COM_SETTINGS_TYPE), (QList<int>{1, 2}));
         for (const sim::SimRequest& r : line.requests())
@@ -93,13 +93,13 @@ private slots:
         QCOMPARE(mod().serialNumber(0), serialOf(line, 1));
         QCOMPARE(mod().serialNumber(1), serialOf(line, 2));
 
-        Forms::get<frmTestResult>().lblExit->click();
+        Forms::get<SurveyLogViewer>().goToMainButton->click();
         settle();
         QVERIFY(!QFile::exists(log));
         QVERIFY(!hub.isVisible());
-        QVERIFY(!hub.SMRX1.PortOpen());
-        QVERIFY(Forms::get<frmMain>().isVisible());
-        QCOMPARE(Forms::get<frmMain>().cboNodes->count(), 2);
+        QVERIFY(!hub.master.isOpen());
+        QVERIFY(Forms::get<ConsoleWindow>().isVisible());
+        QCOMPARE(Forms::get<ConsoleWindow>().nodeSelector->count(), 2);
         QVERIFY(!AppExit::requested());
     }
 
@@ -110,11 +110,11 @@ private slots:
         QVERIFY(fixture->isReady());
         sim::SimLine& line = fixture->line();
         QVERIFY(test::seedNodes({{1, serialOf(line, 1), ""}, {2, serialOf(line, 2), ""}}));
-        frmSlaveIDSetup& hub = hubThroughPortWindow();
+        HubWindow& hub = hubThroughPortWindow();
 
-        hub.cmdTestDB->click();
-        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmTestResult>(), 10000);
-        QPointer<frmTestResult> first = Forms::ifLoaded<frmTestResult>();
+        hub.surveyButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<SurveyLogViewer>(), 10000);
+        QPointer<SurveyLogViewer> first = Forms::ifLoaded<SurveyLogViewer>();
         // As if the first survey had been a while ago: its log has a name of its own.
         const QString firstLog = env->file("log_2000-01-01_1-2-3.txt");
         QVERIFY(QFile::rename(hub.logFileName, firstLog));
@@ -123,18 +123,18 @@ private slots:
         line.setValue(2, REG_SERIAL_NUMBER_3, 0x0101); // the database no longer matches node 2
         const QString newSerial = serialOf(line, 2);
         prompts->clear();
-        hub.cmdTestDB->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer1.isActive(), 10000);
+        hub.surveyButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
         settle();
 
         QVERIFY(!QFile::exists(firstLog));
         QVERIFY(first.isNull());
-        frmTestResult* viewer = Forms::ifLoaded<frmTestResult>();
+        SurveyLogViewer* viewer = Forms::ifLoaded<SurveyLogViewer>();
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
         QVERIFY(hub.logFileName != firstLog);
         QVERIFY(QFile::exists(hub.logFileName));
-        QVERIFY(viewer->txtTestResultLog->toPlainText().contains(newSerial));
+        QVERIFY(viewer->logView->toPlainText().contains(newSerial));
         QCOMPARE(prompts->lastText(), QString("SerialNumber mismatch found between database and the FW. "
                                               "Please check the software manual for the details."));
     }
@@ -145,35 +145,35 @@ private slots:
         QVERIFY(fixture->isReady());
         sim::SimLine& line = fixture->line();
 
-        frmSlaveIDSetup& hub = hubThroughPortWindow();
-        QCOMPARE(hub.cboSlaveIDList->count(), 0);
+        HubWindow& hub = hubThroughPortWindow();
+        QCOMPARE(hub.nodeList->count(), 0);
         prompts->queueAnswer(Prompts::Answer::Yes);
-        hub.menuQuickDiscovery_Click();
-        QVERIFY(hub.Timer2.isActive());
-        QVERIFY(!hub.menuNormalDiscovery->isEnabled());
+        hub.onFastDiscoveryChosen();
+        QVERIFY(hub.discoveryTimer.isActive());
+        QVERIFY(!hub.normalDiscoveryAction->isEnabled());
         hub.discovery.currentTestUnitId = 246;
 
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer2.isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.discoveryTimer.isActive(), 10000);
         settle();
-        QVERIFY(hub.menuNormalDiscovery->isEnabled());
+        QVERIFY(hub.normalDiscoveryAction->isEnabled());
         QCOMPARE(prompts->requests().last().title, QString("Quit"));
         QCOMPARE(test::storedNodes(),
                  (QList<test::Node>{{246, serialOf(line, 246), ""}, {247, serialOf(line, 247), ""}}));
-        QCOMPARE(hub.cboSlaveIDList->count(), 2);
+        QCOMPARE(hub.nodeList->count(), 2);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(mod().nodeOfAddress(247), 2);
+        QCOMPARE(mod().nodeByDeviceId(247), 2);
     }
 
     void closingTheHubEndsTheProgramAndTheConsole() {
         fixture = std::make_unique<test::SimLineFixture>(QList<int>{1});
         QVERIFY(fixture->isReady());
-        frmSlaveIDSetup& hub = hubThroughPortWindow();
-        Forms::get<frmMain>();
+        HubWindow& hub = hubThroughPortWindow();
+        Forms::get<ConsoleWindow>();
         hub.close();
         settle();
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmMain>());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<ConsoleWindow>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
     }
 };
 

@@ -1,14 +1,14 @@
-#include "console/frmBatchAdv.h"
-#include "console/frmBatchBasic.h"
+#include "console/BatchAdvancedWindow.h"
+#include "console/BatchBasicWindow.h"
 #include "hub/Discovery.h"
 #include "hub/HubTestData.h"
+#include "hub/HubWindow.h"
 #include "hub/SurveyLog.h"
-#include "hub/frmSlaveIDSetup.h"
-#include "hub/frmTestResult.h"
+#include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/PortWindow.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
-#include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -56,11 +56,11 @@ class TestHubWindow : public QObject, protected test::LineTest {
     Q_OBJECT
 
     // The hub on screen, holding its port as after a re-assignment.
-    frmSlaveIDSetup& hubWithOpenPort() {
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+    HubWindow& hubWithOpenPort() {
+        HubWindow& w = Forms::get<HubWindow>();
         w.Show();
-        w.SMRX1.setCommPort(1);
-        w.SMRX1.setPortOpen(true);
+        w.master.setComPort(1);
+        w.master.setOpen(true);
         return w;
     }
 
@@ -72,64 +72,64 @@ private slots:
 
     void loadShowsTheDatabase() {
         QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}, {3, "2112010003", ""}}));
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        HubWindow& w = Forms::get<HubWindow>();
 
-        QCOMPARE(rowTexts(*w.cboSlaveIDList),
+        QCOMPARE(rowTexts(*w.nodeList),
                  QStringList({"007" + QString(17, ' ') + "2112010007" + QString(23, ' ') + "Roof",
                               "003" + QString(17, ' ') + "2112010003" + QString(23, ' ')}));
-        QCOMPARE(w.cboSlaveIDList->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(w.nodeList->item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(mod().nodeOfAddress(3), 2);
-        QCOMPARE(mod().manId(1), QString("2112010003"));
-        QVERIFY(!w.Timer1.isActive());
-        QCOMPARE(w.Timer1.interval(), Timing::interval(4000));
-        QVERIFY(!w.Timer2.isActive());
-        QCOMPARE(w.Timer2.interval(), Timing::interval(1000));
-        QVERIFY(w.DB_FW_match);
+        QCOMPARE(mod().nodeByDeviceId(3), 2);
+        QCOMPARE(mod().serialOfNode(1), QString("2112010003"));
+        QVERIFY(!w.surveyTimer.isActive());
+        QCOMPARE(w.surveyTimer.interval(), Timing::interval(4000));
+        QVERIFY(!w.discoveryTimer.isActive());
+        QCOMPARE(w.discoveryTimer.interval(), Timing::interval(1000));
+        QVERIFY(w.allSerialsMatch);
         QVERIFY(refrigerants()[0].has_value());
-        QVERIFY(!w.SMRX1.PortOpen());
-        QCOMPARE(w.SMRX1.RcvTimeout(), 1000);
-        QCOMPARE(w.SMRX1.XmtTimeout(), 500);
+        QVERIFY(!w.master.isOpen());
+        QCOMPARE(w.master.receiveTimeout(), 1000);
+        QCOMPARE(w.master.transmitTimeout(), 500);
         QCOMPARE(prompts->count(), 0);
     }
 
     void controlsAndMenus() {
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        HubWindow& w = Forms::get<HubWindow>();
         QCOMPARE(w.windowTitle(), QString("NORVEK Controls ZELK User Interface v1.12.12.2"));
         QCOMPARE(captions(w.menuBar->actions()),
                  QStringList({"File", "ZELK Configure", "Clear Database", "Device Discovery"}));
-        QCOMPARE(captions(w.menuFile->actions()), QStringList({"Import", "Export"}));
-        QCOMPARE(captions(w.menuConfig->actions()),
+        QCOMPARE(captions(w.fileMenu->actions()), QStringList({"Import", "Export"}));
+        QCOMPARE(captions(w.configureMenu->actions()),
                  QStringList({"System Configuration", "Advanced Settings"}));
-        QCOMPARE(captions(w.menuDeviceDiscoery->actions()), QStringList({"Fast", "Normal", "Slow"}));
-        QCOMPARE(w.menuClearDB->menu(), nullptr);
+        QCOMPARE(captions(w.discoveryMenu->actions()), QStringList({"Fast", "Normal", "Slow"}));
+        QCOMPARE(w.clearDatabaseAction->menu(), nullptr);
 
-        QCOMPARE(w.frmAddSlaveID->title(), QString("Re-Assign DeviceID"));
-        QCOMPARE(w.Frame1->title(), QString("Devices Information from Database"));
-        QCOMPARE(w.Label4->text(),
+        QCOMPARE(w.reassignFrame->title(), QString("Re-Assign DeviceID"));
+        QCOMPARE(w.nodeListFrame->title(), QString("Devices Information from Database"));
+        QCOMPARE(w.nodeListHeaderLabel->text(),
                  QString("DeviceID            Serial Number                                Remarks"));
-        QCOMPARE(w.cmdDelfromList->text(), QString("Delete slected item from  List"));
-        QCOMPARE(w.btnWriteSlaveID->text(), QString("OK"));
-        QCOMPARE(w.cmdTestDB->text(), QString("Next"));
-        QCOMPARE(w.cboConfigBack->text(), QString("Back"));
-        QCOMPARE(QStringList({w.Label2->text(), w.Label1->text(), w.Label3->text()}),
+        QCOMPARE(w.deleteButton->text(), QString("Delete slected item from  List"));
+        QCOMPARE(w.reassignButton->text(), QString("OK"));
+        QCOMPARE(w.surveyButton->text(), QString("Next"));
+        QCOMPARE(w.backButton->text(), QString("Back"));
+        QCOMPARE(QStringList({w.oldDeviceIdLabel->text(), w.newDeviceIdLabel->text(), w.remarkLabel->text()}),
                  QStringList({"Old DeviceID", "New DeviceID", "Remarks"}));
-        QVERIFY(w.lblconfigure->text().isEmpty());
+        QVERIFY(w.statusLabel->text().isEmpty());
 
-        QCOMPARE(w.btnWriteSlaveID->geometry(), Look::rect(5040, 600, 1215, 375));
-        QCOMPARE(w.cboSlaveIDList->geometry(), Look::rect(120, 600, 6135, 2020));
-        QCOMPARE(w.cmdTestDB->geometry(), Look::rect(3960, 5520, 1815, 375));
-        QCOMPARE(w.lblconfigure->geometry(), Look::rect(240, 6120, 6255, 495));
+        QCOMPARE(w.reassignButton->geometry(), Look::rect(5040, 600, 1215, 375));
+        QCOMPARE(w.nodeList->geometry(), Look::rect(120, 600, 6135, 2020));
+        QCOMPARE(w.surveyButton->geometry(), Look::rect(3960, 5520, 1815, 375));
+        QCOMPARE(w.statusLabel->geometry(), Look::rect(240, 6120, 6255, 495));
         // The client area lies below the menu bar.
-        QCOMPARE(w.cboConfigBack->mapTo(&w, QPoint(0, 0)).y(), w.menuBar->height() + Look::px(5520));
+        QCOMPARE(w.backButton->mapTo(&w, QPoint(0, 0)).y(), w.menuBar->height() + Look::px(5520));
         QCOMPARE(w.height(), w.menuBar->height() + Look::px(6640));
     }
 
     void listClickLeavesNoCurrentRow() {
         QVERIFY(test::seedNodes({{7, "2112010007", ""}, {3, "2112010003", ""}}));
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        HubWindow& w = Forms::get<HubWindow>();
         w.Show();
-        QListWidget& list = *w.cboSlaveIDList;
+        QListWidget& list = *w.nodeList;
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
         QCOMPARE(list.currentRow(), -1);
         QVERIFY(list.selectedItems().isEmpty());
@@ -137,16 +137,16 @@ private slots:
 
     void deleteButtonDropsTickedRows() {
         QVERIFY(test::seedNodes({{10, "2112010010", ""}, {20, "2112010020", "b"}, {30, "2112010030", ""}}));
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
-        w.cboSlaveIDList->item(0)->setCheckState(Qt::Checked);
-        w.cboSlaveIDList->item(2)->setCheckState(Qt::Checked);
-        w.cmdDelfromList->click();
+        HubWindow& w = Forms::get<HubWindow>();
+        w.nodeList->item(0)->setCheckState(Qt::Checked);
+        w.nodeList->item(2)->setCheckState(Qt::Checked);
+        w.deleteButton->click();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "2112010020", "b"}}));
-        QCOMPARE(w.cboSlaveIDList->count(), 1);
+        QCOMPARE(w.nodeList->count(), 1);
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().slaveAddr(1), 20);
+        QCOMPARE(mod().deviceIdByNode(1), 20);
     }
 
     // The window is reset whatever each statement did; a failing one is still reported.
@@ -160,36 +160,36 @@ private slots:
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
         if (failingStatement)
             QVERIFY(test::rawExec("drop table tbl_loadconfig"));
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
-        w.txtOldSlaveID->setText("5");
-        w.txtNewSlaveID->setText("12");
-        w.txtNewRemark->setText("Roof");
-        w.lblconfigure->setText("Retrieve Serial Number wrong!");
-        w.DB_FW_match = false;
-        w.menuClearDB->trigger();
+        HubWindow& w = Forms::get<HubWindow>();
+        w.oldDeviceIdEntry->setText("5");
+        w.newDeviceIdEntry->setText("12");
+        w.remarkEntry->setText("Roof");
+        w.statusLabel->setText("Retrieve Serial Number wrong!");
+        w.allSerialsMatch = false;
+        w.clearDatabaseAction->trigger();
 
         QCOMPARE(prompts->count(), failingStatement ? 1 : 0);
         if (failingStatement)
             QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
         QCOMPARE(test::storedNodes(), QList<Node>{});
-        QCOMPARE(w.cboSlaveIDList->count(), 0);
+        QCOMPARE(w.nodeList->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        QVERIFY(w.DB_FW_match);
-        QVERIFY(w.lblconfigure->text().isEmpty());
-        QCOMPARE(QStringList({w.txtOldSlaveID->text(), w.txtNewSlaveID->text(), w.txtNewRemark->text()}),
+        QVERIFY(w.allSerialsMatch);
+        QVERIFY(w.statusLabel->text().isEmpty());
+        QCOMPARE(QStringList({w.oldDeviceIdEntry->text(), w.newDeviceIdEntry->text(), w.remarkEntry->text()}),
                  QStringList({"5", "", "Roof"}));
     }
 
     void backFreesThePortAndShowsThePortWindow() {
-        frmSlaveIDSetup& w = hubWithOpenPort();
-        QVERIFY(w.SMRX1.PortOpen());
-        w.cboConfigBack->click();
+        HubWindow& w = hubWithOpenPort();
+        QVERIFY(w.master.isOpen());
+        w.backButton->click();
         test::settle();
 
         QVERIFY(portIsFree());
-        QVERIFY(Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(Forms::isLoaded<HubWindow>());
         QVERIFY(!w.isVisible());
-        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+        QVERIFY(Forms::get<PortWindow>().isVisible());
         QVERIFY(!AppExit::requested());
     }
 
@@ -205,25 +205,25 @@ private slots:
     void batchMenus() {
         QFETCH(QStringList, menus);
         QFETCH(bool, basicShown);
-        frmSlaveIDSetup& w = hubWithOpenPort();
+        HubWindow& w = hubWithOpenPort();
         for (const QString& menu : menus) {
-            if (Forms::isLoaded<frmBatchBasic>())
-                Forms::get<frmBatchBasic>().lblConfigSet->setEnabled(true);
-            if (Forms::isLoaded<frmBatchAdv>())
-                Forms::get<frmBatchAdv>().lblAdvSettingSet->setEnabled(true);
-            (menu == "basic" ? w.menuBasicSetting : w.menuAdvSetting)->trigger();
-            QVERIFY(!w.SMRX1.PortOpen());
-            w.SMRX1.setPortOpen(true);
+            if (Forms::isLoaded<BatchBasicWindow>())
+                Forms::get<BatchBasicWindow>().configSetButton->setEnabled(true);
+            if (Forms::isLoaded<BatchAdvancedWindow>())
+                Forms::get<BatchAdvancedWindow>().advancedSetButton->setEnabled(true);
+            (menu == "basic" ? w.batchBasicAction : w.batchAdvancedAction)->trigger();
+            QVERIFY(!w.master.isOpen());
+            w.master.setOpen(true);
         }
 
-        frmBatchBasic& basic = Forms::get<frmBatchBasic>();
-        frmBatchAdv& adv = Forms::get<frmBatchAdv>();
+        BatchBasicWindow& basic = Forms::get<BatchBasicWindow>();
+        BatchAdvancedWindow& adv = Forms::get<BatchAdvancedWindow>();
         QCOMPARE(basic.isVisible(), basicShown);
         QCOMPARE(adv.isVisible(), !basicShown);
         if (basicShown)
-            QVERIFY(!basic.lblConfigSet->isEnabled());
+            QVERIFY(!basic.configSetButton->isEnabled());
         else
-            QVERIFY(!adv.lblAdvSettingSet->isEnabled());
+            QVERIFY(!adv.advancedSetButton->isEnabled());
         QCOMPARE(basic.windowTitle(), w.windowTitle());
         QVERIFY(w.isVisible());
         QCOMPARE(Forms::loadedCount(), 3);
@@ -243,47 +243,47 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, discovery);
         QVERIFY(test::seedNodes({{1, "2112010001", ""}, {2, "2112010002", ""}}));
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+        HubWindow& w = Forms::get<HubWindow>();
         w.Show();
         if (way == "Go to Main") {
             // The viewer of an earlier survey, still open.
             w.logFileName = env->file("log_2000-01-01_1-2-3.txt");
             QVERIFY(test::writeBytes(w.logFileName, (SurveyLogFile::Header() + "\r\n").toLatin1()));
-            Forms::get<frmTestResult>().Show();
+            Forms::get<SurveyLogViewer>().Show();
         }
         QString file;
         if (discovery) {
-            w.menuQuickDiscovery->trigger();
-            QVERIFY(w.Timer2.isActive());
-            w.Timer2_Timer(); // finds controller 1
+            w.fastDiscoveryAction->trigger();
+            QVERIFY(w.discoveryTimer.isActive());
+            w.onDiscoveryTick(); // finds controller 1
             file = Discovery::ListPath();
         } else {
-            w.cmdTestDB->click();
-            QVERIFY(w.Timer1.isActive());
-            w.Timer1_Timer(); // surveys node 1 of 2
+            w.surveyButton->click();
+            QVERIFY(w.surveyTimer.isActive());
+            w.onSurveyTick(); // surveys node 1 of 2
             file = w.survey.logFileName;
         }
         const QByteArray written = test::fileBytes(file);
         QVERIFY(written.contains("\r\n001"));
 
         if (way == "Back")
-            w.cboConfigBack->click();
+            w.backButton->click();
         else if (way == "System Configuration")
-            w.menuBasicSetting->trigger();
+            w.batchBasicAction->trigger();
         else if (way == "Advanced Settings")
-            w.menuAdvSetting->trigger();
+            w.batchAdvancedAction->trigger();
         else
-            Forms::get<frmTestResult>().lblExit->click();
+            Forms::get<SurveyLogViewer>().goToMainButton->click();
         test::settle();
 
-        QVERIFY(!w.Timer1.isActive());
-        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(!w.surveyTimer.isActive());
+        QVERIFY(!w.discoveryTimer.isActive());
         QVERIFY(!w.discovery.isRunning());
         QVERIFY(!w.survey.isRunning());
-        QVERIFY(w.lblconfigure->text().isEmpty());
-        QVERIFY(w.menuQuickDiscovery->isEnabled() && w.menuNormalDiscovery->isEnabled() &&
-                w.menuFullDiscovery->isEnabled());
-        QVERIFY(!w.SMRX1.PortOpen());
+        QVERIFY(w.statusLabel->text().isEmpty());
+        QVERIFY(w.fastDiscoveryAction->isEnabled() && w.normalDiscoveryAction->isEnabled() &&
+                w.slowDiscoveryAction->isEnabled());
+        QVERIFY(!w.master.isOpen());
         // The time of many ticks of either timer: none comes. (The console, shown by "Go to Main",
         // polls the line with reads of its own.)
         line.clearRequests();
@@ -294,18 +294,18 @@ private slots:
         }
         QCOMPARE(test::fileBytes(file), written);
         QVERIFY(!prompts->texts().join('\n').contains("is not available"));
-        QVERIFY(!Forms::isLoaded<frmTestResult>());
+        QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
     }
 
     void closingTheHubEndsTheProgram() {
-        frmSlaveIDSetup& w = hubWithOpenPort();
-        w.menuBasicSetting->trigger();
-        w.SMRX1.setPortOpen(true);
+        HubWindow& w = hubWithOpenPort();
+        w.batchBasicAction->trigger();
+        w.master.setOpen(true);
         w.close();
         test::settle();
 
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
         QVERIFY(portIsFree());
     }
 };

@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(rowTexts(*list), QStringList{row});
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().manId(0), serial);
-        QCOMPARE(mod().nodeOfAddress(id), 1);
-        QCOMPARE(mod().slaveAddr(1), id);
+        QCOMPARE(mod().serialOfNode(0), serial);
+        QCOMPARE(mod().nodeByDeviceId(id), 1);
+        QCOMPARE(mod().deviceIdByNode(1), id);
 
         QVERIFY(RebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>{afterRebuild});
@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "A0000000020", "b"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>{1});
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().slaveAddr(1), 20);
-        QCOMPARE(mod().nodeOfAddress(20), 1);
+        QCOMPARE(mod().deviceIdByNode(1), 20);
+        QCOMPARE(mod().nodeByDeviceId(20), 1);
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
     }
@@ -210,7 +210,7 @@ private slots:
         const QList<NodeRecord> after = test::storedRecords();
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QVERIFY(after.first().id > lastId); // fresh records, in order
-        QCOMPARE(mod().nodeOfAddress(30), 3);
+        QCOMPARE(mod().nodeByDeviceId(30), 3);
     }
 
     void rowsThatCannotBeStoredAreDropped() {
@@ -250,7 +250,7 @@ private slots:
 
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        QCOMPARE(mod().slaveAddr(2), 20); // the node table keeps what it had
+        QCOMPARE(mod().deviceIdByNode(2), 20); // the node table keeps what it had
         for (const char* table : {"tbl_nodeid", "tbl_loadconfig", "tbl_createconfig"})
             QCOMPARE(test::rawScalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
         QCOMPARE(prompts->count(), 0);
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QCOMPARE(test::storedNodes().last(), (Node{40, "S40", "Roof"}));
         QCOMPARE(mod().nodeCount, 3);
-        QCOMPARE(mod().slaveAddr(3), 40);
+        QCOMPARE(mod().deviceIdByNode(3), 40);
         QCOMPARE(list->count(), 3);
     }
 };

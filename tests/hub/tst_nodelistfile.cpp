@@ -1,6 +1,6 @@
 #include "hub/HubTestData.h"
+#include "hub/HubWindow.h"
 #include "hub/NodeListFile.h"
-#include "hub/frmSlaveIDSetup.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
 #include "support/FileSizeLimit.h"
@@ -59,7 +59,7 @@ const QString kDupSerial =
 class TestNodeListFile : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    frmSlaveIDSetup& hub() { return Forms::get<frmSlaveIDSetup>(); }
+    HubWindow& hub() { return Forms::get<HubWindow>(); }
 
     QString importFile(const QByteArray& bytes) {
         const QString path = env->file("import.txt");
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
         const QString path = env->file("menu.txt");
         prompts->queuePath(path);
-        hub().menuExport_Click();
+        hub().onExportChosen();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& dialog = prompts->requests().first();
@@ -168,13 +168,13 @@ private slots:
 
     void cancelledDialogsDoNothing() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
-        hub().menuExport_Click();
-        hub().menuImport_Click();
+        hub().onExportChosen();
+        hub().onImportChosen();
         QCOMPARE(prompts->count(), 2);
         QCOMPARE(prompts->requests().at(1).kind, Prompts::Kind::OpenFile);
         QCOMPARE(prompts->requests().at(1).title, QString("Select the ZELK setup file..."));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
-        QCOMPARE(hub().cboSlaveIDList->count(), 1);
+        QCOMPARE(hub().nodeList->count(), 1);
     }
 
     void exportThenImportGivesTheSameRows() {
@@ -183,37 +183,37 @@ private slots:
                                   {140, "2112010140", QString::fromUtf8("Kühlraum 3")}};
         QVERIFY(test::seedNodes(site));
         QVERIFY(test::seedNodes(site)); // fresh records: fld_id no longer starts at 1
-        const QStringList shown = rowTexts(*hub().cboSlaveIDList);
+        const QStringList shown = rowTexts(*hub().nodeList);
         const QString path = env->file("roundtrip.txt");
         prompts->queuePath(path);
-        hub().menuExport_Click();
+        hub().onExportChosen();
 
         QVERIFY(test::seedNodes({{77, "2112010077", "other site"}}));
         prompts->queuePath(path);
-        hub().menuImport_Click();
+        hub().onImportChosen();
 
         QCOMPARE(prompts->texts(), QStringList{});
         QCOMPARE(test::storedNodes(), site);
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
-        QCOMPARE(rowTexts(*hub().cboSlaveIDList), shown);
+        QCOMPARE(rowTexts(*hub().nodeList), shown);
         QCOMPARE(mod().nodeCount, 3);
-        QCOMPARE(mod().nodeOfAddress(140), 3);
-        QCOMPARE(mod().slaveAddr(1), 9);
+        QCOMPARE(mod().nodeByDeviceId(140), 3);
+        QCOMPARE(mod().deviceIdByNode(1), 9);
     }
 
     void unreadableImportChangesNothing() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
-        frmSlaveIDSetup& w = hub();
-        w.txtNewSlaveID->setText("12");
-        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        HubWindow& w = hub();
+        w.newDeviceIdEntry->setText("12");
+        const QStringList shown = rowTexts(*w.nodeList);
         w.ImportNodeFile(env->file("no-such-file.txt"));
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("no-such-file.txt"));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
-        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(rowTexts(*w.nodeList), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
     }
 
     void failedImportKeepsTheWholeList() {
@@ -222,9 +222,9 @@ private slots:
         // The engine refuses the file's second row, after the tables have been emptied.
         QVERIFY(test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 31 "
                               "begin select raise(abort, 'refused by test'); end"));
-        frmSlaveIDSetup& w = hub();
-        w.txtNewSlaveID->setText("12");
-        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        HubWindow& w = hub();
+        w.newDeviceIdEntry->setText("12");
+        const QStringList shown = rowTexts(*w.nodeList);
         w.ImportNodeFile(
             importFile(kHeader + "\r\n030                 2112010030\r\n031                 2112010031\r\n"));
 
@@ -232,24 +232,24 @@ private slots:
         QVERIFY(prompts->lastText().contains("refused by test"));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
         QCOMPARE(test::rawScalar("select count(*) from tbl_loadconfig").toInt(), 1);
-        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(rowTexts(*w.nodeList), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
+        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
     }
 
     void headerOnlyFileEmptiesTheDatabase() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
-        frmSlaveIDSetup& w = hub();
-        w.lblconfigure->setText("Retrieve Serial Number wrong!");
-        w.DB_FW_match = false;
+        HubWindow& w = hub();
+        w.statusLabel->setText("Retrieve Serial Number wrong!");
+        w.allSerialsMatch = false;
         w.ImportNodeFile(importFile(kHeader + "\r\n"));
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>{});
-        QCOMPARE(w.cboSlaveIDList->count(), 0);
+        QCOMPARE(w.nodeList->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        QVERIFY(w.lblconfigure->text().isEmpty());
-        QVERIFY(w.DB_FW_match);
+        QVERIFY(w.statusLabel->text().isEmpty());
+        QVERIFY(w.allSerialsMatch);
     }
 
     // A file with lines after its header of which none is accepted, or with no line at all, is a
@@ -275,13 +275,13 @@ private slots:
         QFETCH(int, refusals);
         const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
         QVERIFY(test::seedNodes(site));
-        frmSlaveIDSetup& w = hub();
-        w.txtNewSlaveID->setText("12");
-        w.lblconfigure->setText("Retrieve Serial Number wrong!");
-        const QStringList shown = rowTexts(*w.cboSlaveIDList);
+        HubWindow& w = hub();
+        w.newDeviceIdEntry->setText("12");
+        w.statusLabel->setText("Retrieve Serial Number wrong!");
+        const QStringList shown = rowTexts(*w.nodeList);
         const QString path = importFile(bytes);
         prompts->queuePath(path);
-        w.menuImport_Click();
+        w.onImportChosen();
 
         QCOMPARE(prompts->count(), 2); // the file dialog and one message
         const Prompts::Request& message = prompts->requests().last();
@@ -290,10 +290,10 @@ private slots:
         QVERIFY(message.text.contains("the database has not been changed"));
         QCOMPARE(message.text.count("it is not written into the database"), refusals);
         QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(rowTexts(*w.cboSlaveIDList), shown);
+        QCOMPARE(rowTexts(*w.nodeList), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.txtNewSlaveID->text(), QString("12"));
-        QCOMPARE(w.lblconfigure->text(), QString("Retrieve Serial Number wrong!"));
+        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
+        QCOMPARE(w.statusLabel->text(), QString("Retrieve Serial Number wrong!"));
     }
 
     void importLines_data() {
@@ -362,7 +362,7 @@ private slots:
             QVERIFY(prompts->requests().first().scrollable);
         QCOMPARE(test::storedNodes(), stored);
         QCOMPARE(test::storedNodeNumbers(), test::oneToN(stored.size()));
-        QCOMPARE(hub().cboSlaveIDList->count(), stored.size());
+        QCOMPARE(hub().nodeList->count(), stored.size());
         QCOMPARE(mod().nodeCount, stored.size());
     }
 };

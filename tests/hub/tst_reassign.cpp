@@ -1,5 +1,5 @@
 #include "hub/HubTestData.h"
-#include "hub/frmSlaveIDSetup.h"
+#include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -56,12 +56,12 @@ const QList<int> kLineIds = {5, 7, 9, 12, 20};
 class TestReassign : public QObject, protected test::LineTest {
     Q_OBJECT
 
-    frmSlaveIDSetup& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
-        frmSlaveIDSetup& w = Forms::get<frmSlaveIDSetup>();
+    HubWindow& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
+        HubWindow& w = Forms::get<HubWindow>();
         w.Show();
-        w.txtOldSlaveID->setText(oldId);
-        w.txtNewSlaveID->setText(newId);
-        w.txtNewRemark->setText(remark);
+        w.oldDeviceIdEntry->setText(oldId);
+        w.newDeviceIdEntry->setText(newId);
+        w.remarkEntry->setText(remark);
         line.clearRequests();
         return w;
     }
@@ -72,8 +72,8 @@ class TestReassign : public QObject, protected test::LineTest {
         ini.sync();
     }
 
-    static QStringList boxes(const frmSlaveIDSetup& w) {
-        return {w.txtOldSlaveID->text(), w.txtNewSlaveID->text(), w.txtNewRemark->text()};
+    static QStringList boxes(const HubWindow& w) {
+        return {w.oldDeviceIdEntry->text(), w.newDeviceIdEntry->text(), w.remarkEntry->text()};
     }
 
 private slots:
@@ -97,8 +97,8 @@ private slots:
     void cleanup() { endTest(); }
 
     void listedControllerMovesToTheEnd() {
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()),
@@ -111,19 +111,19 @@ private slots:
                  QList<Node>({{7, simSerial(7), ""}, {9, simSerial(9), "Hall"}, {12, simSerial(5), "Roof"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QCOMPARE(mod().nodeCount, 3);
-        QCOMPARE(mod().slaveAddr(3), 12);
-        QCOMPARE(mod().nodeOfAddress(12), 3);
-        QCOMPARE(mod().nodeOfAddress(7), 1);
-        QCOMPARE(w.cboSlaveIDList->count(), 3);
+        QCOMPARE(mod().deviceIdByNode(3), 12);
+        QCOMPARE(mod().nodeByDeviceId(12), 3);
+        QCOMPARE(mod().nodeByDeviceId(7), 1);
+        QCOMPARE(w.nodeList->count(), 3);
         QCOMPARE(boxes(w), QStringList({"", "", ""}));
-        QVERIFY(w.SMRX1.PortOpen());
+        QVERIFY(w.master.isOpen());
     }
 
     void unlistedControllerIsAppended() {
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
-        frmSlaveIDSetup& w = hubWith("20", "30", "New");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("20", "30", "New");
+        w.reassignButton->click();
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "New"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
@@ -134,8 +134,8 @@ private slots:
     void remarkLosesControlCharacters() {
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
-        frmSlaveIDSetup& w = hubWith("20", "30", "Cold room\r\n12\t");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("20", "30", "Cold room\r\n12\t");
+        w.reassignButton->click();
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(),
                  QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "Cold room12"}}));
@@ -178,8 +178,8 @@ private slots:
     void refusedEntries() {
         QFETCH(QString, oldId);
         QFETCH(QString, newId);
-        frmSlaveIDSetup& w = hubWith(oldId, newId, "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith(oldId, newId, "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->texts(), QStringList{kInvalidId});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
@@ -200,8 +200,8 @@ private slots:
         QFETCH(int, word);
         QFETCH(bool, moves);
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, static_cast<qint16>(word)));
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(line.hasDevice(12), moves);
         if (moves) {
@@ -222,8 +222,8 @@ private slots:
         setRegisterEntry("Register67Locked", "0x0F0F");
         setRegisterEntry("Register67Unlocked", "4660");
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, 0x0F0F));
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(
             described(line.requests()).mid(0, 2),
@@ -238,8 +238,8 @@ private slots:
     void permissionWordThatCannotBeUsed() {
         QFETCH(QString, key);
         setRegisterEntry(key, "0x5A5A5");
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->texts(),
                  QStringList{"The value " + key +
@@ -251,8 +251,8 @@ private slots:
 
     void silentOldId() {
         line.setFault(5, sim::Fault::Silent);
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->texts(), QStringList{"Device 5 is not an ZELK or not on the network"});
         for (const sim::SimRequest& r : line.requests())
@@ -262,10 +262,10 @@ private slots:
     }
 
     void portThatCannotOpen() {
-        mod().portnum = 3;
+        mod().comPortNumber = 3;
         Settings::setPortPath(3, env->file("no-such-device"));
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
         QCOMPARE(prompts->texts(),
                  QStringList({"COM3 is not available.", "Device 5 is not an ZELK or not on the network"}));
         QVERIFY(!w.portOK());
@@ -274,13 +274,13 @@ private slots:
 
     void refusedIdWriteShowsTheMastersError() {
         // ID 7 is taken on the line: the controller refuses to move there.
-        frmSlaveIDSetup& w = hubWith("5", "7", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "7", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(w.lblconfigure->text(), w.SMRX1.LastErrorString());
-        QCOMPARE(w.lblconfigure->text(), ModbusMaster::resultText(ModbusMaster::IllegalDataValue));
-        QVERIFY(w.lblconfigure->isVisible());
+        QCOMPARE(w.statusLabel->text(), w.master.lastErrorText());
+        QCOMPARE(w.statusLabel->text(), ModbusMaster::resultText(ModbusMaster::IllegalDataValue));
+        QVERIFY(w.statusLabel->isVisible());
         QCOMPARE(described(line.requests()).size(), 3);
         QCOMPARE(boxes(w), QStringList({"5", "7", "Roof"}));
         QCOMPARE(test::storedNodes().size(), 3);
@@ -288,12 +288,12 @@ private slots:
 
     void serialUnreadableAtTheNewId() {
         line.setFault(12, sim::Fault::Silent);
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(w.lblconfigure->text(), QString("Retrieve Serial Number wrong!"));
-        QVERIFY(w.lblconfigure->isVisible());
+        QCOMPARE(w.statusLabel->text(), QString("Retrieve Serial Number wrong!"));
+        QVERIFY(w.statusLabel->isVisible());
         QVERIFY(line.hasDevice(12)); // moved all the same
         QCOMPARE(boxes(w), QStringList({"5", "12", "Roof"}));
         QCOMPARE(test::storedNodes(),
@@ -302,8 +302,8 @@ private slots:
 
     void newIdListedForAnotherController() {
         QVERIFY(test::seedNodes({{5, simSerial(5), "old"}, {12, "2112019999", "elsewhere"}}));
-        frmSlaveIDSetup& w = hubWith("5", "12", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "12", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->texts(),
                  QStringList{
@@ -317,8 +317,8 @@ private slots:
     }
 
     void sameIdAgain() {
-        frmSlaveIDSetup& w = hubWith("5", "5", "Roof");
-        w.btnWriteSlaveID->click();
+        HubWindow& w = hubWith("5", "5", "Roof");
+        w.reassignButton->click();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()).mid(2),

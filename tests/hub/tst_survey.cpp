@@ -36,9 +36,9 @@ void setNodes(const QList<QPair<int, QString>>& nodes) {
     CommunicationModule& m = mod();
     m.nodeCount = static_cast<qint16>(nodes.size());
     for (int k = 1; k <= nodes.size(); ++k) {
-        m.slaveAddr.set(k, static_cast<qint16>(nodes.at(k - 1).first));
-        m.nodeOfAddress.set(nodes.at(k - 1).first, static_cast<qint16>(k));
-        m.manId.set(k - 1, nodes.at(k - 1).second);
+        m.deviceIdByNode.set(k, static_cast<qint16>(nodes.at(k - 1).first));
+        m.nodeByDeviceId.set(nodes.at(k - 1).first, static_cast<qint16>(k));
+        m.serialOfNode.set(k - 1, nodes.at(k - 1).second);
     }
 }
 
@@ -85,7 +85,7 @@ class TestSurvey : public QObject, protected test::WindowTest {
     void makeLine(const QList<int>& ids) {
         line = std::make_unique<test::SimLineFixture>(ids);
         QVERIFY2(line->isReady(), qPrintable(line->line().errorString()));
-        mod().portnum = static_cast<qint16>(line->comPort());
+        mod().comPortNumber = static_cast<qint16>(line->comPort());
     }
 
     void makeSurvey() {
@@ -325,7 +325,7 @@ private slots:
                      "Com Setting Configuration does not match with ZELK Firmware Type or Device ID Setup is "
                      "incorrect or ZELK is Power Off.",
                      " Retrieving information from 2 ZELK completed"}));
-        QVERIFY(!survey->DB_FW_match);
+        QVERIFY(!survey->allSerialsMatch);
         QCOMPARE(viewers, (QList<QPair<QString, bool>>{{logPath(), false}}));
         QCOMPARE(survey->logFileName, logPath());
         QCOMPARE(timer, (QList<bool>{true, false}));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(mod().targetSH(0), QString("5"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().refrigerantName(0), QString("R22")); // left as it was
-        QVERIFY(survey->DB_FW_match);
+        QVERIFY(survey->allSerialsMatch);
         QCOMPARE(viewers.size(), 1);
         QVERIFY(viewers.first().second);
     }
@@ -513,7 +513,7 @@ private slots:
     // Each opening of a node step reports; the status read still goes out and fails.
     void portThatCannotOpen() {
         test::SimLineFixture::mapPort(5, env->file("no-such-port"));
-        mod().portnum = 5;
+        mod().comPortNumber = 5;
         setNodes({{3, "2112010003"}});
         makeSurvey();
         runSurvey();

@@ -1,11 +1,11 @@
 #include "link/AccessCodeCommand.h"
 #include "link/AccessCodes.h"
-#include "link/frmPasswordForComPort.h"
+#include "link/LineSettingsAccessDialog.h"
 #include "platform/Forms.h"
 #include "platform/Settings.h"
-#include "service/frmBootloader_PW.h"
-#include "service/frmManufacturerTest.h"
-#include "service/frmManufacturerTest_adv.h"
+#include "service/BatchExtrasAccessDialog.h"
+#include "service/FactoryAccessDialog.h"
+#include "service/FirmwareHandOffWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -78,21 +78,21 @@ CommandRun runCommand(const QStringList& arguments, const QStringList& typed) {
 // Types the code into the access dialog that guards the named code and presses "Set".
 void typeIntoDialogOf(const QString& name, const QString& typed) {
     if (name == "ComPortSettings") {
-        auto& dialog = Forms::get<frmPasswordForComPort>();
-        dialog.txtManufacturerPW->setText(typed);
-        dialog.btnPWset_Click();
+        auto& dialog = Forms::get<LineSettingsAccessDialog>();
+        dialog.codeEntry->setText(typed);
+        dialog.onSetClicked();
     } else if (name == "Advanced") {
-        auto& dialog = Forms::get<frmManufacturerTest_adv>();
-        dialog.txtManufacturerPW->setText(typed);
-        dialog.btnPWset_Click();
+        auto& dialog = Forms::get<BatchExtrasAccessDialog>();
+        dialog.codeEntry->setText(typed);
+        dialog.onSetClicked();
     } else if (name == "FactoryDiagnostics") {
-        auto& dialog = Forms::get<frmManufacturerTest>();
-        dialog.txtManufacturerPW->setText(typed);
-        dialog.btnPWset_Click();
+        auto& dialog = Forms::get<FactoryAccessDialog>();
+        dialog.codeEntry->setText(typed);
+        dialog.onSetClicked();
     } else {
-        auto& dialog = Forms::get<frmBootloader_PW>();
-        dialog.txtBootloaderPW->setText(typed);
-        dialog.btnPWset_Click();
+        auto& dialog = Forms::get<FirmwareHandOffWindow>();
+        dialog.codeEntry->setText(typed);
+        dialog.onSetClicked();
     }
 }
 

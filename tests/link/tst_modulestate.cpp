@@ -19,27 +19,27 @@ private slots:
         QFETCH(int, index);
         test::TestEnv env;
         CommunicationModule& m = mod();
-        m.nodeOfAddress.set(index, 5);
-        m.slaveAddr.set(index, 7);
-        m.manId.set(index, "1810111213");
+        m.nodeByDeviceId.set(index, 5);
+        m.deviceIdByNode.set(index, 7);
+        m.serialOfNode.set(index, "1810111213");
         m.extTempPresent.set(index, true);
         m.plotPressure.set(index, 12.5f);
-        QCOMPARE(m.nodeOfAddress(index), 0);
-        QCOMPARE(m.slaveAddr(index), 0);
-        QCOMPARE(m.manId(index), QString());
+        QCOMPARE(m.nodeByDeviceId(index), 0);
+        QCOMPARE(m.deviceIdByNode(index), 0);
+        QCOMPARE(m.serialOfNode(index), QString());
         QCOMPARE(m.extTempPresent(index), false);
         QCOMPARE(m.plotPressure(index), 0.0f);
         // Neighbours at both ends stay untouched.
-        QCOMPARE(m.slaveAddr(0), 0);
-        QCOMPARE(m.slaveAddr(248), 0);
+        QCOMPARE(m.deviceIdByNode(0), 0);
+        QCOMPARE(m.deviceIdByNode(248), 0);
     }
 
     void nodeMappingChain() {
         test::TestEnv env;
         CommunicationModule& m = mod();
         m.nodeCount = 3;
-        m.nodeOfAddress.set(7, 3);
-        m.slaveAddr.set(3, 7);
+        m.nodeByDeviceId.set(7, 3);
+        m.deviceIdByNode.set(3, 7);
         m.firmwareVersion.set(2, "21.15.03.00.07");
         const int node = m.nodeOfDeviceId(7);
         QCOMPARE(node, 3);
@@ -52,12 +52,12 @@ private slots:
         CommunicationModule& m = mod();
         // ID 9 was node 3 of an earlier, longer list; node 3 is gone and node 2 now has ID 4.
         m.nodeCount = 2;
-        m.slaveAddr.set(1, 5);
-        m.slaveAddr.set(2, 4);
-        m.nodeOfAddress.set(5, 1);
-        m.nodeOfAddress.set(4, 2);
-        m.nodeOfAddress.set(9, 3);
-        m.nodeOfAddress.set(6, 2); // ID 6 was node 2 before the list changed
+        m.deviceIdByNode.set(1, 5);
+        m.deviceIdByNode.set(2, 4);
+        m.nodeByDeviceId.set(5, 1);
+        m.nodeByDeviceId.set(4, 2);
+        m.nodeByDeviceId.set(9, 3);
+        m.nodeByDeviceId.set(6, 2); // ID 6 was node 2 before the list changed
         QCOMPARE(m.nodeOfDeviceId(5), 1);
         QCOMPARE(m.nodeOfDeviceId(4), 2);
         QCOMPARE(m.nodeOfDeviceId(9), 0);
@@ -74,24 +74,24 @@ private slots:
     void noNodeForAddressesOutsideTheLine() {
         QFETCH(int, deviceId);
         test::TestEnv env;
-        mod().nodeOfAddress.set(0, 1); // even a stray entry at 0 or 248 must not make a node
-        mod().nodeOfAddress.set(248, 1);
+        mod().nodeByDeviceId.set(0, 1); // even a stray entry at 0 or 248 must not make a node
+        mod().nodeByDeviceId.set(248, 1);
         QCOMPARE(mod().nodeOfDeviceId(deviceId), 0);
     }
 
     void nodesOutsideTheTableHaveNoDevice() {
         test::TestEnv env;
         mod().nodeCount = 2;
-        mod().slaveAddr.set(1, 10);
-        mod().slaveAddr.set(2, 11);
-        mod().slaveAddr.set(3, 12); // stale entry beyond nodeCount
+        mod().deviceIdByNode.set(1, 10);
+        mod().deviceIdByNode.set(2, 11);
+        mod().deviceIdByNode.set(3, 12); // stale entry beyond nodeCount
         QCOMPARE(mod().deviceIdOfNode(0), 0);
         QCOMPARE(mod().deviceIdOfNode(2), 11);
         QCOMPARE(mod().deviceIdOfNode(3), 0);
         QCOMPARE(mod().deviceIdOfNode(249), 0);
         // A node whose stored ID is not on the line (broadcast 0, 248 and up) has no device.
-        mod().slaveAddr.set(1, 0);
-        mod().slaveAddr.set(2, 250);
+        mod().deviceIdByNode.set(1, 0);
+        mod().deviceIdByNode.set(2, 250);
         QCOMPARE(mod().deviceIdOfNode(1), 0);
         QCOMPARE(mod().deviceIdOfNode(2), 0);
     }

@@ -1,12 +1,12 @@
 #include "hub/HubTestData.h"
-#include "hub/frmSlaveIDSetup.h"
+#include "hub/HubWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
+#include "link/LineSettingsAccessDialog.h"
+#include "link/LineSettingsDialog.h"
+#include "link/PortWindow.h"
 #include "link/RegisterMap.h"
-#include "link/frmComBaudAndParitySelection.h"
-#include "link/frmCommPortSetup.h"
-#include "link/frmPasswordForComPort.h"
-#include "link/frmSplash.h"
+#include "link/SplashWindow.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Settings.h"
@@ -41,12 +41,12 @@ class TestStartup : public QObject, protected test::WindowTest {
             Settings::setPortPath(n, line.devicePath());
     }
 
-    frmCommPortSetup& portWindowWithEntry(const QString& entry) {
-        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+    PortWindow& portWindowWithEntry(const QString& entry) {
+        PortWindow& w = Forms::get<PortWindow>();
         w.Show();
         // Typed over an earlier entry, so that even an entry that empties the box is an edit.
-        w.txtPortNumForMulti->setText("x");
-        w.txtPortNumForMulti->setText(entry);
+        w.portEntry->setText("x");
+        w.portEntry->setText(entry);
         return w;
     }
 
@@ -86,92 +86,92 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(int, port);
         mapAllPortsToLine();
-        frmCommPortSetup& w = portWindowWithEntry(entry);
-        QVERIFY(w.cboConfigNext->isEnabled()); // typing enabled it, even an emptying edit
-        w.cboConfigNext->click();
+        PortWindow& w = portWindowWithEntry(entry);
+        QVERIFY(w.nextButton->isEnabled()); // typing enabled it, even an emptying edit
+        w.nextButton->click();
         settle();
 
         QCOMPARE(prompts->count(), 0);
         if (port == 0) {
-            QVERIFY(Forms::isLoaded<frmCommPortSetup>());
-            QVERIFY(w.lblPortNumForMultiRange->isVisible());
-            QCOMPARE(w.lblPortNumForMultiRange->text(), QString("[ 1 to 16 ]"));
-            QVERIFY(!w.cboConfigNext->isEnabled());
-            QCOMPARE(mod().portnum, 0);
-            QVERIFY(!w.SMRX1.PortOpen());
-            QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+            QVERIFY(Forms::isLoaded<PortWindow>());
+            QVERIFY(w.portRangeLabel->isVisible());
+            QCOMPARE(w.portRangeLabel->text(), QString("[ 1 to 16 ]"));
+            QVERIFY(!w.nextButton->isEnabled());
+            QCOMPARE(mod().comPortNumber, 0);
+            QVERIFY(!w.master.isOpen());
+            QVERIFY(!Forms::isLoaded<HubWindow>());
         } else {
-            QCOMPARE(mod().portnum, port);
-            QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
-            QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
+            QCOMPARE(mod().comPortNumber, port);
+            QVERIFY(!Forms::isLoaded<PortWindow>());
+            QVERIFY(Forms::get<HubWindow>().isVisible());
             QVERIFY(!AppExit::requested());
         }
     }
 
     void unavailablePortReportsAndDisablesNext() {
         Settings::setPortPath(3, env->file("no-such-device"));
-        frmCommPortSetup& w = portWindowWithEntry("3");
-        w.cboConfigNext->click();
+        PortWindow& w = portWindowWithEntry("3");
+        w.nextButton->click();
         settle();
 
         QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(!w.cboConfigNext->isEnabled());
-        QVERIFY(!w.lblPortNumForMultiRange->isVisible());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
-        QCOMPARE(mod().portnum, 3);
+        QVERIFY(!w.nextButton->isEnabled());
+        QVERIFY(!w.portRangeLabel->isVisible());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
+        QCOMPARE(mod().comPortNumber, 3);
 
-        w.txtPortNumForMulti->setText("34"); // any edit enables "Next" again
-        QVERIFY(w.cboConfigNext->isEnabled());
-        QVERIFY(w.cmdComSetting->isEnabled());
+        w.portEntry->setText("34"); // any edit enables "Next" again
+        QVERIFY(w.nextButton->isEnabled());
+        QVERIFY(w.lineSettingsButton->isEnabled());
     }
 
     // Enter in the number box presses "Next" while "Next" is enabled.
     void enterInTheNumberBox() {
         Settings::setPortPath(3, env->file("no-such-device"));
-        frmCommPortSetup& w = portWindowWithEntry("3");
-        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Return);
+        PortWindow& w = portWindowWithEntry("3");
+        QTest::keyClick(w.portEntry, Qt::Key_Return);
         settle();
         QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
-        QVERIFY(!w.cboConfigNext->isEnabled());
+        QVERIFY(!w.nextButton->isEnabled());
 
-        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Return); // "Next" is disabled: nothing
+        QTest::keyClick(w.portEntry, Qt::Key_Return); // "Next" is disabled: nothing
         settle();
         QCOMPARE(prompts->count(), 1);
 
         Settings::setPortPath(1, line.devicePath());
-        w.txtPortNumForMulti->setText("1");
-        QTest::keyClick(w.txtPortNumForMulti, Qt::Key_Enter); // the keypad's Enter
+        w.portEntry->setText("1");
+        QTest::keyClick(w.portEntry, Qt::Key_Enter); // the keypad's Enter
         settle();
-        QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
-        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+        QVERIFY(Forms::get<HubWindow>().isVisible());
+        QVERIFY(!Forms::isLoaded<PortWindow>());
     }
 
     // In the access dialog Enter presses "Set" and Escape "Cancel".
     void keysOfTheAccessDialog() {
-        frmCommPortSetup& port = portWindowWithEntry("1");
-        port.cmdComSetting->click();
-        frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
-        dialog.txtManufacturerPW->setText("wrong");
-        QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Return);
+        PortWindow& port = portWindowWithEntry("1");
+        port.lineSettingsButton->click();
+        LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+        dialog.codeEntry->setText("wrong");
+        QTest::keyClick(dialog.codeEntry, Qt::Key_Return);
         QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClick(dialog.txtManufacturerPW, Qt::Key_Escape);
+        QTest::keyClick(dialog.codeEntry, Qt::Key_Escape);
         settle();
-        QVERIFY(!Forms::isLoaded<frmPasswordForComPort>());
-        QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+        QVERIFY(!Forms::isLoaded<LineSettingsAccessDialog>());
+        QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         QVERIFY(port.isVisible());
         QVERIFY(!AppExit::requested());
     }
 
     void nextLeavesThePortFreeAndShowsTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").cboConfigNext->click();
+        portWindowWithEntry("1").nextButton->click();
         settle();
 
-        QVERIFY(Forms::get<frmSlaveIDSetup>().isVisible());
-        QVERIFY(!Forms::get<frmSlaveIDSetup>().SMRX1.PortOpen());
+        QVERIFY(Forms::get<HubWindow>().isVisible());
+        QVERIFY(!Forms::get<HubWindow>().master.isOpen());
         // Another master takes the port at once: the test opening did not keep it.
         QVERIFY(test::portIsFree());
         QVERIFY(line.requests().isEmpty()); // the test opening sends nothing
@@ -180,82 +180,82 @@ private slots:
     void loadReadsTheLineSettingsAndDropsAFirmwareRequest() {
         QVERIFY(mod().WriteConfigText("2"));
         mod().fwComTypeRequested = true;
-        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+        PortWindow& w = Forms::get<PortWindow>();
         QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
         QVERIFY(!mod().fwComTypeRequested);
-        QVERIFY(!w.cboConfigNext->isEnabled());
-        QVERIFY(!w.cmdComSetting->isEnabled());
-        QVERIFY(w.txtPortNumForMulti->isEnabled());
-        QVERIFY(!w.lblPortNumForMultiRange->isVisible());
+        QVERIFY(!w.nextButton->isEnabled());
+        QVERIFY(!w.lineSettingsButton->isEnabled());
+        QVERIFY(w.portEntry->isEnabled());
+        QVERIFY(!w.portRangeLabel->isVisible());
     }
 
     void splashKeyPressShowsThePortWindowAtOnce() {
-        frmSplash& splash = Forms::get<frmSplash>();
+        SplashWindow& splash = Forms::get<SplashWindow>();
         splash.Show();
         QCOMPARE(splash.cursor().shape(), Qt::WaitCursor);
         QCOMPARE(splash.size(), QSize(693, 428));
         QTest::keyClick(&splash, Qt::Key_A);
         settle();
         QVERIFY(!AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmSplash>());
-        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
-        QVERIFY(Forms::get<frmCommPortSetup>().txtPortNumForMulti->text().isEmpty());
+        QVERIFY(!Forms::isLoaded<SplashWindow>());
+        QVERIFY(Forms::get<PortWindow>().isVisible());
+        QVERIFY(Forms::get<PortWindow>().portEntry->text().isEmpty());
     }
 
     void splashHandsOverToPortWindow() {
-        Forms::get<frmSplash>().Show();
+        Forms::get<SplashWindow>().Show();
         // 5000 ms at the tests' scale.
-        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<frmCommPortSetup>(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<PortWindow>(), 2000);
         settle();
-        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
-        QVERIFY(!Forms::isLoaded<frmSplash>());
+        QVERIFY(Forms::get<PortWindow>().isVisible());
+        QVERIFY(!Forms::isLoaded<SplashWindow>());
         QVERIFY(!AppExit::requested());
     }
 
     void exitAfterHubBackEndsEverything() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").cboConfigNext->click();
+        portWindowWithEntry("1").nextButton->click();
         settle();
-        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        Forms::get<HubWindow>().backButton->click();
         settle();
-        frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+        PortWindow& w = Forms::get<PortWindow>();
         QVERIFY(w.isVisible());
-        QVERIFY(w.txtPortNumForMulti->text().isEmpty()); // loaded afresh
-        QCOMPARE(mod().portnum, 1);                      // kept from the last "Next"
+        QVERIFY(w.portEntry->text().isEmpty()); // loaded afresh
+        QCOMPARE(mod().comPortNumber, 1);       // kept from the last "Next"
 
-        w.cboExit->click();
+        w.exitButton->click();
         settle();
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
-        QVERIFY(!Forms::isLoaded<frmCommPortSetup>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
+        QVERIFY(!Forms::isLoaded<PortWindow>());
     }
 
     void closeBoxWithHiddenHubEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").cboConfigNext->click();
+        portWindowWithEntry("1").nextButton->click();
         settle();
-        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        Forms::get<HubWindow>().backButton->click();
         settle();
-        Forms::get<frmCommPortSetup>().close();
+        Forms::get<PortWindow>().close();
         settle();
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
     }
 
     void lastShownWindowGoingEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").cboConfigNext->click();
+        portWindowWithEntry("1").nextButton->click();
         settle();
-        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        Forms::get<HubWindow>().backButton->click();
         settle();
-        frmCommPortSetup& port = portWindowWithEntry("1");
-        port.cmdComSetting->click();
+        PortWindow& port = portWindowWithEntry("1");
+        port.lineSettingsButton->click();
         // The dialog is still on the screen, so closing the port window ends nothing yet.
         port.close();
         settle();
         QVERIFY(!AppExit::requested());
         // Its Cancel leaves only the hidden hub: the program must not go on unseen.
-        Forms::get<frmPasswordForComPort>().btnPWCancel->click();
+        Forms::get<LineSettingsAccessDialog>().cancelButton->click();
         settle();
         QVERIFY(AppExit::requested());
     }
@@ -272,29 +272,29 @@ private slots:
     void accessCode() {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        frmCommPortSetup& port = portWindowWithEntry("1");
+        PortWindow& port = portWindowWithEntry("1");
         mod().fwComTypeRequested = true; // a firmware request made earlier in this visit
-        port.cmdComSetting->click();
-        frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
+        port.lineSettingsButton->click();
+        LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.txtManufacturerPW->echoMode(), QLineEdit::Password);
-        dialog.txtManufacturerPW->setText(typed);
-        QCOMPARE(dialog.txtManufacturerPW->displayText(), QString(typed.size(), u'*'));
-        dialog.btnPWset->click();
+        QCOMPARE(dialog.codeEntry->echoMode(), QLineEdit::Password);
+        dialog.codeEntry->setText(typed);
+        QCOMPARE(dialog.codeEntry->displayText(), QString(typed.size(), u'*'));
+        dialog.setButton->click();
         settle();
 
         if (accepted) {
             QCOMPARE(prompts->count(), 0);
-            QVERIFY(!Forms::isLoaded<frmPasswordForComPort>());
-            QVERIFY(Forms::get<frmComBaudAndParitySelection>().isVisible());
+            QVERIFY(!Forms::isLoaded<LineSettingsAccessDialog>());
+            QVERIFY(Forms::get<LineSettingsDialog>().isVisible());
             QVERIFY(mod().fwComTypeRequested);
         } else {
             QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
             QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.txtManufacturerPW->text(), typed);
+            QCOMPARE(dialog.codeEntry->text(), typed);
             QVERIFY(!mod().fwComTypeRequested);
-            QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+            QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         }
         QVERIFY(port.isVisible());
     }
@@ -315,30 +315,30 @@ private slots:
     void settingsWindowShowsTheFileSetting() {
         QVERIFY(mod().WriteConfigText("2"));
         portWindowWithEntry("1");
-        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
-        QCOMPARE(w.cboConfigType->currentText(), QString("19200,n"));
-        QCOMPARE(w.cmbComPortSettings->currentText(), QString("19200,n"));
-        QCOMPARE(w.cboConfigType->count(), 4);
-        QVERIFY(!w.cboConfigType->isEditable());
-        QVERIFY(!w.cmbComPortSettings->isEditable());
+        LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
+        QCOMPARE(w.programSettingsBox->currentText(), QString("19200,n"));
+        QCOMPARE(w.firmwareSettingsBox->currentText(), QString("19200,n"));
+        QCOMPARE(w.programSettingsBox->count(), 4);
+        QVERIFY(!w.programSettingsBox->isEditable());
+        QVERIFY(!w.firmwareSettingsBox->isEditable());
     }
 
     void firmwareSetRecordsTheRequestOnly() {
         QVERIFY(mod().WriteConfigText("0"));
         portWindowWithEntry("1");
-        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.cmbComPortSettings->setCurrentText("19200,e");
-        w.btnPWset->click();
+        w.firmwareSettingsBox->setCurrentText("19200,e");
+        w.firmwareSetButton->click();
         settle();
         QCOMPARE(mod().fwComType, 3);
         QVERIFY(mod().fwComTypeRequested);
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("0"));
-        QVERIFY(!Forms::isLoaded<frmComBaudAndParitySelection>());
+        QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         QVERIFY(!AppExit::requested());
 
         // Either Cancel drops the request again.
-        Forms::get<frmComBaudAndParitySelection>().btnGUIComTypeCancel->click();
+        Forms::get<LineSettingsDialog>().programCancelButton->click();
         QVERIFY(!mod().fwComTypeRequested);
     }
 
@@ -356,36 +356,36 @@ private slots:
         QVERIFY(mod().WriteConfigText("1"));
         QVERIFY(line.setValue(1, REG_FW_COM_SETTINGS_TYPE, 1));
         QVERIFY(test::seedNodes({{1, "2112010001", ""}}));
-        frmCommPortSetup& port = portWindowWithEntry("1");
+        PortWindow& port = portWindowWithEntry("1");
 
-        frmComBaudAndParitySelection& request = Forms::get<frmComBaudAndParitySelection>();
+        LineSettingsDialog& request = Forms::get<LineSettingsDialog>();
         request.Show();
-        request.cmbComPortSettings->setCurrentText("19200,e");
-        request.btnPWset->click();
+        request.firmwareSettingsBox->setCurrentText("19200,e");
+        request.firmwareSetButton->click();
         settle();
         QCOMPARE(mod().fwComType, 3);
 
         if (drop == "code") {
-            port.cmdComSetting->click();
-            frmPasswordForComPort& dialog = Forms::get<frmPasswordForComPort>();
-            dialog.txtManufacturerPW->setText("qvx4861");
-            dialog.btnPWset->click();
-            dialog.btnPWCancel->click();
+            port.lineSettingsButton->click();
+            LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+            dialog.codeEntry->setText("qvx4861");
+            dialog.setButton->click();
+            dialog.cancelButton->click();
         } else {
-            frmComBaudAndParitySelection& again = Forms::get<frmComBaudAndParitySelection>();
+            LineSettingsDialog& again = Forms::get<LineSettingsDialog>();
             again.Show();
-            (drop == "firmware" ? again.btnPWCancel : again.btnGUIComTypeCancel)->click();
+            (drop == "firmware" ? again.firmwareCancelButton : again.programCancelButton)->click();
         }
         settle();
         QVERIFY(!mod().fwComTypeRequested);
         QCOMPARE(mod().fwComType, 1);
 
-        port.cboConfigNext->click();
+        port.nextButton->click();
         settle();
-        frmSlaveIDSetup& hub = Forms::get<frmSlaveIDSetup>();
+        HubWindow& hub = Forms::get<HubWindow>();
         line.clearRequests();
-        hub.cmdTestDB->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.Timer1.isActive(), 10000);
+        hub.surveyButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
         settle();
 
         QList<qint16> typesWritten;
@@ -400,10 +400,10 @@ private slots:
 
     void guiSetWritesTheFileAndEnds() {
         portWindowWithEntry("1");
-        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.cboConfigType->setCurrentText("9600,e");
-        w.cmdUpdateConfigureFile->click();
+        w.programSettingsBox->setCurrentText("9600,e");
+        w.programSetButton->click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("1"));
         QCOMPARE(prompts->texts(), QStringList{"GUI Com Port Setting has been update to 9600,e"});
@@ -416,14 +416,14 @@ private slots:
 
     void guiSetAfterHubBackEndsThroughTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").cboConfigNext->click();
+        portWindowWithEntry("1").nextButton->click();
         settle();
-        Forms::get<frmSlaveIDSetup>().cboConfigBack->click();
+        Forms::get<HubWindow>().backButton->click();
         settle();
-        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.cboConfigType->setCurrentText("19200,n");
-        w.cmdUpdateConfigureFile->click();
+        w.programSettingsBox->setCurrentText("19200,n");
+        w.programSetButton->click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("2"));
         QVERIFY(AppExit::requested());
@@ -433,17 +433,17 @@ private slots:
     void guiSetThatCannotWriteGoesOn() {
         QVERIFY(QDir(env->dir()).mkdir("config.txt")); // in the way of the file, even for root
         portWindowWithEntry("1");
-        frmComBaudAndParitySelection& w = Forms::get<frmComBaudAndParitySelection>();
+        LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.cboConfigType->setCurrentText("19200,e");
-        w.cmdUpdateConfigureFile->click();
+        w.programSettingsBox->setCurrentText("19200,e");
+        w.programSetButton->click();
         settle();
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("config.txt"));
         QVERIFY(!prompts->lastText().contains("has been update"));
         QVERIFY(!AppExit::requested());
         QVERIFY(w.isVisible());
-        QVERIFY(Forms::get<frmCommPortSetup>().isVisible());
+        QVERIFY(Forms::get<PortWindow>().isVisible());
     }
 };
 

@@ -1,11 +1,11 @@
-#include "console/frmBatchAdv.h"
-#include "console/frmBatchBasic.h"
-#include "console/frmMain.h"
-#include "hub/frmSlaveIDSetup.h"
-#include "link/frmCommPortSetup.h"
+#include "console/BatchAdvancedWindow.h"
+#include "console/BatchBasicWindow.h"
+#include "console/ConsoleWindow.h"
+#include "hub/HubWindow.h"
+#include "link/PortWindow.h"
 #include "platform/ModbusMaster.h"
-#include "service/frmBootloader_PW.h"
-#include "service/frmManufacturerTest.h"
+#include "service/FactoryAccessDialog.h"
+#include "service/FirmwareHandOffWindow.h"
 #include "support/WindowTest.h"
 
 #include <QTest>
@@ -23,24 +23,24 @@ struct Timeouts {
 // The receive and transmit time-outs of the master the window is built with.
 template <typename Window> Timeouts masterTimeouts() {
     const auto window = std::make_unique<Window>();
-    return {window->SMRX1.RcvTimeout(), window->SMRX1.XmtTimeout()};
+    return {window->master.receiveTimeout(), window->master.transmitTimeout()};
 }
 
 Timeouts masterTimeoutsOf(const QString& window) {
     if (window == QLatin1String("frmCommPortSetup"))
-        return masterTimeouts<frmCommPortSetup>();
+        return masterTimeouts<PortWindow>();
     if (window == QLatin1String("frmManufacturerTest"))
-        return masterTimeouts<frmManufacturerTest>();
+        return masterTimeouts<FactoryAccessDialog>();
     if (window == QLatin1String("frmSlaveIDSetup"))
-        return masterTimeouts<frmSlaveIDSetup>();
+        return masterTimeouts<HubWindow>();
     if (window == QLatin1String("frmMain"))
-        return masterTimeouts<frmMain>();
+        return masterTimeouts<ConsoleWindow>();
     if (window == QLatin1String("frmBatchBasic"))
-        return masterTimeouts<frmBatchBasic>();
+        return masterTimeouts<BatchBasicWindow>();
     if (window == QLatin1String("frmBatchAdv"))
-        return masterTimeouts<frmBatchAdv>();
+        return masterTimeouts<BatchAdvancedWindow>();
     if (window == QLatin1String("frmBootloader_PW"))
-        return masterTimeouts<frmBootloader_PW>();
+        return masterTimeouts<FirmwareHandOffWindow>();
     return {};
 }
 

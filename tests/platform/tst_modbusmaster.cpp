@@ -51,14 +51,14 @@ int requestRound(ModbusMaster& master, int function, int round, QList<qint16>& r
     switch (function) {
     case 3:
         read = QList<qint16>(1, qint16(-1));
-        return master.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, read);
+        return master.readHoldingRegisters(1, REG_SH_SETPOINT, 1, read);
     case 6:
-        return master.MbPresetSingleReg(1, REG_SH_SETPOINT, qint16(700 + round));
+        return master.writeSingleRegister(1, REG_SH_SETPOINT, qint16(700 + round));
     default: {
         QList<qint16> values;
         for (int i = 0; i <= round; ++i)
             values.append(qint16(100 * (round + 1) + i));
-        return master.MbPresetMultipleRegs(1, REG_GAIN1, int(values.size()), values);
+        return master.writeMultipleRegisters(1, REG_GAIN1, int(values.size()), values);
     }
     }
 }
@@ -128,10 +128,10 @@ class TestModbusMaster : public QObject {
     // A master on the fixture's port, opened at the settings every window uses by default.
     static bool openOn(ModbusMaster& master, const SimLineFixture& fixture,
                        const QString& settings = QStringLiteral("9600,n,8,2")) {
-        master.setCommPort(fixture.comPort());
-        master.setSettings(settings);
-        master.setPortOpen(true);
-        return master.LastErrorNumber() == ModbusMaster::NoError && master.PortOpen();
+        master.setComPort(fixture.comPort());
+        master.setLineSettings(settings);
+        master.setOpen(true);
+        return master.lastErrorCode() == ModbusMaster::NoError && master.isOpen();
     }
 
 private slots:
@@ -187,15 +187,15 @@ private slots:
         QVERIFY(openOn(master, fixture));
 
         const int count = int(values.size());
-        const int written = count == 1 ? master.MbPresetSingleReg(2, start, values.constFirst())
-                                       : master.MbPresetMultipleRegs(2, start, count, values);
+        const int written = count == 1 ? master.writeSingleRegister(2, start, values.constFirst())
+                                       : master.writeMultipleRegisters(2, start, count, values);
         QCOMPARE(written, 0);
-        QCOMPARE(master.LastErrorString(), QStringLiteral("No error"));
+        QCOMPARE(master.lastErrorText(), QStringLiteral("No error"));
         for (int i = 0; i < count; ++i)
             QCOMPARE(fixture.line().value(2, start + i), values.at(i));
 
         QList<qint16> read(count + 2, qint16(1234));
-        QCOMPARE(master.MbReadHoldingRegs(2, start, count, read), 0);
+        QCOMPARE(master.readHoldingRegisters(2, start, count, read), 0);
         QCOMPARE(read.first(count), values);
         QCOMPARE(read.at(count), qint16(1234)); // nothing beyond NumRegs is touched
         // The other controller on the line kept its own values.
@@ -224,13 +224,13 @@ private slots:
         QVERIFY(openOn(master, fixture));
 
         std::array<qint16, 4> regs{7, 7, 7, 7};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 4, regs), code);
-        QCOMPARE(master.LastErrorNumber(), code);
-        QCOMPARE(master.LastErrorString(), text);
+        QCOMPARE(master.readHoldingRegisters(1, REG_DEVICE_MODE, 4, regs), code);
+        QCOMPARE(master.lastErrorCode(), code);
+        QCOMPARE(master.lastErrorText(), text);
         QCOMPARE(regs, (std::array<qint16, 4>{7, 7, 7, 7}));
-        QCOMPARE(master.MbPresetSingleReg(1, REG_SH_SETPOINT, 700), code);
+        QCOMPARE(master.writeSingleRegister(1, REG_SH_SETPOINT, 700), code);
         const std::array<qint16, 2> block{1, 2};
-        QCOMPARE(master.MbPresetMultipleRegs(1, REG_GAIN1, 2, block), code);
+        QCOMPARE(master.writeMultipleRegisters(1, REG_GAIN1, 2, block), code);
         QCOMPARE(fixture.line().value(1, REG_SH_SETPOINT), SimController(1).value(REG_SH_SETPOINT));
     }
 
@@ -265,15 +265,15 @@ private slots:
         int result = -1;
         if (function == 3) {
             QList<qint16> regs(values.constFirst(), qint16(5));
-            result = master.MbReadHoldingRegs(1, start, int(regs.size()), regs);
+            result = master.readHoldingRegisters(1, start, int(regs.size()), regs);
             QCOMPARE(regs, QList<qint16>(values.constFirst(), qint16(5)));
         } else if (function == 6) {
-            result = master.MbPresetSingleReg(1, start, values.constFirst());
+            result = master.writeSingleRegister(1, start, values.constFirst());
         } else {
-            result = master.MbPresetMultipleRegs(1, start, int(values.size()), values);
+            result = master.writeMultipleRegisters(1, start, int(values.size()), values);
         }
         QCOMPARE(result, code);
-        QCOMPARE(master.LastErrorString(), text);
+        QCOMPARE(master.lastErrorText(), text);
         QVERIFY(fixture.line().hasDevice(1));
     }
 
@@ -296,9 +296,9 @@ private slots:
         std::array<qint16, 3> regs{1, 2, 3};
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(master.MbReadHoldingRegs(id, REG_SERIAL_NUMBER_1, 3, regs), 9);
+        QCOMPARE(master.readHoldingRegisters(id, REG_SERIAL_NUMBER_1, 3, regs), 9);
         const qint64 elapsed = clock.elapsed();
-        QCOMPARE(master.LastErrorString(), QStringLiteral("Receive Timeout"));
+        QCOMPARE(master.lastErrorText(), QStringLiteral("Receive Timeout"));
         QVERIFY2(elapsed >= kShortRcvMs - 5, qPrintable(QString::number(elapsed)));
         QVERIFY2(elapsed < 10 * kShortRcvMs, qPrintable(QString::number(elapsed)));
         QCOMPARE(regs, (std::array<qint16, 3>{1, 2, 3}));
@@ -328,19 +328,19 @@ private slots:
         QVERIFY(openOn(master, fixture));
 
         std::array<qint16, 4> regs{-9, -9, -9, -9};
-        const int result = master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 4, regs);
+        const int result = master.readHoldingRegisters(1, REG_DEVICE_MODE, 4, regs);
         QCOMPARE(regs, (std::array<qint16, 4>{-9, -9, -9, -9}));
         QVERIFY(result != 0);
         if (code >= 0) {
             QCOMPARE(result, code);
         } else {
             QVERIFY2(result >= 100, qPrintable(QString::number(result)));
-            QCOMPARE(master.LastErrorString(), QStringLiteral("Unknown Error"));
+            QCOMPARE(master.lastErrorText(), QStringLiteral("Unknown Error"));
         }
         QVERIFY(fixture.line().requests().constFirst().answered);
 
         // The next request to a sound controller is not disturbed by what came before.
-        QCOMPARE(master.MbReadHoldingRegs(2, REG_DEVICE_MODE, 4, regs), 0);
+        QCOMPARE(master.readHoldingRegisters(2, REG_DEVICE_MODE, 4, regs), 0);
         QCOMPARE(regs.at(0), qint16(DeviceMode::SuperheatControl));
     }
 
@@ -350,8 +350,8 @@ private slots:
         fixture.line().setFault(1, Fault::BadCrc);
         ModbusMaster master(kRcvMs, 500);
         QVERIFY(openOn(master, fixture));
-        QCOMPARE(master.MbPresetSingleReg(1, REG_SENSITIVITY, 77), 11);
-        QCOMPARE(master.LastErrorString(), QStringLiteral("CRC Error"));
+        QCOMPARE(master.writeSingleRegister(1, REG_SENSITIVITY, 77), 11);
+        QCOMPARE(master.lastErrorText(), QStringLiteral("CRC Error"));
     }
 
     // Every mishap of the line: the request fails with its code within its bound, and the next
@@ -414,16 +414,16 @@ private slots:
         clock.start();
         QCOMPARE(requestRound(master, function, 0, read), code);
         QVERIFY2(clock.elapsed() < bound, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(master.LastErrorNumber(), code);
+        QCOMPARE(master.lastErrorCode(), code);
 
         if (mishap == Mishap::Vanishes) {
             // Closed, so that the windows' next request opens it anew.
-            QVERIFY(!master.PortOpen());
+            QVERIFY(!master.isOpen());
             QVERIFY(line.start());
             QVERIFY(QFile::remove(link));
             QVERIFY(QFile::link(line.devicePath(), link));
-            master.setPortOpen(true);
-            QCOMPARE(master.LastErrorNumber(), 0);
+            master.setOpen(true);
+            QCOMPARE(master.lastErrorCode(), 0);
         }
         line.clearFaults(1);
         line.setValue(1, REG_SH_SETPOINT, 701);
@@ -451,12 +451,12 @@ private slots:
         {
             ModbusMaster first(kShortRcvMs, 500);
             QVERIFY(openOn(first, fixture));
-            QCOMPARE(first.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, reg), 9);
+            QCOMPARE(first.readHoldingRegisters(1, REG_SH_SETPOINT, 1, reg), 9);
         }
         fixture.line().setValue(1, REG_SH_SETPOINT, 701);
         ModbusMaster second(kShortRcvMs, 500);
         QVERIFY(openOn(second, fixture));
-        QCOMPARE(second.MbReadHoldingRegs(1, REG_SH_SETPOINT, 1, reg), 0);
+        QCOMPARE(second.readHoldingRegisters(1, REG_SH_SETPOINT, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(701));
     }
 
@@ -469,10 +469,10 @@ private slots:
         ModbusMaster master(kRcvMs, 500);
         QVERIFY(openOn(master, fixture));
         std::array<qint16, 1> reg{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 2);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 2);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(master.MbReadHoldingRegs(2, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(2, REG_PRODUCT_CODE, 1, reg), 0);
         QVERIFY2(clock.elapsed() < Timing::interval(ModbusMaster::kLineDrainMs),
                  qPrintable(QString::number(clock.elapsed())));
     }
@@ -491,10 +491,10 @@ private slots:
         QCOMPARE(openByAnotherProgram(path), EBUSY);
         // The holder still has the line.
         std::array<qint16, 1> reg{};
-        QCOMPARE(holder.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(holder.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 0);
 
         // Cleared on closing: the port is free for any program again.
-        holder.setPortOpen(false);
+        holder.setOpen(false);
         QCOMPARE(exclusiveFlag(path), 0);
         QCOMPARE(openByAnotherProgram(path), 0);
     }
@@ -506,31 +506,31 @@ private slots:
         QVERIFY(openOn(holder, fixture, QStringLiteral("19200,n,8,2")));
 
         ModbusMaster other(kRcvMs, 500);
-        other.setCommPort(fixture.comPort());
-        other.setSettings(QStringLiteral("9600,e,8,1"));
-        other.setPortOpen(true);
-        QCOMPARE(other.LastErrorNumber(), 21);
-        QCOMPARE(other.LastErrorString(), QStringLiteral("Can't Open Comm Port"));
-        QVERIFY(!other.PortOpen());
-        QVERIFY2(other.LastOpenDetail().contains(QStringLiteral("in use")),
-                 qPrintable(other.LastOpenDetail()));
+        other.setComPort(fixture.comPort());
+        other.setLineSettings(QStringLiteral("9600,e,8,1"));
+        other.setOpen(true);
+        QCOMPARE(other.lastErrorCode(), 21);
+        QCOMPARE(other.lastErrorText(), QStringLiteral("Can't Open Comm Port"));
+        QVERIFY(!other.isOpen());
+        QVERIFY2(other.lastOpenDetail().contains(QStringLiteral("in use")),
+                 qPrintable(other.lastOpenDetail()));
         std::array<qint16, 1> reg{};
-        QCOMPARE(other.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), int(ModbusMaster::PortNotOpen));
+        QCOMPARE(other.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), int(ModbusMaster::PortNotOpen));
         QVERIFY(fixture.line().requests().isEmpty());
 
         // The refused opening left the holder's line as it was.
         const PortLine line = portLine(fixture);
         QCOMPARE(line.speed, speed_t(B19200));
         QVERIFY(line.twoStopBits);
-        QCOMPARE(holder.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(holder.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(ProductCode));
 
         // Once the holder lets go, the port is free.
-        holder.setPortOpen(false);
-        QCOMPARE(holder.LastErrorNumber(), 0);
-        other.setPortOpen(true);
-        QCOMPARE(other.LastErrorNumber(), 0);
-        QVERIFY(other.LastOpenDetail().isEmpty());
+        holder.setOpen(false);
+        QCOMPARE(holder.lastErrorCode(), 0);
+        other.setOpen(true);
+        QCOMPARE(other.lastErrorCode(), 0);
+        QVERIFY(other.lastOpenDetail().isEmpty());
     }
 
     void openFailures_data() {
@@ -554,28 +554,28 @@ private slots:
         if (!mappedPath.isEmpty())
             SimLineFixture::mapPort(port, mappedPath);
         ModbusMaster master(kRcvMs, 500);
-        master.setCommPort(port);
-        QCOMPARE(master.CommPort(), port);
-        master.setPortOpen(true);
-        QCOMPARE(master.LastErrorNumber(), code);
-        QCOMPARE(master.LastErrorString(), text);
-        QVERIFY(!master.PortOpen());
+        master.setComPort(port);
+        QCOMPARE(master.comPort(), port);
+        master.setOpen(true);
+        QCOMPARE(master.lastErrorCode(), code);
+        QCOMPARE(master.lastErrorText(), text);
+        QVERIFY(!master.isOpen());
         if (!mappedPath.isEmpty())
-            QVERIFY2(master.LastOpenDetail().startsWith(mappedPath), qPrintable(master.LastOpenDetail()));
+            QVERIFY2(master.lastOpenDetail().startsWith(mappedPath), qPrintable(master.lastOpenDetail()));
 
         // The master is usable afterwards: the right port opens.
-        master.setCommPort(fixture.comPort());
-        master.setPortOpen(true);
-        QCOMPARE(master.LastErrorNumber(), 0);
+        master.setComPort(fixture.comPort());
+        master.setOpen(true);
+        QCOMPARE(master.lastErrorCode(), 0);
     }
 
     void missingDeviceIsNamed() {
         SimLineFixture fixture;
         SimLineFixture::mapPort(3, QStringLiteral("/dev/zelk-no-such-port"));
         ModbusMaster master(kRcvMs, 500);
-        master.setCommPort(3);
-        master.setPortOpen(true);
-        QCOMPARE(master.LastOpenDetail(), QStringLiteral("/dev/zelk-no-such-port: no such serial device"));
+        master.setComPort(3);
+        master.setOpen(true);
+        QCOMPARE(master.lastOpenDetail(), QStringLiteral("/dev/zelk-no-such-port: no such serial device"));
     }
 
     // Requests refused before anything is written to the line.
@@ -606,12 +606,12 @@ private slots:
             QVERIFY(openOn(master, fixture));
 
         QList<qint16> regs(arraySize, qint16(3));
-        QCOMPARE(master.MbReadHoldingRegs(id, REG_DEVICE_MODE, numRegs, regs), code);
-        QCOMPARE(master.LastErrorString(), QStringLiteral("Unknown Error"));
+        QCOMPARE(master.readHoldingRegisters(id, REG_DEVICE_MODE, numRegs, regs), code);
+        QCOMPARE(master.lastErrorText(), QStringLiteral("Unknown Error"));
         QCOMPARE(regs, QList<qint16>(arraySize, qint16(3)));
         if (numRegs == 1) {
-            QCOMPARE(master.MbPresetSingleReg(id, REG_DEVICE_MODE, 2), code);
-            QCOMPARE(master.MbPresetMultipleRegs(id, REG_DEVICE_MODE, 1, regs), code);
+            QCOMPARE(master.writeSingleRegister(id, REG_DEVICE_MODE, 2), code);
+            QCOMPARE(master.writeMultipleRegisters(id, REG_DEVICE_MODE, 1, regs), code);
         }
         // Give a stray frame time to arrive before concluding that none was sent.
         QTest::qWait(50);
@@ -652,14 +652,14 @@ private slots:
         QFETCH(QString, settings);
         QFETCH(int, code);
         ModbusMaster master(kRcvMs, 500);
-        master.setSettings(QStringLiteral("4800,o,8,1"));
-        QCOMPARE(master.LastErrorNumber(), 0);
+        master.setLineSettings(QStringLiteral("4800,o,8,1"));
+        QCOMPARE(master.lastErrorCode(), 0);
 
-        master.setSettings(settings);
-        QCOMPARE(master.LastErrorNumber(), code);
-        QCOMPARE(master.LastErrorString(), ModbusMaster::resultText(code));
+        master.setLineSettings(settings);
+        QCOMPARE(master.lastErrorCode(), code);
+        QCOMPARE(master.lastErrorText(), ModbusMaster::resultText(code));
         // A rejected string leaves the previous one in force.
-        QCOMPARE(master.Settings(), code == 0 ? settings : QStringLiteral("4800,o,8,1"));
+        QCOMPARE(master.lineSettings(), code == 0 ? settings : QStringLiteral("4800,o,8,1"));
     }
 
     void settingsReachThePort_data() {
@@ -680,14 +680,14 @@ private slots:
         QVERIFY(openOn(master, fixture, QStringLiteral("1200,n,8,1")));
 
         // Changed on the open port: it is reopened on the new settings.
-        master.setSettings(settings);
-        QCOMPARE(master.LastErrorNumber(), 0);
-        QVERIFY(master.PortOpen());
+        master.setLineSettings(settings);
+        QCOMPARE(master.lastErrorCode(), 0);
+        QVERIFY(master.isOpen());
         const PortLine line = portLine(fixture);
         QCOMPARE(uint(line.speed), speed);
         QCOMPARE(line.twoStopBits, twoStopBits);
         std::array<qint16, 1> reg{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_SIGNATURE, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_SIGNATURE, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(ProductSignature));
     }
 
@@ -696,30 +696,30 @@ private slots:
         SimLineFixture fixture;
         QVERIFY(fixture.isReady());
         ModbusMaster master(kRcvMs, 500);
-        master.setSettings(QStringLiteral("14400,n,8,2"));
-        QCOMPARE(master.LastErrorNumber(), 0);
-        master.setCommPort(fixture.comPort());
-        master.setPortOpen(true);
-        QCOMPARE(master.LastErrorNumber(), 21);
-        QVERIFY(!master.PortOpen());
+        master.setLineSettings(QStringLiteral("14400,n,8,2"));
+        QCOMPARE(master.lastErrorCode(), 0);
+        master.setComPort(fixture.comPort());
+        master.setOpen(true);
+        QCOMPARE(master.lastErrorCode(), 21);
+        QVERIFY(!master.isOpen());
     }
 
     void openingTwiceChangesNothing() {
         SimLineFixture fixture;
         QVERIFY(fixture.isReady());
         ModbusMaster master(kRcvMs, 500);
-        master.setCommPort(fixture.comPort());
-        master.setPortOpen(false); // already closed
-        QCOMPARE(master.LastErrorNumber(), 0);
+        master.setComPort(fixture.comPort());
+        master.setOpen(false); // already closed
+        QCOMPARE(master.lastErrorCode(), 0);
         QVERIFY(openOn(master, fixture));
         fixture.line().setFault(1, Fault::Silent);
         std::array<qint16, 1> reg{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
-        master.setPortOpen(true);
-        QCOMPARE(master.LastErrorNumber(), 0);
-        QVERIFY(master.PortOpen());
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 9);
+        master.setOpen(true);
+        QCOMPARE(master.lastErrorCode(), 0);
+        QVERIFY(master.isOpen());
         fixture.line().clearFaults(1);
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 0);
     }
 
     void changingThePortWhileOpenMovesToTheNewPort() {
@@ -732,11 +732,11 @@ private slots:
 
         ModbusMaster master(kRcvMs, 500);
         QVERIFY(openOn(master, first));
-        master.setCommPort(2);
-        QCOMPARE(master.LastErrorNumber(), 0);
-        QVERIFY(master.PortOpen());
+        master.setComPort(2);
+        QCOMPARE(master.lastErrorCode(), 0);
+        QVERIFY(master.isOpen());
         std::array<qint16, 1> reg{};
-        QCOMPARE(master.MbReadHoldingRegs(4, REG_DEVICE_ID, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(4, REG_DEVICE_ID, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(4));
         QCOMPARE(second.requests().size(), 1);
         QVERIFY(first.line().requests().isEmpty());
@@ -756,7 +756,7 @@ private slots:
         std::array<qint16, 1> reg{};
         QList<int> results;
         for (int i = 0; i < 4; ++i)
-            results.append(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg));
+            results.append(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg));
         QCOMPARE(results, (QList<int>{9, 9, 0, 0}));
         QList<bool> answered;
         for (const SimRequest& r : fixture.line().requests())
@@ -764,9 +764,9 @@ private slots:
         QCOMPARE(answered, (QList<bool>{false, false, true, true}));
 
         fixture.line().resetTries(1);
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 9);
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_PRODUCT_CODE, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 9);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 9);
+        QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 0);
     }
 
     void reAddressingNeedsTheUnlockedWord() {
@@ -778,21 +778,21 @@ private slots:
         QVERIFY(openOn(master, fixture));
 
         std::array<qint16, 1> word{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_ID_PERMISSION, 1, word), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_DEVICE_ID_PERMISSION, 1, word), 0);
         QCOMPARE(word.at(0), DeviceIdPermission::Locked);
-        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 12), 3);
+        QCOMPARE(master.writeSingleRegister(1, REG_DEVICE_ID, 12), 3);
         QVERIFY(line.hasDevice(1));
 
-        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked), 0);
-        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 7), 3); // taken by another controller
-        QCOMPARE(master.MbPresetSingleReg(1, REG_DEVICE_ID, 12), 0);
+        QCOMPARE(master.writeSingleRegister(1, REG_DEVICE_ID_PERMISSION, DeviceIdPermission::Unlocked), 0);
+        QCOMPARE(master.writeSingleRegister(1, REG_DEVICE_ID, 7), 3); // taken by another controller
+        QCOMPARE(master.writeSingleRegister(1, REG_DEVICE_ID, 12), 0);
         QCOMPARE(line.deviceIds(), (QList<int>{7, 12}));
 
         std::array<qint16, 3> serial{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_SERIAL_NUMBER_1, 3, serial), 9);
-        QCOMPARE(master.MbReadHoldingRegs(12, REG_SERIAL_NUMBER_1, 3, serial), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_SERIAL_NUMBER_1, 3, serial), 9);
+        QCOMPARE(master.readHoldingRegisters(12, REG_SERIAL_NUMBER_1, 3, serial), 0);
         QCOMPARE(serial.at(2), serial3);
-        QCOMPARE(master.MbReadHoldingRegs(12, REG_DEVICE_ID, 1, word), 0);
+        QCOMPARE(master.readHoldingRegisters(12, REG_DEVICE_ID, 1, word), 0);
         QCOMPARE(word.at(0), qint16(12));
         // The permission stays unlocked after the move.
         QCOMPARE(line.value(12, REG_DEVICE_ID_PERMISSION), DeviceIdPermission::Unlocked);
@@ -805,11 +805,11 @@ private slots:
         QVERIFY(openOn(master, fixture));
 
         std::array<qint16, 3> regs{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_DEVICE_MODE, 3, regs), 0);
-        QCOMPARE(master.MbPresetSingleReg(2, REG_SH_SETPOINT, -700), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_DEVICE_MODE, 3, regs), 0);
+        QCOMPARE(master.writeSingleRegister(2, REG_SH_SETPOINT, -700), 0);
         const std::array<qint16, 2> block{150, 60};
-        QCOMPARE(master.MbPresetMultipleRegs(2, REG_GAIN1, 2, block), 0);
-        QCOMPARE(master.MbReadHoldingRegs(9, REG_PRODUCT_CODE, 1, regs), 9);
+        QCOMPARE(master.writeMultipleRegisters(2, REG_GAIN1, 2, block), 0);
+        QCOMPARE(master.readHoldingRegisters(9, REG_PRODUCT_CODE, 1, regs), 9);
 
         const QList<SimRequest> log = fixture.line().requests();
         QCOMPARE(log.size(), 4);
@@ -842,23 +842,24 @@ private slots:
         QVERIFY(openOn(master, fixture, QStringLiteral("9600,n,8,2")));
 
         QCOMPARE(
-            master.MbPresetSingleReg(1, REG_FW_COM_SETTINGS_TYPE, qint16(ComSettingsType::Baud19200None)), 0);
+            master.writeSingleRegister(1, REG_FW_COM_SETTINGS_TYPE, qint16(ComSettingsType::Baud19200None)),
+            0);
         std::array<qint16, 1> reg{};
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 9);
-        master.setSettings(QStringLiteral("19200,n,8,2"));
-        QCOMPARE(master.LastErrorNumber(), 0);
-        QCOMPARE(master.MbReadHoldingRegs(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 9);
+        master.setLineSettings(QStringLiteral("19200,n,8,2"));
+        QCOMPARE(master.lastErrorCode(), 0);
+        QCOMPARE(master.readHoldingRegisters(1, REG_FW_COM_SETTINGS_TYPE, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(ComSettingsType::Baud19200None));
     }
 
     void timeoutsOutsideTheRange() {
         ModbusMaster fine(0, 30000);
-        QCOMPARE(fine.LastErrorNumber(), 0);
+        QCOMPARE(fine.lastErrorCode(), 0);
         ModbusMaster tooLong(30001, 500);
-        QCOMPARE(tooLong.LastErrorNumber(), 28);
-        QCOMPARE(tooLong.RcvTimeout(), 30000);
+        QCOMPARE(tooLong.lastErrorCode(), 28);
+        QCOMPARE(tooLong.receiveTimeout(), 30000);
         ModbusMaster negative(300, -1);
-        QCOMPARE(negative.LastErrorNumber(), 28);
+        QCOMPARE(negative.lastErrorCode(), 28);
     }
 };
 

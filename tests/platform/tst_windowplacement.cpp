@@ -1,8 +1,8 @@
-#include "console/frmBatchAdv.h"
-#include "hub/frmSlaveIDSetup.h"
-#include "link/frmCommPortSetup.h"
+#include "console/BatchAdvancedWindow.h"
+#include "hub/HubWindow.h"
+#include "link/PortWindow.h"
 #include "platform/Forms.h"
-#include "plots/frmgraph.h"
+#include "plots/TrendWindow.h"
 #include "support/WindowTest.h"
 
 #include <QGuiApplication>
@@ -28,13 +28,13 @@ private slots:
     // keeps its size with its top-left corner on the screen.
     void placedOnTheScreen_data() {
         QTest::addColumn<LoadWindow>("show");
-        QTest::newRow("port window") << LoadWindow([]() -> Form& { return Forms::get<frmCommPortSetup>(); });
+        QTest::newRow("port window") << LoadWindow([]() -> Form& { return Forms::get<PortWindow>(); });
         QTest::newRow("hub with its menu bar")
-            << LoadWindow([]() -> Form& { return Forms::get<frmSlaveIDSetup>(); });
+            << LoadWindow([]() -> Form& { return Forms::get<HubWindow>(); });
         QTest::newRow("batch advanced, wider than the screen")
-            << LoadWindow([]() -> Form& { return Forms::get<frmBatchAdv>(); });
+            << LoadWindow([]() -> Form& { return Forms::get<BatchAdvancedWindow>(); });
         QTest::newRow("trend window, wider than the screen")
-            << LoadWindow([]() -> Form& { return Forms::get<frmgraph>(); });
+            << LoadWindow([]() -> Form& { return Forms::get<TrendWindow>(); });
     }
 
     void placedOnTheScreen() {

@@ -1,8 +1,8 @@
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "platform/Forms.h"
 #include "plots/AxisRange.h"
-#include "plots/frmMaxMin.h"
-#include "plots/frmgraph.h"
+#include "plots/AxisRangeDialog.h"
+#include "plots/TrendWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -51,10 +51,10 @@ AxisLimits moved() {
 class TestAxisRange : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    frmMain& consoleIn(const QString& units) {
-        frmMain& c = Forms::get<frmMain>();
-        c.cboUnits->setCurrentText(units);
-        c.cboUnits_Click();
+    ConsoleWindow& consoleIn(const QString& units) {
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
+        c.unitsBox->setCurrentText(units);
+        c.onUnitsChosen();
         return c;
     }
 
@@ -238,72 +238,72 @@ private slots:
 
     // The opener fills the dialog from the tick labels in the display units; "Set" stores in kPa.
     void pressureAxisInPsiRoundTrip() {
-        frmMain& c = consoleIn(Units::kIMPText);
-        frmgraph& g = Forms::get<frmgraph>();
-        g.Label7_DblClick(2);
-        frmMaxMin* d = Forms::ifLoaded<frmMaxMin>();
+        ConsoleWindow& c = consoleIn(Units::kIMPText);
+        TrendWindow& g = Forms::get<TrendWindow>();
+        g.onPressureTickDoubleClicked(2);
+        AxisRangeDialog* d = Forms::ifLoaded<AxisRangeDialog>();
         QVERIFY(d);
         QVERIFY(d->isVisible());
-        QCOMPARE(d->frameRange->title(), kPressure);
-        QCOMPARE(d->txtPlotMax->text(), QString("73"));
-        QCOMPARE(d->txtPlotMin->text(), QString("0"));
+        QCOMPARE(d->rangeFrame->title(), kPressure);
+        QCOMPARE(d->maxEntry->text(), QString("73"));
+        QCOMPARE(d->minEntry->text(), QString("0"));
 
-        d->txtPlotMax->setText("100");
-        d->btnPropertiesClose->click();
+        d->maxEntry->setText("100");
+        d->setButton->click();
         test::settle();
         QCOMPARE(c.axisLimits.Max_Pressure, 689);
         QCOMPARE(c.axisLimits.Min_Pressure, 0);
-        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(prompts->count(), 0);
     }
 
     // Errors keep the dialog open with the user's texts and store nothing; the hint stays until a
     // "Set" succeeds.
     void badEntriesKeepTheDialogOpen() {
-        frmMain& c = consoleIn(Units::kSI1Text);
-        frmgraph& g = Forms::get<frmgraph>();
-        g.Frame1_DblClick();
-        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
-        QCOMPARE(d.txtPlotMax->text(), QString("60"));
-        QCOMPARE(d.txtPlotMin->text(), QString("-40"));
+        ConsoleWindow& c = consoleIn(Units::kSI1Text);
+        TrendWindow& g = Forms::get<TrendWindow>();
+        g.onTemperatureAxisDoubleClicked();
+        AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
+        QCOMPARE(d.maxEntry->text(), QString("60"));
+        QCOMPARE(d.minEntry->text(), QString("-40"));
 
-        d.txtPlotMax->setText("501");
-        d.btnPropertiesClose->click();
-        QVERIFY(!d.lblY_Range->isHidden());
-        QCOMPARE(d.lblY_Range->text(), QString("[-200 to 500]"));
-        QCOMPARE(d.txtPlotMax->text(), QString("501"));
+        d.maxEntry->setText("501");
+        d.setButton->click();
+        QVERIFY(!d.rangeHintLabel->isHidden());
+        QCOMPARE(d.rangeHintLabel->text(), QString("[-200 to 500]"));
+        QCOMPARE(d.maxEntry->text(), QString("501"));
 
-        d.txtPlotMax->setText("10");
-        d.txtPlotMin->setText("10");
-        d.btnPropertiesClose->click();
+        d.maxEntry->setText("10");
+        d.minEntry->setText("10");
+        d.setButton->click();
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& box = prompts->requests().constFirst();
         QCOMPARE(box.text, QString("Max has to be greater than Min"));
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
-        QVERIFY(!d.lblY_Range->isHidden());
-        QVERIFY(Forms::isLoaded<frmMaxMin>());
+        QVERIFY(!d.rangeHintLabel->isHidden());
+        QVERIFY(Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
 
-        d.txtPlotMax->setText("50");
-        d.txtPlotMin->setText("-20");
-        d.btnPropertiesClose->click();
+        d.maxEntry->setText("50");
+        d.minEntry->setText("-20");
+        d.setButton->click();
         test::settle();
         QCOMPARE(c.axisLimits.Max_Temperature, 50);
         QCOMPARE(c.axisLimits.Min_Temperature, -20);
-        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
     void defaultButtonStoresTheDefaults() {
-        frmMain& c = consoleIn(Units::kIMPText);
+        ConsoleWindow& c = consoleIn(Units::kIMPText);
         c.axisLimits = moved();
-        Forms::get<frmgraph>().frmSH_Y_DblClick();
-        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
-        QCOMPARE(d.frameRange->title(), kSuperheat);
-        d.btnPropertiesDefault->click();
+        Forms::get<TrendWindow>().onSuperheatAxisDoubleClicked();
+        AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
+        QCOMPARE(d.rangeFrame->title(), kSuperheat);
+        d.defaultButton->click();
         test::settle();
         QCOMPARE(all(c.axisLimits), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
-        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
     // Only a tick label opens the dialog; the unit caption of the temperature frame does not.
@@ -333,28 +333,28 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, min);
         consoleIn(Units::kIMPText);
-        frmgraph& g = Forms::get<frmgraph>();
+        TrendWindow& g = Forms::get<TrendWindow>();
         const QStringList parts = opener.split(' ');
         QWidget* target = nullptr;
         if (parts[0] == "lblC_F")
-            target = g.lblC_F[parts[1].toUInt()];
+            target = g.superheatTempLabels[parts[1].toUInt()];
         else if (parts[0] == "Label11")
-            target = g.Label11[parts[1].toUInt()];
+            target = g.pwmTickLabels[parts[1].toUInt()];
         else if (parts[0] == "frmPWM_Y")
-            target = g.frmPWM_Y;
+            target = g.pwmAxisFrame;
         else
-            target = g.frmPressure_Y;
+            target = g.pressureAxisFrame;
         g.show();
         QTest::mouseDClick(target, Qt::LeftButton);
-        frmMaxMin* d = Forms::ifLoaded<frmMaxMin>();
+        AxisRangeDialog* d = Forms::ifLoaded<AxisRangeDialog>();
         if (caption.isEmpty()) {
             QVERIFY(!d);
             return;
         }
         QVERIFY(d);
-        QCOMPARE(d->frameRange->title(), caption);
-        QCOMPARE(d->txtPlotMax->text(), max);
-        QCOMPARE(d->txtPlotMin->text(), min);
+        QCOMPARE(d->rangeFrame->title(), caption);
+        QCOMPARE(d->maxEntry->text(), max);
+        QCOMPARE(d->minEntry->text(), min);
     }
 
     // The close box stores nothing, and neither does Escape, which does what the close box does.
@@ -366,16 +366,16 @@ private slots:
 
     void closeBoxStoresNothing() {
         QFETCH(bool, escape);
-        frmMain& c = consoleIn(Units::kSI1Text);
-        Forms::get<frmgraph>().frmPWM_Y_DblClick();
-        frmMaxMin& d = *Forms::ifLoaded<frmMaxMin>();
-        d.txtPlotMax->setText("50");
+        ConsoleWindow& c = consoleIn(Units::kSI1Text);
+        Forms::get<TrendWindow>().onPwmAxisDoubleClicked();
+        AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
+        d.maxEntry->setText("50");
         if (escape)
-            QTest::keyClick(d.txtPlotMax, Qt::Key_Escape);
+            QTest::keyClick(d.maxEntry, Qt::Key_Escape);
         else
             d.close();
         test::settle();
-        QVERIFY(!Forms::isLoaded<frmMaxMin>());
+        QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
     }
 };

@@ -1,13 +1,13 @@
 #include "../console/ConsoleTestData.h"
 
-#include "console/frmMain.h"
+#include "console/ConsoleWindow.h"
 #include "link/CommunicationModule.h"
+#include "link/PortWindow.h"
 #include "link/RegisterMap.h"
-#include "link/frmCommPortSetup.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "plots/PlotBox.h"
-#include "plots/frmgraph.h"
+#include "plots/TrendWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -47,16 +47,16 @@ QStringList texts(const std::array<QLabel*, 6>& labels) {
     return out;
 }
 
-QStringList texts(const frmgraph& g, std::size_t first) {
+QStringList texts(const TrendWindow& g, std::size_t first) {
     QStringList out;
     for (std::size_t i = first; i < first + 6; ++i)
-        out << g.lblC_F[i]->text();
+        out << g.superheatTempLabels[i]->text();
     return out;
 }
 
-QStringList readouts(const frmgraph& g) {
-    return {g.lblTargetSHPlot->text(), g.lblCalculatedSHPlot->text(), g.lblEvapTempPlot->text(),
-            g.lblPressurePlot->text(), g.lblValvePWMPlot->text(),     g.lblExternalTempPlot->text()};
+QStringList readouts(const TrendWindow& g) {
+    return {g.targetReadout->text(),   g.calculatedReadout->text(), g.evapTempReadout->text(),
+            g.pressureReadout->text(), g.pwmReadout->text(),        g.externalTempReadout->text()};
 }
 
 QList<quint32> colours(const PlotBox& box) {
@@ -73,10 +73,10 @@ class TestPlotWindow : public QObject, protected test::LineTest {
 
     // The console on its Status page with the plot window shown by "View Plot(s)", chooser on the
     // console's node.
-    frmgraph& shownPlot(frmMain& c) {
+    TrendWindow& shownPlot(ConsoleWindow& c) {
         c.Show();
-        c.ComViewPlot_Click();
-        return Forms::get<frmgraph>();
+        c.onViewPlotClicked();
+        return Forms::get<TrendWindow>();
     }
 
 private slots:
@@ -98,7 +98,8 @@ private slots:
 
     void tickTextsPerUnitSystem_data() {
         QTest::addColumn<QString>("units");
-        QTest::addColumn<QStringList>("captions"); // lblC_F(6), Label8, Label6
+        QTest::addColumn<QStringList>(
+            "captions"); // superheatTempLabels(6), superheatUnitLabel, pressureUnitLabel
         QTest::addColumn<QStringList>("superheat");
         QTest::addColumn<QStringList>("temperature");
         QTest::addColumn<QStringList>("pressure");
@@ -125,63 +126,65 @@ private slots:
         QFETCH(QStringList, superheat);
         QFETCH(QStringList, temperature);
         QFETCH(QStringList, pressure);
-        frmMain& c = Forms::get<frmMain>();
-        c.cboUnits->setCurrentText(units);
-        c.cboUnits_Click();
-        frmgraph* g = Forms::ifLoaded<frmgraph>();
+        ConsoleWindow& c = Forms::get<ConsoleWindow>();
+        c.unitsBox->setCurrentText(units);
+        c.onUnitsChosen();
+        TrendWindow* g = Forms::ifLoaded<TrendWindow>();
         QVERIFY(g);
         QVERIFY(!g->isVisible());
-        QCOMPARE((QStringList{g->lblC_F[6]->text(), g->Label8->text(), g->Label6->text()}), captions);
+        QCOMPARE((QStringList{g->superheatTempLabels[6]->text(), g->superheatUnitLabel->text(),
+                              g->pressureUnitLabel->text()}),
+                 captions);
         QCOMPARE(texts(*g, 0), superheat);
         QCOMPARE(texts(*g, 7), temperature);
-        QCOMPARE(texts(g->Label7), pressure);
-        QCOMPARE(texts(g->Label11), (QStringList{"0", "20", "40", "60", "80", "100"}));
-        QCOMPARE(g->Label12->text(), QString("%"));
-        QVERIFY(g->lblC_F[5]->y() < g->lblC_F[0]->y());
-        QVERIFY(g->lblC_F[7]->y() < g->lblC_F[12]->y());
-        QVERIFY(g->Label7[5]->y() < g->Label7[0]->y());
-        QVERIFY(g->Label11[5]->y() < g->Label11[0]->y());
+        QCOMPARE(texts(g->pressureTickLabels), pressure);
+        QCOMPARE(texts(g->pwmTickLabels), (QStringList{"0", "20", "40", "60", "80", "100"}));
+        QCOMPARE(g->pwmUnitLabel->text(), QString("%"));
+        QVERIFY(g->superheatTempLabels[5]->y() < g->superheatTempLabels[0]->y());
+        QVERIFY(g->superheatTempLabels[7]->y() < g->superheatTempLabels[12]->y());
+        QVERIFY(g->pressureTickLabels[5]->y() < g->pressureTickLabels[0]->y());
+        QVERIFY(g->pwmTickLabels[5]->y() < g->pwmTickLabels[0]->y());
     }
 
     // ---- "View Plot(s)" ----
 
     void viewPlotRefillsTheNodeList() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = Forms::get<frmgraph>();
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = Forms::get<TrendWindow>();
         const QStringList nodes{"003", "005_Line 2", "009"};
-        QCOMPARE(test::itemTexts(*g.cboNodes_plot), nodes);
+        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
         // A second load of the console (the survey viewer's "Go to Main") adds the nodes again.
-        c.cboNodes->clear();
-        c.Form_Load();
-        QCOMPARE(g.cboNodes_plot->count(), 6);
-        c.cboNodes->setCurrentIndex(1);
+        c.nodeSelector->clear();
+        c.onLoad();
+        QCOMPARE(g.nodeSelector->count(), 6);
+        c.nodeSelector->setCurrentIndex(1);
 
         c.Show();
-        c.ComViewPlot->click();
-        QCOMPARE(test::itemTexts(*g.cboNodes_plot), nodes);
-        QCOMPARE(g.cboNodes_plot->currentText(), QString("005_Line 2"));
+        c.viewPlotButton->click();
+        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
+        QCOMPARE(g.nodeSelector->currentText(), QString("005_Line 2"));
         QVERIFY(g.isVisible());
         QVERIFY(c.isVisible());
         QVERIFY(g.cycleRunning());
 
-        c.ComViewPlot->click();
-        QCOMPARE(test::itemTexts(*g.cboNodes_plot), nodes);
+        c.viewPlotButton->click();
+        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
 
         // A console selection the plot list does not hold leaves it without a selection.
-        c.cboNodes->clear();
-        c.ComViewPlot->click();
-        QCOMPARE(g.cboNodes_plot->count(), 3);
-        QCOMPARE(g.cboNodes_plot->currentIndex(), -1);
+        c.nodeSelector->clear();
+        c.viewPlotButton->click();
+        QCOMPARE(g.nodeSelector->count(), 3);
+        QCOMPARE(g.nodeSelector->currentIndex(), -1);
     }
 
     // The first click after the count was reset asks for a reset of the histories, the next ones
     // do not; a change of the refresh period asks again, taken at the next activation.
     void historyResetRequests() {
         QVERIFY(test::seedNetwork({{3, ""}}));
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = Forms::get<frmgraph>();
-        c.plot_trigger_count = 0;
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = Forms::get<TrendWindow>();
+        c.plotViewCount = 0;
         c.Show();
         // Something in the history before the first click.
         g.Show();
@@ -190,26 +193,26 @@ private slots:
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
         g.Hide();
 
-        c.ComViewPlot_Click();
-        QCOMPARE(c.plot_trigger_count, qint16(2));
-        QVERIFY(!g.first_plot);
+        c.onViewPlotClicked();
+        QCOMPARE(c.plotViewCount, qint16(2));
+        QVERIFY(!g.clearOnActivate);
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 0.0f);
         QCOMPARE(g.histories().history(TrendSeries::EvapTemp, kNewestPlace, 0), -40.0f);
 
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
-        c.ComViewPlot_Click();
-        QCOMPARE(c.plot_trigger_count, qint16(3));
+        c.onViewPlotClicked();
+        QCOMPARE(c.plotViewCount, qint16(3));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
 
-        c.cboStatusrefresh->setCurrentText("3");
-        c.cboStatusrefresh_Click();
-        QVERIFY(c.plot_refreshRate);
+        c.refreshRateBox->setCurrentText("3");
+        c.onRefreshRateChosen();
+        QVERIFY(c.plotRefreshChanged);
         g.RefreshPass(); // the running cycle does not reset
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
-        g.Form_Activate();
-        QVERIFY(!c.plot_refreshRate);
-        QCOMPARE(c.plot_trigger_count, qint16(2));
+        g.onActivate();
+        QVERIFY(!c.plotRefreshChanged);
+        QCOMPARE(c.plotViewCount, qint16(2));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 0.0f);
     }
 
@@ -220,92 +223,92 @@ private slots:
     void redrawForTheChosenNodeOnly() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
         mod().extTempPresent.set(1, true);
-        frmMain& c = test::loadedConsole();
-        c.cboNodes->setCurrentIndex(1);
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::loadedConsole();
+        c.nodeSelector->setCurrentIndex(1);
+        TrendWindow& g = shownPlot(c);
         QVERIFY(g.isVisible());
 
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         QCOMPARE(g.selectedDeviceId(), 5);
         QCOMPARE(g.selectedNode(), 2);
-        QVERIFY(g.Picture1->curves().isEmpty());
+        QVERIFY(g.plotBox->curves().isEmpty());
 
         publish(1, 12.5f, 10, 5, 250, 50, 20);
         g.RefreshPass();
         QVERIFY(!mod().plotIsCurrent(1));
-        QCOMPARE(colours(*g.Picture1),
+        QCOMPARE(colours(*g.plotBox),
                  (QList<quint32>{0x0000FFFF, 0x000000FF, 0x0000FF00, 0x00FF00FF, 0x00C0C000, 0x00C0C0FF}));
-        const QVector<QPointF>& pressure = g.Picture1->curves()[3].points;
+        const QVector<QPointF>& pressure = g.plotBox->curves()[3].points;
         QCOMPARE(pressure.size(), 602);
         QCOMPARE(pressure.first(), QPointF(0, 6000));
         QCOMPARE(pressure[1], QPointF(0, 6000));          // place 0: the load value, 0 kPa
         QCOMPARE(pressure[600], QPointF(24 * 599, 6000)); // place 599
         QCOMPARE(pressure.last(), QPointF(14400, 3000));  // 250 kPa: half of 0..500
-        QCOMPARE(g.Picture1->curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
+        QCOMPARE(g.plotBox->curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
 
         // Values that change without the flag are taken, but leave the picture as it is.
         mod().plotPressure.set(1, 500);
         g.RefreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 1), 500.0f);
-        QCOMPARE(g.Picture1->curves()[3].points.last(), QPointF(14400, 3000));
-        QCOMPARE(g.lblPressurePlot->text(), QString("36.3 (Psi)"));
+        QCOMPARE(g.plotBox->curves()[3].points.last(), QPointF(14400, 3000));
+        QCOMPARE(g.pressureReadout->text(), QString("36.3 (Psi)"));
     }
 
     // The check boxes and the chooser act at the next fresh sample of the chosen node, never on
     // their own: a pass with nothing fresh leaves the picture and the read-outs as they are.
     void boxesAndChooserWaitForTheNextFreshSample() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = shownPlot(c);
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         QCOMPARE(g.selectedNode(), 1);
-        QVERIFY(colours(*g.Picture1).contains(0x00FF00FF));
-        QCOMPARE(g.lblPressurePlot->text(), QString("14.5 (Psi)"));
+        QVERIFY(colours(*g.plotBox).contains(0x00FF00FF));
+        QCOMPARE(g.pressureReadout->text(), QString("14.5 (Psi)"));
 
-        g.check_plot[3]->setChecked(false);
-        g.cboNodes_plot->setCurrentIndex(1);
+        g.seriesChecks[3]->setChecked(false);
+        g.nodeSelector->setCurrentIndex(1);
         g.RefreshPass();
         QCOMPARE(g.selectedNode(), 2);
-        QVERIFY(colours(*g.Picture1).contains(0x00FF00FF));
-        QVERIFY(!g.frmPressure_Y->isHidden());
-        QCOMPARE(g.lblPressurePlot->text(), QString("14.5 (Psi)"));
+        QVERIFY(colours(*g.plotBox).contains(0x00FF00FF));
+        QVERIFY(!g.pressureAxisFrame->isHidden());
+        QCOMPARE(g.pressureReadout->text(), QString("14.5 (Psi)"));
 
         publish(1, 5, 10, 5, 250, 50, 20);
         g.RefreshPass();
-        QVERIFY(!colours(*g.Picture1).contains(0x00FF00FF));
-        QVERIFY(g.frmPressure_Y->isHidden());
-        QCOMPARE(g.lblPressurePlot->text(), QString("36.3 (Psi)"));
+        QVERIFY(!colours(*g.plotBox).contains(0x00FF00FF));
+        QVERIFY(g.pressureAxisFrame->isHidden());
+        QCOMPARE(g.pressureReadout->text(), QString("36.3 (Psi)"));
     }
 
     void sensorNodeWithoutExternalInput() {
         QVERIFY(test::seedNetwork({{3, ""}}));
-        frmMain& c = test::loadedConsole();
+        ConsoleWindow& c = test::loadedConsole();
         // After the load: its configuration read refreshes the mode from the controller.
         mod().deviceMode.set(0, kSensor);
-        frmgraph& g = shownPlot(c);
+        TrendWindow& g = shownPlot(c);
         publish(0, 5, -10, 0, 689.4f, 26.65f, -40);
         g.RefreshPass();
 
-        QVERIFY(!g.check_plot[0]->isEnabled());
-        QVERIFY(!g.check_plot[0]->isChecked());
-        QVERIFY(!g.check_plot[5]->isEnabled());
-        QVERIFY(!g.check_plot[5]->isChecked());
-        QVERIFY(!g.check_plot[5]->isHidden());
-        QVERIFY(!g.lblExternalTempPlot->isHidden());
-        QVERIFY(g.lineExteranlTempAxis[0]->isHidden());
-        QVERIFY(!g.frmSH_Y->isHidden()); // kept by the calculated superheat
-        QCOMPARE(colours(*g.Picture1), (QList<quint32>{0x0000FFFF, 0x000000FF, 0x00FF00FF, 0x00C0C000}));
+        QVERIFY(!g.seriesChecks[0]->isEnabled());
+        QVERIFY(!g.seriesChecks[0]->isChecked());
+        QVERIFY(!g.seriesChecks[5]->isEnabled());
+        QVERIFY(!g.seriesChecks[5]->isChecked());
+        QVERIFY(!g.seriesChecks[5]->isHidden());
+        QVERIFY(!g.externalTempReadout->isHidden());
+        QVERIFY(g.externalTempKey[0]->isHidden());
+        QVERIFY(!g.superheatAxisFrame->isHidden()); // kept by the calculated superheat
+        QCOMPARE(colours(*g.plotBox), (QList<quint32>{0x0000FFFF, 0x000000FF, 0x00FF00FF, 0x00C0C000}));
         QCOMPARE(readouts(g),
                  (QStringList{"n/a (degF)", "9.0 (degF)", "14.0 (degF)", "100.0 (Psi)", "26.7 (%)", "N/A"}));
 
         // Without the calculated superheat the superheat frame goes too.
-        g.check_plot[1]->setChecked(false);
+        g.seriesChecks[1]->setChecked(false);
         mod().plotIsCurrent.set(0, true);
         g.RefreshPass();
-        QVERIFY(g.frmSH_Y->isHidden());
-        QVERIFY(!g.frmSH_Y->isEnabled());
+        QVERIFY(g.superheatAxisFrame->isHidden());
+        QVERIFY(!g.superheatAxisFrame->isEnabled());
 
         // A missed poll: the same values again, and "-" in every read-out.
         mod().commFailed.set(0, true);
@@ -345,14 +348,15 @@ private slots:
         QFETCH(int, curves);
         QVERIFY(test::seedNetwork({{3, ""}}));
         mod().extTempPresent.set(0, true);
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = shownPlot(c);
         for (int i = 0; i < 6; ++i)
-            g.check_plot[static_cast<std::size_t>(i)]->setChecked(ticked.contains(i));
+            g.seriesChecks[static_cast<std::size_t>(i)]->setChecked(ticked.contains(i));
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
 
-        const std::array<QFrame*, 4> all{g.frmSH_Y, g.Frame1, g.frmPressure_Y, g.frmPWM_Y};
+        const std::array<QFrame*, 4> all{g.superheatAxisFrame, g.temperatureAxisFrame, g.pressureAxisFrame,
+                                         g.pwmAxisFrame};
         for (std::size_t i = 0; i < all.size(); ++i) {
             QCOMPARE(!all[i]->isHidden(), frames[static_cast<qsizetype>(i)]);
             QCOMPARE(all[i]->isEnabled(), frames[static_cast<qsizetype>(i)]);
@@ -364,12 +368,12 @@ private slots:
             QCOMPARE(all[static_cast<std::size_t>(frame)]->x(), int(first) / 15);
         }
         QCOMPARE(g.windowWidthTwips(), width);
-        QCOMPARE(g.Picture1->curves().size(), curves);
+        QCOMPARE(g.plotBox->curves().size(), curves);
         // The external temperature's colour key in the temperature frame follows its box once the
         // evaporator curve is drawn.
         if (ticked.contains(2))
-            QCOMPARE(!g.lineExteranlTempAxis[0]->isHidden(), ticked.contains(5));
-        QVERIFY(!g.Line1.at(1)->isHidden());
+            QCOMPARE(!g.externalTempKey[0]->isHidden(), ticked.contains(5));
+        QVERIFY(!g.colourKeys.at(1)->isHidden());
     }
 
     // ---- The cycle ----
@@ -378,14 +382,14 @@ private slots:
     // events run, and nothing more once the window is hidden.
     void cycleRunsOnlyWhileShown() {
         QVERIFY(test::seedNetwork({{3, ""}}));
-        frmMain& c = test::loadedConsole();
+        ConsoleWindow& c = test::loadedConsole();
         // The console's paused marker would raise the flag again and again.
-        c.tmrMessage.setEnabled(false);
-        frmgraph& g = shownPlot(c);
+        c.pausedMarkerTimer.setEnabled(false);
+        TrendWindow& g = shownPlot(c);
         QVERIFY(g.cycleRunning());
         publish(0, 5, 10, 5, 100, 50, 20);
         QTRY_VERIFY_WITH_TIMEOUT(!mod().plotIsCurrent(0), 2000);
-        QVERIFY(!g.lblStart.at(60)->text().isEmpty());
+        QVERIFY(!g.timeLabels.at(60)->text().isEmpty());
 
         g.Hide();
         QVERIFY(!g.cycleRunning());
@@ -405,12 +409,12 @@ private slots:
     // sample before it publishes its own, so none is lost even when nothing changed.
     void noSampleLostBetweenPolls() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}, {9, ""}}));
-        frmMain& c = test::pollingConsole();
-        c.tmrLogData.setEnabled(false);
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::pollingConsole();
+        c.roundPollTimer.setEnabled(false);
+        TrendWindow& g = shownPlot(c);
         line.clearRequests();
         for (int tick = 0; tick < 6; ++tick)
-            c.tmrLogData_Timer();
+            c.onRoundPollTick();
         g.RefreshPass();
         QCOMPARE(line.requests().size(), 6);
         for (int k = 0; k < 3; ++k) {
@@ -420,28 +424,28 @@ private slots:
             QVERIFY(!mod().plotIsCurrent(k));
         }
         QCOMPARE(g.selectedNode(), 1);
-        QCOMPARE(g.Picture1->curves().size(), 5); // no external input: its box is unticked
+        QCOMPARE(g.plotBox->curves().size(), 5); // no external input: its box is unticked
     }
 
     // ---- Ways out ----
 
     void closingThePlotWindowLeavesTheProgramRunning() {
         QVERIFY(test::seedNetwork({{3, ""}}));
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = shownPlot(c);
         // Its next tick would load the plot window again at once.
-        c.tmrMessage.setEnabled(false);
-        c.ComViewPlot->setText("x");
+        c.pausedMarkerTimer.setEnabled(false);
+        c.viewPlotButton->setText("x");
         g.close();
         test::settle();
         QVERIFY(!AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmgraph>());
+        QVERIFY(!Forms::isLoaded<TrendWindow>());
         QVERIFY(c.isVisible());
-        QCOMPARE(c.ComViewPlot->text(), QString("View Plot(s)"));
+        QCOMPARE(c.viewPlotButton->text(), QString("View Plot(s)"));
         // The console's next question about it loads it again, hidden.
-        c.tmrMessage_Timer();
-        QVERIFY(Forms::isLoaded<frmgraph>());
-        QVERIFY(!Forms::get<frmgraph>().isVisible());
+        c.onPausedMarkerTick();
+        QVERIFY(Forms::isLoaded<TrendWindow>());
+        QVERIFY(!Forms::get<TrendWindow>().isVisible());
     }
 
     void exitsUnloadThePlotWindow_data() {
@@ -451,27 +455,27 @@ private slots:
     }
     void exitsUnloadThePlotWindow() {
         QFETCH(bool, fromPortWindow);
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = shownPlot(c);
-        QPointer<frmgraph> plot(&g);
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = shownPlot(c);
+        QPointer<TrendWindow> plot(&g);
         if (fromPortWindow) {
-            frmCommPortSetup& w = Forms::get<frmCommPortSetup>();
+            PortWindow& w = Forms::get<PortWindow>();
             w.Show();
-            w.cboExit_Click();
+            w.onExitClicked();
         } else {
-            c.btnMainExit_Click();
+            c.onExitClicked();
         }
-        QVERIFY(!Forms::isLoaded<frmgraph>());
+        QVERIFY(!Forms::isLoaded<TrendWindow>());
         test::settle();
         QVERIFY(plot.isNull());
         QVERIFY(AppExit::requested());
     }
 
     void mainScreenBringsTheConsoleBack() {
-        frmMain& c = test::loadedConsole();
-        frmgraph& g = shownPlot(c);
+        ConsoleWindow& c = test::loadedConsole();
+        TrendWindow& g = shownPlot(c);
         c.showMinimized();
-        g.cmdMainScreenToFront->click();
+        g.mainScreenButton->click();
         QVERIFY(c.isVisible());
         QVERIFY(!(c.windowState() & Qt::WindowMinimized));
         QVERIFY(g.isVisible());

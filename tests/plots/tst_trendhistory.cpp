@@ -248,10 +248,10 @@ private slots:
         QFETCH(int, node);
         CommunicationModule& m = mod();
         m.nodeCount = 2;
-        m.slaveAddr.set(1, 3);
-        m.nodeOfAddress.set(3, 1);
-        m.slaveAddr.set(2, 9);
-        m.nodeOfAddress.set(9, 2);
+        m.deviceIdByNode.set(1, 3);
+        m.nodeByDeviceId.set(3, 1);
+        m.deviceIdByNode.set(2, 9);
+        m.nodeByDeviceId.set(9, 2);
         const TrendNodeChoice previous{3, 1};
         const TrendNodeChoice choice = ChooseTrendNode(m, text, previous);
         QCOMPARE(choice.deviceId, deviceId);

@@ -1,7 +1,7 @@
 #include "console/ConsoleTestData.h"
 
-#include "console/frmMain.h"
-#include "hub/frmSlaveIDSetup.h"
+#include "console/ConsoleWindow.h"
+#include "hub/HubWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
@@ -10,9 +10,9 @@
 #include "platform/Look.h"
 #include "platform/Settings.h"
 #include "platform/Timing.h"
-#include "plots/frmgraph.h"
+#include "plots/TrendWindow.h"
 #include "service/BootloaderText.h"
-#include "service/frmBootloader_PW.h"
+#include "service/FirmwareHandOffWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -88,12 +88,12 @@ class TestBootloader : public QObject, protected test::LineTest {
     }
 
     // The window behind the code, for the node of the given item text.
-    frmBootloader_PW& unlocked(const QString& nodeText) {
+    FirmwareHandOffWindow& unlocked(const QString& nodeText) {
         mod().selectedNodeText = nodeText;
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
-        w.txtBootloaderPW->setText(kCode);
-        w.btnPWset_Click();
+        w.codeEntry->setText(kCode);
+        w.onSetClicked();
         return w;
     }
 
@@ -194,21 +194,21 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         mod().selectedNodeText = "009";
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
-        w.txtBootloaderPW->setText(typed);
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
+        w.codeEntry->setText(typed);
 
-        w.btnPWset_Click();
-        w.btnPWset_Click();
+        w.onSetClicked();
+        w.onSetClicked();
 
         // No limit on attempts; the entry stays as typed and the window stays locked.
         QCOMPARE(prompts->texts(), (QStringList{message, message}));
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
-        QCOMPARE(w.txtBootloaderPW->text(), typed);
-        QVERIFY(!w.txtBootloaderPW->isHidden());
-        QVERIFY(w.btnBLoaderSet->isHidden());
-        QVERIFY(w.cboNodes->isHidden());
-        QCOMPARE(w.txtBLoaderLog->toPlainText(), QString("Log"));
+        QCOMPARE(w.codeEntry->text(), typed);
+        QVERIFY(!w.codeEntry->isHidden());
+        QVERIFY(w.bootloaderModeButton->isHidden());
+        QVERIFY(w.nodeSelector->isHidden());
+        QCOMPARE(w.logView->toPlainText(), QString("Log"));
     }
 
     void rightCodeUnlocks_data() {
@@ -218,33 +218,33 @@ private slots:
     }
     void rightCodeUnlocks() {
         QFETCH(QString, typed);
-        frmMain& console = test::loadedConsole();
+        ConsoleWindow& console = test::loadedConsole();
         console.Show();
-        frmgraph& plot = Forms::get<frmgraph>();
+        TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
         line.clearRequests();
         mod().selectedNodeText = "005_Pump room";
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
-        QVERIFY(w.cboNodes->isHidden() && !w.cboNodes->isEnabled());
-        QCOMPARE(test::itemTexts(*w.cboNodes), QStringList{"005_Pump room"});
-        w.txtBootloaderPW->setText(typed);
+        QVERIFY(w.nodeSelector->isHidden() && !w.nodeSelector->isEnabled());
+        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"005_Pump room"});
+        w.codeEntry->setText(typed);
 
-        w.btnPWset_Click();
+        w.onSetClicked();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(w.logText(), kReady);
-        QCOMPARE(w.txtBLoaderLog->toPlainText(),
+        QCOMPARE(w.logView->toPlainText(),
                  QString("Selected  ZELK is ready to switch to Bootloader Mode...\n"));
         for (QWidget* shown :
-             std::initializer_list<QWidget*>{w.lblSHCNodeId, w.cboNodes, w.btnBLoaderSet,
-                                             w.btnBLoaderRollBack, w.btnBLoaderComplete, w.lblBLoderWarning})
+             std::initializer_list<QWidget*>{w.nodeSelectorLabel, w.nodeSelector, w.bootloaderModeButton,
+                                             w.normalModeButton, w.completeButton, w.warningLabel})
             QVERIFY(!shown->isHidden());
         for (QWidget* hidden :
-             std::initializer_list<QWidget*>{w.lblPassword, w.txtBootloaderPW, w.btnPWset, w.btnPWCancel})
+             std::initializer_list<QWidget*>{w.passwordLabel, w.codeEntry, w.setButton, w.cancelButton})
             QVERIFY(hidden->isHidden());
-        QVERIFY(!w.cboNodes->isEnabled());
-        QCOMPARE(w.cboNodes->currentText(), QString("005_Pump room"));
+        QVERIFY(!w.nodeSelector->isEnabled());
+        QCOMPARE(w.nodeSelector->currentText(), QString("005_Pump room"));
         QVERIFY(!console.isVisible());
         QVERIFY(!plot.isVisible());
         QVERIFY(w.isVisible());
@@ -257,17 +257,17 @@ private slots:
     void theCodeIsASetting() {
         QVERIFY(Settings::setAccessCode(AccessCodes::bootloader().key, "4711-b"));
         mod().selectedNodeText = "009";
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
-        w.txtBootloaderPW->setText(kCode);
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
+        w.codeEntry->setText(kCode);
 
-        w.btnPWset_Click();
+        w.onSetClicked();
         QCOMPARE(prompts->texts(), QStringList{"Please enter Valid Authorization Code"});
-        QVERIFY(w.btnBLoaderSet->isHidden());
+        QVERIFY(w.bootloaderModeButton->isHidden());
 
-        w.txtBootloaderPW->setText("4711-b");
-        w.btnPWset_Click();
+        w.codeEntry->setText("4711-b");
+        w.onSetClicked();
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(!w.btnBLoaderSet->isHidden());
+        QVERIFY(!w.bootloaderModeButton->isHidden());
     }
 
     void typeChoiceByCachedType_data() {
@@ -288,13 +288,13 @@ private slots:
         QFETCH(bool, enabled);
         mod().bootloaderType.set(1, static_cast<qint16>(cached));
 
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
 
-        QVERIFY(!w.lblBootloaderType->isHidden());
-        QVERIFY(!w.cboBootLoaderType->isHidden());
-        QCOMPARE(test::itemTexts(*w.cboBootLoaderType), items);
-        QCOMPARE(w.cboBootLoaderType->currentText(), text);
-        QCOMPARE(w.cboBootLoaderType->isEnabled(), enabled);
+        QVERIFY(!w.bootloaderTypeLabel->isHidden());
+        QVERIFY(!w.bootloaderTypeBox->isHidden());
+        QCOMPARE(test::itemTexts(*w.bootloaderTypeBox), items);
+        QCOMPARE(w.bootloaderTypeBox->currentText(), text);
+        QCOMPARE(w.bootloaderTypeBox->isEnabled(), enabled);
     }
 
     // ---- Mode switches ----
@@ -325,13 +325,13 @@ private slots:
         QFETCH(int, cachedAfter);
         mod().bootloaderType.set(1, static_cast<qint16>(cached));
         mod().serialNumber.set(1, "0012-3456-78");
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
         if (!chosen.isEmpty())
-            w.cboBootLoaderType->setEditText(chosen);
+            w.bootloaderTypeBox->setEditText(chosen);
         line.clearRequests();
         const test::WaitLog waits(line);
 
-        w.btnBLoaderSet_Click();
+        w.onBootloaderModeClicked();
 
         QCOMPARE(writes(line), expected);
         // The controller takes up a new bootloader type before it hears the mode command.
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(mod().bootloaderType(1), qint16(cachedAfter));
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
-        QCOMPARE(w.txtBLoaderLog->toPlainText(), QString(w.logText()).replace("\r\n", "\n"));
+        QCOMPARE(w.logView->toPlainText(), QString(w.logText()).replace("\r\n", "\n"));
         QCOMPARE(line.value(9, kModeReg), qint16(kEnterBootloader));
         QCOMPARE(line.value(5, kModeReg), qint16(0));
         QCOMPARE(prompts->count(), 0);
@@ -350,10 +350,10 @@ private slots:
     void switchesAndTheSummary() {
         mod().serialNumber.set(1, "0012-3456-78");
         mod().firmwareVersion.set(1, "21.15.03.00.07");
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
 
-        w.btnBLoaderSet_Click();
-        w.btnBLoaderRollBack_Click();
+        w.onBootloaderModeClicked();
+        w.onNormalModeClicked();
 
         QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}, {9, kModeReg, kEnterNormal}}));
         QCOMPARE(w.NodeModeState(), NodeMode::Normal);
@@ -361,7 +361,7 @@ private slots:
                                   "\r\n Node 009 has been switched to Normal Mode");
 
         // Back in normal mode "Complete" reports no controller in bootloader mode and stays.
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
         const QString row = padded("0012-3456-78", 20) + padded("009", 25) + padded("21.15.03.00.07", 20) +
                             padded("Normal", 15) + "\r\n";
         QCOMPARE(prompts->texts(), QStringList{kSummaryHeader + row + "\r\nNo ZELK is on Bootloader Mode"});
@@ -369,15 +369,15 @@ private slots:
         QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
         QCOMPARE(writes(line).size(), 2);
         test::settle();
-        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(Forms::isLoaded<FirmwareHandOffWindow>());
         QVERIFY(w.isVisible());
         QVERIFY(!AppExit::requested());
     }
 
     void completeBeforeAnySwitch() {
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
 
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
 
         QCOMPARE(prompts->texts(),
                  QStringList{kSummaryHeader + QString(20, ' ') + padded("009", 25) + QString(20, ' ') +
@@ -404,9 +404,9 @@ private slots:
         QFETCH(int, fault);
         mod().bootloaderType.set(1, 38);
         line.setFault(9, sim::Fault(fault));
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
 
-        toBootloader ? w.btnBLoaderSet_Click() : w.btnBLoaderRollBack_Click();
+        toBootloader ? w.onBootloaderModeClicked() : w.onNormalModeClicked();
 
         QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
         QCOMPARE(w.logText(), kReady + (toBootloader ? "\r\n Node 009 failed to switch to Bootloader Mode"
@@ -416,17 +416,17 @@ private slots:
         QCOMPARE(line.requests().last().start, kModeReg);
         QCOMPARE(prompts->count(), 0);
 
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
         QVERIFY(prompts->lastText().endsWith("No ZELK is on Bootloader Mode"));
     }
 
     void typeWriteFailsModeCommandStillSent() {
         mod().bootloaderType.set(1, 38);
-        frmBootloader_PW& w = unlocked("009");
-        w.cboBootLoaderType->setEditText(kEnc38400);
+        FirmwareHandOffWindow& w = unlocked("009");
+        w.bootloaderTypeBox->setEditText(kEnc38400);
         line.setAnswerFromTry(9, 2); // the type write goes unanswered, the mode command is answered
 
-        w.btnBLoaderSet_Click();
+        w.onBootloaderModeClicked();
 
         const QList<sim::SimRequest> sent = line.requests();
         QCOMPARE(writes(line), (QList<Write>{{9, kTypeReg, 39}, {9, kModeReg, kEnterBootloader}}));
@@ -446,10 +446,10 @@ private slots:
     }
     void nodeNotInTheTableIsNeverAddressed() {
         QFETCH(QString, nodeText);
-        frmBootloader_PW& w = unlocked(nodeText);
+        FirmwareHandOffWindow& w = unlocked(nodeText);
 
-        w.btnBLoaderSet_Click();
-        w.btnBLoaderComplete_Click();
+        w.onBootloaderModeClicked();
+        w.onCompleteClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
@@ -459,9 +459,9 @@ private slots:
 
     void portThatCannotBeOpened() {
         Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
 
-        w.btnBLoaderRollBack_Click();
+        w.onNormalModeClicked();
 
         QCOMPARE(prompts->texts(), QStringList{"Can't Open Comm Port"});
         QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
@@ -470,19 +470,19 @@ private slots:
     }
 
     void modeSwitchTakesThePortFromTheConsole() {
-        frmMain& console = test::loadedConsole();
-        QVERIFY(console.SMRX1.PortOpen());
-        console.cboNodes->setCurrentIndex(1);
-        console.btnStartBootLoader_Click();
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
-        w.txtBootloaderPW->setText(kCode);
-        w.btnPWset_Click();
-        QVERIFY(console.SMRX1.PortOpen());
+        ConsoleWindow& console = test::loadedConsole();
+        QVERIFY(console.master.isOpen());
+        console.nodeSelector->setCurrentIndex(1);
+        console.onFirmwareUpdateClicked();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
+        w.codeEntry->setText(kCode);
+        w.onSetClicked();
+        QVERIFY(console.master.isOpen());
 
-        w.btnBLoaderSet_Click();
+        w.onBootloaderModeClicked();
 
-        QVERIFY(!console.SMRX1.PortOpen());
-        QVERIFY(w.SMRX1.PortOpen());
+        QVERIFY(!console.master.isOpen());
+        QVERIFY(w.master.isOpen());
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}}));
     }
@@ -518,20 +518,20 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, filter);
         QFETCH(QString, command);
-        Forms::get<frmSlaveIDSetup>();
-        Forms::get<frmgraph>();
+        Forms::get<HubWindow>();
+        Forms::get<TrendWindow>();
         mod().bootloaderType.set(1, static_cast<qint16>(cached));
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
         if (!picked.isEmpty())
-            w.cboBootLoaderType->setEditText(picked);
-        w.btnBLoaderSet_Click();
+            w.bootloaderTypeBox->setEditText(picked);
+        w.onBootloaderModeClicked();
         line.clearRequests();
         if (!chosen.isEmpty())
             prompts->queuePath(chosen);
 
         QElapsedTimer clock;
         clock.start();
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
         const qint64 elapsed = clock.elapsed();
 
         QCOMPARE(writes(line), (QList<Write>{{9, kResetReg, ResetCommand::FirmwareReset}}));
@@ -559,25 +559,25 @@ private slots:
         QVERIFY(w.logText().endsWith("\r\nOk to continue with bootloader now."));
 
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
-        QVERIFY(!Forms::isLoaded<frmMain>());
-        QVERIFY(!Forms::isLoaded<frmgraph>());
+        QVERIFY(!Forms::isLoaded<FirmwareHandOffWindow>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
+        QVERIFY(!Forms::isLoaded<ConsoleWindow>());
+        QVERIFY(!Forms::isLoaded<TrendWindow>());
     }
 
     void guardValuesFromTheSettingsFile() {
         setRegisterEntry("Register84Bootloader", "0x1111");
         setRegisterEntry("Register84Normal", "8738");
         setRegisterEntry("Register85Reset", "0xFFFF");
-        frmBootloader_PW& w = unlocked("009");
-        w.btnBLoaderSet_Click();
-        w.btnBLoaderRollBack_Click();
-        w.btnBLoaderSet_Click();
+        FirmwareHandOffWindow& w = unlocked("009");
+        w.onBootloaderModeClicked();
+        w.onNormalModeClicked();
+        w.onBootloaderModeClicked();
         prompts->queueAnswer(Prompts::Answer::Yes); // reset
         prompts->queueAnswer(Prompts::Answer::Ok);  // the wait
         prompts->queueAnswer(Prompts::Answer::No);  // no script
 
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
 
         QCOMPARE(writes(line),
                  (QList<Write>{
@@ -596,20 +596,20 @@ private slots:
             "The value " + key +
             " under [Registers] in ZELK_GUI.ini is not valid; give a number from 0 to 65535 "
             "or 0x0000 to 0xFFFF. Nothing was sent.";
-        frmBootloader_PW& w = unlocked("009");
+        FirmwareHandOffWindow& w = unlocked("009");
         if (key == "Register85Reset") {
-            w.btnBLoaderSet_Click();
+            w.onBootloaderModeClicked();
             line.clearRequests();
         }
         setRegisterEntry(key, "reset");
 
         if (key == "Register84Bootloader") {
-            w.btnBLoaderSet_Click();
+            w.onBootloaderModeClicked();
         } else if (key == "Register84Normal") {
-            w.btnBLoaderRollBack_Click();
+            w.onNormalModeClicked();
         } else {
             prompts->queueAnswer(Prompts::Answer::Yes);
-            w.btnBLoaderComplete_Click();
+            w.onCompleteClicked();
         }
 
         QCOMPARE(prompts->texts().last(), notValid);
@@ -619,39 +619,39 @@ private slots:
         QVERIFY(
             !prompts->texts().contains("Please wait for at least 10secs before starting bootloader process"));
         test::settle();
-        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(Forms::isLoaded<FirmwareHandOffWindow>());
         QVERIFY(!AppExit::requested());
     }
 
     void completeWithoutTheScript() {
-        frmBootloader_PW& w = unlocked("009");
-        w.btnBLoaderSet_Click();
+        FirmwareHandOffWindow& w = unlocked("009");
+        w.onBootloaderModeClicked();
         prompts->queueAnswer(Prompts::Answer::Yes); // reset
         prompts->queueAnswer(Prompts::Answer::Ok);  // the wait
         prompts->queueAnswer(Prompts::Answer::No);  // no script
 
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
 
         QCOMPARE(prompts->texts().last(), QString("You are ready to start bootloader process."));
         QCOMPARE(prompts->count(), 4);
         QVERIFY(w.commandText().isEmpty());
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(!Forms::isLoaded<FirmwareHandOffWindow>());
     }
 
     void noToTheResetGoesBack() {
-        frmBootloader_PW& w = unlocked("009");
-        w.btnBLoaderSet_Click();
+        FirmwareHandOffWindow& w = unlocked("009");
+        w.onBootloaderModeClicked();
         line.clearRequests();
         prompts->queueAnswer(Prompts::Answer::No);
 
-        w.btnBLoaderComplete_Click();
+        w.onCompleteClicked();
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         test::settle();
-        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(Forms::isLoaded<FirmwareHandOffWindow>());
         QVERIFY(!AppExit::requested());
     }
 
@@ -664,22 +664,22 @@ private slots:
     }
     void closingEndsTheProgram() {
         QFETCH(bool, afterCode);
-        Forms::get<frmSlaveIDSetup>();
+        Forms::get<HubWindow>();
         mod().selectedNodeText = "009";
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
         if (afterCode) {
-            w.txtBootloaderPW->setText(kCode);
-            w.btnPWset_Click();
-            w.btnBLoaderSet_Click();
-            QVERIFY(w.SMRX1.PortOpen());
+            w.codeEntry->setText(kCode);
+            w.onSetClicked();
+            w.onBootloaderModeClicked();
+            QVERIFY(w.master.isOpen());
         }
 
         w.close();
 
         QVERIFY(AppExit::requested());
-        QVERIFY(!Forms::isLoaded<frmBootloader_PW>());
-        QVERIFY(!Forms::isLoaded<frmSlaveIDSetup>());
+        QVERIFY(!Forms::isLoaded<FirmwareHandOffWindow>());
+        QVERIFY(!Forms::isLoaded<HubWindow>());
         test::settle();
         // The port is free again.
         QVERIFY(test::portIsFree());
@@ -693,39 +693,39 @@ private slots:
 
     void cancelKeepsTheWindowForLater() {
         QFETCH(bool, escape);
-        frmMain& console = test::loadedConsole();
-        console.cboNodes->setCurrentIndex(0);
-        console.btnStartBootLoader_Click();
-        frmBootloader_PW& w = Forms::get<frmBootloader_PW>();
-        w.txtBootloaderPW->setText("61");
+        ConsoleWindow& console = test::loadedConsole();
+        console.nodeSelector->setCurrentIndex(0);
+        console.onFirmwareUpdateClicked();
+        FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
+        w.codeEntry->setText("61");
 
         if (escape)
-            QTest::keyClick(w.txtBootloaderPW, Qt::Key_Escape);
+            QTest::keyClick(w.codeEntry, Qt::Key_Escape);
         else
-            w.btnPWCancel_Click();
+            w.onCancelClicked();
         test::settle();
 
         QVERIFY(console.isVisible());
         QVERIFY(!w.isVisible());
-        QVERIFY(Forms::isLoaded<frmBootloader_PW>());
+        QVERIFY(Forms::isLoaded<FirmwareHandOffWindow>());
         QVERIFY(!AppExit::requested());
 
         // Shown again as it was left; the code then takes the node selected now.
-        console.cboNodes->setCurrentIndex(1);
-        console.btnStartBootLoader_Click();
-        QCOMPARE(&Forms::get<frmBootloader_PW>(), &w);
+        console.nodeSelector->setCurrentIndex(1);
+        console.onFirmwareUpdateClicked();
+        QCOMPARE(&Forms::get<FirmwareHandOffWindow>(), &w);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.txtBootloaderPW->text(), QString("61"));
-        QCOMPARE(test::itemTexts(*w.cboNodes), QStringList{"005_Pump room"});
-        w.txtBootloaderPW->setText(kCode);
-        w.btnPWset_Click();
-        QCOMPARE(w.cboNodes->currentText(), QString("009"));
+        QCOMPARE(w.codeEntry->text(), QString("61"));
+        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"005_Pump room"});
+        w.codeEntry->setText(kCode);
+        w.onSetClicked();
+        QCOMPARE(w.nodeSelector->currentText(), QString("009"));
         line.clearRequests();
-        w.btnBLoaderSet_Click();
+        w.onBootloaderModeClicked();
         QCOMPARE(test::requestedIds(line), QList<int>{9});
 
         // Open, the window has no Cancel, and closing it would end the program: Escape does nothing.
-        QTest::keyClick(w.btnBLoaderComplete, Qt::Key_Escape);
+        QTest::keyClick(w.completeButton, Qt::Key_Escape);
         test::settle();
         QVERIFY(w.isVisible());
         QVERIFY(!AppExit::requested());

@@ -36,9 +36,9 @@ void SimLineFixture::mapPort(int comPort, const QString& path) {
 
 bool portIsFree(int comPort) {
     ModbusMaster other(100, 100);
-    other.setCommPort(comPort);
-    other.setPortOpen(true);
-    return other.LastErrorNumber() == 0;
+    other.setComPort(comPort);
+    other.setOpen(true);
+    return other.lastErrorCode() == 0;
 }
 
 } // namespace zelk::test

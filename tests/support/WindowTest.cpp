@@ -43,7 +43,7 @@ void LineTest::restoreTimeouts() {
 void LineTest::beginTest() {
     WindowTest::beginTest();
     Settings::setPortPath(1, line.devicePath());
-    mod().portnum = 1;
+    mod().comPortNumber = 1;
     mod().comSettings = QStringLiteral("9600,n,8,2");
     for (const int id : line.deviceIds())
         line.clearFaults(id);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "console/BatchPass.h"
+#include "console/BatchSettings.h"
+#include "console/ConsoleTimer.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zelk {
+
+// Writes one set of basic settings (device mode, refrigerant, set point, and for a sensor the valve
+// command) to many controllers: the operator picks the nodes, confirms them with "Ok", fills in the
+// settings and presses "Set"; the timer then writes one chosen node per tick and reports once, at
+// the end. A node that fails is skipped without a word. "Exit" only hides the window: a pass goes
+// on unseen and reopens the port at its next tick.
+//
+// "Set" fixes the values of its pass when they pass the check: every chosen node gets those, and
+// what is typed during a pass waits for the next "Set" and its check. The pass runs on controllers
+// of a working plant, so no value may reach one unchecked.
+//
+// The units box allows typing; only a choice from the list applies the units. The timer's tick is a
+// public method, so a test fires ticks directly instead of waiting for them.
+class BatchBasicWindow : public BatchWindow {
+    Q_OBJECT
+
+public:
+    BatchBasicWindow();
+
+    // Settings.
+    QGroupBox* settingsPageFrame;
+    QGroupBox* refrigerantFrame;
+    std::array<QRadioButton*, 17> refrigerantOptions;
+    QGroupBox* deviceModeFrame;
+    std::array<QRadioButton*, 2> deviceModeOptions; // 0 "Superheat Control", 1 "Superheat Sensor"
+    QGroupBox* settingsFrame;
+    QLineEdit* setPointEntry;
+    std::array<QLabel*, 4> unitLabels{}; // only index 3, the unit of the set point
+    QLabel* setPointRangeLabel;
+    QLineEdit* valveCommandEntry;
+    QLabel* valveCommandRangeLabel;
+    // The frequency row, never shown: the frequency written is always the fixed one.
+    QLineEdit* frequencyEntry;
+    QLabel* frequencyRangeLabel;
+    QPushButton* configSetButton;  // "Set"
+    QPushButton* configExitButton; // "Exit"
+
+    ConsoleTimer passTimer;
+
+    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
+    // units' are the batch window's.
+    void onDeviceModeClicked(int index);
+    void onConfigSetClicked();
+    void onPassTick();
+    void onConfigExitClicked();
+
+protected:
+    void onLoad() override;
+    void ApplyUnits(const QString& unitsText) override;
+
+private:
+    // What a pass writes and stores, fixed at "Set".
+    struct PassValues {
+        BatchSettings::BasicRegisters registers;
+        bool sensor = false; // the valve command is written after the block
+        std::optional<QString> refrigerantName;
+        QString deviceModeText;
+        std::optional<QString> targetSH; // controllers only
+    };
+
+    void StartBasicBatch();
+    // The values of the controls now; empty when one does not fit its register.
+    std::optional<PassValues> TakePassValues();
+    // False when the node did not take the block or, for a sensor, its valve command.
+    bool WriteBasicToNode(qint16 deviceId);
+    void StoreBasicCache(int node, const PassValues& values);
+    void CompleteBasicBatch();
+    // The caption of the first selected refrigerant option; none when no option is selected.
+    std::optional<QString> selectedRefrigerant() const;
+
+    std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
+    qint16 m_batchMode = 0;
+    qint16 m_batchRefrigerant = 0;
+};
+
+} // namespace zelk

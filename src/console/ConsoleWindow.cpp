@@ -1,0 +1,1012 @@
+#include "console/ConsoleWindow.h"
+
+#include "console/AdvancedSettingsPage.h"
+#include "console/NodeItemText.h"
+#include "console/SystemConfigPage.h"
+#include "hub/HubWindow.h"
+#include "hub/SurveyLogViewer.h"
+#include "link/CommunicationModule.h"
+#include "link/OpenPort.h"
+#include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
+#include "platform/AppExit.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "platform/ScopedFlag.h"
+#include "plots/TrendWindow.h"
+#include "service/FactoryAccessDialog.h"
+#include "service/FirmwareHandOffWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <span>
+
+namespace zelk {
+
+namespace {
+
+constexpr int kStartupDelayMs = 1500;
+// After each load the first multi-node tick comes later than the ones that follow it.
+constexpr int kFirstMultiNodeTickMs = 2000;
+constexpr int kMultiNodeTickMs = 1000;
+constexpr int kPausedMarkerTickMs = 1000;
+
+constexpr int kStatusPage = 0;
+constexpr int kConfigurationPage = 1;
+constexpr int kAdvancedPage = 2;
+
+const QString kNoSelectionText = QStringLiteral("----- Select -------");
+const QString kRecordingData = QStringLiteral("Recording Data");
+const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
+const QString kTimedOutLogNotice = QStringLiteral("ZELK communication timedout;");
+const QString kInitialisingLogNotice = QStringLiteral("Initialization");
+
+// A failure of the program itself (the master reports the line's failures as result codes), as the
+// console has always reported it: number, "-" and description.
+QString System17ErrorText(const std::exception& error) {
+    int number = 0;
+    QString description = QString::fromLocal8Bit(error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        number = 7;
+        description = QStringLiteral("Out of memory");
+    }
+    return QStringLiteral("System17 Error ") + QString::number(number) + QLatin1Char('-') + description;
+}
+
+// The per-node counters, index node number - 1; a node outside the arrays is never counted.
+void bump(QVector<qint16>& counters, int node) {
+    if (node >= 1 && node <= counters.size())
+        ++counters[node - 1];
+}
+
+qint16 valueAt(const QVector<qint16>& counters, int node) {
+    return node >= 1 && node <= counters.size() ? counters[node - 1] : 0;
+}
+
+void zero(QVector<qint16>& counters, int node) {
+    if (node >= 1 && node <= counters.size())
+        counters[node - 1] = 0;
+}
+
+} // namespace
+
+template <typename Body> void ConsoleWindow::runTick(Body body) {
+    if (m_tickRunning)
+        return;
+    const ScopedFlag running(m_tickRunning);
+    body();
+}
+
+ConsoleWindow::~ConsoleWindow() {
+    ClosePort();
+}
+
+// ---- Load, node list and node selection ----
+
+void ConsoleWindow::onLoad() {
+    resetPerNodeArrays(mod().nodeCount);
+    mod().guiVersion = windowTitle();
+
+    controlSchemeBox->clear();
+    controlSchemeBox->addItem(QStringLiteral("A"));
+
+    statusPollTimer.setEnabled(false);
+    roundPollTimer.setEnabled(false);
+    statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
+    roundPollTimer.setInterval(kFirstMultiNodeTickMs);
+
+    viewPlotButton->setEnabled(true);
+    refreshRateLabel->hide();
+    refreshRateBox->hide();
+    firmwareUpdateButton->show();
+    firmwareUpdateButton->setEnabled(true);
+
+    pages->setCurrentIndex(kConfigurationPage);
+    m_initDone = 0;
+    ShowUnitsControls(false);
+    ShowRecordControls(false);
+
+    startupTimer.setInterval(kStartupDelayMs);
+    startupTimer.setEnabled(true);
+    setCursor(Qt::WaitCursor);
+    showNotice(QStringLiteral("Communicating ...."), Look::Green);
+
+    m_units.C_to_F = Units::C_to_F(UnitSystem::IMP);
+    m_units.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
+    m_pollCursor = 1;
+    nodeNumber = mod().nodeCount;
+    m_units.appliedUnitsText = Units::kIMPText;
+
+    BuildRefrigerantTable();
+
+    recordAllButton->hide();
+    recordButton->hide();
+    const bool several = nodeNumber > 1;
+    recordAllButton->setEnabled(several);
+    recordButton->setEnabled(!several);
+    diagnosticsButton->show();
+    diagnosticsButton->setEnabled(true);
+
+    ++m_loadCount;
+    if (m_loadCount == 1)
+        axisLimits = AxisLimits{};
+    m_lastRefreshSeconds = RefreshSeconds(refreshRateBox->currentText());
+
+    if (nodeNumber > 0)
+        LoadNodeList();
+    Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
+}
+
+void ConsoleWindow::resetPerNodeArrays(int count) {
+    const qsizetype size = std::max(count, 0) + 1;
+    m_readCount = QVector<qint16>(size, 0);
+    m_pollCount = QVector<qint16>(size, 0);
+    m_newLogSession = QVector<bool>(size, false);
+    m_lastLogTime = QVector<QString>(size);
+    m_lastLogDate = QVector<QString>(size);
+    m_frequencyText = QVector<QString>(size);
+}
+
+void ConsoleWindow::LoadNodeList() {
+    // A database that cannot be read leaves the lists as they are.
+    bool first = true;
+    for (const QString& text : NodeItemTextsOfDatabase()) {
+        nodeSelector->addItem(text);
+        AddPlotNodeItem(text);
+        if (!first)
+            continue;
+        first = false;
+        // Selecting the first node is a selection like the user's: its handler runs before the load
+        // goes on.
+        nodeSelector->setCurrentIndex(nodeSelector->count() - 1);
+        onNodeChosen();
+        if (!noNodeSelected())
+            ReadSystemConfiguration(nodeSelector->currentText().left(3));
+        setPageAvailable(kAdvancedPage, deviceModeOptions[0]->isChecked());
+    }
+}
+
+void ConsoleWindow::onNodeChosen() {
+    if (!master.isOpen())
+        OpenPort();
+    statusLine->clear();
+    const QString text = nodeSelector->currentText();
+    // An item that names no device ID of the node table selects no node (node number 0): nothing is
+    // read for it and no cache entry is used.
+    currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(text));
+    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
+    const int k = currentNode - 1;
+
+    switch (pages->currentIndex()) {
+    case kConfigurationPage:
+        onPageChosen();
+        if (!noNodeSelected())
+            ReadSystemConfiguration(QString::number(currentDeviceId));
+        break;
+    case kAdvancedPage:
+        onPageChosen();
+        if (IsSensorMode(mod().deviceMode(k))) {
+            diagnosticsButton->setEnabled(false);
+            Prompts::message(QStringLiteral("there is no advanced settings for ") + text, QString(),
+                             Prompts::Buttons::Ok, Prompts::Icon::Information);
+            pages->setCurrentIndex(kConfigurationPage);
+        } else {
+            diagnosticsButton->setEnabled(true);
+            if (!noNodeSelected())
+                ReadAdvancedSettings(currentDeviceId);
+        }
+        break;
+    default:
+        onPageChosen();
+        deviceModeLabel->setText(mod().deviceMode(k));
+        firmwareVersionBox->setText(mod().firmwareVersion(k));
+        {
+            const bool sensor = IsSensorMode(deviceModeLabel->text());
+            diagnosticsButton->setEnabled(!sensor);
+            setPageAvailable(kAdvancedPage, !sensor);
+        }
+        statusLine->clear();
+        Look::setForeColour(*statusLine, Look::Red);
+        break;
+    }
+}
+
+bool ConsoleWindow::noNodeSelected() const {
+    const QString text = nodeSelector->currentText();
+    return text.isEmpty() || text == kNoSelectionText || NodeOfItemText(text) == 0;
+}
+
+QString ConsoleWindow::nodeItem(int node) const {
+    if (node < 1 || node > nodeSelector->count())
+        return QString();
+    return nodeSelector->itemText(node - 1);
+}
+
+bool ConsoleWindow::isSelectedNode(int node) const {
+    if (node < 1 || node > nodeSelector->count() || nodeSelector->currentIndex() < 0)
+        return false;
+    return nodeSelector->itemText(node - 1) == nodeSelector->currentText();
+}
+
+void ConsoleWindow::onStartupTick() {
+    runTick([this] {
+        // The operator may have opened another page before this step came due. That page keeps its
+        // work: on the Status page a configuration read would stop polling and hide the recording
+        // controls without a word.
+        const bool onConfigurationPage = pages->currentIndex() == kConfigurationPage;
+        if (onConfigurationPage)
+            statusLine->clear();
+        unsetCursor();
+        Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
+        nodeSelectorLabel->setFont(Look::font(QStringLiteral("Arial"), 11, true));
+        startupTimer.setEnabled(false);
+        setPageAvailable(kStatusPage, true);
+        setPageAvailable(kConfigurationPage, true);
+        if (!onConfigurationPage)
+            return;
+        if (deviceModeOptions[0]->isChecked()) {
+            setPageAvailable(kAdvancedPage, true);
+            if (!noNodeSelected())
+                ReadSystemConfiguration(nodeSelector->currentText().left(3));
+        } else {
+            setPageAvailable(kAdvancedPage, false);
+        }
+        ShowRecordControls(false);
+        viewPlotButton->hide();
+        unsetCursor();
+    });
+}
+
+void ConsoleWindow::ShowRecordControls(bool show) {
+    // By the node table, not by the console's copy of its size.
+    const bool single = mod().nodeCount == 1;
+    recordButton->setVisible(show && single);
+    recordButton->setEnabled(show && single);
+    recordAllButton->setVisible(show && !single);
+    recordAllButton->setEnabled(show && !single);
+    refreshRateLabel->setVisible(show && single);
+    refreshRateBox->setVisible(show && single);
+}
+
+void ConsoleWindow::ShowUnitsControls(bool show) {
+    unitsLabel->setVisible(show);
+    unitsBox->setVisible(show);
+    viewPlotButton->setVisible(show);
+    ShowRecordControls(show);
+}
+
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return Form::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Only keys that type a character; arrows, Tab and the like keep their usual work.
+    if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return Form::eventFilter(watched, event);
+    if (watched == unitsBox || watched == refreshRateBox)
+        return true;
+    if (watched == nodeSelector) {
+        const QChar c = key->text().at(0);
+        const bool passes = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                            c == QLatin1Char(' ') || c == QLatin1Char('\b') ||
+                            key->key() == Qt::Key_Backspace;
+        return !passes;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- The ways to the other windows ----
+
+void ConsoleWindow::onViewPlotClicked() {
+    TrendWindow& graph = Forms::get<TrendWindow>();
+    graph.nodeSelector->clear();
+    ++plotViewCount;
+    if (plotViewCount == 1)
+        graph.clearOnActivate = true;
+    // A database that cannot be read leaves the list empty, and the window is shown all the same.
+    graph.nodeSelector->addItems(NodeItemTextsOfDatabase());
+    // The console's node; one the plot list does not hold leaves it without a selection.
+    graph.nodeSelector->setCurrentIndex(graph.nodeSelector->findText(nodeSelector->currentText()));
+    graph.Show();
+}
+
+void ConsoleWindow::onFirmwareUpdateClicked() {
+    mod().selectedNodeText = nodeSelector->currentText();
+    // The hand-off window first, so the program always has a window on the screen. The console's
+    // port and timers stay as they are: the hand-off window releases the port before it uses the line.
+    Forms::get<FirmwareHandOffWindow>().Show();
+    Hide();
+    HidePlotWindow();
+}
+
+void ConsoleWindow::onBackToSetupClicked() {
+    unsetCursor();
+    plotViewCount = 0;
+    ClosePort();
+    ShowRecordControls(false);
+    // A recording ends here: with these captions no log row is written any more.
+    const auto stopRecording = [](QPushButton& button, const QString& idleCaption) {
+        Look::setBackColour(button, Look::SystemButtonFace);
+        button.setText(idleCaption);
+        QFont f = button.font();
+        f.setPointSizeF(11);
+        button.setFont(f);
+    };
+    if (recordButton->text() == kRecordingData)
+        stopRecording(*recordButton, QStringLiteral("Record Data "));
+    if (recordAllButton->text() == kRecordingMultiData)
+        stopRecording(*recordAllButton, QStringLiteral("Record Multi Data "));
+    startupTimer.setEnabled(false);
+    roundPollTimer.setEnabled(false);
+    statusPollTimer.setEnabled(false);
+    Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
+    nodeSelector->clear();
+    QFont nodeIdFont = nodeSelectorLabel->font();
+    nodeIdFont.setPointSizeF(11);
+    nodeIdFont.setBold(false);
+    nodeSelectorLabel->setFont(nodeIdFont);
+    Look::setForeColour(*nodeSelectorLabel, Look::Black);
+    diagnosticsButton->setEnabled(true);
+    ClearPlotNodeList();
+    // The hub first, so the program always has a window on the screen.
+    Forms::get<HubWindow>().Show();
+    Hide();
+    HidePlotWindow();
+    pages->setCurrentIndex(kConfigurationPage);
+}
+
+void ConsoleWindow::onDiagnosticsClicked() {
+    if (Look::backColour(*diagnosticsButton) == Look::Green) {
+        // Locks the extras again; the rest of what the unlock changed stays.
+        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        extrasFrame->hide();
+        controlSchemeBox->setEnabled(false);
+        return;
+    }
+    // What "Cancel" in the dialog gives back on a settings page.
+    m_pausedMarkerBeforeDiagnostics = pausedMarkerTimer.Enabled();
+    // The dialog's own master takes the port.
+    ClosePort();
+    roundPollTimer.setEnabled(false);
+    statusPollTimer.setEnabled(false);
+    pausedMarkerTimer.setEnabled(false);
+    FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
+    dialog.codeEntry->clear();
+    dialog.Show();
+}
+
+void ConsoleWindow::ResumeAfterDiagnostics() {
+    // The Status page polls again; a settings page keeps polling paused, with its marker as it was.
+    // The port is taken again by the next request.
+    if (pages->currentIndex() == kStatusPage)
+        ResumePolling();
+    else
+        pausedMarkerTimer.setEnabled(m_pausedMarkerBeforeDiagnostics);
+}
+
+void ConsoleWindow::PauseForFactoryDiagnostics() {
+    // Polling stays off while the controller is in factory diagnostics. A recording gets no rows
+    // any more, so it ends, as the operator's own click would end it, and the line says why the
+    // values stand still.
+    if (recordButton->text() == kRecordingData)
+        StopSingleRecording();
+    if (recordAllButton->text() == kRecordingMultiData)
+        StopMultiRecording();
+    setPollTimers(false, false);
+    pausedMarkerTimer.setEnabled(false);
+    showNotice(DataLogFile::PausedStatusText(), Look::Red);
+}
+
+// ---- Ending ----
+
+void ConsoleWindow::onExitClicked() {
+    ClosePort();
+    Forms::unload<SurveyLogViewer>();
+    UnloadPlotWindow();
+    // The console's own unload unloads the hub and ends the program.
+    Unload();
+}
+
+void ConsoleWindow::onUnload(bool& cancel) {
+    Q_UNUSED(cancel);
+    ClosePort();
+    Forms::unload<HubWindow>();
+    AppExit::end();
+}
+
+// ---- The port ----
+
+void ConsoleWindow::OpenPort() {
+    m_portOK = false;
+    try {
+        m_portOK = zelk::OpenPort(master);
+    } catch (const std::exception& error) {
+        m_portOK = false;
+        Prompts::message(System17ErrorText(error));
+    }
+}
+
+void ConsoleWindow::ClosePort() {
+    if (master.isOpen())
+        master.setOpen(false);
+}
+
+// ---- Tab pages ----
+
+void ConsoleWindow::setPageAvailable(int page, bool available) {
+    if (page < kStatusPage || page > kAdvancedPage)
+        return;
+    m_pageAvailable[static_cast<std::size_t>(page)] = available;
+    QTabBar* bar = pages->tabBar();
+    if (available || page != pages->currentIndex()) {
+        bar->setTabEnabled(page, available);
+        return;
+    }
+    // The current page stays current when it becomes unavailable; only choosing it again is barred.
+    // The tab bar would move to another page on its own, which is no page change of ours.
+    const QSignalBlocker quiet(bar);
+    bar->setTabEnabled(page, false);
+    bar->setCurrentIndex(page);
+}
+
+bool ConsoleWindow::isPageAvailable(int page) const {
+    if (page < kStatusPage || page > kAdvancedPage)
+        return false;
+    return m_pageAvailable[static_cast<std::size_t>(page)];
+}
+
+void ConsoleWindow::onPageChosen() {
+    unitsLabel->show();
+    unitsBox->show();
+    setPointRangeLabel->hide();
+    valveCommandRangeLabel->hide();
+    HideRangeLabels();
+
+    const QString nodeText = nodeSelector->currentText();
+    switch (pages->currentIndex()) {
+    case kStatusPage:
+        viewPlotButton->show();
+        viewPlotButton->setEnabled(true);
+        firmwareUpdateButton->hide();
+        firmwareUpdateButton->setEnabled(false);
+        ShowRecordControls(true);
+        diagnosticsButton->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
+        ResumePolling();
+        break;
+
+    case kConfigurationPage:
+        viewPlotButton->hide();
+        ShowRecordControls(false);
+        firmwareUpdateButton->show();
+        firmwareUpdateButton->setEnabled(true);
+        if (noNodeSelected()) {
+            Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
+            return;
+        }
+        // Only this read's own failure stays on the line, not one an earlier read left there.
+        statusLine->clear();
+        ReadSystemConfiguration(nodeText.left(3));
+        diagnosticsButton->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
+        setPollTimers(false, false);
+        if (PlotWindowVisible() || recordingLookOn()) {
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+            pausedMarkerTimer.setEnabled(true);
+        } else {
+            // A sensor whose valve command could not be read shows a box that was not read: say so.
+            const QString readFailure = statusLine->text();
+            if (readFailure == SystemConfig::kReadFailedText ||
+                readFailure == SystemConfig::kValvePwmReadFailedText) {
+                showNotice(readFailure, Look::Red);
+            } else {
+                hideNotice();
+            }
+            pausedMarkerTimer.setEnabled(false);
+        }
+        break;
+
+    case kAdvancedPage:
+        viewPlotButton->hide();
+        ShowRecordControls(false);
+        firmwareUpdateButton->hide();
+        firmwareUpdateButton->setEnabled(false);
+        controlSchemeBox->setEnabled(false);
+        setPollTimers(false, false);
+        if (noNodeSelected()) {
+            Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
+            return;
+        }
+        statusLine->clear();
+        ReadAdvancedSettings(DeviceIdOfItemText(nodeText));
+        if (PlotWindowVisible() || recordingLookOn()) {
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+            // The advanced settings read pauses polling with the marker timer on.
+            pausedMarkerTimer.setEnabled(true);
+        } else {
+            if (statusLine->text() == AdvancedSettings::kReadFailedText) {
+                showNotice(AdvancedSettings::kReadFailedText, Look::Red);
+            } else {
+                hideNotice();
+            }
+            pausedMarkerTimer.setEnabled(false);
+        }
+        break;
+
+    default:
+        break;
+    }
+}
+
+// ---- Polling ----
+
+void ConsoleWindow::setPollTimers(bool single, bool multi) {
+    statusPollTimer.setEnabled(single);
+    roundPollTimer.setEnabled(multi);
+}
+
+void ConsoleWindow::ResumePolling() {
+    pausedMarkerTimer.setEnabled(false);
+    // Without a node there is nothing to poll; no timer runs.
+    if (nodeNumber < 1 || mod().nodeCount < 1) {
+        setPollTimers(false, false);
+        return;
+    }
+    const bool single = mod().nodeCount == 1;
+    setPollTimers(single, !single);
+}
+
+bool ConsoleWindow::recordingLookOn() const {
+    return Look::backColour(*recordAllButton) == Look::Green ||
+           Look::backColour(*recordButton) == Look::Green;
+}
+
+void ConsoleWindow::showNotice(const QString& text, quint32 colour) {
+    statusLine->setText(text);
+    Look::setForeColour(*statusLine, colour);
+    statusLine->show();
+}
+
+void ConsoleWindow::hideNotice() {
+    statusLine->hide();
+    statusLine->clear();
+    Look::setForeColour(*statusLine, Look::Red);
+}
+
+void ConsoleWindow::PollNode(int node) {
+    try {
+        if (!master.isOpen())
+            OpenPort();
+        // A port that would not open leaves the poll without data: the tick counts it as a miss.
+        if (m_portOK)
+            ReadNodeStatus(node);
+    } catch (const std::exception& error) {
+        Prompts::message(System17ErrorText(error));
+    }
+}
+
+void ConsoleWindow::onStatusPollTick() {
+    runTick([this] {
+        // With one node in the network the poll is always of node 1, whatever item is selected.
+        constexpr int node = 1;
+        hideNotice();
+        onUnitsChosen();
+        statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
+        mod().commFailed.set(node - 1, false);
+        bump(m_pollCount, node);
+        PollNode(node);
+        if (valueAt(m_pollCount, node) > valueAt(m_readCount, node)) {
+            logNotice = kTimedOutLogNotice;
+            mod().commFailed.set(node - 1, true);
+            // The trend window takes the gap as a sample.
+            mod().plotIsCurrent.set(node - 1, true);
+            ClearStatusDisplay();
+            if (recordButton->text() == kRecordingData)
+                WriteSingleLog(singleLogPath);
+            showNotice(QStringLiteral("Warning: ZELK communication timed out"), Look::Red);
+        }
+        logNotice.clear();
+        zero(m_pollCount, node);
+        zero(m_readCount, node);
+    });
+}
+
+void ConsoleWindow::onRoundPollTick() {
+    runTick([this] {
+        const int k = m_pollCursor;
+        // A time-out warning stays until its node answers again: hidden at every tick, it was gone
+        // before anyone could read it. Any other text goes as before.
+        const int warnedNode = timeoutWarningNode();
+        if (warnedNode == 0)
+            hideNotice();
+        roundPollTimer.setInterval(kMultiNodeTickMs);
+        mod().commFailed.set(k - 1, false);
+        bump(m_pollCount, k);
+        if (k <= nodeNumber)
+            PollNode(k);
+        const bool missed = valueAt(m_pollCount, k) > valueAt(m_readCount, k);
+        if (missed && m_initDone == 1) {
+            logNotice = kTimedOutLogNotice;
+            mod().plotIsCurrent.set(k - 1, true);
+            mod().commFailed.set(k - 1, true);
+            if (isSelectedNode(k))
+                ClearStatusDisplay();
+            if (recordAllButton->text() == kRecordingMultiData)
+                WriteNodeLog(nodeItem(k));
+            showNotice(TimeoutWarningText(k), Look::Red);
+            m_timeoutWarningNode = k;
+        } else if (m_initDone == 0) {
+            // The first cycle after a load reports every node as initialising, read or not.
+            logNotice = kInitialisingLogNotice;
+            mod().commFailed.set(k - 1, true);
+            if (isSelectedNode(k))
+                ClearStatusDisplay();
+            if (recordAllButton->text() == kRecordingMultiData)
+                WriteNodeLog(nodeItem(k));
+            showNotice(QStringLiteral("Initialization in process..."), Look::Black);
+            unsetCursor();
+        } else if (warnedNode == k) {
+            // The warned node has answered.
+            hideNotice();
+        }
+        logNotice.clear();
+        zero(m_pollCount, k);
+        zero(m_readCount, k);
+        m_pollCursor = static_cast<qint16>(k + 1);
+        if (m_pollCursor > nodeNumber) {
+            m_pollCursor = 1;
+            m_initDone = 1;
+        }
+    });
+}
+
+QString ConsoleWindow::TimeoutWarningText(int node) const {
+    return QStringLiteral("Warning: Unit_") + nodeItem(node) + QStringLiteral(" communication timed out");
+}
+
+int ConsoleWindow::timeoutWarningNode() const {
+    // Whatever another step has put on the line since then has replaced the warning.
+    if (m_timeoutWarningNode == 0 || statusLine->isHidden() ||
+        statusLine->text() != TimeoutWarningText(m_timeoutWarningNode))
+        return 0;
+    return m_timeoutWarningNode;
+}
+
+void ConsoleWindow::onPausedMarkerTick() {
+    runTick([this] {
+        const int k = m_pollCursor;
+        pausedMarkerTimer.setInterval(kPausedMarkerTickMs);
+        const bool plotShown = PlotWindowVisible();
+        if (k <= nodeNumber && (recordingLookOn() || plotShown)) {
+            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+            mod().commFailed.set(k - 1, true);
+            mod().plotIsCurrent.set(k - 1, true);
+            if (recordAllButton->text() == kRecordingMultiData)
+                WriteNodeLog(nodeItem(k));
+            if (recordButton->text() == kRecordingData)
+                WriteSingleLog(singleLogPath);
+        }
+        m_pollCursor = static_cast<qint16>(k + 1);
+        if (m_pollCursor > nodeNumber)
+            m_pollCursor = 1;
+    });
+}
+
+// ---- The status read and the Status page ----
+
+void ConsoleWindow::ReadNodeStatus(int node) {
+    currentNode = static_cast<qint16>(node);
+    if (!master.isOpen())
+        OpenPort();
+    // A node number with no device ID in the node table is never addressed; above all, nothing goes
+    // to ID 0, the broadcast address.
+    const int deviceId = mod().deviceIdOfNode(node);
+    if (deviceId == 0)
+        return;
+    const RegisterBlock block = StatusRegisters::requestFor(mod().extTempPresent(node - 1));
+    StatusRegisters regs;
+    const std::span<qint16> words(regs.words.data(), static_cast<std::size_t>(block.count));
+    if (master.readHoldingRegisters(deviceId, block.start, block.count, words) != ModbusMaster::NoError) {
+        statusLine->setText(master.lastErrorText());
+        return;
+    }
+
+    onUnitsChosen();
+    bump(m_readCount, node);
+    const DecodedStatus decoded = DecodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
+    m_status = decoded.status;
+    StorePowerSource(mod(), node, decoded.powerSource);
+    if (recordAllButton->text() == kRecordingMultiData)
+        WriteNodeLog(nodeItem(node));
+    if (recordButton->text() == kRecordingData)
+        WriteSingleLog(singleLogPath);
+    if (isSelectedNode(node))
+        ShowStatus(node);
+    PublishPlotSample(mod(), node, nodeNumber, decoded.plot);
+}
+
+void ConsoleWindow::ShowStatus(int node) {
+    const StatusPageView view =
+        StatusPageOf(m_status, NodeInfoView::of(mod(), node), unitsBox->currentText());
+    showStatusPage(view.page);
+    setPageAvailable(kAdvancedPage, view.advancedPageAvailable);
+}
+
+void ConsoleWindow::ClearStatusDisplay() {
+    showStatusPage(ClearedStatusPage());
+}
+
+void ConsoleWindow::showStatusPage(const StatusPage& p) {
+    controlStateLabel->setText(p.controlStateLabel);
+    pressureLabel->setText(p.pressureLabel);
+    evapTempLabel->setText(p.evapTempLabel);
+    calculatedSuperheatLabel->setText(p.calculatedSuperheatLabel);
+    valvePwmLabel->setText(p.valvePwmLabel);
+    systemStateLabel->setText(p.systemStateLabel);
+    alarmLabel->setText(p.alarmLabel);
+    refrigerantLabel->setText(p.refrigerantLabel);
+    powerSourceLabel->setText(p.powerSourceLabel);
+    serialNumberBox->setText(p.serialNumberBox);
+    firmwareVersionBox->setText(p.firmwareVersionBox);
+    deviceModeLabel->setText(p.deviceModeLabel);
+    hardwareVersionBox->setText(p.hardwareVersionBox);
+    setPointLabel->setText(p.setPointLabel);
+    externalTempLabel->setText(p.externalTempLabel);
+    bootloaderTypeLabel->setText(p.bootloaderTypeLabel);
+    lineSettingsLabel->setText(p.lineSettingsLabel);
+    controlSchemeLabel->setText(p.controlSchemeLabel);
+}
+
+// ---- Display units and refresh period ----
+
+void ConsoleWindow::onUnitsChosen() {
+    const QString text = unitsBox->currentText();
+    const QString applied = m_units.appliedUnitsText;
+    setPointEntry->setText(Units::ConvertSuperheatEntry(setPointEntry->text(), text, applied));
+    floodSuperheatEntry->setText(Units::ConvertSuperheatEntry(floodSuperheatEntry->text(), text, applied));
+    ApplyUnits(text);
+}
+
+void ConsoleWindow::ApplyUnits(const QString& unitsText) {
+    m_units = zelk::ApplyUnits(m_units, unitsText, axisLimits);
+    writeUnitCaptions();
+    ShowUnitsOnPlot();
+}
+
+void ConsoleWindow::writeUnitCaptions() {
+    pressureUnitLabel->setText(m_units.pressureUnit);
+    for (std::size_t i = 0; i < unitLabels.size(); ++i)
+        unitLabels[i]->setText(m_units.degreeCaptions.value(static_cast<qsizetype>(i)));
+    setPointRangeLabel->setText(m_units.shRangeHint);
+    floodSuperheatRangeLabel->setText(m_units.floodRangeHint);
+}
+
+void ConsoleWindow::onRefreshRateChosen() {
+    const RefreshChoice choice = RefreshClick(refreshRateBox->currentText(), m_lastRefreshSeconds);
+    // Whether the poll timer runs is decided by the page and the node count, not here.
+    statusPollTimer.setInterval(choice.intervalMs);
+    plotRefreshChanged = choice.plotRefreshRate;
+    if (choice.resetTriggerCount)
+        plotViewCount = 0;
+    m_lastRefreshSeconds = choice.seconds;
+}
+
+// ---- Data logs and recording ----
+
+namespace {
+
+const QString kRecordData = QStringLiteral("Record Data");
+const QString kRecordMultiData = QStringLiteral("Record Multi Data");
+
+// The folder picker of the per-node logs.
+namespace FindPath {
+
+// The chosen folder's full path, or empty when the operator cancels.
+QString BrowseForFolder(const QString& startFolder, const QString& title) {
+    return Prompts::pickFolder(title, startFolder);
+}
+
+} // namespace FindPath
+
+} // namespace
+
+QString ConsoleWindow::LogStartFolder() const {
+    // The root folder, where the file dialogs would start otherwise, is not writable for a user.
+    return lastLogFolder.isEmpty() ? QDir::homePath() : lastLogFolder;
+}
+
+void ConsoleWindow::setSingleRecordLook(bool recording) {
+    recordButton->setText(recording ? kRecordingData : kRecordData);
+    Look::setBackColour(*recordButton, recording ? Look::Green : Look::SystemButtonFace);
+    recordButton->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
+}
+
+void ConsoleWindow::setMultiRecordLook(bool recording) {
+    recordAllButton->setText(recording ? kRecordingMultiData : kRecordMultiData);
+    Look::setBackColour(*recordAllButton, recording ? Look::Green : Look::SystemButtonFace);
+    recordAllButton->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
+}
+
+void ConsoleWindow::StopSingleRecording() {
+    setSingleRecordLook(false);
+    recordAllButton->setEnabled(true);
+    pausedMarkerTimer.setEnabled(false);
+}
+
+void ConsoleWindow::StopMultiRecording() {
+    setMultiRecordLook(false);
+    recordButton->setEnabled(true);
+    pausedMarkerTimer.setEnabled(false);
+}
+
+void ConsoleWindow::onRecordClicked() {
+    if (pressureLabel->text().isEmpty())
+        return;
+    if (recordButton->text() == kRecordingData) {
+        StopSingleRecording();
+        return;
+    }
+    const QString path =
+        Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.csv)"),
+                          LogStartFolder(), QStringLiteral("csv"));
+    if (path.isEmpty()) {
+        setSingleRecordLook(false);
+        return;
+    }
+    singleLogPath = path;
+    lastLogFolder = QFileInfo(path).absolutePath();
+    if (!m_newLogSession.isEmpty())
+        m_newLogSession[0] = true;
+    // A file that cannot be written is no recording: the failure has been reported.
+    if (!WriteSingleLog(singleLogPath))
+        return;
+    recordAllButton->setEnabled(false);
+    pausedMarkerTimer.setEnabled(false);
+}
+
+void ConsoleWindow::onRecordAllClicked() {
+    if (pressureLabel->text().isEmpty())
+        return;
+    if (recordAllButton->text() == kRecordingMultiData) {
+        StopMultiRecording();
+        return;
+    }
+    nodeLogFolder =
+        FindPath::BrowseForFolder(LogStartFolder(), QStringLiteral("Please select a folder for data log:"));
+    if (nodeLogFolder.isEmpty())
+        return;
+    setMultiRecordLook(true);
+    recordButton->setEnabled(false);
+    lastLogFolder = nodeLogFolder;
+    // Each node's file is created or checked at that node's next write.
+    for (int i = 0; i < nodeNumber && i < m_newLogSession.size(); ++i)
+        m_newLogSession[i] = true;
+}
+
+LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString& path, int node) {
+    LogWriteResult result;
+    if (node < 1 || node > m_newLogSession.size()) {
+        result.error = DataLogError::of(DataLogError::SubscriptOutOfRange);
+        result.error->path = path;
+        return result;
+    }
+    const QDateTime at = DataLogFile::now();
+    const LogNodeInfo info = LogNodeInfo::of(mod(), node);
+    const qsizetype k = node - 1;
+    // The single log has one session flag, the first.
+    const qsizetype session = kind == DataLogFile::Kind::Single ? 0 : k;
+
+    DataLogFile::Request request;
+    request.kind = kind;
+    request.path = path;
+    request.nodeHeader = DataLogFile::HeaderLines(info, mod().guiVersion);
+    request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at), statusLine->text(),
+                                           logNotice, at);
+    request.newSession = m_newLogSession[session];
+    request.last = {m_lastLogDate[k], m_lastLogTime[k]};
+    request.now = LogStamp::of(at);
+
+    result = DataLogFile::Write(request);
+    m_newLogSession[session] = result.newSession;
+    m_lastLogDate[k] = result.last.date;
+    m_lastLogTime[k] = result.last.time;
+    return result;
+}
+
+bool ConsoleWindow::WriteSingleLog(const QString& path) {
+    if (path.isEmpty())
+        return true;
+    // The single log belongs to a network of one node.
+    const int node = currentNode >= 1 && currentNode <= nodeNumber ? currentNode : 1;
+    setSingleRecordLook(true);
+    const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, node);
+    if (!result.conflict.isEmpty()) {
+        // Stopped first, so no tick writes while the box is open.
+        StopSingleRecording();
+        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+                         Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return false;
+    }
+    if (result.failed()) {
+        // A log that fails once would fail at every read: the recording ends, before the box
+        // opens, so the operator is told once. Polling goes on.
+        StopSingleRecording();
+        Prompts::message(result.error->report());
+        return false;
+    }
+    return true;
+}
+
+bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
+    // Item k - 1 of the node selector is node k. The callers pass the item of the node the row is
+    // about, which is not always the node read last (the paused marker goes round all nodes).
+    const int row = nodeSelector->findText(nodeItemText);
+    const int node = row >= 0 ? row + 1 : currentNode;
+    LogWriteResult result;
+    if (nodeLogFolder.isEmpty()) {
+        result.error = DataLogError::of(DataLogError::PathNotFound);
+    } else if (!DataLogFile::IsUsableInFileName(nodeItemText)) {
+        result.error = DataLogError::of(DataLogError::BadFileName);
+        result.error->path = DataLogFile::UnitLogPath(nodeLogFolder, nodeItemText);
+    } else {
+        result = writeDataLog(DataLogFile::Kind::Unit, DataLogFile::UnitLogPath(nodeLogFolder, nodeItemText),
+                              node);
+    }
+    if (!result.conflict.isEmpty()) {
+        StopMultiRecording();
+        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+                         Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return false;
+    }
+    if (result.failed()) {
+        // The whole recording ends at one node's failure, as a stop click ends it.
+        StopMultiRecording();
+        Prompts::message(result.error->report());
+        return false;
+    }
+    setMultiRecordLook(true);
+    return true;
+}
+
+// ---- Entry points of the parts still to come ----
+
+void ConsoleWindow::AddPlotNodeItem(const QString& nodeItemText) {
+    Forms::get<TrendWindow>().nodeSelector->addItem(nodeItemText);
+}
+
+bool ConsoleWindow::PlotWindowVisible() {
+    // Asking loads the window, hidden, when it is not loaded.
+    return Forms::get<TrendWindow>().isVisible();
+}
+
+void ConsoleWindow::ShowUnitsOnPlot() {
+    TrendWindow& graph = Forms::get<TrendWindow>();
+    graph.ShowUnits(m_units);
+    // Every status read applies the units before it publishes its sample: the trend window takes
+    // what is still waiting in the link first, so no sample is overwritten untaken.
+    graph.CatchUp();
+}
+
+void ConsoleWindow::UnloadPlotWindow() {
+    Forms::unload<TrendWindow>();
+}
+
+void ConsoleWindow::HidePlotWindow() {
+    Forms::get<TrendWindow>().Hide();
+}
+
+void ConsoleWindow::ClearPlotNodeList() {
+    Forms::get<TrendWindow>().nodeSelector->clear();
+}
+
+} // namespace zelk

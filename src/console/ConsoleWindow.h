@@ -1,0 +1,334 @@
+#pragma once
+
+#include "console/ConsoleTimer.h"
+#include "console/DataLogFile.h"
+#include "console/DisplayUnits.h"
+#include "console/StatusDecode.h"
+#include "console/StatusDisplay.h"
+#include "platform/Forms.h"
+#include "platform/ModbusMaster.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zelk {
+
+// The controller console: one controller of the network at a time, chosen in the node selector,
+// with its live status on the Status page. With one node in the network that node is polled at the
+// chosen refresh period; with several, one node per second in turn. A poll that brings no data is
+// reported on the status line, blanks the Status page when it concerns the node shown and is marked
+// in the link to the trend window.
+//
+// Every timer tick is a public method, so a test fires ticks directly instead of waiting for them.
+class ConsoleWindow : public Form {
+    Q_OBJECT
+
+public:
+    ConsoleWindow();
+    ~ConsoleWindow() override;
+
+    // Command column.
+    QLabel* nodeSelectorLabel;
+    QComboBox* nodeSelector;
+    QLabel* unitsLabel;
+    QComboBox* unitsBox;
+    QLabel* refreshRateLabel;
+    QComboBox* refreshRateBox;
+    QPushButton* recordAllButton; // "Record Multi Data"
+    QPushButton* recordButton;    // "Record Data"
+    QPushButton* firmwareUpdateButton;
+    QPushButton* viewPlotButton;
+    QPushButton* diagnosticsButton;
+    QPushButton* backToSetupButton;
+    QPushButton* exitButton;
+    QLabel* statusLine;
+
+    // The tab control and its pages 0 "Status", 1 "System Configuration", 2 "Advanced Settings".
+    QFrame* pagesFrame;
+    QTabWidget* pages;
+
+    // Status page.
+    QGroupBox* measuredFrame;
+    QGroupBox* stateFrame;
+    QGroupBox* infoFrame;
+    QLabel* pressureLabel;
+    QLabel* evapTempLabel;
+    QLabel* externalTempLabel;
+    QLabel* calculatedSuperheatLabel;
+    QLabel* valvePwmLabel;
+    QLabel* systemStateLabel;
+    QLabel* alarmLabel;
+    QLineEdit* serialNumberBox;
+    QLineEdit* hardwareVersionBox;
+    QLineEdit* firmwareVersionBox;
+    QLabel* refrigerantLabel;
+    QLabel* powerSourceLabel;
+    QLabel* deviceModeLabel;
+    QLabel* controlStateLabel;
+    QLabel* controlSchemeLabel;
+    QLabel* setPointLabel;
+    QLabel* bootloaderTypeLabel;
+    QLabel* lineSettingsLabel;
+    QLabel* pressureUnitLabel;
+    // Unit captions: 0 evaporator temperature, 1 calculated superheat, 2 target superheat (Status
+    // page), 3 superheat set point (System Configuration), 4 flood control superheat (Advanced
+    // Settings), 5 external temperature (Status page).
+    std::array<QLabel*, 6> unitLabels;
+
+    // System Configuration page. The range hints (blue) stay hidden until a validation shows them.
+    QGroupBox* deviceModeFrame;
+    std::array<QRadioButton*, 2> deviceModeOptions; // 0 "Superheat Control", 1 "Superheat Sensor"
+    QGroupBox* refrigerantFrame;
+    // Matched to the refrigerant table by caption, never by index: the orders differ.
+    std::array<QRadioButton*, 17> refrigerantOptions;
+    QGroupBox* settingsFrame;
+    QLabel* setPointCaption;
+    QLineEdit* setPointEntry; // set point, degF difference in IMP, K otherwise
+    QLabel* setPointRangeLabel;
+    QLabel* valveCommandCaption;
+    QLineEdit* valveCommandEntry;           // valve command in %, sensor mode only
+    std::array<QLabel*, 3> percentLabels{}; // only item 2, the "%" of the valve command, is on this window
+    QLabel* valveCommandRangeLabel;
+    QLineEdit* frequencyEntry;     // never shown: register 33 as last read
+    QPushButton* configSetButton;  // "Set"
+    QPushButton* configExitButton; // "Exit"
+
+    // Advanced Settings page.
+    QGroupBox* controlFrame;
+    QLabel* controlSchemeCaption;
+    QComboBox* controlSchemeBox; // enabled only while the extra items are unlocked
+    QLabel* gain1Caption;
+    QLineEdit* gain1Entry;
+    QLabel* gain1RangeLabel;
+    QLabel* gain2Caption;
+    QLineEdit* gain2Entry;
+    QLabel* gain2RangeLabel;
+    QLabel* floodSuperheatCaption;
+    QLineEdit* floodSuperheatEntry; // flood control superheat, degF difference in IMP, K otherwise
+    QLabel* floodSuperheatRangeLabel;
+    QLabel* sensitivityCaption;
+    QLineEdit* sensitivityEntry;
+    QLabel* sensitivityRangeLabel;
+    QGroupBox* cleanCycleFrame;
+    QGroupBox* passiveCleanFrame;                     // "Passive"
+    std::array<QRadioButton*, 2> passiveCleanOptions; // 0 "On", 1 "Off"
+    QGroupBox* activeCleanFrame;                      // "Active"
+    std::array<QRadioButton*, 3> activeCleanOptions;  // 0 "Micro Valve + Spool", 1 "Micro Valve", 2 "Off"
+    QLabel* intervalCaption;
+    QLineEdit* intervalEntry; // minutes, whole numbers only
+    QLabel* intervalUnitLabel;
+    QLabel* intervalRangeLabel;
+    // The extra items, shown only while unlocked (the "Diagnostics" button is then green).
+    QGroupBox* extrasFrame;
+    QLabel* pwmToggleCaption;
+    std::array<QRadioButton*, 2> pwmToggleOptions; // 0 "On", 1 "Off"
+    QLabel* floodRateCaption;
+    QLineEdit* floodRateEntry;
+    QLabel* floodRateUnitLabel;
+    QLabel* floodRateRangeLabel;
+    QPushButton* advancedSetButton;  // "Set"
+    QPushButton* advancedExitButton; // "Exit"
+
+    ConsoleTimer startupTimer;
+    ConsoleTimer statusPollTimer;
+    ConsoleTimer roundPollTimer;
+    ConsoleTimer pausedMarkerTimer;
+
+    ModbusMaster master;
+
+    // Public state read by the other windows.
+    qint16 nodeNumber = 0;      // nodeCount as the last load found it
+    qint16 currentDeviceId = 0; // device ID of the selected node
+    qint16 currentNode = 0;     // its node number; also the node of the last status read
+    QString logNotice;          // the notice a CSV writer puts in place of data
+    QString nodeLogFolder;      // folder of the per-node data logs
+    qint16 plotViewCount = 0;
+    bool plotRefreshChanged = false;
+    // The trend window's axis limits; the first load gives them their defaults, later loads keep
+    // what the user set.
+    AxisLimits axisLimits;
+    float C_to_F() const { return m_units.C_to_F; }
+    float kPa_bar_psi() const { return m_units.kPa_bar_psi; }
+    // Everything the last units choice set, the trend window's tick texts among it.
+    const UnitsView& unitsView() const { return m_units; }
+
+    // Public: the survey log viewer runs it again on a console that is already loaded (after
+    // emptying the node selector).
+    void onLoad() override;
+
+    // Handlers, callable as the user's clicks and as the timers' ticks.
+    void onNodeChosen();
+    void onUnitsChosen();
+    void onRefreshRateChosen();
+    void onPageChosen();
+    void onExitClicked();
+    // "View Plot(s)": the trend window's node list filled anew, then the window shown.
+    void onViewPlotClicked();
+    // The ways to the other windows: firmware hand-off, the hub, the diagnostics dialog.
+    void onFirmwareUpdateClicked();
+    void onBackToSetupClicked();
+    void onDiagnosticsClicked();
+    // The factory access dialog hands the console back: after "Cancel" polling goes on as before
+    // "Diagnostics"; after a switch to factory diagnostics it stays off, and neither the status line
+    // nor the record buttons may suggest otherwise.
+    void ResumeAfterDiagnostics();
+    void PauseForFactoryDiagnostics();
+    void onStartupTick(); // the start-up step, once per load
+    void onStatusPollTick();
+    void onRoundPollTick();
+    void onPausedMarkerTick();
+
+    // System Configuration page.
+    void onConfigSetClicked();
+    void onConfigExitClicked();
+    void onDeviceModeClicked(int index);
+    void onRefrigerantClicked(int index);
+    // Advanced Settings page.
+    void onAdvancedSetClicked();
+    void onAdvancedExitClicked();
+    void onActiveCleanClicked(int index);
+    void onIntervalKeyPress(int& keyAscii); // keyAscii 0 discards the key
+
+    // Recording; the captions of the two record buttons are the recording state.
+    void onRecordClicked();    // "Record Data": one log file
+    void onRecordAllClicked(); // "Record Multi Data": one log file per node
+
+    void ShowRecordControls(bool show);
+    void ShowUnitsControls(bool show);
+    void ResumePolling();
+
+    // Page availability of the tab control: an unavailable page cannot be chosen by the user.
+    void setPageAvailable(int page, bool available);
+    bool isPageAvailable(int page) const;
+
+    // The poll state, for the windows that follow it and for tests.
+    bool portOK() const { return m_portOK; }
+    qint16 PollCursor() const { return m_pollCursor; }
+    qint16 InitDone() const { return m_initDone; }
+    int loadCount() const { return m_loadCount; }
+    int lastRefreshSeconds() const { return m_lastRefreshSeconds; }
+    QString appliedUnitsText() const { return m_units.appliedUnitsText; }
+    const NodeStatus& nodeStatus() const { return m_status; }
+    // Register 33 of node k as the last configuration read found it; empty outside the nodes.
+    QString frequencyText(int node) const {
+        return node >= 1 && node <= m_frequencyText.size() ? m_frequencyText[node - 1] : QString();
+    }
+
+protected:
+    void onUnload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildCommandColumn();
+    void buildStatusPage(QWidget* page);
+    void buildConfigurationPage(QWidget* page);
+    void buildAdvancedPage(QWidget* page);
+
+    void OpenPort();
+    void ClosePort();
+    void PollNode(int node);
+    void ReadNodeStatus(int node);
+    void ShowStatus(int node);
+    void ClearStatusDisplay();
+    void showStatusPage(const StatusPage& page);
+    void ApplyUnits(const QString& unitsText);
+    void writeUnitCaptions();
+    void LoadNodeList();
+    void resetPerNodeArrays(int count);
+
+    void showNotice(const QString& text, quint32 colour);
+    void hideNotice();
+    void setPollTimers(bool single, bool multi);
+    bool recordingLookOn() const;
+    // The text of item k - 1 of the node selector; empty when there is no such item.
+    QString nodeItem(int node) const;
+    // The multi-node poll's warning for a node that did not answer.
+    QString TimeoutWarningText(int node) const;
+    // The node whose time-out warning the status line shows; 0 when it shows anything else.
+    int timeoutWarningNode() const;
+    // Whether node k is the node selected in the node selector.
+    bool isSelectedNode(int node) const;
+    // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
+    // device ID is not in the node table.
+    bool noNodeSelected() const;
+    // Runs a tick unless another tick is still running (a message box inside a tick runs a nested
+    // event loop in which the timers fire).
+    template <typename Body> void runTick(Body body);
+
+    // The settings pages (SystemConfigPage.cpp, AdvancedSettingsPage.cpp).
+    void ReadSystemConfiguration(const QString& deviceIdText);
+    void ShowRefrigerant(qint16 number);
+    void UpdateBasicCache();
+    void ReadAdvancedSettings(int deviceId);
+    void WriteAdvancedSettings();
+    bool HasRangeError() const;
+    void HideRangeLabels();
+    // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
+    // failure is shown again and "Set" sends nothing.
+    bool configurationReadOfSelectedNode();
+    bool advancedReadOfSelectedNode();
+
+    // The data logs. Each call writes at most one line into its file; false when it failed or found
+    // a header conflict. Either ends the recording before its one message is shown, so no tick
+    // writes while the box is open and no later read repeats it.
+    bool WriteNodeLog(const QString& nodeItemText);
+    bool WriteSingleLog(const QString& path);
+    LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
+    // The folder the data-log dialogs start in.
+    QString LogStartFolder() const;
+    void setSingleRecordLook(bool recording);
+    void setMultiRecordLook(bool recording);
+    void StopSingleRecording();
+    void StopMultiRecording();
+
+    // Entry points of the parts the console has yet to get; each does nothing for now.
+    void AddPlotNodeItem(const QString& nodeItemText);
+    bool PlotWindowVisible();
+    void ShowUnitsOnPlot();
+    void UnloadPlotWindow();
+    void HidePlotWindow();
+    void ClearPlotNodeList();
+
+    bool m_portOK = false;
+    bool m_tickRunning = false;
+    // The device ID whose values the settings pages show from a read that succeeded; 0 after a read
+    // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
+    // node's values.
+    int m_configReadDeviceId = 0;
+    QString m_configReadFailure; // what the failed read put on the status line
+    int m_advancedReadDeviceId = 0;
+    int m_timeoutWarningNode = 0; // the node of the time-out warning shown last
+    bool m_pausedMarkerBeforeDiagnostics = false;
+    std::array<bool, 3> m_pageAvailable{true, true, true};
+
+    int m_loadCount = 0;
+    int m_lastRefreshSeconds = 0;
+    UnitsView m_units;
+    NodeStatus m_status;
+    QString singleLogPath;
+    QString lastLogFolder; // the folder a data log was last put in: where both log dialogs start
+
+    // Per-node arrays, index node number - 1, re-created for 0..nodeCount at every load.
+    QVector<qint16> m_readCount;
+    QVector<qint16> m_pollCount;
+    QVector<bool> m_newLogSession;
+    QVector<QString> m_lastLogTime;
+    QVector<QString> m_lastLogDate;
+    QVector<QString> m_frequencyText;
+
+    qint16 m_pollCursor = 1;
+    qint16 m_initDone = 0;
+};
+
+} // namespace zelk

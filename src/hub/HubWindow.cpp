@@ -1,0 +1,517 @@
+#include "hub/HubWindow.h"
+
+#include "console/BatchAdvancedWindow.h"
+#include "console/BatchBasicWindow.h"
+#include "console/ConsoleWindow.h"
+#include "hub/NodeDatabase.h"
+#include "hub/NodeListFile.h"
+#include "hub/SurveyLogViewer.h"
+#include "link/CommunicationModule.h"
+#include "link/GuardValues.h"
+#include "link/OpenPort.h"
+#include "link/PortWindow.h"
+#include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
+#include "link/WindowCaption.h"
+#include "platform/AppExit.h"
+#include "platform/ControlNames.h"
+#include "platform/Look.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <array>
+#include <optional>
+
+namespace zelk {
+
+namespace {
+constexpr int kReceiveTimeoutMs = 1000;
+constexpr int kTransmitTimeoutMs = 500;
+constexpr int kClientWidth = 6650;
+constexpr int kClientHeight = 6640;
+constexpr int kSurveyTickMs = 4000;
+constexpr int kDiscoveryTickMs = 1000;
+
+const QString kTextFilter = QStringLiteral("Text Files (*.txt)");
+
+// A device ID typed into the re-addressing boxes: a whole number 1..247 and nothing else. Rounding
+// would turn 247.5 into 248 and 0.4 into the broadcast address 0.
+std::optional<int> deviceIdEntry(const QString& text) {
+    if (!Num::IsNumeric(text))
+        return std::nullopt;
+    const double value = Num::Val(text);
+    if (value != Num::Int(value) || !isDeviceId(static_cast<int>(value)))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QLabel* label(const QString& caption, QWidget* parent, const QRect& where, const QFont& font) {
+    auto* l = new QLabel(caption, parent);
+    l->setFont(font);
+    l->setGeometry(where);
+    return l;
+}
+} // namespace
+
+HubWindow::HubWindow()
+    : master(kReceiveTimeoutMs, kTransmitTimeoutMs), discovery(master, discoveryHooks()),
+      survey(master, surveyHooks()) {
+    setObjectName(QStringLiteral("frmSlaveIDSetup"));
+    setWindowTitle(WindowCaption());
+    master.setLineSettings(QStringLiteral("9600,N,8,2"));
+
+    menuBar = new QMenuBar(this);
+    fileMenu = menuBar->addMenu(QStringLiteral("File"));
+    importAction = fileMenu->addAction(QStringLiteral("Import"));
+    exportAction = fileMenu->addAction(QStringLiteral("Export"));
+    configureMenu = menuBar->addMenu(QStringLiteral("ZELK Configure"));
+    batchBasicAction = configureMenu->addAction(QStringLiteral("System Configuration"));
+    batchAdvancedAction = configureMenu->addAction(QStringLiteral("Advanced Settings"));
+    clearDatabaseAction = menuBar->addAction(QStringLiteral("Clear Database"));
+    discoveryMenu = menuBar->addMenu(QStringLiteral("Device Discovery"));
+    fastDiscoveryAction = discoveryMenu->addAction(QStringLiteral("Fast"));
+    normalDiscoveryAction = discoveryMenu->addAction(QStringLiteral("Normal"));
+    slowDiscoveryAction = discoveryMenu->addAction(QStringLiteral("Slow"));
+
+    // The client area lies below the menu bar; control positions count from its corner.
+    setClientTwips(kClientWidth, kClientHeight);
+    const int menuHeight = menuBar->sizeHint().height();
+    setFixedSize(width(), height() + menuHeight);
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    auto* client = new QWidget(this);
+    client->setGeometry(0, menuHeight, Look::px(kClientWidth), Look::px(kClientHeight));
+
+    const QFont frameFont = Look::font(QStringLiteral("Arial"), 9.5);
+    const QFont smallFont = Look::font(QStringLiteral("Arial"), 8.5);
+
+    reassignFrame = new QGroupBox(QStringLiteral("Re-Assign DeviceID"), client);
+    reassignFrame->setFont(frameFont);
+    reassignFrame->setGeometry(Look::rect(120, 120, 6375, 1215));
+    oldDeviceIdLabel =
+        label(QStringLiteral("Old DeviceID"), reassignFrame, Look::rect(120, 360, 1095, 240), smallFont);
+    newDeviceIdLabel =
+        label(QStringLiteral("New DeviceID"), reassignFrame, Look::rect(1320, 360, 1095, 240), smallFont);
+    remarkLabel =
+        label(QStringLiteral("Remarks"), reassignFrame, Look::rect(2640, 360, 2280, 240), smallFont);
+    oldDeviceIdEntry = new QLineEdit(reassignFrame);
+    oldDeviceIdEntry->setGeometry(Look::rect(120, 600, 1095, 375));
+    newDeviceIdEntry = new QLineEdit(reassignFrame);
+    newDeviceIdEntry->setGeometry(Look::rect(1320, 600, 1095, 375));
+    remarkEntry = new QLineEdit(reassignFrame);
+    remarkEntry->setGeometry(Look::rect(2640, 600, 2280, 375));
+    reassignButton = new QPushButton(QStringLiteral("OK"), reassignFrame);
+    reassignButton->setFont(smallFont);
+    reassignButton->setGeometry(Look::rect(5040, 600, 1215, 375));
+
+    nodeListFrame = new QGroupBox(QStringLiteral("Devices Information from Database"), client);
+    nodeListFrame->setFont(frameFont);
+    nodeListFrame->setGeometry(Look::rect(120, 1560, 6375, 3855));
+    nodeListHeaderLabel =
+        label(QStringLiteral("DeviceID") + QString(12, u' ') + QStringLiteral("Serial Number") +
+                  QString(32, u' ') + QStringLiteral("Remarks"),
+              nodeListFrame, Look::rect(240, 360, 5900, 260), smallFont);
+    nodeList = new QListWidget(nodeListFrame);
+    nodeList->setGeometry(Look::rect(120, 600, 6135, 2020));
+    // Only the check boxes mark rows; no row stays highlighted.
+    nodeList->setSelectionMode(QAbstractItemView::NoSelection);
+    deleteButton = new QPushButton(QStringLiteral("Delete slected item from  List"), nodeListFrame);
+    deleteButton->setFont(smallFont);
+    deleteButton->setGeometry(Look::rect(1920, 3240, 2415, 375));
+
+    backButton = new QPushButton(QStringLiteral("Back"), client);
+    backButton->setFont(frameFont);
+    backButton->setGeometry(Look::rect(720, 5520, 1695, 375));
+    surveyButton = new QPushButton(QStringLiteral("Next"), client);
+    surveyButton->setFont(frameFont);
+    surveyButton->setGeometry(Look::rect(3960, 5520, 1815, 375));
+    statusLabel = new QLabel(client);
+    statusLabel->setGeometry(Look::rect(240, 6120, 6255, 495));
+
+    Timing::setInterval(surveyTimer, kSurveyTickMs);
+    Timing::setInterval(discoveryTimer, kDiscoveryTickMs);
+
+    connect(reassignButton, &QPushButton::clicked, this, &HubWindow::onReassignClicked);
+    connect(nodeList, &QListWidget::itemClicked, this, &HubWindow::onNodeListClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &HubWindow::onDeleteClicked);
+    connect(backButton, &QPushButton::clicked, this, &HubWindow::onBackClicked);
+    connect(surveyButton, &QPushButton::clicked, this, &HubWindow::onSurveyClicked);
+    connect(importAction, &QAction::triggered, this, &HubWindow::onImportChosen);
+    connect(exportAction, &QAction::triggered, this, &HubWindow::onExportChosen);
+    connect(batchBasicAction, &QAction::triggered, this, &HubWindow::onBatchBasicChosen);
+    connect(batchAdvancedAction, &QAction::triggered, this, &HubWindow::onBatchAdvancedChosen);
+    connect(clearDatabaseAction, &QAction::triggered, this, &HubWindow::onClearDatabaseChosen);
+    connect(fastDiscoveryAction, &QAction::triggered, this, &HubWindow::onFastDiscoveryChosen);
+    connect(normalDiscoveryAction, &QAction::triggered, this, &HubWindow::onNormalDiscoveryChosen);
+    connect(slowDiscoveryAction, &QAction::triggered, this, &HubWindow::onSlowDiscoveryChosen);
+    // The survey and the discovery keep the pace they are timed at; a coarse timer may be 5 % off.
+    surveyTimer.setTimerType(Qt::PreciseTimer);
+    discoveryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&surveyTimer, &QTimer::timeout, this, &HubWindow::onSurveyTick);
+    connect(&discoveryTimer, &QTimer::timeout, this, &HubWindow::onDiscoveryTick);
+
+    // The names the window's description gives its controls, kept as their objectNames.
+    nameControl(reassignFrame, "frmAddSlaveID");
+    nameControl(oldDeviceIdLabel, "Label2");
+    nameControl(newDeviceIdLabel, "Label1");
+    nameControl(remarkLabel, "Label3");
+    nameControl(oldDeviceIdEntry, "txtOldSlaveID");
+    nameControl(newDeviceIdEntry, "txtNewSlaveID");
+    nameControl(remarkEntry, "txtNewRemark");
+    nameControl(reassignButton, "btnWriteSlaveID");
+    nameControl(nodeListFrame, "Frame1");
+    nameControl(nodeListHeaderLabel, "Label4");
+    nameControl(nodeList, "cboSlaveIDList");
+    nameControl(deleteButton, "cmdDelfromList");
+    nameControl(backButton, "cboConfigBack");
+    nameControl(surveyButton, "cmdTestDB");
+    nameControl(statusLabel, "lblconfigure");
+    nameControl(menuBar, "menuBar");
+    nameControl(fileMenu, "menuFile");
+    nameControl(importAction, "menuImport");
+    nameControl(exportAction, "menuExport");
+    nameControl(configureMenu, "menuConfig");
+    nameControl(batchBasicAction, "menuBasicSetting");
+    nameControl(batchAdvancedAction, "menuAdvSetting");
+    nameControl(clearDatabaseAction, "menuClearDB");
+    nameControl(discoveryMenu, "menuDeviceDiscoery");
+    nameControl(fastDiscoveryAction, "menuQuickDiscovery");
+    nameControl(normalDiscoveryAction, "menuNormalDiscovery");
+    nameControl(slowDiscoveryAction, "menuFullDiscovery");
+    nameControl(&surveyTimer, "Timer1");
+    nameControl(&discoveryTimer, "Timer2");
+}
+
+void HubWindow::onLoad() {
+    LoadNodeList();
+    surveyTimer.stop();
+    allSerialsMatch = true;
+    BuildRefrigerantTable();
+}
+
+void HubWindow::onUnload(bool& cancel) {
+    Q_UNUSED(cancel);
+    surveyTimer.stop();
+    discoveryTimer.stop();
+    ClosePort();
+    Forms::unload<ConsoleWindow>();
+    // Every unload of the hub ends the program.
+    AppExit::end();
+}
+
+void HubWindow::OpenPort() {
+    m_portOK = zelk::OpenPort(master);
+}
+
+void HubWindow::ClosePort() {
+    if (master.isOpen())
+        master.setOpen(false);
+}
+
+void HubWindow::StopDiscoveryAndSurvey() {
+    discovery.Stop();
+    survey.Stop();
+}
+
+void HubWindow::onBackClicked() {
+    StopDiscoveryAndSurvey();
+    ClosePort();
+    Hide();
+    Forms::get<PortWindow>().Show();
+}
+
+void HubWindow::onBatchBasicChosen() {
+    StopDiscoveryAndSurvey();
+    ClosePort();
+    BatchBasicWindow& basic = Forms::get<BatchBasicWindow>();
+    basic.configSetButton->setEnabled(false);
+    basic.Show();
+    Forms::get<BatchAdvancedWindow>().Hide();
+}
+
+void HubWindow::onBatchAdvancedChosen() {
+    StopDiscoveryAndSurvey();
+    ClosePort();
+    BatchAdvancedWindow& adv = Forms::get<BatchAdvancedWindow>();
+    adv.advancedSetButton->setEnabled(false);
+    adv.Show();
+    Forms::get<BatchBasicWindow>().Hide();
+}
+
+void HubWindow::onSurveyClicked() {
+    survey.Start();
+}
+
+void HubWindow::onSurveyTick() {
+    survey.Tick();
+}
+
+void HubWindow::onFastDiscoveryChosen() {
+    discovery.Start(Discovery::Mode::Fast);
+}
+
+void HubWindow::onNormalDiscoveryChosen() {
+    discovery.Start(Discovery::Mode::Normal);
+}
+
+void HubWindow::onSlowDiscoveryChosen() {
+    discovery.Start(Discovery::Mode::Slow);
+}
+
+void HubWindow::onDiscoveryTick() {
+    discovery.Tick();
+}
+
+Discovery::Hooks HubWindow::discoveryHooks() {
+    Discovery::Hooks hooks;
+    hooks.openPort = [this] {
+        OpenPort();
+        return m_portOK;
+    };
+    hooks.showStatus = [this](const QString& text) { statusLabel->setText(text); };
+    hooks.setBusy = [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); };
+    hooks.setMenus = [this](bool running) {
+        const Discovery::Mode mode = discovery.mode();
+        fastDiscoveryAction->setEnabled(!running || mode == Discovery::Mode::Fast);
+        normalDiscoveryAction->setEnabled(!running || mode == Discovery::Mode::Normal);
+        slowDiscoveryAction->setEnabled(!running || mode == Discovery::Mode::Slow);
+    };
+    hooks.setTimer = [this](bool on) { switchTimer(discoveryTimer, on, kDiscoveryTickMs); };
+    // The import replaces the database with the list only after reading all of it.
+    hooks.loadList = [this](const QString& path) { ImportNodeFile(path); };
+    return hooks;
+}
+
+Survey::Hooks HubWindow::surveyHooks() {
+    Survey::Hooks hooks;
+    hooks.openPort = [this] {
+        OpenPort();
+        return m_portOK;
+    };
+    hooks.showStatus = [this](const QString& text) { statusLabel->setText(text); };
+    hooks.setBusy = [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); };
+    hooks.setTimer = [this](bool on) { switchTimer(surveyTimer, on, kSurveyTickMs); };
+    hooks.showViewer = [this](const QString& fileName, bool match) {
+        // A viewer still open from an earlier survey would otherwise go on showing that survey's
+        // log and skip this one's serial check. It is closed as by its close box, which takes its
+        // own log along, and the viewer loads afresh. (The same name is the same file: the open
+        // viewer reads it again.)
+        SurveyLogViewer* open = Forms::ifLoaded<SurveyLogViewer>();
+        if (open && fileName != logFileName) {
+            open->Unload();
+            open = nullptr;
+        }
+        logFileName = fileName;
+        allSerialsMatch = match;
+        if (open)
+            open->ReadLogFile(fileName);
+        Forms::get<SurveyLogViewer>().Show();
+    };
+    hooks.unloadHub = [this] { Unload(); };
+    return hooks;
+}
+
+void HubWindow::switchTimer(QTimer& timer, bool on, int nominalMs) {
+    if (!on) {
+        timer.stop();
+        return;
+    }
+    // Switching on a running timer does not restart it.
+    Timing::setInterval(timer, nominalMs);
+    if (!timer.isActive())
+        timer.start();
+}
+
+// --- The network list -------------------------------------------------------------------------
+
+void HubWindow::LoadNodeList() {
+    zelk::LoadNodeList(*nodeList);
+}
+
+bool HubWindow::RebuildFromList() {
+    return zelk::RebuildFromList(*nodeList);
+}
+
+bool HubWindow::ClearDatabase() {
+    bool statementsRan = false;
+    const bool cleared = zelk::ClearDatabase(*nodeList, &statementsRan);
+    // Whatever each statement did, the window no longer shows the list it had; a failure has
+    // been reported.
+    if (statementsRan)
+        ForgetClearedList();
+    return cleared;
+}
+
+void HubWindow::ForgetClearedList() {
+    newDeviceIdEntry->clear();
+    statusLabel->clear();
+    allSerialsMatch = true;
+}
+
+bool HubWindow::CheckDuplicateNode(const QString& deviceIdText, const QString& serial) {
+    const DuplicateCheck result = zelk::CheckDuplicateNode(*nodeList, deviceIdText, serial);
+    dupDeviceId = result == DuplicateCheck::DupDeviceId;
+    dupSerial = result == DuplicateCheck::AcceptReplacing;
+    dupRecord = result == DuplicateCheck::DupRecord;
+    return result == DuplicateCheck::Accept || result == DuplicateCheck::AcceptReplacing;
+}
+
+void HubWindow::onNodeListClicked() {
+    nodeList->setCurrentRow(-1);
+}
+
+void HubWindow::onDeleteClicked() {
+    RebuildFromList();
+}
+
+void HubWindow::onClearDatabaseChosen() {
+    ClearDatabase();
+}
+
+// --- Node list files --------------------------------------------------------------------------
+
+void HubWindow::onExportChosen() {
+    const QString path = Prompts::saveFile(QStringLiteral("Save File(As)"), kTextFilter);
+    if (path.isEmpty())
+        return;
+    ExportNodeList(path);
+}
+
+void HubWindow::ExportNodeList(const QString& path) {
+    QStringList rows;
+    for (int i = 0; i < nodeList->count(); ++i)
+        rows.append(nodeList->item(i)->text());
+    zelk::ExportNodeList(path, rows);
+}
+
+void HubWindow::onImportChosen() {
+    const QString path = Prompts::openFile(QStringLiteral("Select the ZELK setup file..."), kTextFilter);
+    if (path.isEmpty())
+        return;
+    ImportNodeFile(path);
+}
+
+void HubWindow::ImportNodeFile(const QString& path) {
+    const std::optional<NodeListImport> file = ReadNodeListFile(path);
+    if (!file) {
+        Prompts::message(NodeListUnreadableText(path), QString(), Prompts::Buttons::Ok,
+                         Prompts::Icon::Warning);
+        return;
+    }
+    // A wrong file (empty, binary, another encoding) must not wipe the site's list.
+    if (!file->replacesList()) {
+        Prompts::longMessage(NodeListNothingToImportText(path, *file), QString(), Prompts::Buttons::Ok,
+                             Prompts::Icon::Warning);
+        return;
+    }
+    // All refusals in one box: a wrong file of thousands of lines must not bring a box per line.
+    if (!file->refusals.isEmpty())
+        Prompts::longMessage(NodeListRefusalsText(*file));
+    // Emptied and refilled in one transaction: a failure leaves the site's list as it was.
+    if (ReplaceWithRows(*nodeList, file->rows))
+        ForgetClearedList();
+}
+
+// --- Re-addressing ----------------------------------------------------------------------------
+
+void HubWindow::onReassignClicked() {
+    // Both words of the permission register are needed before the controller is asked anything.
+    const std::optional<qint16> locked = GuardValues::deviceIdLocked().valueOrReport();
+    if (!locked)
+        return;
+    const std::optional<qint16> unlocked = GuardValues::deviceIdUnlocked().valueOrReport();
+    if (!unlocked)
+        return;
+    const IdChangeStatus status = CheckIdChangePermission(*locked, *unlocked);
+    QString text;
+    switch (status) {
+    case IdChangeGranted:
+        WriteNewDeviceId();
+        return;
+    case IdChangeInvalidId:
+        text = QStringLiteral("The DeviceId has to be between 1~247");
+        break;
+    case IdChangeNoAnswer:
+        text = QStringLiteral("Device ") + oldDeviceIdEntry->text() +
+               QStringLiteral(" is not an ZELK or not on the network");
+        break;
+    case IdChangeNotSupported:
+        text = QStringLiteral("Only device with Firmware above 21.15.xx.xx.xx can be Re-Assign its Id");
+        break;
+    case IdChangeUnlockFailed:
+        text = QStringLiteral("Communication problem");
+        break;
+    }
+    Prompts::message(text);
+    oldDeviceIdEntry->clear();
+    newDeviceIdEntry->clear();
+}
+
+HubWindow::IdChangeStatus HubWindow::CheckIdChangePermission(qint16 locked, qint16 unlocked) {
+    if (!master.isOpen())
+        OpenPort();
+    const std::optional<int> oldId = deviceIdEntry(oldDeviceIdEntry->text());
+    const std::optional<int> newId = deviceIdEntry(newDeviceIdEntry->text());
+    if (!oldId || !newId)
+        return IdChangeInvalidId;
+    std::array<qint16, 1> permission{};
+    if (master.readHoldingRegisters(*oldId, REG_DEVICE_ID_PERMISSION, 1, permission) != ModbusMaster::NoError)
+        return IdChangeNoAnswer;
+    if (permission[0] != locked && permission[0] != unlocked)
+        return IdChangeNotSupported;
+    // Written even when already unlocked; the firmware keeps it unlocked after the move.
+    if (master.writeSingleRegister(*oldId, REG_DEVICE_ID_PERMISSION, unlocked) != ModbusMaster::NoError)
+        return IdChangeUnlockFailed;
+    return IdChangeGranted;
+}
+
+void HubWindow::WriteNewDeviceId() {
+    if (!master.isOpen())
+        OpenPort();
+    const std::optional<int> oldId = deviceIdEntry(oldDeviceIdEntry->text());
+    const std::optional<int> newId = deviceIdEntry(newDeviceIdEntry->text());
+    if (!oldId || !newId)
+        return;
+    if (master.writeSingleRegister(*oldId, REG_DEVICE_ID, static_cast<qint16>(*newId)) !=
+        ModbusMaster::NoError) {
+        statusLabel->setVisible(true);
+        statusLabel->setText(master.lastErrorText());
+        return;
+    }
+    std::array<qint16, 3> words{};
+    if (master.readHoldingRegisters(*newId, REG_SERIAL_NUMBER_1, 3, words) != ModbusMaster::NoError) {
+        statusLabel->setVisible(true);
+        statusLabel->setText(QStringLiteral("Retrieve Serial Number wrong!"));
+        return;
+    }
+    const QString serial = FormatSerialNumber(words[0], words[1], words[2]);
+
+    // The controller answers at its new ID from here on, whatever the database says.
+    if (CheckDuplicateNode(QString::number(*newId), serial)) {
+        if (AppendNode(*nodeList, *newId, serial, RemarkText(remarkEntry->text()))) {
+            newDeviceIdEntry->clear();
+            remarkEntry->clear();
+            oldDeviceIdEntry->clear();
+        }
+        return;
+    }
+    if (dupDeviceId) {
+        Prompts::message(
+            QStringLiteral("Invalid input--The DeviceID chosen has already been assigned to other ZELK "
+                           "according to the database record.") +
+            QStringLiteral("\r\n\r\n") +
+            QStringLiteral("You can delete the record from database or use different DeviceID"));
+        newDeviceIdEntry->clear();
+    } else if (dupRecord) {
+        newDeviceIdEntry->clear();
+    }
+}
+
+} // namespace zelk

@@ -1,0 +1,44 @@
+#include "link/LineSettingsAccessDialog.h"
+
+#include "link/AccessCodes.h"
+#include "link/CommunicationModule.h"
+#include "link/LineSettingsDialog.h"
+#include "link/WindowCaption.h"
+#include "platform/ControlNames.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zelk {
+
+LineSettingsAccessDialog::LineSettingsAccessDialog()
+    : PasswordDialog(QStringLiteral("frmPasswordForComPort")) {
+
+    // The names the window's description gives its controls, kept as their objectNames.
+    nameControl(passwordLabel, "lblPassword");
+    nameControl(codeEntry, "txtManufacturerPW");
+    nameControl(setButton, "btnPWset");
+    nameControl(cancelButton, "btnPWCancel");
+}
+
+void LineSettingsAccessDialog::onSetClicked() {
+    if (AccessCodes::comPortSettings().accepts(codeEntry->text())) {
+        Unload();
+        Forms::get<LineSettingsDialog>().Show();
+        return;
+    }
+    // A request made earlier in this visit is dropped with its type, so no survey writes it.
+    mod().fwComTypeRequested = false;
+    mod().fwComType = mod().configComType;
+    PasswordDialog::ShowRefusal({AccessCodes::comPortSettings()},
+                                QStringLiteral("Please type in the corrent password"));
+}
+
+void LineSettingsAccessDialog::onCancelClicked() {
+    Unload();
+}
+
+} // namespace zelk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "link/PasswordDialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelk {
+
+// The access check in front of the line settings window.
+class LineSettingsAccessDialog : public PasswordDialog {
+    Q_OBJECT
+
+public:
+    LineSettingsAccessDialog();
+
+    void onSetClicked() override;
+    void onCancelClicked() override;
+};
+
+} // namespace zelk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <map>
+
+namespace zelk {
+
+// A control keeps the name its window's description gives it as its objectName, so it can be found
+// by that name (QObject::findChild) whatever its member is called. The items of a control array are
+// named "name(index)", as the description writes them; items a window does not have are passed over.
+inline void nameControl(QObject* control, const char* name) {
+    if (control)
+        control->setObjectName(QString::fromLatin1(name));
+}
+
+template <typename T, std::size_t N> void nameControl(const std::array<T*, N>& items, const char* name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (items[i])
+            items[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+    }
+}
+
+template <typename K, typename T> void nameControl(const std::map<K, T*>& items, const char* name) {
+    for (const auto& [index, item] : items) {
+        if (item)
+            item->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+    }
+}
+
+} // namespace zelk

@@ -1,0 +1,546 @@
+#include "plots/TrendWindow.h"
+
+#include "console/ConsoleWindow.h"
+#include "console/DisplayUnits.h"
+#include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
+#include "link/WindowCaption.h"
+#include "platform/ControlNames.h"
+#include "platform/Look.h"
+#include "platform/ScopedFlag.h"
+#include "platform/Timing.h"
+#include "plots/AxisRangeDialog.h"
+#include "plots/PlotBox.h"
+#include "plots/PlotConsole.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTime>
+
+namespace zelk {
+
+namespace {
+
+// A pass every 200 ms keeps the clock captions current and runs several times between two polls
+// (at most one a second); between passes the thread sleeps in the event loop.
+constexpr int kCycleMs = 200;
+
+constexpr int kClientWidth = 17520;
+constexpr int kClientHeight = 8580;
+// The widths of the arrangement are of the whole window; the design's client area is this much
+// narrower (17727.04 with four frames against 17520).
+constexpr double kBorderTwips = 17727.04 - kClientWidth;
+
+// Tick labels sit from frame y 240 (top) to 6195 (bottom).
+constexpr int kTickTop = 240;
+constexpr int kTickBottom = 6195;
+constexpr int kFrameHeight = 6375;
+
+// One curve of the plot and everything that goes with it, in drawing order (a curve drawn later lies
+// over the earlier ones).
+struct SeriesFace {
+    TrendSeries series;
+    int check;
+    quint32 colour;
+    AxisFrame frame;
+    int partner; // the other box whose tick keeps the frame; -1 for none
+};
+
+constexpr std::array<SeriesFace, kTrendSeriesCount> kDrawingOrder{{
+    {TrendSeries::CalculatedSH, 1, 0x0000FFFF, AxisFrame::Superheat, 0},
+    {TrendSeries::PWM, 4, 0x000000FF, AxisFrame::Pwm, -1},
+    {TrendSeries::TargetSH, 0, 0x0000FF00, AxisFrame::Superheat, 1},
+    {TrendSeries::Pressure, 3, 0x00FF00FF, AxisFrame::Pressure, -1},
+    {TrendSeries::EvapTemp, 2, 0x00C0C000, AxisFrame::Temperature, 5},
+    {TrendSeries::ExtTemp, 5, 0x00C0C0FF, AxisFrame::Temperature, 2},
+}};
+
+QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(where);
+    return l;
+}
+
+QFrame* axisFrame(QWidget* parent, int left, int width) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setGeometry(Look::rect(left, 120, width, kFrameHeight));
+    return f;
+}
+
+// A colour key: a vertical line the height of the plot box.
+QWidget* colourKey(QWidget* frame, int x, quint32 colour, int widthPx) {
+    auto* line = new QWidget(frame);
+    line->setGeometry(Look::px(x), Look::px(360), widthPx, Look::px(6315 - 360));
+    Look::setBackColour(*line, colour);
+    return line;
+}
+
+// Tick labels of a frame, t0 .. t5 from the bottom up or from the top down, with a short tick line
+// at about every tenth of the plot height.
+template <std::size_t N>
+void tickLabels(std::array<QLabel*, N>& labels, std::size_t first, QFrame* frame, int width, bool bottomUp) {
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int step = static_cast<int>(bottomUp ? 5 - i : i);
+        const int y = kTickTop + step * (kTickBottom - kTickTop) / 5;
+        labels[first + i] = label(QString(), frame, Look::rect(240, y - 60, width - 240, 240));
+    }
+    for (int t = 0; t <= 10; ++t) {
+        auto* tick = new QFrame(frame);
+        tick->setFrameShape(QFrame::HLine);
+        tick->setGeometry(Look::rect(150, 360 + t * (6315 - 360) / 10, 90, 15));
+    }
+}
+
+} // namespace
+
+TrendWindow::TrendWindow() {
+    setObjectName(QStringLiteral("frmgraph"));
+    setWindowTitle(WindowCaption());
+    setClientTwips(kClientWidth, kClientHeight);
+
+    buildPlotArea();
+    buildAxisFrames();
+    buildLegend();
+
+    mainScreenButton = new QPushButton(QStringLiteral("Main Screen"), this);
+    mainScreenButton->setGeometry(Look::rect(6720, 8040, 1810, 370));
+    connect(mainScreenButton, &QPushButton::clicked, this, &TrendWindow::onMainScreenClicked);
+
+    m_windowWidth = kClientWidth + kBorderTwips;
+    m_frameLeft = {14640, 15360, 16080, 16790};
+
+    connect(&m_cycle, &QTimer::timeout, this, &TrendWindow::RefreshPass);
+
+    // The names the window's description gives its controls, kept as their objectNames.
+    nameControl(nodeSelectorLabel, "lblSHCNodeId_plot");
+    nameControl(nodeSelector, "cboNodes_plot");
+    nameControl(plotBox, "Picture1");
+    nameControl(timeLabels, "lblStart");
+    nameControl(superheatAxisFrame, "frmSH_Y");
+    nameControl(temperatureAxisFrame, "Frame1");
+    nameControl(pressureAxisFrame, "frmPressure_Y");
+    nameControl(pwmAxisFrame, "frmPWM_Y");
+    nameControl(superheatUnitLabel, "Label8");
+    nameControl(pressureUnitLabel, "Label6");
+    nameControl(pwmUnitLabel, "Label12");
+    nameControl(superheatTempLabels, "lblC_F");
+    nameControl(pressureTickLabels, "Label7");
+    nameControl(pwmTickLabels, "Label11");
+    nameControl(colourKeys, "Line1");
+    nameControl(externalTempKey, "lineExteranlTempAxis");
+    nameControl(seriesChecks, "check_plot");
+    nameControl(targetSwatch, "Label1");
+    nameControl(calculatedSwatch, "Label9");
+    nameControl(evapTempSwatch, "Label15");
+    nameControl(pressureSwatch, "Label13");
+    nameControl(pwmSwatch, "Label4");
+    nameControl(externalTempSwatch, "lblExternalTemp");
+    nameControl(targetCaption, "Label5");
+    nameControl(calculatedCaption, "Label10");
+    nameControl(evapTempCaption, "Label14");
+    nameControl(pressureCaption, "Label2");
+    nameControl(pwmCaption, "Label16");
+    nameControl(externalTempCaption, "lblExternalTempTitle");
+    nameControl(targetReadout, "lblTargetSHPlot");
+    nameControl(calculatedReadout, "lblCalculatedSHPlot");
+    nameControl(evapTempReadout, "lblEvapTempPlot");
+    nameControl(pressureReadout, "lblPressurePlot");
+    nameControl(pwmReadout, "lblValvePWMPlot");
+    nameControl(externalTempReadout, "lblExternalTempPlot");
+    nameControl(mainScreenButton, "cmdMainScreenToFront");
+}
+
+TrendWindow::~TrendWindow() = default;
+
+void TrendWindow::buildPlotArea() {
+    nodeSelectorLabel = label(QStringLiteral("DeviceID"), this, Look::rect(240, 60, 1815, 375));
+    nodeSelectorLabel->setFont(Look::font(QStringLiteral("Arial"), 11.5, true));
+    nodeSelector = new QComboBox(this);
+    nodeSelector->setGeometry(Look::rect(1320, 0, 1935, 300));
+
+    plotBox = new PlotBox(this);
+    plotBox->setGeometry(Look::rect(240, 480, 14440, 6000));
+
+    const std::array<int, 6> captionLeft{240, 3120, 6000, 8880, 11760, 14595};
+    for (std::size_t i = 0; i < kTimeCaptionItems.size(); ++i)
+        timeLabels[kTimeCaptionItems[i]] = label(QString(), this, Look::rect(captionLeft[i], 6600, 960, 255));
+
+    // Tick marks of the time axis: long ones under the captions, short ones half-way.
+    const std::array<int, 11> tickX{240, 3147, 6024, 8911, 11784, 14640, 1713, 4590, 7470, 10350, 13229};
+    for (std::size_t i = 0; i < tickX.size(); ++i) {
+        auto* tick = new QFrame(this);
+        tick->setFrameShape(QFrame::VLine);
+        tick->setGeometry(Look::rect(tickX[i], 6473, 15, (i <= 5 ? 6592 : 6572) - 6473));
+    }
+}
+
+void TrendWindow::buildAxisFrames() {
+    superheatAxisFrame = axisFrame(this, 14640, 735);
+    superheatUnitLabel = label(QString(), superheatAxisFrame, Look::rect(0, 0, 735, 240));
+    tickLabels(superheatTempLabels, 0, superheatAxisFrame, 735, true);
+    colourKeys[5] = colourKey(superheatAxisFrame, 75, 0x0000FF00, 3);
+    colourKeys[4] = colourKey(superheatAxisFrame, 120, 0x0000FFFF, 3);
+
+    temperatureAxisFrame = axisFrame(this, 15360, 615);
+    superheatTempLabels[6] = label(QString(), temperatureAxisFrame, Look::rect(0, 0, 615, 240));
+    tickLabels(superheatTempLabels, 7, temperatureAxisFrame, 615, false);
+    externalTempKey[0] = colourKey(temperatureAxisFrame, 75, 0x00C0C0FF, 3);
+    colourKeys[1] = colourKey(temperatureAxisFrame, 120, 0x00C0C000, 3);
+
+    pressureAxisFrame = axisFrame(this, 16080, 615);
+    pressureUnitLabel = label(QString(), pressureAxisFrame, Look::rect(0, 0, 615, 240));
+    tickLabels(pressureTickLabels, 0, pressureAxisFrame, 615, true);
+    colourKeys[2] = colourKey(pressureAxisFrame, 75, 0x00FF00FF, 2);
+
+    pwmAxisFrame = axisFrame(this, 16790, 735);
+    pwmUnitLabel = label(QStringLiteral("%"), pwmAxisFrame, Look::rect(0, 0, 735, 240));
+    tickLabels(pwmTickLabels, 0, pwmAxisFrame, 735, true);
+    colourKeys[3] = colourKey(pwmAxisFrame, 75, 0x000000FF, 2);
+
+    // A double click on a frame or one of its labels opens the axis range dialog; the labels take
+    // their own double clicks, so one on a unit caption never reaches the frame.
+    for (QFrame* frame : {superheatAxisFrame, temperatureAxisFrame, pressureAxisFrame, pwmAxisFrame}) {
+        frame->installEventFilter(this);
+        for (QLabel* l : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            l->installEventFilter(this);
+    }
+}
+
+void TrendWindow::buildLegend() {
+    struct Row {
+        int check;
+        QLabel*& swatch;
+        quint32 colour;
+        QLabel*& caption;
+        const char* text;
+        QLabel*& readout;
+        int top;
+        int column;
+    };
+    const std::array<Row, 6> rows{{
+        {0, targetSwatch, 0x0000FF00, targetCaption, "Target Superheat(SH)", targetReadout, 6960, 0},
+        {1, calculatedSwatch, 0x0000FFFF, calculatedCaption, "Calculated Superheat(SH)", calculatedReadout,
+         7320, 0},
+        {2, evapTempSwatch, 0x00C0C000, evapTempCaption, "Measured Evap. Temp.", evapTempReadout, 6960, 1},
+        {3, pressureSwatch, 0x00FF00FF, pressureCaption, "Measured Gauge Pressure", pressureReadout, 6960, 2},
+        {4, pwmSwatch, 0x000000FF, pwmCaption, "PWM", pwmReadout, 7320, 2},
+        {5, externalTempSwatch, 0x00C0C0FF, externalTempCaption, "Measured External Temp.",
+         externalTempReadout, 7320, 1},
+    }};
+    const std::array<int, 3> swatchLeft{240, 4920, 9600};
+    const std::array<int, 3> checkLeft{2760, 7440, 12240};
+    const std::array<int, 3> readoutLeft{3120, 7800, 12600};
+    for (const Row& r : rows) {
+        const auto c = static_cast<std::size_t>(r.column);
+        r.swatch = label(QString(), this, Look::rect(swatchLeft[c], r.top, 375, 255));
+        Look::setBackColour(*r.swatch, r.colour);
+        r.caption = label(QString::fromLatin1(r.text), this,
+                          Look::rect(swatchLeft[c] + 480, r.top, checkLeft[c] - swatchLeft[c] - 480, 255));
+        r.caption->setFont(Look::font(QStringLiteral("Arial"), 8));
+        auto* box = new QCheckBox(this);
+        box->setGeometry(Look::rect(checkLeft[c], r.top, 300, 255));
+        box->setChecked(true);
+        seriesChecks[static_cast<std::size_t>(r.check)] = box;
+        r.readout = label(QStringLiteral("XX.XX"), this, Look::rect(readoutLeft[c], r.top, 1500, 255));
+    }
+}
+
+// ---- Load, activation, unload ----
+
+void TrendWindow::onLoad() {
+    m_histories.load(mod().nodeCount + 1, PlotConsole::nodeNumber());
+    plotBox->Cls();
+    // The console fills the list again when it shows the window.
+    nodeSelector->clear();
+}
+
+void TrendWindow::onActivate() {
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
+        if ((console->plotViewCount == 1 && clearOnActivate) || console->plotRefreshChanged) {
+            m_histories.reset(PlotConsole::nodeNumber());
+            clearOnActivate = false;
+            console->plotRefreshChanged = false;
+            console->plotViewCount = 2;
+        }
+    }
+    if (isVisible() && !m_cycle.isActive())
+        m_cycle.start(Timing::interval(kCycleMs));
+}
+
+void TrendWindow::onUnload(bool& cancel) {
+    Q_UNUSED(cancel);
+    m_cycle.stop();
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
+        console->viewPlotButton->setText(QStringLiteral("View Plot(s)"));
+}
+
+bool TrendWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        onActivate();
+    return Form::event(event);
+}
+
+void TrendWindow::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    // A window manager may refuse to activate the window; shown, it refreshes all the same.
+    onActivate();
+}
+
+void TrendWindow::hideEvent(QHideEvent* event) {
+    Form::hideEvent(event);
+    // Minimised is still shown; only a real hide stops the cycle.
+    if (!event->spontaneous())
+        m_cycle.stop();
+}
+
+// ---- The refresh cycle ----
+
+TrendScaling TrendWindow::scaling() const {
+    return {PlotConsole::axisLimits(), PlotConsole::C_to_F()};
+}
+
+void TrendWindow::RefreshPass() {
+    if (m_passRunning)
+        return;
+    const ScopedFlag running(m_passRunning);
+    if (!isVisible()) {
+        m_cycle.stop();
+        return;
+    }
+    m_choice = ChooseTrendNode(mod(), nodeSelector->currentText(), m_choice);
+    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeNumber(), scaling(), [this] { RedrawTrend(); });
+    writeTimeCaptions();
+}
+
+void TrendWindow::CatchUp() {
+    if (m_cycle.isActive())
+        RefreshPass();
+}
+
+void TrendWindow::writeTimeCaptions() {
+    const QTime now = QTime::currentTime();
+    const std::array<QString, 6> captions = TrendTimeCaptions(
+        now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeNumber(), PlotConsole::refreshText());
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        timeLabels.at(kTimeCaptionItems[i])->setText(captions[i]);
+}
+
+// ---- Drawing ----
+
+QFrame* TrendWindow::frameOf(AxisFrame frame) const {
+    switch (frame) {
+    case AxisFrame::Superheat:
+        return superheatAxisFrame;
+    case AxisFrame::Temperature:
+        return temperatureAxisFrame;
+    case AxisFrame::Pressure:
+        return pressureAxisFrame;
+    case AxisFrame::Pwm:
+        return pwmAxisFrame;
+    }
+    return nullptr;
+}
+
+void TrendWindow::RedrawTrend() {
+    const int n = m_choice.node;
+    if (n < 1 || n > 249)
+        return;
+    const int k = n - 1;
+    // Only the chosen node's own fresh sample redraws: a sample taken because its values changed,
+    // or another node's, leaves the picture as it is.
+    if (!mod().plotIsCurrent(k))
+        return;
+
+    const bool extInput = mod().extTempPresent(k);
+    QCheckBox* extBox = seriesChecks[5];
+    extBox->setEnabled(extInput);
+    if (!extInput)
+        extBox->setChecked(false);
+    extBox->show();
+    for (QLabel* l : {externalTempSwatch, externalTempCaption, externalTempReadout})
+        l->show();
+    externalTempKey[0]->setVisible(extInput);
+
+    const bool controller =
+        mod().deviceMode(k) == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatControl));
+    seriesChecks[0]->setEnabled(controller);
+    if (!controller)
+        seriesChecks[0]->setChecked(false);
+
+    plotBox->Cls();
+    if (!m_histories.hasColumn(k))
+        return;
+
+    constexpr double H = PlotBox::kHeight;
+    for (const SeriesFace& face : kDrawingOrder) {
+        QFrame* frame = frameOf(face.frame);
+        if (seriesChecks[static_cast<std::size_t>(face.check)]->isChecked()) {
+            QVector<QPointF> points;
+            points.reserve(kTrendPlaces + 1);
+            points.append(QPointF(0, H));
+            for (int i = 0; i < kNewestPlace; ++i)
+                points.append(
+                    QPointF(PlotBox::kSampleStep * i, H - m_histories.scaled(face.series, i, k) * 60.0));
+            points.append(QPointF(PlotBox::kRightEdge, H - m_histories.lastScaled(face.series, k) * 60.0));
+            plotBox->addCurve(face.colour, std::move(points));
+            frame->show();
+            frame->setEnabled(true);
+            if (face.series == TrendSeries::EvapTemp)
+                externalTempKey[0]->setVisible(seriesChecks[5]->isChecked());
+        } else {
+            const bool partnerTicked =
+                face.partner >= 0 && seriesChecks[static_cast<std::size_t>(face.partner)]->isChecked();
+            frame->setVisible(partnerTicked);
+            frame->setEnabled(partnerTicked);
+        }
+    }
+    ArrangeAxisFrames();
+    UpdateTrendReadouts();
+}
+
+void TrendWindow::ArrangeAxisFrames() {
+    std::array<bool, kAxisFrameCount> visible{};
+    for (int i = 0; i < kAxisFrameCount; ++i)
+        visible[static_cast<std::size_t>(i)] = !frameOf(static_cast<AxisFrame>(i))->isHidden();
+    const AxisFrameLayout layout = zelk::ArrangeAxisFrames(visible, m_frameLeft);
+    for (int i = 0; i < kAxisFrameCount; ++i) {
+        QFrame* frame = frameOf(static_cast<AxisFrame>(i));
+        const double left = layout.left[static_cast<std::size_t>(i)];
+        frame->move(Look::px(static_cast<int>(left)), frame->y());
+    }
+    m_frameLeft = layout.left;
+    m_windowWidth = layout.windowWidth;
+    setFixedWidth(Look::px(static_cast<int>(m_windowWidth - kBorderTwips)));
+}
+
+void TrendWindow::UpdateTrendReadouts() {
+    const int k = m_choice.node - 1;
+    const CommunicationModule& m = mod();
+    TrendReadoutInput in;
+    in.commFailed = m.commFailed(k);
+    in.controller = m.deviceMode(k) == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatControl));
+    in.extTempPresent = m.extTempPresent(k);
+    in.targetSH = m.plotTargetSH(k);
+    in.calcSH = m.plotCalcSH(k);
+    in.evapTemp = m.plotEvapTemp(k);
+    in.pressure = m.plotPressure(k);
+    in.pwm = m.plotPWM(k);
+    in.extTemp = m.plotExtTemp(k);
+    in.C_to_F = PlotConsole::C_to_F();
+    in.kPa_bar_psi = PlotConsole::kPa_bar_psi();
+    const TrendReadoutTexts t = TrendReadouts(in);
+    targetReadout->setText(t.targetSH);
+    calculatedReadout->setText(t.calcSH);
+    evapTempReadout->setText(t.evapTemp);
+    pressureReadout->setText(t.pressure);
+    pwmReadout->setText(t.pwm);
+    externalTempReadout->setText(t.extTemp);
+    if (t.showExtTemp)
+        externalTempReadout->show();
+}
+
+// ---- Units from the console ----
+
+void TrendWindow::ShowUnits(const UnitsView& units) {
+    superheatTempLabels[6]->setText(units.plotTemperatureUnit);
+    superheatUnitLabel->setText(units.plotSuperheatUnit);
+    pressureUnitLabel->setText(units.plotPressureUnit);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto t = static_cast<qsizetype>(i);
+        superheatTempLabels[i]->setText(units.superheatTicks.value(t));
+        superheatTempLabels[7 + i]->setText(units.temperatureTicks.value(t));
+        pressureTickLabels[i]->setText(units.pressureTicks.value(t));
+        pwmTickLabels[i]->setText(units.pwmTicks.value(t));
+    }
+}
+
+// ---- Buttons and the axis range dialog ----
+
+void TrendWindow::onMainScreenClicked() {
+    ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
+    if (!console)
+        return;
+    console->setWindowState(console->windowState() & ~Qt::WindowMinimized);
+    console->show();
+    console->raise();
+    console->activateWindow();
+}
+
+void TrendWindow::openAxisDialog(const QString& caption, const QString& maxText, const QString& minText) {
+    AxisRangeDialog& dialog = Forms::get<AxisRangeDialog>();
+    dialog.Show();
+    dialog.rangeFrame->setTitle(caption);
+    dialog.maxEntry->setText(maxText);
+    dialog.minEntry->setText(minText);
+}
+
+void TrendWindow::onSuperheatAxisDoubleClicked() {
+    openAxisDialog(QStringLiteral("Superheat Range"), superheatTempLabels[5]->text(),
+                   superheatTempLabels[0]->text());
+}
+
+void TrendWindow::onTemperatureAxisDoubleClicked() {
+    openAxisDialog(QStringLiteral("Measured Temperature Range"), superheatTempLabels[7]->text(),
+                   superheatTempLabels[12]->text());
+}
+
+void TrendWindow::onPressureAxisDoubleClicked() {
+    openAxisDialog(QStringLiteral("Measured Pressure Range"), pressureTickLabels[5]->text(),
+                   pressureTickLabels[0]->text());
+}
+
+void TrendWindow::onPwmAxisDoubleClicked() {
+    openAxisDialog(QStringLiteral("PWM Range"), pwmTickLabels[5]->text(), pwmTickLabels[0]->text());
+}
+
+void TrendWindow::onSuperheatTempLabelDoubleClicked(int index) {
+    // Item 6 is the temperature unit caption, not a tick.
+    if (index >= 0 && index <= 5)
+        onSuperheatAxisDoubleClicked();
+    else if (index >= 7 && index <= 12)
+        onTemperatureAxisDoubleClicked();
+}
+
+void TrendWindow::onPressureTickDoubleClicked(int index) {
+    Q_UNUSED(index);
+    onPressureAxisDoubleClicked();
+}
+
+void TrendWindow::onPwmTickDoubleClicked(int index) {
+    Q_UNUSED(index);
+    onPwmAxisDoubleClicked();
+}
+
+bool TrendWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return Form::eventFilter(watched, event);
+    if (watched == superheatAxisFrame)
+        onSuperheatAxisDoubleClicked();
+    else if (watched == temperatureAxisFrame)
+        onTemperatureAxisDoubleClicked();
+    else if (watched == pressureAxisFrame)
+        onPressureAxisDoubleClicked();
+    else if (watched == pwmAxisFrame)
+        onPwmAxisDoubleClicked();
+    for (std::size_t i = 0; i < superheatTempLabels.size(); ++i)
+        if (watched == superheatTempLabels[i])
+            onSuperheatTempLabelDoubleClicked(static_cast<int>(i));
+    for (std::size_t i = 0; i < pressureTickLabels.size(); ++i)
+        if (watched == pressureTickLabels[i])
+            onPressureTickDoubleClicked(static_cast<int>(i));
+    for (std::size_t i = 0; i < pwmTickLabels.size(); ++i)
+        if (watched == pwmTickLabels[i])
+            onPwmTickDoubleClicked(static_cast<int>(i));
+    return true;
+}
+
+} // namespace zelk

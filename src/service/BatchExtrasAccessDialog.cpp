@@ -1,0 +1,56 @@
+#include "service/BatchExtrasAccessDialog.h"
+
+#include "console/BatchAdvancedWindow.h"
+#include "link/AccessCodes.h"
+#include "link/WindowCaption.h"
+#include "platform/ControlNames.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zelk {
+
+BatchExtrasAccessDialog::BatchExtrasAccessDialog()
+    : PasswordDialog(QStringLiteral("frmManufacturerTest_adv")) {
+
+    // The names the window's description gives its controls, kept as their objectNames.
+    nameControl(passwordLabel, "lblPassword");
+    nameControl(codeEntry, "txtManufacturerPW");
+    nameControl(setButton, "btnPWset");
+    nameControl(cancelButton, "btnPWCancel");
+}
+
+void BatchExtrasAccessDialog::onLoad() {
+    codeEntry->clear();
+}
+
+void BatchExtrasAccessDialog::onSetClicked() {
+    const QString typed = codeEntry->text();
+    if (typed.trimmed().isEmpty()) {
+        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
+        return;
+    }
+    if (!AccessCodes::advanced().accepts(typed)) {
+        PasswordDialog::ShowRefusal({AccessCodes::advanced()},
+                                    QStringLiteral("Please type in the corrent password"));
+        return;
+    }
+    // The batch window is shown before the dialog goes, so the program always has a window in view.
+    BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
+    batch.Show();
+    batch.extrasFrame->show();
+    batch.controlSchemeBox->setEnabled(true);
+    Look::setBackColour(*batch.diagnosticsButton, Look::Green);
+    Unload();
+}
+
+void BatchExtrasAccessDialog::onCancelClicked() {
+    Unload();
+}
+
+} // namespace zelk

@@ -1,0 +1,147 @@
+#include "service/FactoryAccessDialog.h"
+
+#include "console/ConsoleWindow.h"
+#include "console/NodeItemText.h"
+#include "link/AccessCodes.h"
+#include "link/OpenPort.h"
+#include "link/RegisterMap.h"
+#include "link/WindowCaption.h"
+#include "platform/ControlNames.h"
+#include "platform/Look.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace zelk {
+
+namespace {
+
+// The dialog talks to one controller, at the factory line settings every controller leaves the
+// works with, and gives up quickly when none answers.
+constexpr int kReceiveTimeoutMs = 300;
+constexpr int kTransmitTimeoutMs = 500;
+const QString kFactoryLineSettings = QStringLiteral("9600,N,8,2");
+
+// The controller takes up the new mode before the port is let go.
+constexpr int kAfterModeWriteMs = 200;
+
+constexpr int kAdvancedPage = 2;
+
+} // namespace
+
+FactoryAccessDialog::FactoryAccessDialog()
+    : PasswordDialog(QStringLiteral("frmManufacturerTest")), master(kReceiveTimeoutMs, kTransmitTimeoutMs) {
+
+    // The names the window's description gives its controls, kept as their objectNames.
+    nameControl(passwordLabel, "lblPassword");
+    nameControl(codeEntry, "txtManufacturerPW");
+    nameControl(setButton, "btnPWset");
+    nameControl(cancelButton, "btnPWCancel");
+}
+
+FactoryAccessDialog::~FactoryAccessDialog() {
+    ClosePort();
+}
+
+void FactoryAccessDialog::onLoad() {
+    codeEntry->clear();
+}
+
+void FactoryAccessDialog::onUnload(bool& cancel) {
+    Q_UNUSED(cancel);
+    ClosePort();
+}
+
+void FactoryAccessDialog::onSetClicked() {
+    const QString typed = codeEntry->text().trimmed();
+    if (typed.isEmpty()) {
+        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
+        return;
+    }
+    if (AccessCodes::factoryDiagnostics().accepts(typed)) {
+        SwitchToFactoryDiagnostics();
+        return;
+    }
+    if (AccessCodes::advanced().accepts(typed)) {
+        UnlockConsoleExtras();
+        return;
+    }
+    PasswordDialog::ShowRefusal({AccessCodes::factoryDiagnostics(), AccessCodes::advanced()},
+                                QStringLiteral("Please type in the corrent password"));
+}
+
+void FactoryAccessDialog::onCancelClicked() {
+    // The console first, so the program always has a window on the screen.
+    ConsoleWindow& console = Forms::get<ConsoleWindow>();
+    console.Show();
+    console.ResumeAfterDiagnostics();
+    Unload();
+}
+
+void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
+    if (!master.isOpen())
+        OpenPort();
+    // The console's selected node; an item that names no node of the table is never addressed.
+    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
+    const QString item = console ? console->nodeSelector->currentText() : QString();
+    const int deviceId = NodeOfItemText(item) > 0 ? DeviceIdOfItemText(item) : 0;
+    const int result =
+        deviceId > 0 ? master.writeSingleRegister(deviceId, REG_DIAGNOSTICS_MODE,
+                                                  static_cast<qint16>(DiagnosticsMode::FactoryDiagnostics))
+                     : static_cast<int>(ModbusMaster::IllegalDeviceId);
+
+    if (result == ModbusMaster::NoError) {
+        Timing::wait(kAfterModeWriteMs);
+        ClosePort();
+        // The console keeps its port closed and its polling off until the user acts, and says so.
+        if (ConsoleWindow* shown = Forms::ifLoaded<ConsoleWindow>())
+            shown->PauseForFactoryDiagnostics();
+        Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
+        // Stays loaded.
+        Hide();
+        return;
+    }
+    // The port is let go at once, not only after the user has read the message.
+    ClosePort();
+    Prompts::message(QStringLiteral("Fail to switch to factory diagnostics mode"));
+    Forms::get<ConsoleWindow>().Show();
+    Unload();
+}
+
+void FactoryAccessDialog::UnlockConsoleExtras() {
+    ConsoleWindow& console = Forms::get<ConsoleWindow>();
+    console.Show();
+    Unload();
+    // The page change runs the console's page handling (the advanced settings read) first.
+    console.pages->setCurrentIndex(kAdvancedPage);
+    console.extrasFrame->show();
+    console.controlSchemeBox->setEnabled(true);
+    console.recordButton->hide();
+    console.recordButton->setEnabled(false);
+    console.recordAllButton->hide();
+    console.recordAllButton->setEnabled(false);
+    console.refreshRateLabel->hide();
+    console.refreshRateBox->hide();
+    console.viewPlotButton->hide();
+    console.firmwareUpdateButton->hide();
+    console.firmwareUpdateButton->setEnabled(false);
+    // The green button is the only record that the extras are unlocked.
+    Look::setBackColour(*console.diagnosticsButton, Look::Green);
+}
+
+void FactoryAccessDialog::OpenPort() {
+    zelk::OpenPort(master, {PortFailureReport::NotAvailable, kFactoryLineSettings});
+}
+
+void FactoryAccessDialog::ClosePort() {
+    if (master.isOpen())
+        master.setOpen(false);
+}
+
+} // namespace zelk

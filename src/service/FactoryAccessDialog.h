@@ -1,0 +1,41 @@
+#pragma once
+
+#include "link/PasswordDialog.h"
+#include "platform/ModbusMaster.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelk {
+
+// The console's access dialog for service functions. The factory diagnostics code switches the
+// console's selected controller into factory diagnostics mode; the advanced password unlocks the
+// console's extra control items. The console's "Diagnostics" button opens it with its port closed
+// and its polling stopped.
+class FactoryAccessDialog : public PasswordDialog {
+    Q_OBJECT
+
+public:
+    FactoryAccessDialog();
+    ~FactoryAccessDialog() override;
+
+    // Its own master, always at the controllers' factory line settings.
+    ModbusMaster master;
+
+    // Handlers, callable as the user's clicks.
+    void onSetClicked() override;
+    void onCancelClicked() override;
+
+protected:
+    void onLoad() override;
+    void onUnload(bool& cancel) override;
+
+private:
+    void OpenPort();
+    void ClosePort();
+    void SwitchToFactoryDiagnostics();
+    void UnlockConsoleExtras();
+};
+
+} // namespace zelk

@@ -1,0 +1,304 @@
+#include "HubTestData.h"
+#include "console/ConsoleWindow.h"
+#include "hub/HubWindow.h"
+#include "hub/SurveyLog.h"
+#include "hub/SurveyLogViewer.h"
+#include "link/CommunicationModule.h"
+#include "platform/Forms.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimLineFixture.h"
+#include "support/TestEnv.h"
+#include "support/WindowTest.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+using test::fileBytes;
+using test::settle;
+
+namespace {
+
+QString blanks(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+const QString kMismatch =
+    "SerialNumber mismatch found between database and the FW. Please check the software "
+    "manual for the details.";
+
+// A survey log of two nodes as the survey writes it, bytes included.
+const QString kLine1 = "003" + blanks(13) + "2112010003" + blanks(14) + "2112010003" + blanks(14) +
+                       "21.15.03.00.07" + blanks(6) + "R448A" + blanks(10) + "Control" + blanks(11) + "9.9" +
+                       blanks(17) + "28.82" + blanks(25) + "9.79" + blanks(18) + "9.99" + blanks(16);
+const QString kLine2 = "009" + blanks(13) + "2112010009" + blanks(14) + "Unknown" + blanks(17) + "Unknown";
+const QByteArray kLog = (SurveyLogFile::Header() + "\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n").toLatin1();
+
+} // namespace
+
+class TestSurveyLogViewer : public QObject, protected test::WindowTest {
+    Q_OBJECT
+
+    QString logPath() const { return env->file("log_2024-02-29_7-3-9.txt"); }
+
+    HubWindow& hubWithLog(bool match = true) {
+        QFile f(logPath());
+        f.open(QIODevice::WriteOnly);
+        f.write(kLog);
+        f.close();
+        HubWindow& hub = Forms::get<HubWindow>();
+        hub.Show();
+        hub.logFileName = logPath();
+        hub.allSerialsMatch = match;
+        return hub;
+    }
+
+    SurveyLogViewer& viewer() {
+        SurveyLogViewer& v = Forms::get<SurveyLogViewer>();
+        v.Show();
+        return v;
+    }
+
+private slots:
+    void init() { beginTest(); }
+    void cleanup() { endTest(); }
+
+    // ---- The display form ----
+
+    void displayHeaderColumns() {
+        const QString header = SurveyLogView::Header();
+        QCOMPARE(header.size(), 259);
+        const QList<QPair<int, QString>> titles = {
+            {1, "DeviceID"},          {27, "SerialNumber_fromDB"},    {56, "SerialNumber_fromFW"},
+            {83, "FirmwareVersion"},  {110, "Refrigerant"},           {134, "DeviceMode"},
+            {154, "TargetedSH(F)"},   {179, "MeasuredPressure(psi)"}, {216, "MeasuredTemp(F)"},
+            {243, "CalculatedSH(F)"},
+        };
+        for (const auto& [column, title] : titles)
+            QCOMPARE(header.mid(column - 1, title.size()), title);
+        QVERIFY(header.endsWith("CalculatedSH(F)  "));
+        QString rest = header;
+        for (const auto& [column, title] : titles)
+            rest.replace(title, QString());
+        QCOMPARE(rest.trimmed(), QString());
+    }
+
+    void displayLine_data() {
+        QTest::addColumn<QString>("fileLine");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one blank") << "a b"
+                                   << "a  b  ";
+        QTest::newRow("run of blanks doubles") << "003   x"
+                                               << "003      x  ";
+        QTest::newRow("leading and trailing blanks") << " a "
+                                                     << "  a    ";
+        QTest::newRow("unknown field") << "Unknown" + blanks(17) << "Unknown" + blanks(36);
+        QTest::newRow("empty line") << ""
+                                    << "";
+    }
+    void displayLine() {
+        QFETCH(QString, fileLine);
+        QFETCH(QString, shown);
+        QCOMPARE(SurveyLogView::Line(fileLine), shown);
+    }
+
+    // ---- The window ----
+
+    void showsTheLogAndWarnsOnMismatch_data() {
+        QTest::addColumn<bool>("match");
+        QTest::newRow("serials match") << true;
+        QTest::newRow("mismatch") << false;
+    }
+    void showsTheLogAndWarnsOnMismatch() {
+        QFETCH(bool, match);
+        hubWithLog(match);
+        SurveyLogViewer& v = viewer();
+
+        QString line1 = kLine1;
+        line1.replace(" ", "  ");
+        QString line2 = kLine2;
+        line2.replace(" ", "  ");
+        const QString expected = SurveyLogView::Header() + "\n" + line1 + "  \n" + line2 + "  \n";
+        QCOMPARE(v.logView->toPlainText(), expected);
+        QCOMPARE(prompts->texts(), match ? QStringList{} : QStringList{kMismatch});
+        QCOMPARE(v.backButton->text(), QString("Back"));
+        QCOMPARE(v.saveLogButton->text(), QString("Save Log"));
+        QCOMPARE(v.goToMainButton->text(), QString("Go to Main"));
+    }
+
+    void unreadableLogShowsTheHeaderOnly() {
+        HubWindow& hub = Forms::get<HubWindow>();
+        hub.logFileName = env->file("gone.txt");
+        SurveyLogViewer& v = viewer();
+        QCOMPARE(v.logView->toPlainText(), SurveyLogView::Header() + "\n");
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().startsWith("Could not read the survey log"));
+    }
+
+    void backDeletesTheLog() {
+        HubWindow& hub = hubWithLog(false);
+        viewer().backButton->click();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
+        QVERIFY(hub.isVisible());
+        QVERIFY(hub.allSerialsMatch);
+    }
+
+    void closeBoxDeletesTheLog() {
+        HubWindow& hub = hubWithLog(false);
+        viewer().close();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
+        QVERIFY(hub.isVisible());
+        QVERIFY(!hub.allSerialsMatch); // only "Back" resets it
+    }
+
+    void saveLogMovesTheFile() {
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        const QString target = env->file("kept.txt");
+        prompts->queuePath(target);
+        v.saveLogButton->click();
+
+        const Prompts::Request& dialog = prompts->requests().last();
+        QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
+        QCOMPARE(dialog.title, QString("Save File(As)"));
+        QCOMPARE(dialog.text, QString("Text Files (*.txt)"));
+        QCOMPARE(fileBytes(target), kLog);
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(Forms::isLoaded<SurveyLogViewer>());
+
+        v.backButton->click();
+        settle();
+        QCOMPARE(fileBytes(target), kLog);
+        QCOMPARE(prompts->count(), 1); // the dialog only
+    }
+
+    // A second "Save Log" after the move: nothing is left to save, and the message says so rather
+    // than claiming the log is kept.
+    void saveAgainAfterAMove() {
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        const QString target = env->file("kept.txt");
+        const QString second = env->file("again.txt");
+        prompts->queuePath(target);
+        v.saveLogButton->click();
+        prompts->queuePath(second);
+        v.saveLogButton->click();
+
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains("is no longer there"));
+        QVERIFY(!QFile::exists(second));
+        QCOMPARE(fileBytes(target), kLog);
+        v.backButton->click();
+        settle();
+        QCOMPARE(fileBytes(target), kLog);
+    }
+
+    void cancelledSaveChangesNothing() {
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        v.saveLogButton->click(); // unscripted: cancelled
+        QCOMPARE(fileBytes(logPath()), kLog);
+        QCOMPARE(prompts->texts(), QStringList{});
+        v.backButton->click();
+        QVERIFY(!QFile::exists(logPath()));
+    }
+
+    // An existing file is never replaced; the log keeps its usual fate.
+    void saveOntoAnExistingFileRefuses() {
+        hubWithLog();
+        const QString target = env->file("other.txt");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious\r\n");
+        f.close();
+        SurveyLogViewer& v = viewer();
+        prompts->queuePath(target);
+        v.saveLogButton->click();
+
+        QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
+        QCOMPARE(fileBytes(logPath()), kLog);
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains("already exists"));
+        v.backButton->click();
+        QVERIFY(!QFile::exists(logPath()));
+        QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
+    }
+
+    // A move that fails is reported, and the log is kept on every way out.
+    void failedMoveKeepsTheLog_data() {
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("Back") << "Back";
+        QTest::newRow("Go to Main") << "Go to Main";
+        QTest::newRow("close box") << "close";
+    }
+    void failedMoveKeepsTheLog() {
+        QFETCH(QString, exit);
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        prompts->queuePath(env->file("no-such-folder/kept.txt"));
+        v.saveLogButton->click();
+
+        QCOMPARE(prompts->texts().size(), 1);
+        QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(logPath())));
+        if (exit == "Back")
+            v.backButton->click();
+        else if (exit == "Go to Main")
+            v.goToMainButton->click();
+        else
+            v.close();
+        settle();
+        QCOMPARE(fileBytes(logPath()), kLog);
+    }
+
+    // "Go to Main": the log goes, the hub's port is closed, the console is loaded once and shown,
+    // and the hub is hidden.
+    void goToMain_data() {
+        QTest::addColumn<bool>("consoleLoaded");
+        QTest::newRow("console not yet loaded") << false;
+        QTest::newRow("console already loaded") << true;
+    }
+    void goToMain() {
+        QFETCH(bool, consoleLoaded);
+        test::SimLineFixture line({3, 9});
+        QVERIFY(line.isReady());
+        // The console lists the nodes of the database, as the hub loaded them.
+        QVERIFY(test::seedNodes({{3, "1810111213", ""}, {9, "1810111214", ""}}));
+        HubWindow& hub = hubWithLog(false);
+        QCOMPARE(mod().nodeCount, 2);
+        if (consoleLoaded) {
+            ConsoleWindow& console = Forms::get<ConsoleWindow>();
+            console.nodeSelector->addItem("stale");
+        }
+        hub.master.setComPort(line.comPort());
+        hub.master.setOpen(true);
+        QVERIFY(hub.master.isOpen());
+
+        viewer().goToMainButton->click();
+        settle();
+
+        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
+        QVERIFY(!hub.master.isOpen());
+        QVERIFY(!hub.isVisible());
+        QVERIFY(!hub.allSerialsMatch); // left as the survey set it
+        ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
+        QVERIFY(console);
+        QVERIFY(console->isVisible());
+        // One load on an emptied selector: each node once.
+        QCOMPARE(console->nodeSelector->count(), 2);
+        QCOMPARE(console->nodeSelector->itemText(0), QString("003"));
+    }
+};
+
+QTEST_MAIN(TestSurveyLogViewer)
+#include "tst_surveylogviewer.moc"
