@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +78,15 @@ void FactoryAccessDialog::onSetClicked() {
 }
 
 void FactoryAccessDialog::onCancelClicked() {
+    backToTheConsole();
+}
+
+void FactoryAccessDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    backToTheConsole();
+}
+
+void FactoryAccessDialog::backToTheConsole() {
     // The console first, so the program always has a window on the screen.
     ConsoleWindow& console = Forms::get<ConsoleWindow>();
     console.Show();
@@ -110,8 +120,8 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
     // The port is let go at once, not only after the user has read the message.
     ClosePort();
     Prompts::message(QStringLiteral("Fail to switch to factory diagnostics mode"));
-    Forms::get<ConsoleWindow>().Show();
-    Unload();
+    // The controller stays as it was, so the console polls it again rather than stand still.
+    backToTheConsole();
 }
 
 void FactoryAccessDialog::UnlockConsoleExtras() {

@@ -30,12 +30,16 @@ public:
 protected:
     void onLoad() override;
     void onUnload(bool& cancel) override;
+    // The close box is "Cancel": the console gets its polling back.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OpenPort();
     void ClosePort();
     void SwitchToFactoryDiagnostics();
     void UnlockConsoleExtras();
+    // The dialog goes and the console polls again as before "Diagnostics".
+    void backToTheConsole();
 };
 
 } // namespace zelk

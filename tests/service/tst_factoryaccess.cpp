@@ -224,6 +224,8 @@ private slots:
         QVERIFY(portIsFree());
         test::settle();
         QVERIFY(!AppExit::requested());
+        // The controller was not switched: the console polls again, as after "Cancel".
+        QVERIFY(console.roundPollTimer.Enabled());
     }
 
     void portThatCannotBeOpened() {
@@ -324,18 +326,20 @@ private slots:
         QTest::addColumn<int>("nodes");
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("plotShown");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Status page, one node") << 1 << 0 << false << false;
-        QTest::newRow("Status page, two nodes") << 2 << 0 << false << false;
+        QTest::addColumn<QString>("way"); // "Cancel", "Escape" in the code box or the "close box"
+        QTest::newRow("Status page, one node") << 1 << 0 << false << "Cancel";
+        QTest::newRow("Status page, two nodes") << 2 << 0 << false << "Cancel";
         // Paused, with the marker that keeps the trend window's gaps.
-        QTest::newRow("Advanced Settings page, trend window shown") << 2 << 2 << true << false;
-        QTest::newRow("Escape in the code box") << 1 << 0 << false << true;
+        QTest::newRow("Advanced Settings page, trend window shown") << 2 << 2 << true << "Cancel";
+        QTest::newRow("Escape in the code box") << 1 << 0 << false << "Escape";
+        QTest::newRow("close box, two nodes") << 2 << 0 << false << "close box";
+        QTest::newRow("close box, Advanced Settings page") << 2 << 2 << true << "close box";
     }
     void cancelGoesBackToTheConsole() {
         QFETCH(int, nodes);
         QFETCH(int, page);
         QFETCH(bool, plotShown);
-        QFETCH(bool, escape);
+        QFETCH(QString, way);
         if (plotShown)
             Forms::get<TrendWindow>().Show();
         FactoryAccessDialog& dialog = openedFrom(nodes, page);
@@ -344,8 +348,10 @@ private slots:
         QVERIFY(!console.pausedMarkerTimer.Enabled());
         dialog.codeEntry->setText("7368");
 
-        if (escape)
+        if (way == "Escape")
             QTest::keyClick(dialog.codeEntry, Qt::Key_Escape);
+        else if (way == "close box")
+            dialog.close();
         else
             dialog.onCancelClicked();
         test::settle();
