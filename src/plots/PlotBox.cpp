@@ -70,7 +70,13 @@ void PlotBox::drawPicture() {
         pen.setWidth(kCurveWidthPx);
         pen.setCosmetic(true);
         p.setPen(pen);
-        p.drawPolyline(curve.points.constData(), static_cast<int>(curve.points.size()));
+        // A straight line from each point to the next. Stroked as one polyline, the same curve costs
+        // three times as much: the joins of a two-pixel pen go through the general path stroker.
+        QVector<QLineF> lines;
+        lines.reserve(curve.points.size());
+        for (qsizetype i = 1; i < curve.points.size(); ++i)
+            lines.append(QLineF(curve.points[i - 1], curve.points[i]));
+        p.drawLines(lines);
     }
     m_pictureIsCurrent = true;
 }

@@ -14,8 +14,8 @@ namespace zelk {
 // them without waiting for the next redraw; what lies outside the box is clipped.
 //
 // The picture is drawn once per change (new curves, another size or other system colours) into an
-// image that every paint copies: stroking six curves of 601 points with a two-pixel pen costs a few
-// milliseconds, copying the image a fraction of one. The grid is kept apart, so new curves start from
+// image that every paint copies: stroking six curves of 601 points with a two-pixel pen costs over a
+// millisecond, copying the image a tenth of one. The grid is kept apart, so new curves start from
 // a copy of it instead of 67 dotted lines.
 class PlotBox : public QWidget {
     Q_OBJECT

@@ -80,7 +80,9 @@ QImage referenceRender(const QSize& size, const Curves& curves) {
         pen.setWidth(2);
         pen.setCosmetic(true);
         p.setPen(pen);
-        p.drawPolyline(c.points.constData(), static_cast<int>(c.points.size()));
+        // The pen moves from point to point, a straight line each time.
+        for (qsizetype i = 1; i < c.points.size(); ++i)
+            p.drawLine(c.points[i - 1], c.points[i]);
     }
     return image;
 }
