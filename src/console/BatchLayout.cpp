@@ -1,52 +1,16 @@
 #include "console/BatchLayout.h"
 
+#include "console/CaptionOnBorderFrame.h"
 #include "platform/Look.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 namespace zelk::BatchLayout {
-
-namespace {
-
-// A frame whose caption sits on its top border line, the border running on either side of it, so a
-// frame placed just inside the top of another keeps its caption clear of the other's border. The
-// usual look puts the caption above the border, which then runs through a nested frame's caption.
-class CaptionOnBorderFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QFontMetrics metrics(font());
-        const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
-        const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * gap,
-                            metrics.height());
-
-        painter.save();
-        if (!title().isEmpty())
-            painter.setClipRegion(QRegion(rect()).subtracted(caption));
-        painter.setPen(palette().color(QPalette::Window).darker(kBorderDarkness));
-        painter.drawRect(rect().adjusted(0, metrics.height() / 2, -1, -1));
-        painter.restore();
-        style()->drawItemText(&painter, caption, Qt::AlignCenter, palette(), isEnabled(), title(),
-                              QPalette::WindowText);
-    }
-
-private:
-    static constexpr int kCaptionIndent = 6;
-    // As dark as the border of the usual frames.
-    static constexpr int kBorderDarkness = 140;
-};
-
-} // namespace
 
 QFont plainFont(double points) {
     return Look::font(QStringLiteral("Arial"), points);

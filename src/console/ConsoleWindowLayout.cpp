@@ -3,6 +3,7 @@
 #include "console/ConsoleWindow.h"
 
 #include "console/AdvancedSettingsPage.h"
+#include "console/CaptionOnBorderFrame.h"
 #include "link/OpenPort.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -125,7 +126,7 @@ void ConsoleWindow::buildCommandColumn() {
 }
 
 void ConsoleWindow::buildStatusPage(QWidget* page) {
-    measuredFrame = new QGroupBox(QStringLiteral("Measured Parameters"), page);
+    measuredFrame = new CaptionOnBorderFrame(QStringLiteral("Measured Parameters"), page);
     measuredFrame->setGeometry(Look::rect(120, 120, 4560, 2880));
     {
         QWidget* f = measuredFrame;
@@ -147,7 +148,7 @@ void ConsoleWindow::buildStatusPage(QWidget* page) {
         label(QStringLiteral("%"), f, Look::rect(3840, row(4), 600, 300));
     }
 
-    stateFrame = new QGroupBox(QStringLiteral("Sensor/Controller State"), page);
+    stateFrame = new CaptionOnBorderFrame(QStringLiteral("Sensor/Controller State"), page);
     stateFrame->setGeometry(Look::rect(120, 3120, 4560, 3360));
     label(QStringLiteral("System State"), stateFrame, Look::rect(120, 420, 1500, 300));
     systemStateLabel = valueLabel(stateFrame, Look::rect(1680, 420, 2760, 300));
@@ -156,7 +157,7 @@ void ConsoleWindow::buildStatusPage(QWidget* page) {
     alarmLabel->setWordWrap(true);
     alarmLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    infoFrame = new QGroupBox(QStringLiteral("Sensor/Controller Information"), page);
+    infoFrame = new CaptionOnBorderFrame(QStringLiteral("Sensor/Controller Information"), page);
     infoFrame->setGeometry(Look::rect(4800, 120, 4800, 6360));
     {
         QWidget* f = infoFrame;
@@ -191,7 +192,7 @@ void ConsoleWindow::buildStatusPage(QWidget* page) {
 }
 
 void ConsoleWindow::buildConfigurationPage(QWidget* page) {
-    refrigerantFrame = new QGroupBox(QStringLiteral("Refrigerant"), page);
+    refrigerantFrame = new CaptionOnBorderFrame(QStringLiteral("Refrigerant"), page);
     refrigerantFrame->setGeometry(Look::rect(240, 240, 9240, 2410));
     {
         const QStringList names = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
@@ -207,7 +208,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
         refrigerantOptions[0]->setChecked(true);
     }
 
-    deviceModeFrame = new QGroupBox(QStringLiteral("Device Mode"), page);
+    deviceModeFrame = new CaptionOnBorderFrame(QStringLiteral("Device Mode"), page);
     deviceModeFrame->setGeometry(Look::rect(240, 2880, 2655, 1692));
     deviceModeOptions[0] = new QRadioButton(QStringLiteral("Superheat Control"), deviceModeFrame);
     deviceModeOptions[0]->setGeometry(Look::rect(240, 480, 2300, 300));
@@ -215,7 +216,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
     deviceModeOptions[1]->setGeometry(Look::rect(240, 960, 2300, 300));
     deviceModeOptions[0]->setChecked(true);
 
-    settingsFrame = new QGroupBox(QStringLiteral("Device Settings"), page);
+    settingsFrame = new CaptionOnBorderFrame(QStringLiteral("Device Settings"), page);
     settingsFrame->setGeometry(Look::rect(3240, 2880, 6240, 1690));
     setPointCaption =
         label(QStringLiteral("Superheat Setpoint "), settingsFrame, Look::rect(240, 540, 2520, 300));
@@ -255,7 +256,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
 }
 
 void ConsoleWindow::buildAdvancedPage(QWidget* page) {
-    controlFrame = new QGroupBox(QStringLiteral("Control Configuration"), page);
+    controlFrame = new CaptionOnBorderFrame(QStringLiteral("Control Configuration"), page);
     controlFrame->setGeometry(Look::rect(720, 240, 8770, 2415));
     controlSchemeCaption =
         label(QStringLiteral("Control Scheme"), controlFrame, Look::rect(360, 600, 2650, 300));
@@ -285,16 +286,16 @@ void ConsoleWindow::buildAdvancedPage(QWidget* page) {
     sensitivityRangeLabel =
         rangeHint(QStringLiteral("[1 - 100]"), controlFrame, Look::rect(6960, 1860, 1500, 300));
 
-    cleanCycleFrame = new QGroupBox(QStringLiteral("Clean Cycle"), page);
+    cleanCycleFrame = new CaptionOnBorderFrame(QStringLiteral("Clean Cycle"), page);
     cleanCycleFrame->setGeometry(Look::rect(720, 2760, 8770, 1935));
-    passiveCleanFrame = new QGroupBox(QStringLiteral("Passive"), cleanCycleFrame);
+    passiveCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Passive"), cleanCycleFrame);
     passiveCleanFrame->setGeometry(Look::rect(480, 240, 1815, 1575));
     passiveCleanOptions[0] = new QRadioButton(QStringLiteral("On"), passiveCleanFrame);
     passiveCleanOptions[0]->setGeometry(Look::rect(360, 360, 1200, 300));
     passiveCleanOptions[1] = new QRadioButton(QStringLiteral("Off"), passiveCleanFrame);
     passiveCleanOptions[1]->setGeometry(Look::rect(360, 1080, 1200, 300));
     passiveCleanOptions[0]->setChecked(true);
-    activeCleanFrame = new QGroupBox(QStringLiteral("Active"), cleanCycleFrame);
+    activeCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Active"), cleanCycleFrame);
     activeCleanFrame->setGeometry(Look::rect(2880, 240, 5530, 1575));
     activeCleanOptions[0] = new QRadioButton(QStringLiteral("Micro Valve + Spool"), activeCleanFrame);
     activeCleanOptions[0]->setGeometry(Look::rect(2280, 360, 3000, 300));
@@ -310,7 +311,7 @@ void ConsoleWindow::buildAdvancedPage(QWidget* page) {
     intervalRangeLabel =
         rangeHint(QStringLiteral("[1-120]"), activeCleanFrame, Look::rect(3240, 750, 1200, 300));
 
-    extrasFrame = new QGroupBox(QStringLiteral("Additional Control Parameters"), page);
+    extrasFrame = new CaptionOnBorderFrame(QStringLiteral("Additional Control Parameters"), page);
     extrasFrame->setGeometry(Look::rect(3600, 4800, 5890, 1450));
     pwmToggleCaption = label(QStringLiteral("PWM Toggle"), extrasFrame, Look::rect(360, 480, 2000, 300));
     pwmToggleOptions[0] = new QRadioButton(QStringLiteral("On"), extrasFrame);

@@ -202,11 +202,25 @@ private slots:
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
     }
 
+    void nestedFrameCaptionsClearOfTheBorder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("batch advanced settings") << "batch";
+        QTest::newRow("console, Advanced Settings page") << "console";
+    }
     void nestedFrameCaptionsClearOfTheBorder() {
-        BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
-        w.Show();
+        QFETCH(QString, window);
+        QList<QGroupBox*> frames;
+        if (window == "batch") {
+            BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
+            w.Show();
+            frames = {w.controlFrame, w.passiveCleanFrame, w.activeCleanFrame};
+        } else {
+            ConsoleWindow& c = shownConsole();
+            c.pages->setCurrentIndex(2);
+            frames = {c.passiveCleanFrame, c.activeCleanFrame};
+        }
         QCoreApplication::processEvents();
-        for (QGroupBox* nested : {w.controlFrame, w.passiveCleanFrame, w.activeCleanFrame}) {
+        for (QGroupBox* nested : frames) {
             auto* parent = qobject_cast<QGroupBox*>(nested->parentWidget());
             QVERIFY(parent);
             const QImage image = parent->grab().toImage();
