@@ -42,8 +42,10 @@ enum class Mishap {
 constexpr int kLateByMs = 50;
 // Inside the time-out, but the reply is whole only well after it: 7 or 8 bytes, 35 ms apart.
 constexpr int kTrickleGapMs = 35;
-// Room for the request to leave and the thread to be scheduled; the bounds checked are far apart.
-constexpr int kTransmitAllowanceMs = 150;
+// Room for the request to leave and the threads to be scheduled on a busy machine (a starved test
+// took 735 ms against 550). A request that overstays does so by seconds: a trickle that restarted
+// the time-out at every byte would hold it for about 256 time-outs.
+constexpr int kTransmitAllowanceMs = 400;
 
 // Round 0 or 1 of a request of the given function to device 1. The rounds differ (the value read,
 // the value or quantity written), so a reply to round 0 can never pass for the answer to round 1.

@@ -11,8 +11,9 @@ namespace zelk::test {
 
 namespace {
 
-// Short enough that a silent controller costs a fraction of a second.
-constexpr int kReceiveMs = 80;
+// Short enough that a silent controller costs a fraction of a second, long enough that a controller
+// that answers is not taken for a silent one while the machine runs other tests besides.
+constexpr int kReceiveMs = 200;
 constexpr int kTransmitMs = 100;
 
 } // namespace
