@@ -21,8 +21,8 @@ using test::settle;
 
 namespace {
 
-// Long enough for the simulated line to answer on a busy machine; a silent ID costs 2 x 80 ms a try.
-constexpr int kRcvMs = 80;
+// Long enough for the simulated line to answer on a busy machine; a silent ID costs 2 x 200 ms a try.
+constexpr int kRcvMs = 200;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));

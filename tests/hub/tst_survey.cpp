@@ -23,7 +23,7 @@ namespace {
 
 // Short enough that a silent controller costs little, long enough for the simulated line to answer
 // on a busy machine.
-constexpr int kRcvMs = 100;
+constexpr int kRcvMs = 200;
 
 QString blanks(int n) {
     return QString(n, QLatin1Char(' '));
