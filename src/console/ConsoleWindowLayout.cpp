@@ -8,6 +8,7 @@
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/PlacedControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,17 +29,8 @@ namespace {
 
 constexpr quint32 kStatusFrameBackground = 0x00C0E0FF;
 
-QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(where);
-    return l;
-}
-
-QPushButton* button(const QString& text, QWidget* parent, const QRect& where) {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(where);
-    return b;
-}
+using PlacedControls::button;
+using PlacedControls::label;
 
 // A button whose caption breaks onto further lines between words where one line is too narrow.
 class WrappingButton : public QPushButton {

@@ -7,6 +7,7 @@
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/PlacedControls.h"
 #include "platform/ScopedFlag.h"
 #include "platform/Timing.h"
 #include "plots/AxisRangeDialog.h"
@@ -63,11 +64,7 @@ constexpr std::array<SeriesFace, kTrendSeriesCount> kDrawingOrder{{
     {TrendSeries::ExtTemp, 5, 0x00C0C0FF, AxisFrame::Temperature, 2},
 }};
 
-QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(where);
-    return l;
-}
+using PlacedControls::label;
 
 QFrame* axisFrame(QWidget* parent, int left, int width) {
     auto* f = new QFrame(parent);

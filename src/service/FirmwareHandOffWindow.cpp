@@ -13,6 +13,7 @@
 #include "platform/AppExit.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "plots/TrendWindow.h"
@@ -37,17 +38,8 @@ constexpr int kAfterResetMs = 10000;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kModeTitle = QStringLiteral("ZELK Firmware Mode");
 
-QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(where);
-    return l;
-}
-
-QPushButton* button(const QString& text, QWidget* parent, const QRect& where) {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(where);
-    return b;
-}
+using PlacedControls::button;
+using PlacedControls::label;
 
 void hidePlotWindow() {
     if (TrendWindow* plot = Forms::ifLoaded<TrendWindow>())

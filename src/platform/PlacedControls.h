@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+// The plainest controls of a window: a caption or a button at a given place on its parent, in the
+// font the parent gives it.
+namespace zelk::PlacedControls {
+
+inline QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(where);
+    return l;
+}
+
+inline QPushButton* button(const QString& text, QWidget* parent, const QRect& where) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(where);
+    return b;
+}
+
+} // namespace zelk::PlacedControls
