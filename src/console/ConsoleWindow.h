@@ -275,7 +275,7 @@ private:
     bool HasRangeError() const;
     void HideRangeLabels();
     // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
-    // failure is shown again and "Set" sends nothing.
+    // failure is shown again in a message box and "Set" sends nothing.
     bool configurationReadOfSelectedNode();
     bool advancedReadOfSelectedNode();
 
