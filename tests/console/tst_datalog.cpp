@@ -211,7 +211,8 @@ private slots:
         QTest::addColumn<bool>("usable");
         QTest::newRow("digits") << "005" << true;
         QTest::newRow("remark with blank") << "005_Line 2" << true;
-        QTest::newRow("slash climbs out") << "005_../../x" << false;
+        // Written "_" in the file name (see below).
+        QTest::newRow("slash") << "005_Evap 1/2" << true;
         QTest::newRow("backslash") << "005_a\\b" << false;
         QTest::newRow("colon") << "005_a:b" << false;
         QTest::newRow("control character") << QStringLiteral("005_a") + QChar(9) << false;
@@ -222,9 +223,22 @@ private slots:
         QCOMPARE(DataLogFile::IsUsableInFileName(item), usable);
     }
 
+    // A "/" of a remark is no folder: the file stays in the chosen one.
+    void unitLogPath_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("remark with blank") << "005_Line 2"
+                                           << "/data/logs/Unit_005_Line 2.csv";
+        QTest::newRow("slash") << "005_Evap 1/2"
+                               << "/data/logs/Unit_005_Evap 1_2.csv";
+        QTest::newRow("slashes that would climb out") << "005_../../x"
+                                                      << "/data/logs/Unit_005_.._.._x.csv";
+    }
     void unitLogPath() {
-        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), QStringLiteral("005_Line 2")),
-                 QStringLiteral("/data/logs/Unit_005_Line 2.csv"));
+        QFETCH(QString, item);
+        QFETCH(QString, path);
+        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), item), path);
+        QCOMPARE(DataLogFile::UnitLogFileName(item), QFileInfo(path).fileName());
     }
 
     // ---- Writing ----
