@@ -254,7 +254,9 @@ bool ConsoleWindow::advancedReadOfSelectedNode() {
     const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
     if (deviceId != 0 && deviceId == m_advancedReadDeviceId)
         return true;
-    showNotice(kReadFailedText, Look::Red);
+    // In a box: while recording or while the trend window is shown, the pause notice takes the
+    // status line back within a second.
+    Prompts::message(kReadFailedText);
     return false;
 }
 

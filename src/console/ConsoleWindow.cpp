@@ -155,6 +155,7 @@ void ConsoleWindow::resetPerNodeArrays(int count) {
     m_readCount = QVector<qint16>(size, 0);
     m_pollCount = QVector<qint16>(size, 0);
     m_newLogSession = QVector<bool>(size, false);
+    m_nodeLogLeftOut = QVector<bool>(size, false);
     m_lastLogTime = QVector<QString>(size);
     m_lastLogDate = QVector<QString>(size);
     m_frequencyText = QVector<QString>(size);
@@ -888,9 +889,12 @@ void ConsoleWindow::onRecordAllClicked() {
     setMultiRecordLook(true);
     recordButton->setEnabled(false);
     lastLogFolder = nodeLogFolder;
-    // Each node's file is created or checked at that node's next write.
-    for (int i = 0; i < nodeNumber && i < m_newLogSession.size(); ++i)
+    // Each node's file is created or checked at that node's next write; a file that failed in an
+    // earlier recording is tried again.
+    for (int i = 0; i < nodeNumber && i < m_newLogSession.size(); ++i) {
         m_newLogSession[i] = true;
+        m_nodeLogLeftOut[i] = false;
+    }
 }
 
 LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString& path, int node) {
@@ -952,6 +956,9 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
     // about, which is not always the node read last (the paused marker goes round all nodes).
     const int row = nodeSelector->findText(nodeItemText);
     const int node = row >= 0 ? row + 1 : currentNode;
+    const bool known = node >= 1 && node <= m_nodeLogLeftOut.size();
+    if (known && m_nodeLogLeftOut[node - 1])
+        return false;
     LogWriteResult result;
     if (nodeLogFolder.isEmpty()) {
         result.error = DataLogError::of(DataLogError::PathNotFound);
@@ -969,8 +976,10 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
         return false;
     }
     if (result.failed()) {
-        // The whole recording ends at one node's failure, as a stop click ends it.
-        StopMultiRecording();
+        // One node's file that cannot be written is no reason to stop the others' logs. It is left
+        // out of this recording before its one message opens, so no later read repeats it.
+        if (known)
+            m_nodeLogLeftOut[node - 1] = true;
         Prompts::message(result.error->report());
         return false;
     }

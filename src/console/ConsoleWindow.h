@@ -275,13 +275,15 @@ private:
     bool HasRangeError() const;
     void HideRangeLabels();
     // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
-    // failure is shown again and "Set" sends nothing.
+    // failure is shown again in a message box and "Set" sends nothing.
     bool configurationReadOfSelectedNode();
     bool advancedReadOfSelectedNode();
 
     // The data logs. Each call writes at most one line into its file; false when it failed or found
-    // a header conflict. Either ends the recording before its one message is shown, so no tick
-    // writes while the box is open and no later read repeats it.
+    // a header conflict, and a per-node call also for a node left out of the recording. A conflict
+    // ends the recording, and so does a failure of the single log; a per-node file that fails leaves
+    // only its node out. Either happens before the one message is shown, so no tick writes while the
+    // box is open and no later read repeats it.
     bool WriteNodeLog(const QString& nodeItemText);
     bool WriteSingleLog(const QString& path);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
@@ -323,6 +325,7 @@ private:
     QVector<qint16> m_readCount;
     QVector<qint16> m_pollCount;
     QVector<bool> m_newLogSession;
+    QVector<bool> m_nodeLogLeftOut; // the node's file failed in this per-node recording
     QVector<QString> m_lastLogTime;
     QVector<QString> m_lastLogDate;
     QVector<QString> m_frequencyText;

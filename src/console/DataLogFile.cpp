@@ -215,7 +215,11 @@ QString DataLogFile::ChooseLine(const QString& row, const QString& statusLine, c
 }
 
 QString DataLogFile::UnitLogFileName(const QString& nodeItemText) {
-    return QStringLiteral("Unit_") + nodeItemText + QStringLiteral(".csv");
+    // A remark such as "Evap 1/2" is a fair name for a controller but would make a path of the
+    // file name.
+    QString name = nodeItemText;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QStringLiteral("Unit_") + name + QStringLiteral(".csv");
 }
 
 QString DataLogFile::UnitLogPath(const QString& folder, const QString& nodeItemText) {
@@ -223,10 +227,10 @@ QString DataLogFile::UnitLogPath(const QString& folder, const QString& nodeItemT
 }
 
 bool DataLogFile::IsUsableInFileName(const QString& nodeItemText) {
-    // The remark in an item text is typed by the operator; a separator in it would put the file
-    // somewhere else than the chosen folder. The characters no Windows file name may hold are
-    // refused too, so the logs can be copied to any machine.
-    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+    // The remark in an item text is typed by the operator. A "/" is written "_" in the file name;
+    // the characters no Windows file name may hold are refused, so the logs can be copied to any
+    // machine.
+    static const QString kForbidden = QStringLiteral("\\:*?\"<>|");
     for (const QChar c : nodeItemText) {
         if (c.unicode() < 0x20 || kForbidden.contains(c))
             return false;

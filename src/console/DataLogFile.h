@@ -123,10 +123,10 @@ public:
     static QString ChooseLine(const QString& row, const QString& statusLine, const QString& pollNotice,
                               const QDateTime& at);
 
-    // "Unit_<item text>.csv", and that name in the folder.
+    // "Unit_<item text>.csv", a "/" of the item text written "_", and that name in the folder.
     static QString UnitLogFileName(const QString& nodeItemText);
     static QString UnitLogPath(const QString& folder, const QString& nodeItemText);
-    // An item text that would make a path of the file name or is no file name on any system.
+    // An item text that would be no file name on any system.
     static bool IsUsableInFileName(const QString& nodeItemText);
 
     // The text of the conflict box when the file's header lines 2 (serial) and 6 (refrigerant)
@@ -145,8 +145,9 @@ public:
 
     // One write call of a log. The single log writes the header, the separator (then waits 300 ms)
     // or a row; a per-node log may write the separator and a row in one call. A failed call ends the
-    // file's session as any first call does: the console ends the recording at its first failure,
-    // and a new start checks the header again.
+    // file's session as any first call does: the console ends a single-file recording at its first
+    // failure and leaves a per-node file out of the recording, and a new start checks the header
+    // again.
     struct Request {
         Kind kind = Kind::Single;
         QString path;

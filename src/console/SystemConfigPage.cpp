@@ -223,7 +223,9 @@ bool ConsoleWindow::configurationReadOfSelectedNode() {
     const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
     if (deviceId != 0 && deviceId == m_configReadDeviceId)
         return true;
-    showNotice(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure, Look::Red);
+    // In a box: while recording or while the trend window is shown, the pause notice takes the
+    // status line back within a second.
+    Prompts::message(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure);
     return false;
 }
 

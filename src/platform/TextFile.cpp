@@ -82,14 +82,24 @@ bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
     // Unbuffered, so that a failing write is seen at the write and not lost in a later flush.
     if (append) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
-            !writeAll(file, bytes)) {
+        const bool existed = QFileInfo::exists(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             g_lastError = file.errorString();
             return false;
         }
-        file.close();
-        if (file.error() != QFileDevice::NoError) {
+        const qint64 before = file.size();
+        const bool written = writeAll(file, bytes);
+        if (written)
+            file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
             g_lastError = file.errorString();
+            // A full disk takes part of the text: whoever appends next (a log's next row, say) would
+            // join it to that part. What was there before is left, and a file this call created goes.
+            file.close();
+            if (existed)
+                QFile::resize(path, before);
+            else
+                QFile::remove(path);
             return false;
         }
         return true;

@@ -20,7 +20,8 @@ public:
     // new content is written to a file beside it and renamed over it, so a failed write leaves the
     // old file whole.
     static bool write(const QString& path, const QString& text);
-    // Adds the text at the end (no line end added); creates a missing file.
+    // Adds the text at the end (no line end added); creates a missing file. A failed append leaves
+    // the file as it was before it (a file it created is removed), never with part of the text.
     static bool append(const QString& path, const QString& text);
     // Replaces (as write() does) or adds lines, each ended by CR LF.
     static bool writeLines(const QString& path, const QStringList& lines);

@@ -613,7 +613,7 @@ private slots:
     }
 
     // After a failed read the boxes still hold another node's values; "Set" sends nothing until a
-    // read of the selected node has succeeded.
+    // read of the selected node has succeeded, and says why in a box.
     void setOnlyAfterAGoodReadOfTheSelectedNode_data() {
         QTest::addColumn<bool>("silent");   // or refusing
         QTest::addColumn<bool>("reselect"); // the good read by selecting B again, or by the page
@@ -645,10 +645,9 @@ private slots:
         c.onAdvancedSetClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), QString(kReadFailedText));
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
-        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(prompts->texts(), QStringList{kReadFailedText});
+        QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+        QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
         QCOMPARE(c.pages->currentIndex(), 2);
         QCOMPARE(mod().gain1(1), QString()); // nothing cached for B
 
@@ -660,6 +659,7 @@ private slots:
             c.pages->setCurrentIndex(2);
         }
         line.clearRequests();
+        prompts->clear();
         c.onAdvancedSetClicked();
 
         QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));

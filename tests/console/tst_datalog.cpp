@@ -1,10 +1,12 @@
 #include "console/DataLogFile.h"
 #include "console/StatusDecode.h"
 #include "platform/Timing.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
@@ -209,7 +211,8 @@ private slots:
         QTest::addColumn<bool>("usable");
         QTest::newRow("digits") << "005" << true;
         QTest::newRow("remark with blank") << "005_Line 2" << true;
-        QTest::newRow("slash climbs out") << "005_../../x" << false;
+        // Written "_" in the file name (see below).
+        QTest::newRow("slash") << "005_Evap 1/2" << true;
         QTest::newRow("backslash") << "005_a\\b" << false;
         QTest::newRow("colon") << "005_a:b" << false;
         QTest::newRow("control character") << QStringLiteral("005_a") + QChar(9) << false;
@@ -220,9 +223,22 @@ private slots:
         QCOMPARE(DataLogFile::IsUsableInFileName(item), usable);
     }
 
+    // A "/" of a remark is no folder: the file stays in the chosen one.
+    void unitLogPath_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("remark with blank") << "005_Line 2"
+                                           << "/data/logs/Unit_005_Line 2.csv";
+        QTest::newRow("slash") << "005_Evap 1/2"
+                               << "/data/logs/Unit_005_Evap 1_2.csv";
+        QTest::newRow("slashes that would climb out") << "005_../../x"
+                                                      << "/data/logs/Unit_005_.._.._x.csv";
+    }
     void unitLogPath() {
-        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), QStringLiteral("005_Line 2")),
-                 QStringLiteral("/data/logs/Unit_005_Line 2.csv"));
+        QFETCH(QString, item);
+        QFETCH(QString, path);
+        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), item), path);
+        QCOMPARE(DataLogFile::UnitLogFileName(item), QFileInfo(path).fileName());
     }
 
     // ---- Writing ----
@@ -396,6 +412,58 @@ private slots:
         QCOMPARE(s.last, LogStamp{});
         if (content.startsWith('#'))
             QCOMPARE(fileBytes(path), content);
+    }
+
+    // A full disk takes part of a line and refuses the rest. The log keeps only whole lines, so the
+    // separator of the next recording is a line of its own and the file still reads as CSV.
+    void fullDisk_data() {
+        QTest::addColumn<DataLogFile::Kind>("kind");
+        QTest::addColumn<QString>("cut"); // the write that fails: header, separator or row
+        QTest::newRow("single, row") << DataLogFile::Kind::Single << "row";
+        QTest::newRow("single, separator") << DataLogFile::Kind::Single << "separator";
+        QTest::newRow("single, header") << DataLogFile::Kind::Single << "header";
+        QTest::newRow("per node, row") << DataLogFile::Kind::Unit << "row";
+        QTest::newRow("per node, separator and row") << DataLogFile::Kind::Unit << "separator";
+        QTest::newRow("per node, header") << DataLogFile::Kind::Unit << "header";
+    }
+    void fullDisk() {
+        QFETCH(DataLogFile::Kind, kind);
+        QFETCH(QString, cut);
+        const QString path = env->file("Unit_005.csv");
+        const QByteArray before =
+            cut == "header" ? QByteArray() : headerBytes() + noticeBytes(kAt.addSecs(-60));
+        if (!before.isEmpty())
+            QVERIFY(writeBytes(path, before));
+        Session s;
+        s.newSession = cut != "row";
+
+        LogWriteResult r;
+        {
+            // Room for a part of any line.
+            test::FileSizeLimit full(static_cast<rlim_t>(before.size() + 20));
+            r = s.write(kind, path, kAt);
+        }
+
+        QVERIFY(r.failed());
+        QCOMPARE(r.error->report(), "75-Path/File access error\r\n" + QDir::toNativeSeparators(path) +
+                                        "\r\n" + qt_error_string(EFBIG));
+        QVERIFY(!r.headerWritten && !r.separatorWritten && !r.rowWritten);
+        QCOMPARE(QFileInfo::exists(path), !before.isEmpty());
+        if (!before.isEmpty())
+            QCOMPARE(fileBytes(path), before);
+        QCOMPARE(s.last, LogStamp{});
+
+        // The next recording, with room again.
+        s.newSession = true;
+        const QDateTime next = kAt.addSecs(1);
+        const LogWriteResult again = s.write(kind, path, next);
+        QVERIFY(!again.failed());
+        if (before.isEmpty()) {
+            QCOMPARE(fileBytes(path), headerBytes());
+            return;
+        }
+        const bool row = kind == DataLogFile::Kind::Unit;
+        QCOMPARE(fileBytes(path), before + kSeparator + "\r\n" + (row ? noticeBytes(next) : QByteArray()));
     }
 
     void errorKinds_data() {

@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cerrno>
+#include <optional>
 
 using namespace zelk;
 using test::fileBytes;
@@ -345,94 +347,148 @@ private slots:
             QCOMPARE(fileBytes(path), existing.isEmpty() ? QByteArray("<missing>") : existing);
     }
 
-    // The first write that fails ends the recording, before its one message (the log's text, the
-    // file, the system's reason) opens, so no later read repeats it. Polling goes on: the Status
-    // page and the trend window still get every read, and the files stay as the failure left them.
+    // The first write that fails ends a single-file recording, before its one message (the log's
+    // text, the file, the system's reason) opens, so no later read repeats it. Polling goes on: the
+    // Status page and the trend window still get every read.
     void writeFailureWhileRecording_data() {
-        QTest::addColumn<bool>("multi");
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("file"); // the one that fails, in the folder "logs"
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("systemError");   // 0: the program found the fault itself
-        QTest::addColumn<QStringList>("files"); // what the folder holds afterwards
-        QTest::newRow("single, folder removed") << false << "folder removed"
-                                                << "run.csv"
-                                                << "76-Path not found" << ENOENT << QStringList();
+        QTest::addColumn<int>("systemError");
+        QTest::newRow("folder removed") << "folder removed" << ENOENT;
         // To the superuser, who may write anywhere, the folder that cannot be written.
-        QTest::newRow("single, folder replaced by a file") << false << "folder replaced by a file"
-                                                           << "run.csv"
-                                                           << "76-Path not found" << ENOTDIR << QStringList();
-        QTest::newRow("per node, fewer than six lines")
-            << true << "short file"
-            << "Unit_005_Line 2.csv"
-            << "62-Input past end of file" << 0 << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv"};
-        QTest::newRow("per node, folder replaced by a file")
-            << true << "folder replaced by a file"
-            << "Unit_003.csv"
-            << "76-Path not found" << ENOTDIR << QStringList();
-        QTest::newRow("per node, a folder of the file's name")
-            << true << "file is a folder"
-            << "Unit_005_Line 2.csv"
-            << "75-Path/File access error" << EISDIR << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv"};
+        QTest::newRow("folder replaced by a file") << "folder replaced by a file" << ENOTDIR;
     }
     void writeFailureWhileRecording() {
-        QFETCH(bool, multi);
         QFETCH(QString, fault);
-        QFETCH(QString, file);
-        QFETCH(QString, message);
         QFETCH(int, systemError);
-        QFETCH(QStringList, files);
         clock->step = 1;
         const QString dir = folder("logs");
-        const QString path = dir + "/" + file;
-        const QByteArray shortFile = "#Unit Information:\r\n#  Serial Number     - SN5\r\n";
-        if (fault == "short file")
-            QVERIFY(writeBytes(path, shortFile));
-        if (fault == "file is a folder")
-            QVERIFY(QDir(dir).mkdir(file));
+        const QString path = dir + "/run.csv";
 
-        ConsoleWindow& c = multi ? recordingThreeNodes(dir) : console({{7, ""}});
-        if (!multi) {
-            prompts->queuePath(path);
-            c.recordButton->click();
-        }
-        QPushButton& button = multi ? *c.recordAllButton : *c.recordButton;
-        QVERIFY(recordingLook(button, multi ? "Recording Multi Data" : "Recording Data"));
+        ConsoleWindow& c = console({{7, ""}});
+        prompts->queuePath(path);
+        c.recordButton->click();
+        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
         prompts->clear();
-        if (fault.startsWith("folder")) {
-            QVERIFY(QDir(dir).removeRecursively());
-            if (fault == "folder replaced by a file")
-                QVERIFY(writeBytes(dir, "not a folder"));
-        }
-        // The trend window's sample comes from the node read last.
-        const int lastRead = multi ? 2 : 0;
-        mod().plotIsCurrent.set(lastRead, false);
+        QVERIFY(QDir(dir).removeRecursively());
+        if (fault == "folder replaced by a file")
+            QVERIFY(writeBytes(dir, "not a folder"));
+        mod().plotIsCurrent.set(0, false);
 
-        // Two rounds of every node.
-        for (int i = 0; i < 6; ++i) {
-            if (multi)
-                c.onRoundPollTick();
-            else
-                c.onStatusPollTick();
-        }
+        for (int i = 0; i < 3; ++i)
+            c.onStatusPollTick();
 
-        QString report = message + "\r\n" + QDir::toNativeSeparators(path);
-        if (systemError != 0)
-            report += "\r\n" + qt_error_string(systemError);
-        QCOMPARE(prompts->texts(), QStringList{report});
-        QVERIFY(idleLook(button, multi ? "Record Multi Data" : "Record Data"));
-        QVERIFY((multi ? c.recordButton : c.recordAllButton)->isEnabled());
-        QVERIFY(multi ? c.roundPollTimer.Enabled() : c.statusPollTimer.Enabled());
+        QCOMPARE(prompts->texts(), QStringList{"76-Path not found\r\n" + QDir::toNativeSeparators(path) +
+                                               "\r\n" + qt_error_string(systemError)});
+        QVERIFY(idleLook(*c.recordButton, "Record Data"));
+        QVERIFY(c.recordAllButton->isEnabled());
+        QVERIFY(c.statusPollTimer.Enabled());
         QCOMPARE(c.pressureLabel->text(), QString("12.30"));
-        QVERIFY(mod().plotIsCurrent(lastRead));
-        if (QFileInfo(dir).isDir())
-            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
-        if (fault == "short file")
-            QCOMPARE(fileBytes(path), shortFile);
-        // The first node's file got its header and notice before the failure and nothing after it.
-        if (fault == "short file" || fault == "file is a folder") {
-            QVERIFY(fileBytes(dir + "/Unit_003.csv").startsWith(headerOf(1)));
-            QCOMPARE(rowsOf(dir + "/Unit_003.csv"), QList<QByteArray>{kInitialising});
+        QVERIFY(mod().plotIsCurrent(0));
+    }
+
+    // A node's file that cannot be written leaves that node out of the recording: one message (the
+    // log's text, the file, the system's reason) opens after it is left out, so no later read
+    // repeats it, and the other nodes' logs go on. A new recording tries the file again.
+    void nodeLogFailureLeavesOnlyThatNodeOut_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("remark"); // node 2's
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("systemError"); // 0: the program found the fault itself
+        QTest::newRow("fewer than six lines")
+            << "short file"
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "62-Input past end of file" << 0;
+        QTest::newRow("a folder of the file's name")
+            << "file is a folder"
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "75-Path/File access error" << EISDIR;
+        QTest::newRow("disk full") << "disk full"
+                                   << "Line 2" << QStringList{"Unit_005_Line 2.csv"}
+                                   << "75-Path/File access error" << EFBIG;
+        QTest::newRow("name no Windows file may hold")
+            << ""
+            << "Line:2" << QStringList{"Unit_005_Line:2.csv"} << "52-Bad file name or number" << 0;
+        // To the superuser, who may write anywhere, the folder that cannot be written.
+        QTest::newRow("folder replaced by a file")
+            << "folder replaced by a file"
+            << "Line 2" << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"}
+            << "76-Path not found" << ENOTDIR;
+    }
+    void nodeLogFailureLeavesOnlyThatNodeOut() {
+        QFETCH(QString, fault);
+        QFETCH(QString, remark);
+        QFETCH(QStringList, failing);
+        QFETCH(QString, message);
+        QFETCH(int, systemError);
+        clock->step = 1;
+        const QString dir = folder("logs");
+        const QString path = dir + "/Unit_005_" + remark + ".csv";
+        ConsoleWindow& c = console({{3, ""}, {5, remark}, {9, ""}});
+        QByteArray before = "#Unit Information:\r\n#  Serial Number     - SN5\r\n";
+        if (fault == "disk full") {
+            // Longer than the disk lets any file grow; the other logs stay well below it.
+            before = headerOf(2);
+            while (before.size() <= 4096)
+                before += "03-04-2024,09:00:00," + kDataRow + "\r\n";
+        }
+        if (fault == "short file" || fault == "disk full")
+            QVERIFY(writeBytes(path, before));
+        if (fault == "file is a folder")
+            QVERIFY(QDir(dir).mkdir(QFileInfo(path).fileName()));
+        prompts->queuePath(dir);
+        c.recordAllButton->click();
+        prompts->clear();
+        if (fault == "folder replaced by a file") {
+            QVERIFY(QDir(dir).removeRecursively());
+            QVERIFY(writeBytes(dir, "not a folder"));
+        }
+        mod().plotIsCurrent.set(2, false);
+
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (fault == "disk full")
+                full.emplace(4096);
+            // Two rounds of every node.
+            for (int i = 0; i < 6; ++i)
+                c.onRoundPollTick();
+        }
+
+        QStringList reports;
+        for (const QString& name : failing) {
+            reports << message + "\r\n" + QDir::toNativeSeparators(dir + "/" + name);
+            if (systemError != 0)
+                reports.last() += "\r\n" + qt_error_string(systemError);
+        }
+        QCOMPARE(prompts->texts(), reports);
+        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QVERIFY(!c.recordButton->isEnabled());
+        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(mod().plotIsCurrent(2));
+        for (const QString& name : QStringList{"Unit_003.csv", "Unit_009.csv"}) {
+            if (failing.contains(name))
+                continue;
+            QVERIFY(fileBytes(dir + "/" + name).startsWith("#Unit Information:"));
+            QCOMPARE(rowsOf(dir + "/" + name), (QList<QByteArray>{kInitialising, kDataRow}));
+        }
+        if (fault == "short file" || fault == "disk full")
+            QCOMPARE(fileBytes(path), before);
+
+        // Stopped and started again: the file is tried again, and reported again while it still fails.
+        c.recordAllButton->click();
+        prompts->queuePath(dir);
+        c.recordAllButton->click();
+        prompts->clear();
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        if (fault == "disk full") {
+            QCOMPARE(prompts->texts(), QStringList());
+            const QByteArray after = fileBytes(path);
+            QVERIFY(after.startsWith(before));
+            const QList<QByteArray> added = after.mid(before.size()).split('\n');
+            QCOMPARE(added.size(), 3);
+            QCOMPARE(added[0], kSeparator + "\r");
+            QVERIFY(added[1].endsWith("," + kDataRow + "\r"));
+        } else {
+            QCOMPARE(prompts->texts(), reports);
         }
     }
 
@@ -643,22 +699,32 @@ private slots:
         QCOMPARE(rowsOf(dir + "/Unit_003.csv").mid(2), (QList<QByteArray>{kSeparator, kPaused}));
     }
 
-    // A remark that would lead out of the chosen folder names no file.
-    void itemTextThatIsNoFileName() {
+    // A "/" in a remark is written "_" in the file name: the file is in the chosen folder like the
+    // others'.
+    void slashInARemark_data() {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("between words") << "Evap 1/2"
+                                       << "Unit_005_Evap 1_2.csv";
+        QTest::newRow("leading out of the folder") << "../escape"
+                                                   << "Unit_005_.._escape.csv";
+    }
+    void slashInARemark() {
+        QFETCH(QString, remark);
+        QFETCH(QString, file);
         clock->step = 1;
         const QString dir = folder("logs");
-        ConsoleWindow& c = console({{3, ""}, {5, "../escape"}});
+        ConsoleWindow& c = console({{3, ""}, {5, remark}});
         prompts->queuePath(dir);
         c.recordAllButton->click();
-        c.onRoundPollTick();
-        c.onRoundPollTick();
+        for (int i = 0; i < 4; ++i)
+            c.onRoundPollTick();
 
-        // Node 2's read is refused and the recording ends there: its initialisation notice in the
-        // same tick finds nothing recording.
-        QCOMPARE(prompts->texts(), QStringList{"52-Bad file name or number\r\n" +
-                                               QDir::toNativeSeparators(dir + "/Unit_005_../escape.csv")});
-        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
-        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"Unit_003.csv"});
+        QCOMPARE(prompts->texts(), QStringList());
+        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), (QStringList{"Unit_003.csv", file}));
+        QVERIFY(fileBytes(dir + "/" + file).startsWith(headerOf(2)));
+        QCOMPARE(rowsOf(dir + "/" + file), (QList<QByteArray>{kInitialising, kDataRow}));
         QVERIFY(QDir(env->dir()).entryList(QDir::Files).filter("escape").isEmpty());
     }
 };

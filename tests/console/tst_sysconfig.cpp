@@ -495,7 +495,8 @@ private slots:
     }
 
     // After a failed read the boxes still hold what an earlier read of another node put there; "Set"
-    // sends nothing until a read of the selected node has succeeded.
+    // sends nothing until a read of the selected node has succeeded, and says why in a box each time:
+    // on the status line the pause notice would replace it within a second.
     void setOnlyAfterAGoodReadOfTheSelectedNode_data() {
         QTest::addColumn<int>("fault"); // 0 exception, 1 no answer, 2 valve command unread (sensor)
         QTest::addColumn<QString>("failure");
@@ -555,10 +556,12 @@ private slots:
         c.onConfigSetClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), failure);
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
-        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(prompts->texts(), (QStringList{failure, failure}));
+        for (const Prompts::Request& box : prompts->requests()) {
+            QCOMPARE(box.kind, Prompts::Kind::Message);
+            QCOMPARE(box.title, QString("ZELK GUI"));
+            QCOMPARE(box.buttons, Prompts::Buttons::Ok);
+        }
         QCOMPARE(c.pages->currentIndex(), 1);
         QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
 
@@ -570,6 +573,7 @@ private slots:
             c.pages->setCurrentIndex(1);
         }
         line.clearRequests();
+        prompts->clear();
         c.onConfigSetClicked();
 
         QCOMPARE(test::trace(line), written);

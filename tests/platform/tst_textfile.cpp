@@ -1,8 +1,11 @@
 #include "platform/TextFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 
 using namespace zelk;
 
@@ -70,6 +73,48 @@ private slots:
         QCOMPARE(first.has_value(), !lines.isEmpty());
         if (first)
             QCOMPARE(*first, lines.first());
+    }
+
+    // A full disk takes what fits of an append and refuses the rest. The file is cut back to what
+    // it held before, so the next append starts on a line of its own, and a file the append would
+    // have created is not left behind.
+    void appendOnAFullDisk_data() {
+        QTest::addColumn<QByteArray>("before"); // "<none>": no file
+        QTest::addColumn<int>("room");          // bytes the disk takes beyond the file's size
+        QTest::newRow("part of the lines fits") << QByteArray("a\r\nb\r\n") << 5;
+        QTest::newRow("one byte fits") << QByteArray("a\r\n") << 1;
+        QTest::newRow("nothing fits") << QByteArray("a\r\n") << 0;
+        QTest::newRow("empty file") << QByteArray() << 3;
+        QTest::newRow("new file, part fits") << QByteArray("<none>") << 4;
+        QTest::newRow("new file, nothing fits") << QByteArray("<none>") << 0;
+    }
+    void appendOnAFullDisk() {
+        QFETCH(QByteArray, before);
+        QFETCH(int, room);
+        test::TestEnv env;
+        const QString path = env.file("log.csv");
+        const bool existed = before != "<none>";
+        if (existed)
+            QVERIFY(test::writeBytes(path, before));
+        const QStringList lines{"first line", "second line"};
+
+        bool appended = false;
+        {
+            test::FileSizeLimit full(static_cast<rlim_t>((existed ? before.size() : 0) + room));
+            appended = TextFile::appendLines(path, lines);
+        }
+
+        QVERIFY(!appended);
+        QCOMPARE(TextFile::lastError(), qt_error_string(EFBIG));
+        QCOMPARE(QFile::exists(path), existed);
+        if (existed)
+            QCOMPARE(bytesOf(path), before);
+        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden),
+                 existed ? QStringList{"log.csv"} : QStringList{});
+
+        // With room again the lines follow what was there, whole.
+        QVERIFY(TextFile::appendLines(path, lines));
+        QCOMPARE(bytesOf(path), (existed ? before : QByteArray()) + "first line\r\nsecond line\r\n");
     }
 
     void missingFile() {
