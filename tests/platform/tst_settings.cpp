@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("the same key in another section untouched")
             << "Bootloader" << true << QByteArray("[Ports]\nBootloader=x\n")
             << QByteArray("[Ports]\nBootloader=x\n\n[Access]\nBootloader={hash}\n");
+        QTest::newRow("lone CR line ends")
+            << "Bootloader" << true << QByteArray("[Access]\rAdvanced=a$1\r[Ports]\rCOM1=/dev/x\r")
+            << QByteArray("[Access]\rAdvanced=a$1\rBootloader={hash}\r[Ports]\rCOM1=/dev/x\r");
         QTest::newRow("byte-order mark")
             << "Bootloader" << true << QByteArray("\xEF\xBB\xBF[Access]\nAdvanced=a$1\n")
             << QByteArray("\xEF\xBB\xBF[Access]\nAdvanced=a$1\nBootloader={hash}\n");
