@@ -5,7 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 "$top/scripts/install-deps.sh"
-BUILD_DIR=$build "$top/scripts/build.sh"
+# Only what the demo runs: the tests and benchmarks are test.sh's and bench.sh's to build.
+BUILD_DIR=$build "$top/scripts/build.sh" zelk_gui zelk_controller_sim
 
 link="$build/ttyZELK-COM1"
 "$build/tools/controller-sim/zelk_controller_sim" --link "$link" --node-list "$build/demo-nodes.txt" &

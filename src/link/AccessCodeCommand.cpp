@@ -85,13 +85,25 @@ int Run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
         err << "The two codes differ; " << unchanged() << "\n";
         return NotStored;
     }
-    if (!Settings::setAccessCode(name, code)) {
+    switch (Settings::storeAccessCode(name, code)) {
+    case Settings::CodeStore::Stored:
+        out << "The access code " << name << " is set in " << Settings::filePath() << ".\n";
+        return Stored;
+    case Settings::CodeStore::NotWritten:
         err << Settings::filePath() << " could not be written; the access code " << name
             << " is unchanged.\n";
         return NotStored;
+    case Settings::CodeStore::RunsOn:
+        err << "A line of " << Settings::filePath()
+            << " runs on into the next (an open quote, or a \\ at its end), so the access code " << name
+            << " cannot be set by a line of its own; " << unchanged() << "\n";
+        return NotStored;
+    case Settings::CodeStore::NotReadBack:
+        break;
     }
-    out << "The access code " << name << " is set in " << Settings::filePath() << ".\n";
-    return Stored;
+    err << Settings::filePath() << " was replaced but does not read back with the new access code " << name
+        << "; run the command again.\n";
+    return NotStored;
 }
 
 std::optional<QString> ReadHiddenLine(int fd, const QString& prompt) {

@@ -17,7 +17,7 @@ constexpr auto kOption = "--set-access-code";
 
 enum ExitCode : int {
     Stored = 0,
-    NotStored = 1, // the codes differ, are empty, could not be read, or the file could not be written
+    NotStored = 1, // the codes differ, are empty or could not be read, or the file does not hold the new code
     Usage = 2,     // no NAME, an unknown NAME, or more than one
 };
 

@@ -1,11 +1,17 @@
 #include "platform/Settings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/TextFile.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace zelk {
 
@@ -28,6 +34,180 @@ QString storedAccessCode(const QString& key, const QString& defaultHash) {
     const QVariant value = ini.value(QStringLiteral("Access/") + key, defaultHash);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
+
+const QByteArray kAccessSection = QByteArrayLiteral("Access");
+
+// How long another writer of the file (a second terminal, or QSettings, which takes the same lock)
+// may hold it before the file counts as not writable.
+constexpr int kLockWaitMs = 5000;
+
+// One line of the file as QSettings reads it, when it does not run on into the next.
+struct IniLine {
+    enum Kind { Blank, Comment, Section, Entry, Other } kind = Other;
+    QByteArray name; // of a section or an entry, trimmed
+    qsizetype start = 0;
+    qsizetype end = 0;  // before the line end
+    qsizetype next = 0; // after the line end
+    bool hasLineEnd() const { return next > end; }
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+void readMeaning(QByteArrayView text, IniLine& line) {
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    if (i == text.size()) {
+        line.kind = IniLine::Blank;
+        return;
+    }
+    if (text.at(i) == ';') {
+        line.kind = IniLine::Comment;
+        return;
+    }
+    // A ';' outside quotes starts a comment; a backslash takes the next character as it is.
+    bool inQuotes = false;
+    qsizetype equals = -1;
+    qsizetype end = text.size();
+    for (qsizetype j = i; j < text.size(); ++j) {
+        const char c = text.at(j);
+        if (c == '\\') {
+            ++j;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '=' && !inQuotes && equals < 0) {
+            equals = j;
+        } else if (c == ';' && !inQuotes) {
+            end = j;
+            break;
+        }
+    }
+    const QByteArrayView content = text.sliced(i, end - i);
+    if (content.startsWith('[')) {
+        // A header without its closing bracket still opens the section named by the rest of the line.
+        const qsizetype close = content.indexOf(']');
+        line.kind = IniLine::Section;
+        line.name = (close < 0 ? content.sliced(1) : content.sliced(1, close - 1)).trimmed().toByteArray();
+    } else if (equals >= 0) {
+        line.kind = IniLine::Entry;
+        line.name = text.sliced(i, equals - i).trimmed().toByteArray();
+    }
+}
+
+// Line ends are CR LF, LF or a lone CR, as QSettings takes them.
+QList<IniLine> iniLines(const QByteArray& bytes) {
+    QList<IniLine> lines;
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        IniLine line;
+        line.start = pos;
+        qsizetype i = pos;
+        while (i < bytes.size() && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            ++i;
+        line.end = i;
+        if (i < bytes.size())
+            i += bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n' ? 2 : 1;
+        line.next = i;
+        const qsizetype from = pos == 0 ? bom : pos;
+        readMeaning(QByteArrayView(bytes).sliced(from, line.end - from), line);
+        lines.append(line);
+        pos = i;
+    }
+    return lines;
+}
+
+QByteArray lineEndOf(const QByteArray& bytes, const IniLine& line) {
+    return bytes.mid(line.end, line.next - line.end);
+}
+
+// The file with key=value in [Access]: each line of that key replaced, else the line added after
+// the last entry of the section, else the section added at the end. Every other byte stays.
+QByteArray withAccessEntry(const QByteArray& bytes, const QByteArray& key, const QByteArray& value) {
+    const QList<IniLine> lines = iniLines(bytes);
+    const QByteArray entry = key + '=' + value;
+    QByteArray fileLineEnd = "\n";
+    for (const IniLine& line : lines) {
+        if (line.hasLineEnd()) {
+            fileLineEnd = lineEndOf(bytes, line);
+            break;
+        }
+    }
+
+    QList<qsizetype> keyLines;
+    qsizetype lastInSection = -1; // the line the entry goes after, in the last [Access]
+    bool inAccess = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines.at(i);
+        if (line.kind == IniLine::Section) {
+            inAccess = line.name == kAccessSection;
+            if (inAccess)
+                lastInSection = i;
+        } else if (inAccess && line.kind != IniLine::Blank && line.kind != IniLine::Comment) {
+            lastInSection = i;
+            if (line.kind == IniLine::Entry && line.name == key)
+                keyLines.append(i);
+        }
+    }
+
+    if (!keyLines.isEmpty()) {
+        QByteArray out = bytes;
+        for (qsizetype k = keyLines.size() - 1; k >= 0; --k) {
+            const IniLine& line = lines.at(keyLines.at(k));
+            out.replace(line.start, line.end - line.start, entry);
+        }
+        return out;
+    }
+
+    QByteArray out = bytes;
+    if (lastInSection >= 0) {
+        const IniLine& after = lines.at(lastInSection);
+        if (after.hasLineEnd())
+            out.insert(after.next, entry + lineEndOf(bytes, after));
+        else
+            out.append(fileLineEnd + entry); // the file keeps ending without a line end
+        return out;
+    }
+    if (out.isEmpty())
+        return '[' + kAccessSection + ']' + fileLineEnd + entry + fileLineEnd;
+    const bool endsWithLineEnd = lines.last().hasLineEnd();
+    if (!endsWithLineEnd)
+        out += fileLineEnd;
+    if (lines.last().kind != IniLine::Blank)
+        out += fileLineEnd; // a blank line between sections, as QSettings writes them
+    out += '[' + kAccessSection + ']' + fileLineEnd + entry;
+    if (endsWithLineEnd)
+        out += fileLineEnd;
+    return out;
+}
+
+// Every key and value that QSettings reads from the bytes, or nothing when they cannot be put in a
+// file to read. A file of its own each time, so no earlier reading of the same path is reused.
+std::optional<QMap<QString, QVariant>> readAsSettings(const QByteArray& bytes, const QString& folder) {
+    QTemporaryFile file(folder + QStringLiteral("/.ZELK_GUI.ini.XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return std::nullopt;
+    const QSettings ini(file.fileName(), QSettings::IniFormat);
+    QMap<QString, QVariant> all;
+    for (const QString& key : ini.allKeys())
+        all.insert(key, ini.value(key));
+    return all;
+}
+
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 QString Settings::filePath() {
@@ -76,13 +256,40 @@ std::optional<QString> Settings::registerEntry(const QString& key) {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-bool Settings::setAccessCode(const QString& key, const QString& code) {
+Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString& code) {
     const quint64 saltValue = QRandomGenerator::system()->generate64();
     const QString salt = QString::number(saltValue, 16);
-    QSettings ini(filePath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Access/") + key, hashCode(code, salt));
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    const QString hash = hashCode(code, salt);
+    const QString path = filePath();
+    const QString folder = QFileInfo(path).absolutePath();
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return CodeStore::NotWritten;
+    const std::optional<QByteArray> before = readFile(path);
+    if (!before)
+        return CodeStore::NotWritten;
+    const QByteArray after = withAccessEntry(*before, key.toUtf8(), hash.toLatin1());
+
+    // The changed file must read as the old one with this one value new; a line that runs on into
+    // the next (an open quote, a backslash at its end) would take the new line into itself.
+    std::optional<QMap<QString, QVariant>> expected = readAsSettings(*before, folder);
+    const std::optional<QMap<QString, QVariant>> read = readAsSettings(after, folder);
+    if (!expected || !read)
+        return CodeStore::NotWritten;
+    expected->insert(QString::fromLatin1(kAccessSection) + QLatin1Char('/') + key, hash);
+    if (*read != *expected)
+        return CodeStore::RunsOn;
+
+    // TextFile's code page gives every byte a character of its own and back, so the bytes go
+    // through unchanged, written beside the file and renamed over it.
+    if (!TextFile::write(path, TextFile::decode(after)))
+        return CodeStore::NotWritten;
+    return readFile(path) == after ? CodeStore::Stored : CodeStore::NotReadBack;
+}
+
+bool Settings::setAccessCode(const QString& key, const QString& code) {
+    return storeAccessCode(key, code) == CodeStore::Stored;
 }
 
 } // namespace zelk

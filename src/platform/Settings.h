@@ -22,7 +22,18 @@ public:
     // False when the file holds something for key that is not of the form hashCode() gives (a code
     // typed in by hand, say): no typed code can ever match it.
     static bool accessCodeUsable(const QString& key, const QString& defaultHash);
-    // Stores a new code for key (with a fresh salt).
+    // What became of the file when a new code was to be stored.
+    enum class CodeStore {
+        Stored,      // the file holds the new hash, read back
+        NotWritten,  // the file could not be read or replaced; it is unchanged
+        RunsOn,      // a line of the file runs on into the next, so one changed line would not read as
+                     // written; the file is unchanged
+        NotReadBack, // the file was replaced but does not hold what was written
+    };
+    // Stores a new code for key (with a fresh salt) by replacing its line in [Access], or adding
+    // one at the end of that section (or the section at the end of the file). Every other byte of
+    // the file stays as it was, so a technician's comments and notes survive.
+    static CodeStore storeAccessCode(const QString& key, const QString& code);
     static bool setAccessCode(const QString& key, const QString& code);
 
     // "salt$hex(sha256(salt + code))", the form stored in the file and used for the defaults.

@@ -183,6 +183,53 @@ private slots:
                  Settings::filePath() + " could not be written; the access code Bootloader is unchanged.\n");
     }
 
+    void storedInAFileWithBrokenLines_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // the bytes up to the new hash and after it
+
+        QTest::newRow("header without its bracket")
+            << QByteArray("; codes of site 4\r\n[Access\r\nAdvanced=x\r\n[Ports]\r\nCOM 2 = /dev/ttyUSB0\r\n")
+            << QByteArray("; codes of site 4\r\n[Access\r\nAdvanced=x\r\nBootloader=|\r\n[Ports]\r\n"
+                          "COM 2 = /dev/ttyUSB0\r\n");
+        QTest::newRow("stray bytes")
+            << QByteArray("[Ports]\n; cabinet 2\n\x81\xfe\n[Access]\nBootloader=1234\n")
+            << QByteArray("[Ports]\n; cabinet 2\n\x81\xfe\n[Access]\nBootloader=|\n");
+    }
+    void storedInAFileWithBrokenLines() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+
+        const CommandRun run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, "The access code Bootloader is set in " + Settings::filePath() + ".\n");
+        QCOMPARE(run.exitCode, int(Command::Stored));
+        const QByteArray bytes = test::fileBytes(Settings::filePath());
+        const QList<QByteArray> around = after.split('|');
+        QVERIFY2(bytes.startsWith(around.first()) && bytes.endsWith(around.last()), bytes.constData());
+        typeIntoDialogOf("Bootloader", "4711-b");
+        QCOMPARE(prompts->texts(), QStringList());
+        QVERIFY(!AccessCodes::bootloader().accepts(factoryCode("Bootloader")));
+    }
+
+    void lineThatRunsOnLeavesTheFile() {
+        const QByteArray before = "[Ports]\r\nCOM1=\"/dev/ttyUSB0\r\n[Access]\r\nAdvanced=x\r\n";
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+
+        const CommandRun run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+
+        QCOMPARE(run.exitCode, int(Command::NotStored));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err,
+                 "A line of " + Settings::filePath() +
+                     " runs on into the next (an open quote, or a \\ at its end), so the access code "
+                     "Bootloader cannot be set by a line of its own; " +
+                     Settings::filePath() + " is unchanged.\n");
+        QCOMPARE(test::fileBytes(Settings::filePath()), before);
+        QVERIFY(AccessCodes::bootloader().accepts(factoryCode("Bootloader")));
+    }
+
     void terminalReadShowsNothingTyped() {
         int master = -1;
         int slave = -1;

@@ -1,0 +1,182 @@
+#include "platform/Settings.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+const QString kFactoryHash = Settings::hashCode(QStringLiteral("factory"), QStringLiteral("5eed"));
+
+// Where the stored hash stands in an expected file.
+const QByteArray kHash = QByteArrayLiteral("{hash}");
+
+// The hash that fills every {hash} of expected so that it reads as actual, or nothing when no hash
+// does.
+std::optional<QByteArray> hashIn(const QByteArray& actual, const QByteArray& expected) {
+    const qsizetype count = expected.count(kHash);
+    const qsizetype hashBytes = actual.size() - (expected.size() - count * kHash.size());
+    if (count == 0 || hashBytes <= 0 || hashBytes % count != 0)
+        return std::nullopt;
+    const QByteArray hash = actual.mid(expected.indexOf(kHash), hashBytes / count);
+    QByteArray filled = expected;
+    filled.replace(kHash, hash);
+    if (filled != actual)
+        return std::nullopt;
+    return hash;
+}
+
+// A file with a site's notes, a broken section header and a stray line, as a technician leaves it.
+const QByteArray kSiteFile = "; Site 4, cold store\r\n"
+                             "[Ports]\r\n"
+                             "COM 2 = /dev/ttyUSB0 ; the adapter in the cabinet\r\n"
+                             "COM1=/dev/serial/by-id/usb-FTDI%20A1\r\n"
+                             "\xff\xfe stray\r\n"
+                             "[Registers\r\n"
+                             "Register67Locked=0x5A5A\r\n";
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedByItsLineAlone_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("no file") << "Bootloader" << false << QByteArray()
+                                 << QByteArray("[Access]\nBootloader={hash}\n");
+        QTest::newRow("empty file") << "Bootloader" << true << QByteArray()
+                                    << QByteArray("[Access]\nBootloader={hash}\n");
+        QTest::newRow("section added after notes, CR LF kept")
+            << "Bootloader" << true << kSiteFile << kSiteFile + "\r\n[Access]\r\nBootloader={hash}\r\n";
+        QTest::newRow("section added, file ends with a blank line")
+            << "Advanced" << true << QByteArray("[Ports]\nCOM1=/dev/x\n\n")
+            << QByteArray("[Ports]\nCOM1=/dev/x\n\n[Access]\nAdvanced={hash}\n");
+        QTest::newRow("section added, no final line end")
+            << "Advanced" << true << QByteArray("[Ports]\r\nCOM1=/dev/x")
+            << QByteArray("[Ports]\r\nCOM1=/dev/x\r\n\r\n[Access]\r\nAdvanced={hash}");
+        QTest::newRow("the key's line replaced, its neighbours kept")
+            << "Bootloader" << true
+            << QByteArray(
+                   "[Access]\nAdvanced=a$1\n  Bootloader = 1234 ; typed by hand\nFactoryDiagnostics=x\n\n"
+                   "[Ports]\nCOM1=/dev/x\n")
+            << QByteArray("[Access]\nAdvanced=a$1\nBootloader={hash}\nFactoryDiagnostics=x\n\n"
+                          "[Ports]\nCOM1=/dev/x\n");
+        QTest::newRow("added after the section's last entry, before a note of the next")
+            << "Bootloader" << true
+            << QByteArray(
+                   "[Access]\r\nAdvanced=a$1\r\n\r\n; the ports of site 4\r\n[Ports]\r\nCOM1=/dev/x\r\n")
+            << QByteArray(
+                   "[Access]\r\nAdvanced=a$1\r\nBootloader={hash}\r\n\r\n; the ports of site 4\r\n[Ports]\r\n"
+                   "COM1=/dev/x\r\n");
+        QTest::newRow("added in the section, no final line end")
+            << "Bootloader" << true << QByteArray("[Access]\nAdvanced=a$1")
+            << QByteArray("[Access]\nAdvanced=a$1\nBootloader={hash}");
+        QTest::newRow("section of its header alone") << "Bootloader" << true << QByteArray("[Access]\r\n")
+                                                     << QByteArray("[Access]\r\nBootloader={hash}\r\n");
+        QTest::newRow("header without its bracket still opens the section")
+            << "Bootloader" << true << QByteArray("[Access\r\nAdvanced=a$1\r\n[Ports]\r\nCOM1=/dev/x\r\n")
+            << QByteArray("[Access\r\nAdvanced=a$1\r\nBootloader={hash}\r\n[Ports]\r\nCOM1=/dev/x\r\n");
+        QTest::newRow("header with blanks and a comment")
+            << "Bootloader" << true << QByteArray("  [ Access ]  ; codes\nAdvanced=a$1\n")
+            << QByteArray("  [ Access ]  ; codes\nAdvanced=a$1\nBootloader={hash}\n");
+        QTest::newRow("stray line in the section")
+            << "Bootloader" << true << QByteArray("[Access]\nAdvanced=a$1\n\x01\xff garbage\n")
+            << QByteArray("[Access]\nAdvanced=a$1\n\x01\xff garbage\nBootloader={hash}\n");
+        QTest::newRow("key twice, each line replaced")
+            << "Bootloader" << true
+            << QByteArray("[Access]\nBootloader=a\n[Ports]\nCOM1=x\n[Access]\nBootloader=b\n")
+            << QByteArray("[Access]\nBootloader={hash}\n[Ports]\nCOM1=x\n[Access]\nBootloader={hash}\n");
+        QTest::newRow("other case, other key and section")
+            << "Bootloader" << true << QByteArray("[access]\nBootloader=a\n[Access]\nbootloader=b\n")
+            << QByteArray("[access]\nBootloader=a\n[Access]\nbootloader=b\nBootloader={hash}\n");
+        QTest::newRow("the same key in another section untouched")
+            << "Bootloader" << true << QByteArray("[Ports]\nBootloader=x\n")
+            << QByteArray("[Ports]\nBootloader=x\n\n[Access]\nBootloader={hash}\n");
+        QTest::newRow("lone CR line ends")
+            << "Bootloader" << true << QByteArray("[Access]\rAdvanced=a$1\r[Ports]\rCOM1=/dev/x\r")
+            << QByteArray("[Access]\rAdvanced=a$1\rBootloader={hash}\r[Ports]\rCOM1=/dev/x\r");
+        QTest::newRow("byte-order mark")
+            << "Bootloader" << true << QByteArray("\xEF\xBB\xBF[Access]\nAdvanced=a$1\n")
+            << QByteArray("\xEF\xBB\xBF[Access]\nAdvanced=a$1\nBootloader={hash}\n");
+    }
+    void storedByItsLineAlone() {
+        QFETCH(QString, key);
+        QFETCH(bool, present);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        test::TestEnv env;
+        if (present)
+            QVERIFY(test::writeBytes(Settings::filePath(), before));
+
+        QCOMPARE(Settings::storeAccessCode(key, "site-42"), Settings::CodeStore::Stored);
+
+        const QByteArray bytes = test::fileBytes(Settings::filePath());
+        const std::optional<QByteArray> hash = hashIn(bytes, after);
+        QVERIFY2(hash, bytes.constData());
+        QVERIFY2(Settings::isCodeHash(QString::fromLatin1(*hash)), hash->constData());
+        QVERIFY(Settings::checkAccessCode(key, "site-42", kFactoryHash));
+        QVERIFY(!Settings::checkAccessCode(key, "factory", kFactoryHash));
+        QCOMPARE(QDir(env.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"ZELK_GUI.ini"});
+    }
+
+    void notesStillReadAfterAStore() {
+        test::TestEnv env;
+        QVERIFY(test::writeBytes(Settings::filePath(), kSiteFile + "[Access]\r\nAdvanced=x\r\n"));
+        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::Stored);
+        QCOMPARE(Settings::portPath(1), QString("/dev/serial/by-id/usb-FTDI%20A1"));
+        QCOMPARE(Settings::registerEntry("Register67Locked"), std::optional<QString>("0x5A5A"));
+        QVERIFY(Settings::checkAccessCode("Advanced", "site-42", kFactoryHash));
+    }
+
+    void lineThatRunsOnLeavesTheFile_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("before");
+
+        QTest::newRow("open quote above the section")
+            << "Bootloader" << QByteArray("[Ports]\nCOM1=\"/dev/x\n[Access]\nAdvanced=a$1\n");
+        QTest::newRow("open quote above where the section goes")
+            << "Bootloader" << QByteArray("[Ports]\r\nCOM1=\"/dev/x\r\nCOM2=/dev/y\r\n");
+        QTest::newRow("backslash at the end of the line the entry follows")
+            << "Bootloader" << QByteArray("[Access]\nAdvanced=a$1\\");
+        QTest::newRow("the key's own line takes in the next")
+            << "Bootloader" << QByteArray("[Access]\nBootloader=\"1234\nAdvanced=a$1\n");
+    }
+    void lineThatRunsOnLeavesTheFile() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, before);
+        test::TestEnv env;
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+
+        QCOMPARE(Settings::storeAccessCode(key, "site-42"), Settings::CodeStore::RunsOn);
+
+        QCOMPARE(test::fileBytes(Settings::filePath()), before);
+        QCOMPARE(QDir(env.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"ZELK_GUI.ini"});
+    }
+
+    void fullDiskLeavesTheFile() {
+        test::TestEnv env;
+        const QByteArray before = kSiteFile + "[Access]\r\nBootloader=" + kFactoryHash.toLatin1() + "\r\n";
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+        Settings::CodeStore result;
+        {
+            test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
+            result = Settings::storeAccessCode("Advanced", "site-42");
+        }
+        QCOMPARE(result, Settings::CodeStore::NotWritten);
+        QCOMPARE(test::fileBytes(Settings::filePath()), before);
+        QVERIFY(!Settings::checkAccessCode("Advanced", "site-42", kFactoryHash));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
