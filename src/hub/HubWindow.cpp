@@ -341,11 +341,16 @@ bool HubWindow::RebuildFromList() {
 
 bool HubWindow::ClearDatabase() {
     bool statementsRan = false;
-    const bool cleared = zelk::ClearDatabase(*nodeList, &statementsRan);
+    bool nodesEmptied = false;
+    const bool cleared = zelk::ClearDatabase(*nodeList, &statementsRan, &nodesEmptied);
     // Whatever each statement did, the window no longer shows the list it had; a failure has
-    // been reported.
-    if (statementsRan)
-        ForgetClearedList();
+    // been reported. A serial mismatch the survey found stays known while its nodes are listed.
+    if (statementsRan) {
+        newDeviceIdEntry->clear();
+        statusLabel->clear();
+    }
+    if (nodesEmptied)
+        allSerialsMatch = true;
     return cleared;
 }
 
@@ -378,7 +383,9 @@ void HubWindow::onClearDatabaseChosen() {
 // --- Node list files --------------------------------------------------------------------------
 
 void HubWindow::onExportChosen() {
-    const QString path = Prompts::saveFile(QStringLiteral("Save File(As)"), kTextFilter);
+    // A name typed without an extension gets ".txt", or the Import dialog's filter would hide the file.
+    const QString path =
+        Prompts::saveFile(QStringLiteral("Save File(As)"), kTextFilter, QString(), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     ExportNodeList(path);
@@ -405,7 +412,12 @@ void HubWindow::ImportNodeFile(const QString& path) {
                          Prompts::Icon::Warning);
         return;
     }
-    // A wrong file (empty, binary, another encoding) must not wipe the site's list.
+    if (!file->refusedWhole.isEmpty()) {
+        Prompts::message(file->refusedWhole, QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    // A wrong file (empty, a single line of text, another program's list) must not wipe the site's
+    // list.
     if (!file->replacesList()) {
         Prompts::longMessage(NodeListNothingToImportText(path, *file), QString(), Prompts::Buttons::Ok,
                              Prompts::Icon::Warning);

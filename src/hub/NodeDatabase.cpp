@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/Timing.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,13 @@ const QString kSelectNodes = QStringLiteral("Select * from tbl_nodeid order by f
 const QString kDeleteNodes = QStringLiteral("Delete from tbl_nodeid");
 const QString kInsertNode = QStringLiteral(
     "Insert into tbl_nodeid (fld_manid, fld_slaveid, fld_nodeid, fld_remarks) values (?, ?, ?, ?)");
+
+// How long an open waits for another program that holds the file (the SQLite driver's own default).
+constexpr int kBusyTimeoutMs = 5000;
+
+// A list whose last load failed carries this property: it shows none of the database, so nothing may
+// be written from it, nor counted on it, until a load succeeds.
+const char* const kNotLoadedProperty = "zelkNodeListNotLoaded";
 
 // The first 16 bytes of every SQLite database file.
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
@@ -68,11 +76,33 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     list.setCurrentRow(-1);
 }
 
-// Reloads the list from an open database; a failed read leaves it empty (the failure that led here
-// has been reported already).
-void reload(QListWidget& list, NodeDatabase& db) {
+void setLoaded(QListWidget& list, bool loaded) {
+    list.setProperty(kNotLoadedProperty, !loaded);
+}
+
+bool isLoaded(const QListWidget& list) {
+    return !list.property(kNotLoadedProperty).toBool();
+}
+
+// Reloads the list from an open database; a failed read leaves it empty and marked as not loaded
+// (the failure that led here has been reported already).
+bool reload(QListWidget& list, NodeDatabase& db) {
     list.clear();
-    fillFromRecords(list, db.records().value_or(QList<NodeRecord>{}));
+    const std::optional<QList<NodeRecord>> records = db.records();
+    fillFromRecords(list, records.value_or(QList<NodeRecord>{}));
+    setLoaded(list, records.has_value());
+    return records.has_value();
+}
+
+// An empty list after a failed load would otherwise be taken for the site's: a rebuild from it wipes
+// the node table. So the list is loaded again first, and when that fails too nothing is changed.
+bool loadIfNotLoaded(QListWidget& list, NodeDatabase& db) {
+    if (isLoaded(list) || reload(list, db))
+        return true;
+    report(QStringLiteral("The node list could not be loaded from the database, so nothing has been "
+                          "changed.\r\n\r\n") +
+           db.errorText());
+    return false;
 }
 
 NetworkListFields fieldsOf(const QListWidgetItem& item) {
@@ -109,17 +139,25 @@ template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& li
     return recordsFromRows(rows);
 }
 
-bool rewrite(QListWidget& list, const QList<NodeRecord>& records, bool emptyConfigTables = false) {
-    NodeDatabase db;
-    if (!db.open()) {
-        report(db.errorText());
-        return false;
-    }
+bool rewrite(QListWidget& list, NodeDatabase& db, const QList<NodeRecord>& records,
+             bool emptyConfigTables = false) {
     const bool ok = db.replaceNodes(records, emptyConfigTables);
     if (!ok)
         report(db.errorText());
     reload(list, db);
     return ok;
+}
+
+// Rewrites the database from the rows of the list that are kept, the list being the database's.
+template <typename Keep> bool rewriteFromList(QListWidget& list, Keep keep) {
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    if (!loadIfNotLoaded(list, db))
+        return false;
+    return rewrite(list, db, recordsFromList(list, keep));
 }
 
 } // namespace
@@ -168,6 +206,7 @@ bool NodeDatabase::open() {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, m_connection);
         db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Timing::interval(kBusyTimeoutMs)));
         opened = db.open();
         if (!opened)
             detail = db.lastError().text();
@@ -290,7 +329,9 @@ bool NodeDatabase::appendNode(const NodeRecord& record) {
     return fail(QStringLiteral("cannot be written"), q.lastError().text());
 }
 
-bool NodeDatabase::clearAll() {
+bool NodeDatabase::clearAll(bool* nodesEmptied) {
+    if (nodesEmptied)
+        *nodesEmptied = false;
     if (!isOpen())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -300,6 +341,8 @@ bool NodeDatabase::clearAll() {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("Delete from ") + table))
             failures.append(q.lastError().text());
+        else if (nodesEmptied && table == QStringLiteral("tbl_nodeid"))
+            *nodesEmptied = true;
     }
     if (failures.isEmpty())
         return true;
@@ -353,30 +396,30 @@ void LoadNodeList(QListWidget& list) {
     std::optional<QList<NodeRecord>> records;
     if (db.open())
         records = db.records();
-    if (!records) {
+    if (!records)
         report(db.errorText());
-        records.emplace();
-    }
-    fillFromRecords(list, *records);
+    fillFromRecords(list, records.value_or(QList<NodeRecord>{}));
+    setLoaded(list, records.has_value());
 }
 
 bool RebuildFromList(QListWidget& list) {
-    return rewrite(list, recordsFromList(list, [](const QListWidgetItem& item) {
-                       return item.checkState() == Qt::Unchecked;
-                   }));
+    return rewriteFromList(list,
+                           [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; });
 }
 
 bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
-    return rewrite(list, recordsFromList(list, [&deviceIds](const QListWidgetItem& item) {
-                       const double id = Num::Val(fieldsOf(item).deviceIdText);
-                       for (const int removed : deviceIds)
-                           if (id == removed)
-                               return false;
-                       return true;
-                   }));
+    return rewriteFromList(list, [&deviceIds](const QListWidgetItem& item) {
+        const double id = Num::Val(fieldsOf(item).deviceIdText);
+        for (const int removed : deviceIds)
+            if (id == removed)
+                return false;
+        return true;
+    });
 }
 
-bool ClearDatabase(QListWidget& list, bool* statementsRan) {
+bool ClearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
+    if (nodesEmptied)
+        *nodesEmptied = false;
     NodeDatabase db;
     const bool opened = db.open();
     if (statementsRan)
@@ -386,17 +429,26 @@ bool ClearDatabase(QListWidget& list, bool* statementsRan) {
         return false;
     }
     list.clear();
-    if (!db.clearAll()) {
+    const bool cleared = db.clearAll(nodesEmptied);
+    if (!cleared) {
         report(db.errorText());
         reload(list, db);
         return false;
     }
     mod().nodeCount = 0;
+    // The empty list is the emptied table's.
+    setLoaded(list, true);
     return true;
 }
 
 bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
-    return rewrite(list, recordsFromRows(rows), true);
+    // The rows come from a file, not from the list: what the list shows does not matter.
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    return rewrite(list, db, recordsFromRows(rows), true);
 }
 
 DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
@@ -450,6 +502,9 @@ bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QS
         report(db.errorText());
         return false;
     }
+    // The node number counts on the list being the database's.
+    if (!loadIfNotLoaded(list, db))
+        return false;
     NodeRecord r;
     r.serial = serial;
     r.slaveId = deviceId;

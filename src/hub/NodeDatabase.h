@@ -47,8 +47,8 @@ public:
     bool replaceNodes(const QList<NodeRecord>& records, bool emptyConfigTables = false);
     bool appendNode(const NodeRecord& record);
     // Empties tbl_createconfig, tbl_loadconfig and tbl_nodeid; a statement that fails does not keep
-    // the others from running. False when any failed.
-    bool clearAll();
+    // the others from running. False when any failed; nodesEmptied tells whether tbl_nodeid was.
+    bool clearAll(bool* nodesEmptied = nullptr);
 
 private:
     bool fail(const QString& what, const QString& detail);
@@ -82,14 +82,17 @@ QString RemarkText(const QString& text);
 // The network list procedures. The list is a list box with a check box on every row (ticked rows
 // are marked for deletion); it shows the database and fills the node table of the module state.
 // Database failures are reported in a message box that names the file; a write that fails leaves
-// the database whole and the list showing what it holds.
+// the database whole and the list showing what it holds. A list whose last load failed shows nothing
+// of the database: whatever would write from it, or count on it, loads it again first, and when that
+// fails too, says so and changes nothing.
 
 // Adds an unticked row standing for the given fields.
 void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
 // Adds an unticked row standing for the fields its text shows (ReadNetworkListRow).
 void AddNetworkListRow(QListWidget& list, const QString& row);
 // Appends a row per record to the list (which callers empty first) and fills nodeCount, serialOfNode,
-// nodeByDeviceId and deviceIdByNode. Entries of IDs no longer listed keep their values.
+// nodeByDeviceId and deviceIdByNode. Entries of IDs no longer listed keep their values. A load that
+// fails is reported and marks the list as not the database's.
 void LoadNodeList(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
@@ -99,8 +102,9 @@ bool RebuildFromList(QListWidget& list);
 bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
 // Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
 // the others from running; it is reported, the list then shows what the database still holds, and
-// the result is false. statementsRan tells whether the database could be opened at all.
-bool ClearDatabase(QListWidget& list, bool* statementsRan = nullptr);
+// the result is false. statementsRan tells whether the database could be opened at all,
+// nodesEmptied whether tbl_nodeid was emptied.
+bool ClearDatabase(QListWidget& list, bool* statementsRan = nullptr, bool* nodesEmptied = nullptr);
 // What an import does to the database: empties the three tables and stores the rows as nodes 1..n,
 // all in one transaction, and reloads the list. On failure the database and the list are as they
 // were, so a failed import never leaves the site's list lost.

@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zelk {
 
@@ -21,6 +22,35 @@ bool isDeviceIdText(const QString& text) {
         return false;
     const double value = Num::Val(text);
     return value == Num::Int(value) && isDeviceId(static_cast<int>(value));
+}
+
+// A refused line is quoted by its start only: a line of megabytes would hold up the message box for
+// seconds, or for good, while the start is enough to find it in the file.
+constexpr qsizetype kQuotedLineLength = 100;
+
+QString quoted(const QString& line) {
+    if (line.size() <= kQuotedLineLength)
+        return line;
+    return line.left(kQuotedLineLength) + QStringLiteral("...");
+}
+
+QString tooLargeText(const QString& path, qint64 size) {
+    return QStringLiteral("The file %1 (%2 bytes) is too large to be a node list; the database has not "
+                          "been changed.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(size);
+}
+
+QString notTextText(const QString& path) {
+    return QStringLiteral("The file %1 is not a text file and cannot be a node list; the database has not "
+                          "been changed.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool isOwnHeader(QString line) {
+    while (line.endsWith(u' '))
+        line.chop(1);
+    return line == NodeListHeader();
 }
 
 } // namespace
@@ -56,12 +86,27 @@ void ExportNodeList(const QString& path, const QStringList& rows) {
 }
 
 std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
+    NodeListImport result;
+    // Judged before a byte is read: an executable or a disk image picked by mistake takes long to read
+    // and longer to refuse line by line.
+    const qint64 size = QFileInfo(path).size();
+    if (size > kNodeListMaxBytes) {
+        result.refusedWhole = tooLargeText(path, size);
+        return result;
+    }
     const std::optional<QStringList> lines = TextFile::readLines(path);
     if (!lines)
         return std::nullopt;
+    // No text file holds a NUL byte, so a file with one is binary (or text in a 16-bit encoding); its
+    // other bytes may still happen to pass for a node line.
+    for (const QString& line : *lines) {
+        if (line.contains(QChar(u'\0'))) {
+            result.refusedWhole = notTextText(path);
+            return result;
+        }
+    }
 
-    NodeListImport result;
-    result.hasHeader = !lines->isEmpty();
+    result.ownHeader = !lines->isEmpty() && isOwnHeader(lines->first());
     QList<NodeRecord> accepted;
     for (qsizetype i = 1; i < lines->size(); ++i) {
         QString line = lines->at(i);
@@ -75,7 +120,7 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
                 QStringLiteral("Line %1 of the file has no DeviceID between 1~247, it is not "
                                "written into the database")
                     .arg(i + 1) +
-                kCrLf + line);
+                kCrLf + quoted(line));
             continue;
         }
         const NetworkListFields fields = ReadNetworkListRow(line);
@@ -86,19 +131,19 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
             result.refusals.append(
                 QStringLiteral("Duplicated DeviceID found in the file, only the first record "
                                "is written into the database") +
-                kCrLf + line);
+                kCrLf + quoted(line));
             continue;
         case DuplicateCheck::DupRecord:
             result.refusals.append(
                 QStringLiteral("Duplicated Record, only one record is written into the database") + kCrLf +
-                line);
+                quoted(line));
             continue;
         case DuplicateCheck::AcceptReplacing:
             // The first line keeps the serial; a later one under another ID is refused, not swapped in.
             result.refusals.append(
                 QStringLiteral("Duplicated Serial Number found in the file, only the first "
                                "record is written into the database") +
-                kCrLf + line);
+                kCrLf + quoted(line));
             continue;
         case DuplicateCheck::Accept:
         case DuplicateCheck::Failed:

@@ -20,19 +20,30 @@ void ExportNodeList(const QString& path, const QStringList& rows);
 
 // A node list file read and checked as a whole.
 struct NodeListImport {
-    bool hasHeader = false;        // the file has a first line at all
+    // Set when the file is refused as a whole (too large, or not text): the message that says why.
+    // Nothing else is read from such a file.
+    QString refusedWhole;
+    bool ownHeader = false;        // line 1 is the header this program writes, trailing blanks aside
     QList<NetworkListFields> rows; // the accepted lines, in file order
     QStringList refusals;          // one message per refused line (text, CR LF, line), in order
 
-    // A file whose lines after the header were all refused, or one without even a header, holds no
-    // list: importing it must leave the site's list as it is. A header alone is an empty list.
-    bool replacesList() const { return hasHeader && (!rows.isEmpty() || refusals.isEmpty()); }
+    // Only a list this program wrote may empty the site's list: its own header with no line after it
+    // (blank lines aside) is an exported empty list. Any other file without an accepted line (a single
+    // line of text, another program's header, lines that were all refused) is a wrong file and must
+    // leave the site's list as it is.
+    bool replacesList() const {
+        return refusedWhole.isEmpty() && (!rows.isEmpty() || (ownHeader && refusals.isEmpty()));
+    }
 };
 
-// Reads the file; empty when it cannot be read. Line 1 is the header whatever it holds; tabs are
-// dropped; blank lines are passed over. A line is refused when its first three characters are not
-// a device ID 1..247, when its device ID or its serial came in an earlier accepted line, or when it
-// repeats an earlier line. A remark loses its control characters.
+// The largest file taken for a node list; a full list of 247 nodes is under 30 KB.
+constexpr qint64 kNodeListMaxBytes = 1024 * 1024;
+
+// Reads the file; empty when it cannot be read. A file over kNodeListMaxBytes is refused before it is
+// read, and one holding a NUL byte is no text at all: both are refused whole. Line 1 is the header
+// whatever it holds; tabs are dropped; blank lines are passed over. A line is refused when its first
+// three characters are not a device ID 1..247, when its device ID or its serial came in an earlier
+// accepted line, or when it repeats an earlier line. A remark loses its control characters.
 std::optional<NodeListImport> ReadNodeListFile(const QString& path);
 
 // The refusals of one import as the text of one message.

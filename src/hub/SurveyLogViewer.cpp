@@ -107,8 +107,10 @@ void SurveyLogViewer::onBackClicked() {
 }
 
 void SurveyLogViewer::onSaveLogClicked() {
+    // A name typed without an extension gets ".txt", as the filter shows only such files.
     const QString target =
-        Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.txt)"));
+        Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.txt)"), QString(),
+                          QStringLiteral("txt"));
     if (target.isEmpty())
         return;
     const QString log = logFileName();

@@ -88,6 +88,39 @@ inline QList<Node> storedNodes() {
     return out;
 }
 
+// Another program holding the node database in a write transaction: while it holds it, the program
+// can neither read nor write the file (it gives up after the driver's wait, which tests scale down).
+class HeldDatabase {
+public:
+    HeldDatabase() {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(NodeDatabase::path());
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("begin exclusive"));
+    }
+    ~HeldDatabase() { release(); }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    bool isHeld() const { return m_held; }
+
+    void release() {
+        if (!QSqlDatabase::contains(name()))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name(), false);
+            if (m_held)
+                QSqlQuery(db).exec(QStringLiteral("rollback"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name());
+        m_held = false;
+    }
+
+private:
+    static QString name() { return QStringLiteral("test-held"); }
+    bool m_held = false;
+};
+
 // The node numbers in insertion order.
 inline QList<int> storedNodeNumbers() {
     QList<int> out;

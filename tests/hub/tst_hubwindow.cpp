@@ -149,17 +149,24 @@ private slots:
         QCOMPARE(mod().deviceIdByNode(1), 20);
     }
 
-    // The window is reset whatever each statement did; a failing one is still reported.
+    // The boxes are reset whatever each statement did; a failing one is still reported. A serial
+    // mismatch the survey found is forgotten only with the nodes it was found on.
     void clearDatabaseMenu_data() {
-        QTest::addColumn<bool>("failingStatement");
-        QTest::newRow("every statement runs") << false;
-        QTest::newRow("one statement fails") << true;
+        QTest::addColumn<QString>("failing"); // the statement the engine refuses, if any
+        QTest::addColumn<QList<Node>>("after");
+        const QList<Node> site = {{10, "S10", ""}, {20, "S20", ""}};
+        QTest::newRow("every statement runs") << "" << QList<Node>{};
+        QTest::newRow("another table fails") << "drop table tbl_loadconfig" << QList<Node>{};
+        QTest::newRow("node table keeps its records")
+            << "create trigger keep before delete on tbl_nodeid begin select raise(abort, 'kept'); end"
+            << site;
     }
     void clearDatabaseMenu() {
-        QFETCH(bool, failingStatement);
+        QFETCH(QString, failing);
+        QFETCH(QList<Node>, after);
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
-        if (failingStatement)
-            QVERIFY(test::rawExec("drop table tbl_loadconfig"));
+        if (!failing.isEmpty())
+            QVERIFY(test::rawExec(failing));
         HubWindow& w = Forms::get<HubWindow>();
         w.oldDeviceIdEntry->setText("5");
         w.newDeviceIdEntry->setText("12");
@@ -168,16 +175,47 @@ private slots:
         w.allSerialsMatch = false;
         w.clearDatabaseAction->trigger();
 
-        QCOMPARE(prompts->count(), failingStatement ? 1 : 0);
-        if (failingStatement)
+        QCOMPARE(prompts->count(), failing.isEmpty() ? 0 : 1);
+        if (!failing.isEmpty())
             QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
-        QCOMPARE(test::storedNodes(), QList<Node>{});
-        QCOMPARE(w.nodeList->count(), 0);
-        QCOMPARE(mod().nodeCount, 0);
-        QVERIFY(w.allSerialsMatch);
+        QCOMPARE(test::storedNodes(), after);
+        QCOMPARE(w.nodeList->count(), after.size());
+        QCOMPARE(mod().nodeCount, after.size());
+        QCOMPARE(w.allSerialsMatch, after.isEmpty());
         QVERIFY(w.statusLabel->text().isEmpty());
         QCOMPARE(QStringList({w.oldDeviceIdEntry->text(), w.newDeviceIdEntry->text(), w.remarkEntry->text()}),
                  QStringList({"5", "", "Roof"}));
+    }
+
+    // The hub loaded while another program held the database shows an empty list that is not the
+    // site's: "Delete" loads the list again before it rebuilds anything, and changes nothing when
+    // the database is still held.
+    void deleteAfterAFailedLoad_data() {
+        QTest::addColumn<bool>("stillHeld");
+        QTest::newRow("database free again") << false;
+        QTest::newRow("database still held") << true;
+    }
+    void deleteAfterAFailedLoad() {
+        QFETCH(bool, stillHeld);
+        const QList<Node> site = {
+            {10, "S10", "a"}, {20, "S20", ""}, {30, "S30", "c"}, {40, "S40", ""}, {50, "S50", "e"}};
+        QVERIFY(test::seedNodes(site));
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
+        HubWindow& w = Forms::get<HubWindow>();
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(w.nodeList->count(), 0);
+        if (!stillHeld)
+            held.release();
+        w.deleteButton->click();
+        held.release();
+
+        QCOMPARE(prompts->count(), stillHeld ? 2 : 1);
+        if (stillHeld)
+            QVERIFY(prompts->lastText().contains("nothing has been changed"));
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(w.nodeList->count(), stillHeld ? 0 : 5);
+        QCOMPARE(mod().nodeCount, stillHeld ? 0 : 5);
     }
 
     void backFreesThePortAndShowsThePortWindow() {

@@ -260,10 +260,32 @@ private slots:
         QVERIFY(test::seedNodes({{10, "S10", ""}}));
         QVERIFY(test::rawExec("drop table tbl_loadconfig"));
         LoadNodeList(*list);
-        QVERIFY(!ClearDatabase(*list));
+        bool nodesEmptied = false;
+        QVERIFY(!ClearDatabase(*list, nullptr, &nodesEmptied));
+        QVERIFY(nodesEmptied);
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(test::rawScalar("select count(*) from tbl_nodeid").toInt(), 0);
         QCOMPARE(list->count(), 0);
+    }
+
+    void clearThatCannotEmptyTheNodeTable() {
+        QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", "b"}}));
+        QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
+        QVERIFY(test::rawExec("create trigger keep before delete on tbl_nodeid "
+                              "begin select raise(abort, 'refused by test'); end"));
+        LoadNodeList(*list);
+        bool statementsRan = false;
+        bool nodesEmptied = true;
+        QVERIFY(!ClearDatabase(*list, &statementsRan, &nodesEmptied));
+
+        QVERIFY(statementsRan);
+        QVERIFY(!nodesEmptied);
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(prompts->lastText().contains("refused by test"));
+        QCOMPARE(test::rawScalar("select count(*) from tbl_loadconfig").toInt(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>({{10, "S10", ""}, {20, "S20", "b"}}));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(mod().nodeCount, 2);
     }
 
     void duplicateCheck_data() {
@@ -323,6 +345,106 @@ private slots:
         QCOMPARE(list->count(), idsAfter.size());
         QCOMPARE(mod().nodeCount, idsAfter.size());
         QCOMPARE(prompts->count(), 0);
+    }
+
+    // A list whose load failed is empty without being the database's. Whatever writes from it, or
+    // counts its nodes on it, loads it again first, so the site's records stay whole.
+    void writeAfterAFailedLoad_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<Node>>("after");
+        const Node a{10, "A", "a"};
+        const Node b{20, "B", "b"};
+        const Node c{30, "C", "c"};
+        QTest::newRow("delete") << "rebuild" << QList<Node>{a, b, c};
+        QTest::newRow("remove a device") << "remove" << QList<Node>{a, c};
+        QTest::newRow("serial found under another ID") << "check" << QList<Node>{a, c};
+        QTest::newRow("append") << "append" << QList<Node>{a, b, c, {40, "D", "d"}};
+    }
+    void writeAfterAFailedLoad() {
+        QFETCH(QString, action);
+        QFETCH(QList<Node>, after);
+        QVERIFY(test::seedNodes({{10, "A", "a"}, {20, "B", "b"}, {30, "C", "c"}}));
+        {
+            test::HeldDatabase held;
+            QVERIFY(held.isHeld());
+            LoadNodeList(*list);
+        }
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+
+        if (action == "rebuild")
+            QVERIFY(RebuildFromList(*list));
+        else if (action == "remove")
+            QVERIFY(RemoveDeviceAndRebuild(*list, {20}));
+        else if (action == "check")
+            QCOMPARE(CheckDuplicateNode(*list, "40", "B"), DuplicateCheck::AcceptReplacing);
+        else
+            QVERIFY(AppendNode(*list, 40, "D", "d"));
+
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(test::storedNodes(), after);
+        QCOMPARE(test::storedNodeNumbers(), test::oneToN(after.size()));
+        QCOMPARE(list->count(), after.size());
+        QCOMPARE(mod().nodeCount, after.size());
+    }
+
+    // When the list cannot be loaded again either, the write says so and leaves every record as it
+    // was; the list stays marked, so a later write loads it first as well.
+    void writeWhileTheLoadStillFails_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("delete") << "rebuild";
+        QTest::newRow("remove a device") << "remove";
+        QTest::newRow("append") << "append";
+    }
+    void writeWhileTheLoadStillFails() {
+        QFETCH(QString, action);
+        const QList<Node> site = {{10, "A", "a"}, {20, "B", "b"}, {30, "C", "c"}};
+        QVERIFY(test::seedNodes(site));
+        QList<qint64> recordIds;
+        for (const NodeRecord& r : test::storedRecords())
+            recordIds.append(r.id);
+        {
+            test::HeldDatabase held;
+            QVERIFY(held.isHeld());
+            LoadNodeList(*list);
+            if (action == "rebuild")
+                QVERIFY(!RebuildFromList(*list));
+            else if (action == "remove")
+                QVERIFY(!RemoveDeviceAndRebuild(*list, {20}));
+            else
+                QVERIFY(!AppendNode(*list, 40, "D", "d"));
+        }
+        QCOMPARE(prompts->count(), 2);
+        QVERIFY2(prompts->lastText().startsWith(
+                     "The node list could not be loaded from the database, so nothing has been changed."),
+                 qPrintable(prompts->lastText()));
+        QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
+        QList<qint64> idsAfter;
+        for (const NodeRecord& r : test::storedRecords())
+            idsAfter.append(r.id);
+        QCOMPARE(idsAfter, recordIds); // not even rewritten
+        QCOMPARE(list->count(), 0);
+
+        QVERIFY(RebuildFromList(*list));
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(prompts->count(), 2);
+    }
+
+    // A rewrite whose reload fails leaves the list as a failed load does.
+    void failedReloadAfterAWriteMarksTheList() {
+        QVERIFY(test::seedNodes({{10, "A", "a"}, {20, "B", "b"}}));
+        LoadNodeList(*list);
+        {
+            test::HeldDatabase held;
+            QVERIFY(held.isHeld());
+            QVERIFY(!RebuildFromList(*list)); // neither written nor read back
+        }
+        QCOMPARE(list->count(), 0);
+        QVERIFY(RebuildFromList(*list));
+        QCOMPARE(test::storedNodes(), QList<Node>({{10, "A", "a"}, {20, "B", "b"}}));
+        QCOMPARE(list->count(), 2);
     }
 
     void appendTakesTheNextNodeNumber() {

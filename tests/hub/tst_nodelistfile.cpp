@@ -1,3 +1,4 @@
+#include "hub/Discovery.h"
 #include "hub/HubTestData.h"
 #include "hub/HubWindow.h"
 #include "hub/NodeListFile.h"
@@ -152,18 +153,51 @@ private slots:
                  qPrintable(prompts->lastText()));
     }
 
+    // A name typed without an extension gets ".txt", so the Import dialog's filter shows the file.
+    void exportMenuWritesTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("with .txt") << "menu.txt"
+                                   << "menu.txt";
+        QTest::newRow("without extension") << "menu"
+                                           << "menu.txt";
+        QTest::newRow("ending in a dot") << "menu."
+                                         << "menu.txt";
+        QTest::newRow("another extension") << "menu.lst"
+                                           << "menu.lst";
+        QTest::newRow("dot in a folder name") << "site.v2/menu"
+                                              << "site.v2/menu.txt";
+    }
     void exportMenuWritesTheList() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QVERIFY(QDir(env->dir()).mkdir("site.v2"));
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
-        const QString path = env->file("menu.txt");
-        prompts->queuePath(path);
+        prompts->queuePath(env->file(typed));
         hub().onExportChosen();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& dialog = prompts->requests().first();
         QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
         QCOMPARE(dialog.title, QString("Save File(As)"));
-        QCOMPARE(test::fileBytes(path),
+        QCOMPARE(dialog.text, QString("Text Files (*.txt)"));
+        QCOMPARE(test::fileBytes(env->file(written)),
                  nodeFile({line("005", "2112010005", "Roof"), line("007", "2112010007")}));
+        if (typed != written)
+            QVERIFY(!QFile::exists(env->file(typed)));
+    }
+
+    // The overwrite question is asked of the file the export writes.
+    void exportWithoutExtensionOntoAnExistingList() {
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
+        QVERIFY(test::writeBytes(env->file("menu.txt"), "old\r\n"));
+        prompts->queuePath(env->file("menu"));
+        prompts->queueAnswer(Prompts::Answer::No);
+        hub().onExportChosen();
+
+        QCOMPARE(prompts->count(), 2);
+        QCOMPARE(test::fileBytes(env->file("menu.txt")),
+                 "old\r\n" + line("005", "2112010005", "Roof").toLatin1() + "\r\n");
     }
 
     void cancelledDialogsDoNothing() {
@@ -237,12 +271,22 @@ private slots:
         QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
     }
 
+    // Only this program's own header with nothing after it is an exported empty list.
+    void headerOnlyFileEmptiesTheDatabase_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("exported empty list") << kHeader + "\r\n";
+        QTest::newRow("without line end") << kHeader;
+        QTest::newRow("trailing blanks") << kHeader + "   \r\n";
+        QTest::newRow("blank lines after it") << kHeader + "\r\n\r\n  \r\n\t\r\n";
+        QTest::newRow("discovery list of no controller") << Discovery::ListHeader().toLatin1() + "\r\n";
+    }
     void headerOnlyFileEmptiesTheDatabase() {
+        QFETCH(QByteArray, bytes);
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
         HubWindow& w = hub();
         w.statusLabel->setText("Retrieve Serial Number wrong!");
         w.allSerialsMatch = false;
-        w.ImportNodeFile(importFile(kHeader + "\r\n"));
+        w.ImportNodeFile(importFile(bytes));
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>{});
@@ -263,12 +307,11 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             refusedLines += "Site list of March, page " + QByteArray::number(i) + "\r\n";
         QTest::newRow("5000 refused lines") << refusedLines << 5000;
-        const QString exported = QString::fromLatin1(nodeFile({line("005", "2112010005", "Roof")}));
-        QByteArray utf16("\xFF\xFE");
-        for (const QChar c : exported)
-            utf16 += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) + QByteArray(1, '\0');
-        QTest::newRow("UTF-16 export") << utf16 << 4; // each NUL after a line end starts a line
-        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02", 20) << 3;
+        QTest::newRow("one line, no line end") << QByteArray("hello world") << 0;
+        QTest::newRow("a node line alone") << line("005", "2112010005", "Roof").toLatin1() + "\r\n" << 0;
+        QTest::newRow("another header, blank lines")
+            << QByteArray("Node list of site 4\r\n\r\n   \r\n\r\n") << 0;
+        QTest::newRow("own header after a blank") << " " + kHeader + "\r\n" << 0;
     }
     void importWithoutUsableLineChangesNothing() {
         QFETCH(QByteArray, bytes);
@@ -294,6 +337,96 @@ private slots:
         QCOMPARE(mod().nodeCount, 2);
         QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
         QCOMPARE(w.statusLabel->text(), QString("Retrieve Serial Number wrong!"));
+    }
+
+    // A file that cannot be a node list is refused as a whole, before any of its lines is looked at:
+    // one warning naming the file, and the site's list stays as it was.
+    void importRefusedWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+
+        const QString notText = "is not a text file and cannot be a node list";
+        QTest::newRow("1000 NUL bytes") << QByteArray(1000, '\0') << notText;
+        // Its second line would pass for a node line.
+        QTest::newRow("executable") << QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01",
+                                                  7) +
+                                           QByteArray(9, '\0') + "\n001 ... if  minor problems ...\n"
+                                    << notText;
+        QTest::newRow("NUL in a remark")
+            << nodeFile({line("005", "2112010005", "Ro"), line("007", "2112010007")})
+                   .replace("Ro", QByteArray("Ro\0of", 5))
+            << notText;
+        const QString exported = QString::fromLatin1(nodeFile({line("005", "2112010005", "Roof")}));
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : exported)
+            utf16 += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16 export") << utf16 << notText;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02", 20) << notText;
+
+        // A good list made larger than any list can be.
+        QByteArray large = nodeFile({line("005", "2112010005", "Roof")});
+        large += QByteArray(kNodeListMaxBytes + 1 - large.size() - 2, ' ') + "\r\n";
+        QTest::newRow("one byte over 1 MiB") << large << "(1048577 bytes) is too large to be a node list";
+        QTest::newRow("50 MB") << QByteArray(50'000'000, 'x')
+                               << "(50000000 bytes) is too large to be a node list";
+    }
+    void importRefusedWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
+        QVERIFY(test::seedNodes(site));
+        HubWindow& w = hub();
+        w.newDeviceIdEntry->setText("12");
+        w.allSerialsMatch = false;
+        const QStringList shown = rowTexts(*w.nodeList);
+        const QString path = importFile(bytes);
+        prompts->queuePath(path);
+        w.onImportChosen();
+
+        QCOMPARE(prompts->count(), 2); // the file dialog and one message
+        QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " " + reason +
+                                          "; the database has not been changed.");
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(rowTexts(*w.nodeList), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
+        QVERIFY(!w.allSerialsMatch);
+    }
+
+    void listOfTheLargestSizeIsImported() {
+        QByteArray bytes = nodeFile({line("005", "2112010005", "Roof")});
+        bytes += QByteArray(kNodeListMaxBytes - bytes.size() - 2, ' ') + "\r\n";
+        QCOMPARE(bytes.size(), 1024 * 1024);
+        hub().ImportNodeFile(importFile(bytes));
+        QCOMPARE(prompts->count(), 0);
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
+    }
+
+    // A refusal quotes no more than the start of its line, however long the line.
+    void refusalQuotesTheLineStart_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+
+        const QString noId =
+            "Line 3 of the file has no DeviceID between 1~247, it is not written into the database\r\n";
+        const QString a = line("005", "2112010005", "Roof");
+        const QString hundred = "Site list " + QString(90, 'x');
+        QTest::newRow("100 characters") << QStringList{a, hundred} << noId + hundred;
+        QTest::newRow("101 characters") << QStringList{a, hundred + "y"} << noId + hundred + "...";
+        QTest::newRow("a line of 1,000,000")
+            << QStringList{a, hundred + QString(999'900, 'y')} << noId + hundred + "...";
+        const QString longRemark = line("005", "2112010099", QString(200, 'r'));
+        QTest::newRow("duplicated ID, long remark")
+            << QStringList{a, longRemark} << kDupId + longRemark.left(100) + "...";
+    }
+    void refusalQuotesTheLineStart() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+        hub().ImportNodeFile(importFile(nodeFile(lines)));
+        QCOMPARE(prompts->texts(), QStringList{message});
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
     }
 
     void importLines_data() {

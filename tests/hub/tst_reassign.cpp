@@ -129,6 +129,43 @@ private slots:
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
     }
 
+    // The hub loaded while another program held the database shows an empty list that is not the
+    // site's: the re-assignment loads it again before it writes, so no record is lost and no node
+    // number given twice.
+    void reassignAfterAFailedLoad_data() {
+        QTest::addColumn<QString>("oldId");
+        QTest::addColumn<QList<Node>>("after");
+        QTest::newRow("listed controller")
+            << "5"
+            << QList<Node>{{7, simSerial(7), ""}, {9, simSerial(9), "Hall"}, {12, simSerial(5), "Roof"}};
+        QTest::newRow("unlisted controller") << "20"
+                                             << QList<Node>{{5, simSerial(5), "old"},
+                                                            {7, simSerial(7), ""},
+                                                            {9, simSerial(9), "Hall"},
+                                                            {12, simSerial(20), "Roof"}};
+    }
+    void reassignAfterAFailedLoad() {
+        QFETCH(QString, oldId);
+        QFETCH(QList<Node>, after);
+        QVERIFY(line.addDevice(20));
+        {
+            test::HeldDatabase held;
+            QVERIFY(held.isHeld());
+            QCOMPARE(Forms::get<HubWindow>().nodeList->count(), 0);
+        }
+        QCOMPARE(prompts->count(), 1);
+        HubWindow& w = hubWith(oldId, "12", "Roof");
+        w.reassignButton->click();
+
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY(line.hasDevice(12));
+        QCOMPARE(test::storedNodes(), after);
+        QCOMPARE(test::storedNodeNumbers(), test::oneToN(after.size()));
+        QCOMPARE(w.nodeList->count(), after.size());
+        QCOMPARE(mod().nodeCount, after.size());
+        QCOMPARE(mod().nodeByDeviceId(12), after.size());
+    }
+
     // A remark pasted with a line break: stored without its control characters, so an export
     // writes the node as one line.
     void remarkLosesControlCharacters() {

@@ -161,11 +161,24 @@ private slots:
         QVERIFY(!hub.allSerialsMatch); // only "Back" resets it
     }
 
+    // A name typed without an extension gets ".txt", so the file shows under the dialog's filter.
+    void saveLogMovesTheFile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("with .txt") << "kept.txt"
+                                   << "kept.txt";
+        QTest::newRow("without extension") << "kept"
+                                           << "kept.txt";
+        QTest::newRow("another extension") << "kept.log"
+                                           << "kept.log";
+    }
     void saveLogMovesTheFile() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
         hubWithLog();
         SurveyLogViewer& v = viewer();
-        const QString target = env->file("kept.txt");
-        prompts->queuePath(target);
+        const QString target = env->file(saved);
+        prompts->queuePath(env->file(typed));
         v.saveLogButton->click();
 
         const Prompts::Request& dialog = prompts->requests().last();
@@ -173,6 +186,8 @@ private slots:
         QCOMPARE(dialog.title, QString("Save File(As)"));
         QCOMPARE(dialog.text, QString("Text Files (*.txt)"));
         QCOMPARE(fileBytes(target), kLog);
+        if (typed != saved)
+            QVERIFY(!QFile::exists(env->file(typed)));
         QVERIFY(!QFile::exists(logPath()));
         QVERIFY(Forms::isLoaded<SurveyLogViewer>());
 
@@ -213,8 +228,15 @@ private slots:
         QVERIFY(!QFile::exists(logPath()));
     }
 
-    // An existing file is never replaced; the log keeps its usual fate.
+    // An existing file is never replaced, typed with its ".txt" or without; the log keeps its usual
+    // fate.
+    void saveOntoAnExistingFileRefuses_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("with .txt") << "other.txt";
+        QTest::newRow("without extension") << "other";
+    }
     void saveOntoAnExistingFileRefuses() {
+        QFETCH(QString, typed);
         hubWithLog();
         const QString target = env->file("other.txt");
         QFile f(target);
@@ -222,7 +244,7 @@ private slots:
         f.write("precious\r\n");
         f.close();
         SurveyLogViewer& v = viewer();
-        prompts->queuePath(target);
+        prompts->queuePath(env->file(typed));
         v.saveLogButton->click();
 
         QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
