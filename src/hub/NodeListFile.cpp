@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zelk {
 
 namespace {
@@ -159,8 +161,16 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
 }
 
 QString NodeListRefusalsText(const NodeListImport& import) {
-    // A blank line between two refusals keeps each text with its own line.
-    return import.refusals.join(kCrLf + kCrLf);
+    // A blank line between two refusals keeps each text with its own line. A text file of short lines
+    // that is no node list brings hundreds of thousands of refusals, whose box takes seconds to lay
+    // out; the first ones tell what the file is.
+    const qsizetype shown = std::min(import.refusals.size(), kNodeListRefusalsShown);
+    QString text = import.refusals.mid(0, shown).join(kCrLf + kCrLf);
+    if (shown < import.refusals.size())
+        text += kCrLf + kCrLf +
+                QStringLiteral("%1 more lines of the file are not written into the database either.")
+                    .arg(import.refusals.size() - shown);
+    return text;
 }
 
 QString NodeListNothingToImportText(const QString& path, const NodeListImport& import) {

@@ -46,7 +46,11 @@ constexpr qint64 kNodeListMaxBytes = 1024 * 1024;
 // accepted line, or when it repeats an earlier line. A remark loses its control characters.
 std::optional<NodeListImport> ReadNodeListFile(const QString& path);
 
-// The refusals of one import as the text of one message.
+// How many refusals one message lists; the rest are counted.
+constexpr qsizetype kNodeListRefusalsShown = 1000;
+
+// The refusals of one import as the text of one message: the first kNodeListRefusalsShown, then how
+// many more there are.
 QString NodeListRefusalsText(const NodeListImport& import);
 // The message of an import that changes nothing, with its refusals.
 QString NodeListNothingToImportText(const QString& path, const NodeListImport& import);

@@ -297,7 +297,7 @@ private slots:
     }
 
     // A file with lines after its header of which none is accepted, or with no line at all, is a
-    // wrong file: the site's list stays, and one scrolling message says so with every refusal.
+    // wrong file: the site's list stays, and one scrolling message says so with its refusals.
     void importWithoutUsableLineChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("refusals");
@@ -306,7 +306,8 @@ private slots:
         QByteArray refusedLines = kHeader + "\r\n";
         for (int i = 0; i < 5000; ++i)
             refusedLines += "Site list of March, page " + QByteArray::number(i) + "\r\n";
-        QTest::newRow("5000 refused lines") << refusedLines << 5000;
+        // The first 1000 are listed, the rest counted.
+        QTest::newRow("5000 refused lines") << refusedLines << 1000;
         QTest::newRow("one line, no line end") << QByteArray("hello world") << 0;
         QTest::newRow("a node line alone") << line("005", "2112010005", "Roof").toLatin1() + "\r\n" << 0;
         QTest::newRow("another header, blank lines")
@@ -426,6 +427,38 @@ private slots:
         QFETCH(QString, message);
         hub().ImportNodeFile(importFile(nodeFile(lines)));
         QCOMPARE(prompts->texts(), QStringList{message});
+        QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
+    }
+
+    // A text file of many short lines that is no node list: the box lists the first refusals and
+    // counts the rest, so it opens at once.
+    void refusalsBeyondTheListedAreCounted_data() {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("as many as listed") << 1000 << 1000 << QString();
+        QTest::newRow("one more")
+            << 1001 << 1000 << "\r\n\r\n1 more lines of the file are not written into the database either.";
+        QTest::newRow("a 1 MiB file of short lines")
+            << 300'000 << 1000
+            << "\r\n\r\n299000 more lines of the file are not written into the database either.";
+    }
+    void refusalsBeyondTheListedAreCounted() {
+        QFETCH(int, refused);
+        QFETCH(int, listed);
+        QFETCH(QString, tail);
+        QStringList lines{line("005", "2112010005", "Roof")};
+        for (int i = 0; i < refused; ++i)
+            lines.append("x");
+        hub().ImportNodeFile(importFile(nodeFile(lines)));
+        QCOMPARE(prompts->count(), 1);
+        const QString text = prompts->texts().first();
+        QCOMPARE(text.count("it is not written into the database"), listed);
+        QVERIFY(text.startsWith("Line 3 of the file has no DeviceID"));
+        QVERIFY(text.endsWith(QString("Line %1 of the file has no DeviceID between 1~247, it is not written "
+                                      "into the database\r\nx")
+                                  .arg(listed + 2) +
+                              tail));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
     }
 
