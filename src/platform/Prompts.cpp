@@ -110,9 +110,6 @@ private:
 // no window-system events, so the windows under the box would not repaint the area it covered and
 // its picture would stay there until the wait ends.
 void repaintUnder(const QRect& area) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->frameGeometry().intersects(area))
-            window->repaint();
     Timing::repaintDuringWaits(area);
 }
 

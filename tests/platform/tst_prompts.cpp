@@ -60,6 +60,20 @@ protected:
     }
 };
 
+// Counts the paint events of a widget that has no paint handler of our own: a text box's viewport.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) : QObject(&widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestPrompts : public QObject {
@@ -147,7 +161,8 @@ private slots:
 
     // The caller may start a wait that delivers no window-system events as soon as the box is
     // closed, so the window under the box has repainted by then, and it repaints the box's area
-    // during the wait too: a window manager takes the box's frame away at a moment of its own.
+    // during the wait too: a window manager takes the box's frame away at a moment of its own. Every
+    // widget under the box repaints, a text box's viewport too.
     void windowUnderAClosedBoxRepaintsAtOnce_data() {
         QTest::addColumn<bool>("scrolling");
         QTest::newRow("message box") << false;
@@ -158,15 +173,23 @@ private slots:
         QFETCH(bool, scrolling);
         Underneath window;
         window.resize(400, 300);
+        // A log box beside the window's own area: the box covers both.
+        auto* log = new QPlainTextEdit(QStringLiteral("Log"), &window);
+        log->setGeometry(200, 0, 200, 300);
+        const PaintCounter* logPaints = new PaintCounter(*log->viewport());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
 
         bool sawBox = false;
+        int logPaintsWhileOpen = 0;
         whileBoxIsOpen([&](QWidget& box) {
             window.box = &box;
             sawBox = true;
+            QVERIFY(
+                box.frameGeometry().intersects(QRect(log->viewport()->mapToGlobal(QPoint()), log->size())));
+            logPaintsWhileOpen = logPaints->paints;
         });
         if (scrolling)
             Prompts::longMessage(longText());
@@ -175,9 +198,12 @@ private slots:
                 QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
         QVERIFY(sawBox);
         QVERIFY(window.paintedAfterTheBoxClosed);
+        QVERIFY(logPaints->paints > logPaintsWhileOpen);
         const int paintsBeforeTheWait = window.paints;
+        const int logPaintsBeforeTheWait = logPaints->paints;
         Timing::wait(100);
         QVERIFY(window.paints > paintsBeforeTheWait);
+        QVERIFY(logPaints->paints > logPaintsBeforeTheWait);
     }
 };
 
