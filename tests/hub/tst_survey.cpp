@@ -520,7 +520,7 @@ private slots:
         runSurvey();
 
         QCOMPARE(prompts->texts(),
-                 (QStringList{"COM5 is not available.", "COM5 is not available.", "COM5 is not available.",
+                 (QStringList{test::missingPortText(5), test::missingPortText(5), test::missingPortText(5),
                               " Retrieving information from 1 ZELK completed"}));
         const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
         QCOMPARE(lines[1].count("Unknown"), 8);
