@@ -48,6 +48,7 @@ QString longText() {
 class Underneath : public QWidget {
 public:
     QPointer<QWidget> box;
+    bool boxSeen = false;
     bool paintedAfterTheBoxClosed = false;
     int paints = 0;
 
@@ -55,7 +56,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), Qt::white);
         ++paints;
-        if (box && box->isHidden())
+        // A file dialog is gone altogether once it has been closed.
+        if (boxSeen && (!box || box->isHidden()))
             paintedAfterTheBoxClosed = true;
     }
 };
@@ -164,13 +166,16 @@ private slots:
     // during the wait too: a window manager takes the box's frame away at a moment of its own. Every
     // widget under the box repaints, a text box's viewport too.
     void windowUnderAClosedBoxRepaintsAtOnce_data() {
-        QTest::addColumn<bool>("scrolling");
-        QTest::newRow("message box") << false;
-        QTest::newRow("scrolling box") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "message";
+        QTest::newRow("scrolling box") << "scrolling";
+        QTest::newRow("open file dialog") << "open";
+        QTest::newRow("save file dialog") << "save";
+        QTest::newRow("folder picker") << "folder";
     }
 
     void windowUnderAClosedBoxRepaintsAtOnce() {
-        QFETCH(bool, scrolling);
+        QFETCH(QString, kind);
         Underneath window;
         window.resize(400, 300);
         // A log box beside the window's own area: the box covers both.
@@ -186,13 +191,20 @@ private slots:
         int logPaintsWhileOpen = 0;
         whileBoxIsOpen([&](QWidget& box) {
             window.box = &box;
+            window.boxSeen = true;
             sawBox = true;
             QVERIFY(
                 box.frameGeometry().intersects(QRect(log->viewport()->mapToGlobal(QPoint()), log->size())));
             logPaintsWhileOpen = logPaints->paints;
         });
-        if (scrolling)
+        if (kind == "scrolling")
             Prompts::longMessage(longText());
+        else if (kind == "open")
+            Prompts::openFile(QStringLiteral("Open File"), QStringLiteral("HEX Files (*bootload.HEX)"));
+        else if (kind == "save")
+            Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.csv)"));
+        else if (kind == "folder")
+            Prompts::pickFolder(QStringLiteral("Choose a folder"));
         else
             Prompts::message(
                 QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
