@@ -448,7 +448,8 @@ void TrendWindow::fitToScreen() {
         const QSize room = area.size() - (frameGeometry().size() - size());
         if (fitted.width() > room.width() || fitted.height() > room.height()) {
             fitted = room;
-            if (isVisible())
+            // Only when the size changes: the user may still move the window about.
+            if (isVisible() && fitted != size())
                 move(area.topLeft());
         }
     }
