@@ -257,16 +257,16 @@ void Survey::LookupRefrigerantName(int node, int number) {
 }
 
 void Survey::AppendSurveyLog(const QString& fileName) {
-    QString line;
-    if (!TextFile::exists(fileName)) {
-        line = SurveyLogFile::Header();
-    } else {
-        const QString databaseSerial = mod().serialOfNode(surveyNode - 1);
-        line = SurveyLogFile::Line(mod().deviceIdByNode(surveyNode), databaseSerial, record);
-        if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
-            allSerialsMatch = false;
-    }
-    if (!TextFile::appendLines(fileName, {line}))
+    QStringList lines;
+    // The start's header may not have been written (or the file was removed since); the header then
+    // comes first, and the node's line still follows it.
+    if (!TextFile::exists(fileName))
+        lines.append(SurveyLogFile::Header());
+    const QString databaseSerial = mod().serialOfNode(surveyNode - 1);
+    lines.append(SurveyLogFile::Line(mod().deviceIdByNode(surveyNode), databaseSerial, record));
+    if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
+        allSerialsMatch = false;
+    if (!TextFile::appendLines(fileName, lines))
         reportLogError(fileName);
 }
 

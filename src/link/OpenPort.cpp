@@ -2,6 +2,7 @@
 
 #include "link/CommunicationModule.h"
 #include "platform/ModbusMaster.h"
+#include "platform/PortMap.h"
 #include "platform/Prompts.h"
 
 namespace zelk {
@@ -32,6 +33,13 @@ QString PortNotAvailableText(int portNumber) {
     return QStringLiteral("COM") + QString::number(portNumber) + QStringLiteral(" is not available.");
 }
 
+QString PortNotAvailableText(int portNumber, const QString& devicePath, const QString& reason) {
+    const QString first = PortNotAvailableText(portNumber);
+    if (devicePath.isEmpty() || reason.isEmpty())
+        return first;
+    return first + QStringLiteral("\r\n") + devicePath + QStringLiteral(": ") + reason;
+}
+
 bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
     master.setComPort(mod().comPortNumber);
     master.setLineSettings(profile.fixedSettings.isEmpty() ? mod().comSettings : profile.fixedSettings);
@@ -39,9 +47,11 @@ bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
     master.setOpen(true);
     if (master.lastErrorCode() == 0)
         return true;
-    const QString text = profile.report == PortFailureReport::NotAvailable
-                             ? PortNotAvailableText(mod().comPortNumber)
-                             : master.lastErrorText();
+    const QString text =
+        profile.report == PortFailureReport::NotAvailable
+            ? PortNotAvailableText(mod().comPortNumber, PortMap::devicePath(master.comPort()),
+                                   master.lastOpenReason())
+            : master.lastErrorText();
     Prompts::message(text);
     return false;
 }

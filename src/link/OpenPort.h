@@ -8,7 +8,7 @@ class ModbusMaster;
 
 // How a window reports a port that cannot be opened.
 enum class PortFailureReport {
-    NotAvailable,    // "COM" & comPortNumber & " is not available."
+    NotAvailable,    // "COM" & comPortNumber & " is not available.", the device path and the reason
     MasterErrorText, // the master's lastErrorText
 };
 
@@ -25,6 +25,10 @@ struct PortProfile {
 bool OpenPort(ModbusMaster& master, const PortProfile& profile = {});
 
 QString PortNotAvailableText(int portNumber);
+// The whole report: that line, then the device that was tried and the system's reason, so that with
+// a USB adapter the technician sees which device path failed. Without a path or a reason, the first
+// line alone.
+QString PortNotAvailableText(int portNumber, const QString& devicePath, const QString& reason);
 
 // The time-outs of the masters of the windows that configure controllers (console, batch windows,
 // bootloader window): 3500 ms for a reply, 2000 ms for a request to leave.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <modbus/modbus.h>
@@ -270,8 +271,17 @@ int ModbusMaster::parseSettings(const QString& text, LineSettings& out) {
     return NoError;
 }
 
+namespace {
+// The system's words for a failed opening. The lock refused means another master holds the port: it
+// reads as TIOCEXCL's refusal of a second opening does.
+QString openFailureReason(int errnoValue) {
+    return QString::fromLocal8Bit(std::strerror(errnoValue == EWOULDBLOCK ? EBUSY : errnoValue));
+}
+} // namespace
+
 int ModbusMaster::open() {
     m_openDetail.clear();
+    m_openReason.clear();
     if (!PortMap::isValidPort(m_commPort))
         return IllegalCommPortNumber;
     const QString path = PortMap::devicePath(m_commPort);
@@ -279,17 +289,19 @@ int ModbusMaster::open() {
 
     if (std::find(kBaudRatesWithoutDriverSpeed.begin(), kBaudRatesWithoutDriverSpeed.end(), m_line.baud) !=
         kBaudRatesWithoutDriverSpeed.end()) {
-        m_openDetail =
-            QStringLiteral("%1: the serial driver has no speed of %2 baud").arg(path).arg(m_line.baud);
+        m_openReason = QStringLiteral("the serial driver has no speed of %1 baud").arg(m_line.baud);
+        m_openDetail = path + QStringLiteral(": ") + m_openReason;
         return CantOpenCommPort;
     }
 
     m_lockFd = ::open(nativePath.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_lockFd < 0) {
+        m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         return CantOpenCommPort;
     }
     if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         close();
         return CantOpenCommPort;
@@ -298,11 +310,13 @@ int ModbusMaster::open() {
     m_ctx =
         modbus_new_rtu(nativePath.constData(), m_line.baud, m_line.parity, m_line.dataBits, m_line.stopBits);
     if (m_ctx == nullptr) {
+        m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         close();
         return CantOpenCommPort;
     }
     if (modbus_connect(m_ctx) != 0) {
+        m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         modbus_free(m_ctx);
         m_ctx = nullptr;

@@ -89,6 +89,9 @@ public:
     QString lastErrorText() const { return resultText(m_lastError); }
     // Why the last open failed, for logs and tooltips (path, permission, ...); empty after success.
     QString lastOpenDetail() const { return m_openDetail; }
+    // The system's reason the last open failed ("No such file or directory"; a port another master
+    // holds reads "Device or resource busy"); empty after success.
+    QString lastOpenReason() const { return m_openReason; }
 
     // Function 3. On success copies NumRegs registers into regs[0..NumRegs-1]; on failure regs is
     // left as it was. regs must hold at least NumRegs elements.
@@ -135,6 +138,7 @@ private:
     int m_xmtTimeoutMs;
     int m_lastError = NoError;
     QString m_openDetail;
+    QString m_openReason;
 };
 
 } // namespace zelk

@@ -110,10 +110,14 @@ private:
 // no window-system events, so the windows under the box would not repaint the area it covered and
 // its picture would stay there until the wait ends.
 void repaintUnder(const QRect& area) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->frameGeometry().intersects(area))
-            window->repaint();
     Timing::repaintDuringWaits(area);
+}
+
+// A file dialog may be the desktop's own, whose place the program never learns: every window
+// repaints whole.
+void repaintUnderFileDialog() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        repaintUnder(screen->virtualGeometry());
 }
 
 // Above this many lines a message box scrolls instead of growing.
@@ -252,7 +256,9 @@ QString Prompts::openFile(const QString& title, const QString& filter, const QSt
     Request request{Kind::OpenFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
     if (g_responder)
         return g_responder->path(request);
-    return QFileDialog::getOpenFileName(parentWindow(), title, initialDir, filter);
+    const QString path = QFileDialog::getOpenFileName(parentWindow(), title, initialDir, filter);
+    repaintUnderFileDialog();
+    return path;
 }
 
 QString Prompts::saveFile(const QString& title, const QString& filter, const QString& initialDir,
@@ -260,9 +266,14 @@ QString Prompts::saveFile(const QString& title, const QString& filter, const QSt
     Request request{Kind::SaveFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
     // The callers deal with an existing file themselves (the node list asks to overwrite or append,
     // the survey log refuses), so the dialog does not ask as well.
-    QString path = g_responder ? g_responder->path(request)
-                               : QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter,
-                                                              nullptr, QFileDialog::DontConfirmOverwrite);
+    QString path;
+    if (g_responder) {
+        path = g_responder->path(request);
+    } else {
+        path = QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        repaintUnderFileDialog();
+    }
     if (!path.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         if (!path.endsWith(QLatin1Char('.')))
             path += QLatin1Char('.');
@@ -275,7 +286,10 @@ QString Prompts::pickFolder(const QString& title, const QString& initialDir) {
     Request request{Kind::Folder, title, QString(), Buttons::OkCancel, Icon::None, initialDir};
     if (g_responder)
         return g_responder->path(request);
-    return QFileDialog::getExistingDirectory(parentWindow(), title, initialDir, QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(parentWindow(), title, initialDir, QFileDialog::ShowDirsOnly);
+    repaintUnderFileDialog();
+    return folder;
 }
 
 void Prompts::setResponder(Responder* responder) {

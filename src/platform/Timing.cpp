@@ -19,17 +19,34 @@ Timing::WaitObserver g_waitObserver;
 // Areas left by closed windows, repainted during waits until the event loop runs again.
 QList<QRect> g_leftAreas;
 
+// Every visible widget under the area repaints its part of it: a window's repaint alone leaves the
+// old picture in the viewport of a scroll area (a text box's text), which draws only for an update
+// of its own.
+void repaintUnder(QWidget& window, const QRect& area) {
+    bool marked = false;
+    const auto mark = [&](QWidget& widget) {
+        const QRect mine = QRect(widget.mapFromGlobal(area.topLeft()), area.size()) & widget.rect();
+        if (mine.isEmpty())
+            return;
+        widget.update(mine);
+        marked = true;
+    };
+    mark(window);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (!child->isWindow() && child->isVisible())
+            mark(*child);
+    if (marked)
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+}
+
 void repaintLeftAreas() {
     if (g_leftAreas.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        for (const QRect& area : std::as_const(g_leftAreas)) {
-            const QRect mine = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
-            if (!mine.isEmpty())
-                window->repaint(mine);
-        }
+        for (const QRect& area : std::as_const(g_leftAreas))
+            repaintUnder(*window, area);
     }
 }
 } // namespace
@@ -43,6 +60,11 @@ void Timing::repaintDuringWaits(const QRect& area) {
             QCoreApplication::instance(), [] { g_leftAreas.clear(); }, Qt::QueuedConnection);
     }
     g_leftAreas.append(area);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            repaintUnder(*window, area);
 }
 
 void Timing::setScale(double scale) {

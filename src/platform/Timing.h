@@ -33,10 +33,10 @@ public:
     // removes it.
     using WaitObserver = std::function<void(int nominalMs)>;
     static void setWaitObserver(WaitObserver observer);
-    // An area of the screen (global coordinates) that a window just closed has left: the windows
-    // under it repaint it throughout the waits that come before the event loop runs again. A wait
-    // delivers no window-system events, and a window manager removes the closed window's frame at
-    // a moment of its own, so a single repaint at the close may come too early.
+    // An area of the screen (global coordinates) that a window just closed has left: every widget
+    // under it repaints its part at once and throughout the waits that come before the event loop
+    // runs again. A wait delivers no window-system events, and a window manager removes the closed
+    // window's frame at a moment of its own, so a single repaint at the close may come too early.
     static void repaintDuringWaits(const QRect& area);
 };
 

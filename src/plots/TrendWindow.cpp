@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTime>
 
@@ -104,11 +106,21 @@ TrendWindow::TrendWindow() {
     setWindowTitle(WindowCaption());
     setClientTwips(kClientWidth, kClientHeight);
 
+    // The controls sit on a face of the design's size. The window shows it whole where the screen
+    // has room for it, and scrolls it on a smaller screen (a 1024 x 768 screen is narrower than the
+    // window), where the axes and the close box would otherwise be out of reach.
+    contentScroller = new QScrollArea(this);
+    contentScroller->setFrameShape(QFrame::NoFrame);
+    m_face = new QWidget;
+    m_face->setFixedSize(size());
+    contentScroller->setWidget(m_face);
+    contentScroller->setGeometry(rect());
+
     buildPlotArea();
     buildAxisFrames();
     buildLegend();
 
-    mainScreenButton = new QPushButton(QStringLiteral("Main Screen"), this);
+    mainScreenButton = new QPushButton(QStringLiteral("Main Screen"), m_face);
     mainScreenButton->setGeometry(Look::rect(6720, 8040, 1810, 370));
     connect(mainScreenButton, &QPushButton::clicked, this, &TrendWindow::onMainScreenClicked);
 
@@ -159,46 +171,47 @@ TrendWindow::TrendWindow() {
 TrendWindow::~TrendWindow() = default;
 
 void TrendWindow::buildPlotArea() {
-    nodeSelectorLabel = label(QStringLiteral("DeviceID"), this, Look::rect(240, 60, 1815, 375));
+    nodeSelectorLabel = label(QStringLiteral("DeviceID"), m_face, Look::rect(240, 60, 1815, 375));
     nodeSelectorLabel->setFont(Look::font(QStringLiteral("Arial"), 11.5, true));
-    nodeSelector = new QComboBox(this);
+    nodeSelector = new QComboBox(m_face);
     nodeSelector->setGeometry(Look::rect(1320, 0, 1935, 300));
 
-    plotBox = new PlotBox(this);
+    plotBox = new PlotBox(m_face);
     plotBox->setGeometry(Look::rect(240, 480, 14440, 6000));
 
     const std::array<int, 6> captionLeft{240, 3120, 6000, 8880, 11760, 14595};
     for (std::size_t i = 0; i < kTimeCaptionItems.size(); ++i)
-        timeLabels[kTimeCaptionItems[i]] = label(QString(), this, Look::rect(captionLeft[i], 6600, 960, 255));
+        timeLabels[kTimeCaptionItems[i]] =
+            label(QString(), m_face, Look::rect(captionLeft[i], 6600, 960, 255));
 
     // Tick marks of the time axis: long ones under the captions, short ones half-way.
     const std::array<int, 11> tickX{240, 3147, 6024, 8911, 11784, 14640, 1713, 4590, 7470, 10350, 13229};
     for (std::size_t i = 0; i < tickX.size(); ++i) {
-        auto* tick = new QFrame(this);
+        auto* tick = new QFrame(m_face);
         tick->setFrameShape(QFrame::VLine);
         tick->setGeometry(Look::rect(tickX[i], 6473, 15, (i <= 5 ? 6592 : 6572) - 6473));
     }
 }
 
 void TrendWindow::buildAxisFrames() {
-    superheatAxisFrame = axisFrame(this, 14640, 735);
+    superheatAxisFrame = axisFrame(m_face, 14640, 735);
     superheatUnitLabel = label(QString(), superheatAxisFrame, Look::rect(0, 0, 735, 240));
     tickLabels(superheatTempLabels, 0, superheatAxisFrame, 735, true);
     colourKeys[5] = colourKey(superheatAxisFrame, 75, 0x0000FF00, 3);
     colourKeys[4] = colourKey(superheatAxisFrame, 120, 0x0000FFFF, 3);
 
-    temperatureAxisFrame = axisFrame(this, 15360, 615);
+    temperatureAxisFrame = axisFrame(m_face, 15360, 615);
     superheatTempLabels[6] = label(QString(), temperatureAxisFrame, Look::rect(0, 0, 615, 240));
     tickLabels(superheatTempLabels, 7, temperatureAxisFrame, 615, false);
     externalTempKey[0] = colourKey(temperatureAxisFrame, 75, 0x00C0C0FF, 3);
     colourKeys[1] = colourKey(temperatureAxisFrame, 120, 0x00C0C000, 3);
 
-    pressureAxisFrame = axisFrame(this, 16080, 615);
+    pressureAxisFrame = axisFrame(m_face, 16080, 615);
     pressureUnitLabel = label(QString(), pressureAxisFrame, Look::rect(0, 0, 615, 240));
     tickLabels(pressureTickLabels, 0, pressureAxisFrame, 615, true);
     colourKeys[2] = colourKey(pressureAxisFrame, 75, 0x00FF00FF, 2);
 
-    pwmAxisFrame = axisFrame(this, 16790, 735);
+    pwmAxisFrame = axisFrame(m_face, 16790, 735);
     pwmUnitLabel = label(QStringLiteral("%"), pwmAxisFrame, Look::rect(0, 0, 735, 240));
     tickLabels(pwmTickLabels, 0, pwmAxisFrame, 735, true);
     colourKeys[3] = colourKey(pwmAxisFrame, 75, 0x000000FF, 2);
@@ -238,16 +251,16 @@ void TrendWindow::buildLegend() {
     const std::array<int, 3> readoutLeft{3120, 7800, 12600};
     for (const Row& r : rows) {
         const auto c = static_cast<std::size_t>(r.column);
-        r.swatch = label(QString(), this, Look::rect(swatchLeft[c], r.top, 375, 255));
+        r.swatch = label(QString(), m_face, Look::rect(swatchLeft[c], r.top, 375, 255));
         Look::setBackColour(*r.swatch, r.colour);
-        r.caption = label(QString::fromLatin1(r.text), this,
+        r.caption = label(QString::fromLatin1(r.text), m_face,
                           Look::rect(swatchLeft[c] + 480, r.top, checkLeft[c] - swatchLeft[c] - 480, 255));
         r.caption->setFont(Look::font(QStringLiteral("Arial"), 8));
-        auto* box = new QCheckBox(this);
+        auto* box = new QCheckBox(m_face);
         box->setGeometry(Look::rect(checkLeft[c], r.top, 300, 255));
         box->setChecked(true);
         seriesChecks[static_cast<std::size_t>(r.check)] = box;
-        r.readout = label(QStringLiteral("XX.XX"), this, Look::rect(readoutLeft[c], r.top, 1500, 255));
+        r.readout = label(QStringLiteral("XX.XX"), m_face, Look::rect(readoutLeft[c], r.top, 1500, 255));
     }
 }
 
@@ -283,10 +296,16 @@ void TrendWindow::onUnload(bool& cancel) {
 bool TrendWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         onActivate();
+    // A window manager puts its frame around the window only once it is shown, and the window
+    // moves into the frame then: only now is the frame's share of the screen known.
+    if (event->type() == QEvent::Move && isVisible())
+        fitToScreen();
     return Form::event(event);
 }
 
 void TrendWindow::showEvent(QShowEvent* event) {
+    // Before the placement, which centres the window for the size it has.
+    fitToScreen();
     Form::showEvent(event);
     // A window manager may refuse to activate the window; shown, it refreshes all the same.
     onActivate();
@@ -416,7 +435,26 @@ void TrendWindow::ArrangeAxisFrames() {
     }
     m_frameLeft = layout.left;
     m_windowWidth = layout.windowWidth;
-    setFixedWidth(Look::px(static_cast<int>(m_windowWidth - kBorderTwips)));
+    m_face->setFixedWidth(Look::px(static_cast<int>(m_windowWidth - kBorderTwips)));
+    fitToScreen();
+}
+
+void TrendWindow::fitToScreen() {
+    QSize fitted = m_face->size();
+    const QScreen* shownOn = screen();
+    if (shownOn) {
+        const QRect area = shownOn->availableGeometry();
+        // The frame the window system puts around the window takes its share of the area.
+        const QSize room = area.size() - (frameGeometry().size() - size());
+        if (fitted.width() > room.width() || fitted.height() > room.height()) {
+            fitted = room;
+            // Only when the size changes: the user may still move the window about.
+            if (isVisible() && fitted != size())
+                move(area.topLeft());
+        }
+    }
+    setFixedSize(fitted);
+    contentScroller->setGeometry(rect());
 }
 
 void TrendWindow::UpdateTrendReadouts() {

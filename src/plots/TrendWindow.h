@@ -13,6 +13,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace zelk {
 
@@ -81,6 +82,9 @@ public:
     QLabel* externalTempReadout;
 
     QPushButton* mainScreenButton;
+    // Holds every control above at its place; it scrolls them only on a screen smaller than the
+    // window.
+    QScrollArea* contentScroller;
 
     // Set by the console's first "View Plot(s)": clear the histories at the next activation.
     bool clearOnActivate = false;
@@ -129,6 +133,9 @@ private:
 
     void RedrawTrend();
     void ArrangeAxisFrames();
+    // The window at the size of its controls, or, on a screen too small for that, the screen's whole
+    // available area with the controls scrolling.
+    void fitToScreen();
     void UpdateTrendReadouts();
     void writeTimeCaptions();
     TrendScaling scaling() const;
@@ -137,6 +144,7 @@ private:
 
     TrendHistories m_histories;
     TrendNodeChoice m_choice;
+    QWidget* m_face = nullptr;
     QTimer m_cycle;
     bool m_passRunning = false;
     double m_windowWidth = 0.0;

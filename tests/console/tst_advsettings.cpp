@@ -424,7 +424,7 @@ private slots:
         reopenPage2(c);
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         // The request went out on the closed port all the same, and failed like any request.
         QVERIFY(!c.statusLine->isHidden());
         QCOMPARE(c.statusLine->text(), QString("Can't get system advanced setting information!"));

@@ -505,7 +505,7 @@ private slots:
         w.configSetButton->click();
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
-                 QStringList({"COM1 is not available.", "COM1 is not available.", doneWithout("003, 009")}));
+                 QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
         QCOMPARE(mod().targetSH(0), QString("5.00"));
     }
 
@@ -520,12 +520,12 @@ private slots:
         };
 
         w.onPassTick();
-        QCOMPARE(prompts->texts(), QStringList({"COM1 is not available."}));
+        QCOMPARE(prompts->texts(), QStringList({test::missingPortText(1)}));
         QCOMPARE(w.batchIndex(), 1);
 
         runPass(w);
         QCOMPARE(prompts->texts(),
-                 QStringList({"COM1 is not available.", "COM1 is not available.", doneWithout("003, 009")}));
+                 QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
     }
 
     void exitDuringAPassLetsItFinish() {

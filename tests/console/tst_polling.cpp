@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(prompts->count(), 0);
         // While it is away, each tick tries to open the port.
         c.onStatusPollTick();
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         QVERIFY(mod().commFailed(0));
 
         QVERIFY(line.start());
@@ -229,13 +229,13 @@ private slots:
         // The load's selection and configuration reads each tried the port.
         const QStringList loadTexts = prompts->texts();
         QVERIFY(!loadTexts.isEmpty());
-        QCOMPARE(loadTexts, QStringList(loadTexts.size(), QStringLiteral("COM1 is not available.")));
+        QCOMPARE(loadTexts, QStringList(loadTexts.size(), test::missingPortText(1)));
         QVERIFY(!c.portOK());
         prompts->clear();
 
         c.onStatusPollTick();
 
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         QVERIFY(line.requests().isEmpty());
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
         QVERIFY(mod().commFailed(0));
@@ -558,7 +558,7 @@ private slots:
 
         c.onRoundPollTick();
 
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         QCOMPARE(c.PollCursor(), qint16(2));
         QVERIFY(line.requests().isEmpty());
     }

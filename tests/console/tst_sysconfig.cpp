@@ -276,7 +276,7 @@ private slots:
         reopenPage1(c);
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(prompts->texts(), QStringList{"COM1 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         QVERIFY(!c.master.isOpen());
     }
 

@@ -275,7 +275,7 @@ private slots:
         QVERIFY(!discovery->Tick());
         QVERIFY(!discovery->Tick());
 
-        QCOMPARE(prompts->texts(), QStringList{"COM2 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(2)});
         QCOMPARE(timer, (QList<bool>{true, false}));
         QCOMPARE(menus, (QList<bool>{true, false}));
         QCOMPARE(statuses.last(), QString());

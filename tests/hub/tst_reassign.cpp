@@ -304,7 +304,7 @@ private slots:
         HubWindow& w = hubWith("5", "12", "Roof");
         w.reassignButton->click();
         QCOMPARE(prompts->texts(),
-                 QStringList({"COM3 is not available.", "Device 5 is not an ZELK or not on the network"}));
+                 QStringList({test::missingPortText(3), "Device 5 is not an ZELK or not on the network"}));
         QVERIFY(!w.portOK());
         QVERIFY(line.requests().isEmpty());
     }

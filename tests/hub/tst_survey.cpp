@@ -6,6 +6,7 @@
 #include "link/RegisterMap.h"
 #include "platform/ModbusMaster.h"
 #include "platform/Prompts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -519,7 +520,7 @@ private slots:
         runSurvey();
 
         QCOMPARE(prompts->texts(),
-                 (QStringList{"COM5 is not available.", "COM5 is not available.", "COM5 is not available.",
+                 (QStringList{test::missingPortText(5), test::missingPortText(5), test::missingPortText(5),
                               " Retrieving information from 1 ZELK completed"}));
         const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
         QCOMPARE(lines[1].count("Unknown"), 8);
@@ -540,6 +541,42 @@ private slots:
         QCOMPARE(reports, 1);
         QCOMPARE(mod().serialNumber(1), QString("2112010004"));
         QCOMPARE(viewers.size(), 1);
+    }
+
+    // The log file is missing when the first node's step comes: its header could not be written at
+    // the start (a full disk that has room again), or the file was removed since. The header goes
+    // first and every node still gets its line.
+    void missingLogGetsItsHeaderAndTheNodesLine_data() {
+        QTest::addColumn<bool>("startCannotWrite");
+        QTest::newRow("header write failed") << true;
+        QTest::newRow("file removed after the start") << false;
+    }
+
+    void missingLogGetsItsHeaderAndTheNodesLine() {
+        QFETCH(bool, startCannotWrite);
+        makeLine({3, 4});
+        setNodes({{3, "2112010003"}, {4, "2112010004"}});
+        makeSurvey();
+        if (startCannotWrite) {
+            test::FileSizeLimit full(SurveyLogFile::Header().size() / 2);
+            survey->Start();
+        } else {
+            survey->Start();
+            QVERIFY(QFile::remove(logPath()));
+        }
+        QVERIFY(!QFile::exists(logPath()));
+        for (int tick = 0; tick < 3 && survey->Tick(); ++tick) {
+        }
+
+        const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], SurveyLogFile::Header());
+        QVERIFY2(lines[1].startsWith("003" + blanks(13) + "2112010003" + blanks(14) + "2112010003"),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith("004" + blanks(13) + "2112010004" + blanks(14) + "2112010004"),
+                 qPrintable(lines[2]));
+        QCOMPARE(viewers, (QList<QPair<QString, bool>>{{logPath(), true}}));
+        QCOMPARE(prompts->texts().join('\n').count("Could not write"), startCannotWrite ? 1 : 0);
     }
 
     // A tick that fires while a box of a node step is open does nothing.

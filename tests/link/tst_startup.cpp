@@ -9,6 +9,7 @@
 #include "link/SplashWindow.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
+#include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
@@ -18,6 +19,7 @@
 #include "SimLine.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,13 +110,36 @@ private slots:
         }
     }
 
+    // The report names the device path that COM 3 stands for and the system's reason, so that the
+    // technician can tell which device failed and why.
+    void unavailablePortReportsAndDisablesNext_data() {
+        QTest::addColumn<QString>("device"); // in the program folder; empty: the simulated line
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing device") << "no-such-device"
+                                        << "No such file or directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+        QTest::newRow("held by another master") << QString() << "Device or resource busy";
+    }
+
     void unavailablePortReportsAndDisablesNext() {
-        Settings::setPortPath(3, env->file("no-such-device"));
+        QFETCH(QString, device);
+        QFETCH(QString, reason);
+        const QString path = device.isEmpty() ? line.devicePath() : env->file(device);
+        Settings::setPortPath(3, path);
+        if (device == "folder")
+            QVERIFY(QDir().mkpath(path));
+        ModbusMaster holder(300, 500);
+        if (device.isEmpty()) {
+            holder.setComPort(3);
+            holder.setOpen(true);
+            QVERIFY(holder.isOpen());
+        }
         PortWindow& w = portWindowWithEntry("3");
         w.nextButton->click();
         settle();
 
-        QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{"COM3 is not available.\r\n" + path + ": " + reason});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
         QVERIFY(!w.nextButton->isEnabled());
         QVERIFY(!w.portRangeLabel->isVisible());
@@ -132,7 +157,7 @@ private slots:
         PortWindow& w = portWindowWithEntry("3");
         QTest::keyClick(w.portEntry, Qt::Key_Return);
         settle();
-        QCOMPARE(prompts->texts(), QStringList{"COM3 is not available."});
+        QCOMPARE(prompts->texts(), QStringList{test::missingPortText(3)});
         QVERIFY(!w.nextButton->isEnabled());
 
         QTest::keyClick(w.portEntry, Qt::Key_Return); // "Next" is disabled: nothing

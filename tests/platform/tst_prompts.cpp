@@ -48,6 +48,7 @@ QString longText() {
 class Underneath : public QWidget {
 public:
     QPointer<QWidget> box;
+    bool boxSeen = false;
     bool paintedAfterTheBoxClosed = false;
     int paints = 0;
 
@@ -55,8 +56,23 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), Qt::white);
         ++paints;
-        if (box && box->isHidden())
+        // A file dialog is gone altogether once it has been closed.
+        if (boxSeen && (!box || box->isHidden()))
             paintedAfterTheBoxClosed = true;
+    }
+};
+
+// Counts the paint events of a widget that has no paint handler of our own: a text box's viewport.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) : QObject(&widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
     }
 };
 
@@ -147,37 +163,59 @@ private slots:
 
     // The caller may start a wait that delivers no window-system events as soon as the box is
     // closed, so the window under the box has repainted by then, and it repaints the box's area
-    // during the wait too: a window manager takes the box's frame away at a moment of its own.
+    // during the wait too: a window manager takes the box's frame away at a moment of its own. Every
+    // widget under the box repaints, a text box's viewport too.
     void windowUnderAClosedBoxRepaintsAtOnce_data() {
-        QTest::addColumn<bool>("scrolling");
-        QTest::newRow("message box") << false;
-        QTest::newRow("scrolling box") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "message";
+        QTest::newRow("scrolling box") << "scrolling";
+        QTest::newRow("open file dialog") << "open";
+        QTest::newRow("save file dialog") << "save";
+        QTest::newRow("folder picker") << "folder";
     }
 
     void windowUnderAClosedBoxRepaintsAtOnce() {
-        QFETCH(bool, scrolling);
+        QFETCH(QString, kind);
         Underneath window;
         window.resize(400, 300);
+        // A log box beside the window's own area: the box covers both.
+        auto* log = new QPlainTextEdit(QStringLiteral("Log"), &window);
+        log->setGeometry(200, 0, 200, 300);
+        const PaintCounter* logPaints = new PaintCounter(*log->viewport());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
 
         bool sawBox = false;
+        int logPaintsWhileOpen = 0;
         whileBoxIsOpen([&](QWidget& box) {
             window.box = &box;
+            window.boxSeen = true;
             sawBox = true;
+            QVERIFY(
+                box.frameGeometry().intersects(QRect(log->viewport()->mapToGlobal(QPoint()), log->size())));
+            logPaintsWhileOpen = logPaints->paints;
         });
-        if (scrolling)
+        if (kind == "scrolling")
             Prompts::longMessage(longText());
+        else if (kind == "open")
+            Prompts::openFile(QStringLiteral("Open File"), QStringLiteral("HEX Files (*bootload.HEX)"));
+        else if (kind == "save")
+            Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.csv)"));
+        else if (kind == "folder")
+            Prompts::pickFolder(QStringLiteral("Choose a folder"));
         else
             Prompts::message(
                 QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
         QVERIFY(sawBox);
         QVERIFY(window.paintedAfterTheBoxClosed);
+        QVERIFY(logPaints->paints > logPaintsWhileOpen);
         const int paintsBeforeTheWait = window.paints;
+        const int logPaintsBeforeTheWait = logPaints->paints;
         Timing::wait(100);
         QVERIFY(window.paints > paintsBeforeTheWait);
+        QVERIFY(logPaints->paints > logPaintsBeforeTheWait);
     }
 };
 

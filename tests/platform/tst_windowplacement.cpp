@@ -2,11 +2,16 @@
 #include "hub/HubWindow.h"
 #include "link/PortWindow.h"
 #include "platform/Forms.h"
+#include "platform/Look.h"
 #include "plots/TrendWindow.h"
 #include "support/WindowTest.h"
 
+#include <QFrame>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -33,8 +38,6 @@ private slots:
             << LoadWindow([]() -> Form& { return Forms::get<HubWindow>(); });
         QTest::newRow("batch advanced, wider than the screen")
             << LoadWindow([]() -> Form& { return Forms::get<BatchAdvancedWindow>(); });
-        QTest::newRow("trend window, wider than the screen")
-            << LoadWindow([]() -> Form& { return Forms::get<TrendWindow>(); });
     }
 
     void placedOnTheScreen() {
@@ -56,6 +59,35 @@ private slots:
             QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
         else
             QCOMPARE(frame.top(), area.top());
+    }
+
+    // The trend window on a screen narrower than itself takes the screen's whole available area, and
+    // its controls scroll at their places, so every axis and the close box can be reached.
+    void trendWindowTakesASmallerScreensWholeArea() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        TrendWindow& window = Forms::get<TrendWindow>();
+        const QSize design = window.size();
+        QVERIFY(design.width() > area.width());
+        window.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.frameGeometry(), area);
+        QWidget* face = window.contentScroller->widget();
+        QCOMPARE(face->size(), design);
+        QCOMPARE(window.contentScroller->geometry(), window.rect());
+        QVERIFY(window.contentScroller->horizontalScrollBar()->isVisible());
+        QCOMPARE(window.mainScreenButton->parentWidget(), face);
+        QCOMPARE(window.mainScreenButton->geometry(), Look::rect(6720, 8040, 1810, 370));
+        QCOMPARE(window.findChild<QFrame*>("frmPWM_Y"), window.pwmAxisFrame);
+
+        const QRect viewport = window.contentScroller->viewport()->rect();
+        const auto shown = [&](QWidget* control) {
+            return viewport.contains(
+                QRect(control->mapTo(window.contentScroller->viewport(), QPoint()), control->size()));
+        };
+        QVERIFY(!shown(window.pwmAxisFrame));
+        window.contentScroller->ensureWidgetVisible(window.pwmAxisFrame);
+        QVERIFY(shown(window.pwmAxisFrame));
     }
 };
 

@@ -236,7 +236,7 @@ private slots:
 
         dialog.onSetClicked();
 
-        QCOMPARE(prompts->texts(), (QStringList{"COM1 is not available.", kFailed}));
+        QCOMPARE(prompts->texts(), (QStringList{test::missingPortText(1), kFailed}));
         QVERIFY(line.requests().isEmpty());
         QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
     }

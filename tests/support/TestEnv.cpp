@@ -3,6 +3,7 @@
 #include "link/CommunicationModule.h"
 #include "platform/AppExit.h"
 #include "platform/AppPaths.h"
+#include "platform/PortMap.h"
 #include "platform/Timing.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,12 @@ void settle() {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString missingPortText(int comPort) {
+    return QStringLiteral("COM%1 is not available.\r\n%2: No such file or directory")
+        .arg(comPort)
+        .arg(PortMap::devicePath(comPort));
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

@@ -30,4 +30,7 @@ void settle();
 QByteArray fileBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
+// The report of a COM port whose mapped device does not exist.
+QString missingPortText(int comPort);
+
 } // namespace zelk::test
