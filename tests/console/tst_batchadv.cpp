@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -26,6 +27,7 @@
 
 using namespace zelk;
 using test::choose;
+using test::control;
 using test::pickUnits;
 using test::requestsOf;
 using test::trace;
@@ -54,12 +56,13 @@ int written(const sim::SimLine& line, int id, int reg) {
 }
 
 int runPass(BatchAdvancedWindow& w) {
-    return test::runPass(w.passTimer, [&w] { w.onPassTick(); });
+    return test::runPass(w.passTimer(), [&w] { w.onPassTick(); });
 }
 
 QList<QLabel*> hints(const BatchAdvancedWindow& w) {
-    return {w.gain1RangeLabel,       w.gain2RangeLabel,    w.floodSuperheatRangeLabel,
-            w.sensitivityRangeLabel, w.intervalRangeLabel, w.floodRateRangeLabel};
+    return {&control<QLabel>(w, "lblGain1Range"),      &control<QLabel>(w, "lblGain2Range"),
+            &control<QLabel>(w, "lblFloodCtrlRange"),  &control<QLabel>(w, "lblSensitivityRange"),
+            &control<QLabel>(w, "lblCCIntervalRange"), &control<QLabel>(w, "lblFloodRoCRange")};
 }
 
 QList<bool> shownHints(const BatchAdvancedWindow& w) {
@@ -71,10 +74,10 @@ QList<bool> shownHints(const BatchAdvancedWindow& w) {
 
 // The extra items unlocked through the access dialog, as the technician does it.
 void unlock(BatchAdvancedWindow& w) {
-    w.diagnosticsButton->click();
+    control<QPushButton>(w, "lblManufacturingTests").click();
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
-    dialog.codeEntry->setText(QStringLiteral("qvx48617"));
-    dialog.setButton->click();
+    control<QLineEdit>(dialog, "txtManufacturerPW").setText(QStringLiteral("qvx48617"));
+    control<QPushButton>(dialog, "btnPWset").click();
 }
 
 } // namespace
@@ -91,8 +94,8 @@ class TestBatchAdv : public QObject, protected test::LineTest {
     // Writes node 3 alone with the window as the caller left it; false when "Set" refused.
     bool writeFirstNode(BatchAdvancedWindow& w) {
         choose(w, {0});
-        w.advancedSetButton->click();
-        if (!w.passTimer.Enabled())
+        control<QPushButton>(w, "lblAdvSettingSet").click();
+        if (!w.passTimer().Enabled())
             return false;
         runPass(w);
         return true;
@@ -114,40 +117,40 @@ private slots:
     void loadShowsTheDefaults() {
         BatchAdvancedWindow& w = window();
         QCOMPARE(w.windowTitle(), WindowCaption());
-        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
+        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.floodUnitFactor(), 1.8);
-        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0F"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
-        QCOMPARE(w.gain1Entry->text(), QString("0.500"));
-        QCOMPARE(w.gain2Entry->text(), QString("0.010"));
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("0"));
-        QCOMPARE(w.sensitivityEntry->text(), QString("10"));
-        QCOMPARE(w.intervalEntry->text(), QString("30"));
-        QVERIFY(!w.intervalEntry->isHidden());
-        QVERIFY(w.activeCleanOptions[1]->isChecked());
-        QVERIFY(w.passiveCleanOptions[0]->isChecked());
-        QVERIFY(w.pwmToggleOptions[1]->isChecked());
-        QCOMPARE(w.floodRateEntry->text(), QString("1"));
-        QCOMPARE(w.controlSchemeBox->count(), 1);
-        QCOMPARE(w.controlSchemeBox->currentText(), QString("A"));
-        QVERIFY(!w.controlSchemeBox->isEnabled());
-        QVERIFY(w.extrasFrame->isHidden());
-        QCOMPARE(Look::backColour(*w.diagnosticsButton), Look::SystemButtonFace);
+        QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0F"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-18 - 18]"));
+        QCOMPARE(control<QLineEdit>(w, "txtGain1").text(), QString("0.500"));
+        QCOMPARE(control<QLineEdit>(w, "txtGain2").text(), QString("0.010"));
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("0"));
+        QCOMPARE(control<QLineEdit>(w, "txtSensitivity").text(), QString("10"));
+        QCOMPARE(control<QLineEdit>(w, "txtCCInterval").text(), QString("30"));
+        QVERIFY(!control<QLineEdit>(w, "txtCCInterval").isHidden());
+        QVERIFY(control<QRadioButton>(w, "OptCleanCycle", 1).isChecked());
+        QVERIFY(control<QRadioButton>(w, "OptPassiveCC", 0).isChecked());
+        QVERIFY(control<QRadioButton>(w, "optPWMToggle", 1).isChecked());
+        QCOMPARE(control<QLineEdit>(w, "txtFloodRoC").text(), QString("1"));
+        QCOMPARE(control<QComboBox>(w, "cboControlScheme").count(), 1);
+        QCOMPARE(control<QComboBox>(w, "cboControlScheme").currentText(), QString("A"));
+        QVERIFY(!control<QComboBox>(w, "cboControlScheme").isEnabled());
+        QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
+        QCOMPARE(Look::backColour(control<QPushButton>(w, "lblManufacturingTests")), Look::SystemButtonFace);
         QVERIFY(!w.extrasUnlocked());
         for (const QLabel* l : hints(w))
             QVERIFY(l->isHidden());
-        QCOMPARE(w.nodeChooser->count(), 3);
-        QCOMPARE(w.nodeChooser->item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(w.nodeChooser->selectedItems().size(), 3);
-        QVERIFY(!w.advancedSetButton->isEnabled());
-        QVERIFY(!w.passTimer.Enabled());
-        QCOMPARE(w.passTimer.Interval(), 1000);
+        QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
+        QCOMPARE(control<QListWidget>(w, "cboNodesList").item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(control<QListWidget>(w, "cboNodesList").selectedItems().size(), 3);
+        QVERIFY(!control<QPushButton>(w, "lblAdvSettingSet").isEnabled());
+        QVERIFY(!w.passTimer().Enabled());
+        QCOMPARE(w.passTimer().Interval(), 1000);
     }
 
     void defaultPassWritesTwoRequestsPerNode() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
 
         w.onPassTick();
@@ -159,7 +162,7 @@ private slots:
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
@@ -176,7 +179,7 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
@@ -209,10 +212,10 @@ private slots:
         QFETCH(int, register37);
         BatchAdvancedWindow& w = window();
         pickUnits(w, units);
-        w.floodSuperheatEntry->setText(text);
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register37 != -1);
-        QCOMPARE(!w.floodSuperheatRangeLabel->isHidden(), !accepted);
+        QCOMPARE(!control<QLabel>(w, "lblFloodCtrlRange").isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 37), register37);
         else
@@ -221,28 +224,28 @@ private slots:
 
     void unitsChoiceConvertsTheFloodSuperheat() {
         BatchAdvancedWindow& w = window();
-        w.floodSuperheatEntry->setText("9");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("9");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-10 - 10]"));
-        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0C"));
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("5.0"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-10 - 10]"));
+        QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0C"));
         QCOMPARE(w.floodUnitFactor(), 1.0);
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("9.0"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("9.0"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-18 - 18]"));
     }
 
     void typedKeysOnTheUnitsAreDiscarded() {
         BatchAdvancedWindow& w = window();
-        w.floodSuperheatEntry->setText("9");
-        QTest::keyClick(w.unitsBox, Qt::Key_S);
-        QTest::keyClick(w.unitsBox, Qt::Key_I);
-        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("9"));
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("9");
+        QTest::keyClick(&control<QComboBox>(w, "cboUnits"), Qt::Key_S);
+        QTest::keyClick(&control<QComboBox>(w, "cboUnits"), Qt::Key_I);
+        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("9"));
         QCOMPARE(w.floodUnitFactor(), 1.8);
     }
 
@@ -267,14 +270,14 @@ private slots:
         QFETCH(QString, interval);
         QFETCH(int, register38);
         BatchAdvancedWindow& w = window();
-        w.activeCleanOptions[option]->click();
-        QCOMPARE(w.intervalEntry->isHidden(), option == 2);
-        QCOMPARE(w.intervalUnitLabel->isHidden(), option == 2);
-        QCOMPARE(w.intervalCaption->isHidden(), option == 2);
-        w.intervalEntry->setText(interval);
+        control<QRadioButton>(w, "OptCleanCycle", option).click();
+        QCOMPARE(control<QLineEdit>(w, "txtCCInterval").isHidden(), option == 2);
+        QCOMPARE(control<QLabel>(w, "lblCleanMins").isHidden(), option == 2);
+        QCOMPARE(control<QLabel>(w, "lblDuration_adv").isHidden(), option == 2);
+        control<QLineEdit>(w, "txtCCInterval").setText(interval);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register38 != -1);
-        QCOMPARE(!w.intervalRangeLabel->isHidden(), !accepted);
+        QCOMPARE(!control<QLabel>(w, "lblCCIntervalRange").isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 38), register38);
     }
@@ -303,10 +306,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         BatchAdvancedWindow& w = window();
-        QLineEdit* box = reg == 35 ? w.gain1Entry : reg == 36 ? w.gain2Entry : w.sensitivityEntry;
-        QLabel* hint = reg == 35   ? w.gain1RangeLabel
-                       : reg == 36 ? w.gain2RangeLabel
-                                   : w.sensitivityRangeLabel;
+        QLineEdit* box = reg == 35   ? &control<QLineEdit>(w, "txtGain1")
+                         : reg == 36 ? &control<QLineEdit>(w, "txtGain2")
+                                     : &control<QLineEdit>(w, "txtSensitivity");
+        QLabel* hint = reg == 35   ? &control<QLabel>(w, "lblGain1Range")
+                       : reg == 36 ? &control<QLabel>(w, "lblGain2Range")
+                                   : &control<QLabel>(w, "lblSensitivityRange");
         box->setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, value != -1);
@@ -317,24 +322,24 @@ private slots:
 
     void everyFailingBoxIsMarkedAtOnce() {
         BatchAdvancedWindow& w = window();
-        w.gain1Entry->setText("x");
-        w.gain2Entry->setText("11");
-        w.floodSuperheatEntry->setText("99");
-        w.sensitivityEntry->setText("");
-        w.intervalEntry->setText("0");
+        control<QLineEdit>(w, "txtGain1").setText("x");
+        control<QLineEdit>(w, "txtGain2").setText("11");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("99");
+        control<QLineEdit>(w, "txtSensitivity").setText("");
+        control<QLineEdit>(w, "txtCCInterval").setText("0");
         choose(w, {0});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
 
-        w.gain1Entry->setText("1");
-        w.gain2Entry->setText("1");
-        w.floodSuperheatEntry->setText("1");
-        w.sensitivityEntry->setText("1");
-        w.intervalEntry->setText("1");
-        w.advancedSetButton->click();
+        control<QLineEdit>(w, "txtGain1").setText("1");
+        control<QLineEdit>(w, "txtGain2").setText("1");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("1");
+        control<QLineEdit>(w, "txtSensitivity").setText("1");
+        control<QLineEdit>(w, "txtCCInterval").setText("1");
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(shownHints(w), QList<bool>(6, false));
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
     }
 
     // ---- The values of a pass are those of its "Set" ----
@@ -354,28 +359,30 @@ private slots:
 
         BatchAdvancedWindow& w = window();
         unlock(w);
-        w.pwmToggleOptions[0]->click();
-        w.floodRateEntry->setText("2.5");
+        control<QRadioButton>(w, "optPWMToggle", 0).click();
+        control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks; the units too,
         // which change what the flood box means.
         pickUnits(w, Units::kSI1Text);
-        QList<QLineEdit*> boxes = {w.gain1Entry,       w.gain2Entry,    w.floodSuperheatEntry,
-                                   w.sensitivityEntry, w.intervalEntry, w.floodRateEntry};
+        QList<QLineEdit*> boxes = {
+            &control<QLineEdit>(w, "txtGain1"),       &control<QLineEdit>(w, "txtGain2"),
+            &control<QLineEdit>(w, "txtFloodCtrlSH"), &control<QLineEdit>(w, "txtSensitivity"),
+            &control<QLineEdit>(w, "txtCCInterval"),  &control<QLineEdit>(w, "txtFloodRoC")};
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(texts[i]);
-        w.activeCleanOptions[0]->click();
-        w.passiveCleanOptions[1]->click();
-        w.pwmToggleOptions[1]->click();
-        w.controlSchemeBox->setEditText("C");
+        control<QRadioButton>(w, "OptCleanCycle", 0).click();
+        control<QRadioButton>(w, "OptPassiveCC", 1).click();
+        control<QRadioButton>(w, "optPWMToggle", 1).click();
+        control<QComboBox>(w, "cboControlScheme").setEditText("C");
         w.onPassTick();
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(shownHints(w), QList<bool>(6, !accepted));
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -409,15 +416,15 @@ private slots:
         if (unlockedAtSet)
             unlock(w);
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         w.onPassTick();
 
         if (unlockedAtSet) {
-            w.diagnosticsButton->click();
-            QVERIFY(w.extrasFrame->isHidden());
+            control<QPushButton>(w, "lblManufacturingTests").click();
+            QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         } else {
             unlock(w);
-            w.floodRateEntry->setText("abc"); // never checked by this pass
+            control<QLineEdit>(w, "txtFloodRoC").setText("abc"); // never checked by this pass
         }
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -488,54 +495,55 @@ private slots:
         BatchAdvancedWindow& w = window();
         unlock(w);
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(!w.extrasFrame->isHidden());
-        QVERIFY(w.controlSchemeBox->isEnabled());
-        w.pwmToggleOptions[0]->click();
-        w.floodRateEntry->setText("2.5");
+        QVERIFY(!control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(control<QComboBox>(w, "cboControlScheme").isEnabled());
+        control<QRadioButton>(w, "optPWMToggle", 0).click();
+        control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
 
         // A pass that goes on unseen after "Exit" still writes them: the frame keeps its own state.
         choose(w, {0, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         w.onPassTick();
-        w.advancedExitButton->click();
+        control<QPushButton>(w, "lblMISCExit").click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn, "3:fc16@43=1,250",
                                            "9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1", "9:fc16@43=1,250"}));
         w.Show();
 
         // The end of the pass hides the frame but leaves the button green.
-        QVERIFY(w.extrasFrame->isHidden());
+        QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(w.controlSchemeBox->isEnabled());
+        QVERIFY(control<QComboBox>(w, "cboControlScheme").isEnabled());
         line.clearRequests();
         QVERIFY(writeFirstNode(w));
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
 
         // One click locks without the dialog; the next one opens it.
-        w.diagnosticsButton->click();
+        control<QPushButton>(w, "lblManufacturingTests").click();
         QVERIFY(!w.extrasUnlocked());
-        QVERIFY(!w.controlSchemeBox->isEnabled());
+        QVERIFY(!control<QComboBox>(w, "cboControlScheme").isEnabled());
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
-        w.diagnosticsButton->click();
+        control<QPushButton>(w, "lblManufacturingTests").click();
         QVERIFY(Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QCOMPARE(Forms::get<BatchExtrasAccessDialog>().codeEntry->text(), QString());
+        QCOMPARE(control<QLineEdit>(Forms::get<BatchExtrasAccessDialog>(), "txtManufacturerPW").text(),
+                 QString());
     }
 
     void rateOfChangeIsCheckedOnlyWhileShown() {
         BatchAdvancedWindow& w = window();
-        w.floodRateEntry->setText("abc");
+        control<QLineEdit>(w, "txtFloodRoC").setText("abc");
         choose(w, {0});
-        w.advancedSetButton->click();
-        QVERIFY(w.passTimer.Enabled());
+        control<QPushButton>(w, "lblAdvSettingSet").click();
+        QVERIFY(w.passTimer().Enabled());
         runPass(w);
 
         unlock(w);
-        w.floodRateEntry->setText("10.5");
-        w.advancedSetButton->click();
-        QVERIFY(!w.floodRateRangeLabel->isHidden());
-        QCOMPARE(w.floodRateRangeLabel->text(), QString("[0 - 10]"));
-        QVERIFY(!w.passTimer.Enabled());
+        control<QLineEdit>(w, "txtFloodRoC").setText("10.5");
+        control<QPushButton>(w, "lblAdvSettingSet").click();
+        QVERIFY(!control<QLabel>(w, "lblFloodRoCRange").isHidden());
+        QCOMPARE(control<QLabel>(w, "lblFloodRoCRange").text(), QString("[0 - 10]"));
+        QVERIFY(!w.passTimer().Enabled());
     }
 
     // The cache follows the last request alone, as it always has; the completion message names the
@@ -591,9 +599,9 @@ private slots:
         QFETCH(QString, cached);
         BatchAdvancedWindow& w = window();
         unlock(w);
-        w.controlSchemeBox->lineEdit()->selectAll();
-        QTest::keyClicks(w.controlSchemeBox->lineEdit(), typed);
-        QCOMPARE(w.controlSchemeBox->currentText(), typed);
+        control<QComboBox>(w, "cboControlScheme").lineEdit()->selectAll();
+        QTest::keyClicks(control<QComboBox>(w, "cboControlScheme").lineEdit(), typed);
+        QCOMPARE(control<QComboBox>(w, "cboControlScheme").currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
         QCOMPARE(mod().controlScheme(0), cached);
@@ -604,7 +612,7 @@ private slots:
         mod().deviceMode.set(2, QString()); // never read
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
@@ -621,21 +629,21 @@ private slots:
     void diagnosticsAndExitCloseThePortWithoutStoppingAPass() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        w.diagnosticsButton->click();
+        control<QPushButton>(w, "lblManufacturingTests").click();
         QVERIFY(!w.master.isOpen());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        w.advancedExitButton->click();
+        control<QPushButton>(w, "lblMISCExit").click();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.master.isOpen());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
         runPass(w);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -647,7 +655,7 @@ private slots:
         BatchAdvancedWindow& w = window();
         mod().nodeCount = 2;
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        control<QPushButton>(w, "lblAdvSettingSet").click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
         const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");

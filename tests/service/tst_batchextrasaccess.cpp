@@ -6,6 +6,7 @@
 #include "platform/Look.h"
 #include "platform/Settings.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace zelk;
+using test::control;
 
 namespace {
 
@@ -25,13 +27,15 @@ const QString kEnterCode = QStringLiteral("Please enter Authorization Code");
 const QString kWrongCode = QStringLiteral("Please type in the corrent password");
 
 bool unlocked(const BatchAdvancedWindow& w) {
-    return Look::backColour(*w.diagnosticsButton) == Look::Green && !w.extrasFrame->isHidden() &&
-           w.controlSchemeBox->isEnabled();
+    return Look::backColour(control<QPushButton>(w, "lblManufacturingTests")) == Look::Green &&
+           !control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
+           control<QComboBox>(w, "cboControlScheme").isEnabled();
 }
 
 bool locked(const BatchAdvancedWindow& w) {
-    return Look::backColour(*w.diagnosticsButton) == Look::SystemButtonFace && w.extrasFrame->isHidden() &&
-           !w.controlSchemeBox->isEnabled();
+    return Look::backColour(control<QPushButton>(w, "lblManufacturingTests")) == Look::SystemButtonFace &&
+           control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
+           !control<QComboBox>(w, "cboControlScheme").isEnabled();
 }
 
 } // namespace
@@ -43,7 +47,7 @@ class TestBatchExtrasAccess : public QObject, protected test::WindowTest {
     std::pair<BatchAdvancedWindow*, BatchExtrasAccessDialog*> openDialog() {
         BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
         batch.Show();
-        batch.diagnosticsButton->click();
+        control<QPushButton>(batch, "lblManufacturingTests").click();
         return {&batch, Forms::ifLoaded<BatchExtrasAccessDialog>()};
     }
 
@@ -57,15 +61,15 @@ private slots:
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->windowTitle(), WindowCaption());
-        QCOMPARE(dialog->passwordLabel->text(), QString("Password"));
-        QCOMPARE(dialog->codeEntry->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(control<QLabel>(*dialog, "lblPassword").text(), QString("Password"));
+        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").echoMode(), QLineEdit::Password);
+        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
 
         // The opener empties the entry of a dialog that is still open.
-        dialog->codeEntry->setText("typed before");
-        batch->diagnosticsButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("typed before");
+        control<QPushButton>(*batch, "lblManufacturingTests").click();
         QCOMPARE(Forms::ifLoaded<BatchExtrasAccessDialog>(), dialog);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
     }
 
     void code_data() {
@@ -86,8 +90,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText(typed);
-        dialog->setButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText(typed);
+        control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
 
         if (message.isEmpty()) {
@@ -103,20 +107,20 @@ private slots:
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->codeEntry->text(), typed); // left for correcting
+        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), typed); // left for correcting
         QVERIFY(locked(*batch));
     }
 
     void codeComesFromTheSettings() {
         QVERIFY(Settings::setAccessCode(AccessCodes::advanced().key, "n3w-c0de"));
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        control<QPushButton>(*dialog, "btnPWset").click();
         QCOMPARE(prompts->texts(), QStringList({kWrongCode}));
         QVERIFY(locked(*batch));
 
-        dialog->codeEntry->setText("n3w-c0de");
-        dialog->setButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("n3w-c0de");
+        control<QPushButton>(*dialog, "btnPWset").click();
         QVERIFY(unlocked(*batch));
     }
 
@@ -129,11 +133,11 @@ private slots:
     void cancelLeavesTheBatchWindowAsItWas() {
         QFETCH(bool, escape);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
         if (escape)
-            QTest::keyClick(dialog->codeEntry, Qt::Key_Escape);
+            QTest::keyClick(&control<QLineEdit>(*dialog, "txtManufacturerPW"), Qt::Key_Escape);
         else
-            dialog->cancelButton->click();
+            control<QPushButton>(*dialog, "btnPWCancel").click();
         test::settle();
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(locked(*batch));
@@ -144,10 +148,10 @@ private slots:
 
     void unlockShowsTheBatchWindowAgain() {
         auto [batch, dialog] = openDialog();
-        batch->advancedExitButton->click(); // hidden while the dialog waits
+        control<QPushButton>(*batch, "lblMISCExit").click(); // hidden while the dialog waits
         QVERIFY(!batch->isVisible());
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
         QVERIFY(batch->isVisible());
         QVERIFY(unlocked(*batch));
@@ -156,12 +160,12 @@ private slots:
 
     void greenButtonLocksWithoutTheDialog() {
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
         QVERIFY(unlocked(*batch));
 
-        batch->diagnosticsButton->click();
+        control<QPushButton>(*batch, "lblManufacturingTests").click();
         QVERIFY(locked(*batch));
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(prompts->texts().isEmpty());
