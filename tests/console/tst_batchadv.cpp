@@ -55,6 +55,15 @@ int written(const sim::SimLine& line, int id, int reg) {
     return value;
 }
 
+// "Set", which checks the boxes and starts a pass.
+QPushButton& setButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblAdvSettingSet");
+}
+
+QPushButton& diagnosticsButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblManufacturingTests");
+}
+
 int runPass(BatchAdvancedWindow& w) {
     return test::runPass(w.passTimer(), [&w] { w.onPassTick(); });
 }
@@ -74,7 +83,7 @@ QList<bool> shownHints(const BatchAdvancedWindow& w) {
 
 // The extra items unlocked through the access dialog, as the technician does it.
 void unlock(BatchAdvancedWindow& w) {
-    control<QPushButton>(w, "lblManufacturingTests").click();
+    diagnosticsButton(w).click();
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
     control<QLineEdit>(dialog, "txtManufacturerPW").setText(QStringLiteral("qvx48617"));
     control<QPushButton>(dialog, "btnPWset").click();
@@ -94,7 +103,7 @@ class TestBatchAdv : public QObject, protected test::LineTest {
     // Writes node 3 alone with the window as the caller left it; false when "Set" refused.
     bool writeFirstNode(BatchAdvancedWindow& w) {
         choose(w, {0});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         if (!w.passTimer().Enabled())
             return false;
         runPass(w);
@@ -116,6 +125,8 @@ private slots:
 
     void loadShowsTheDefaults() {
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
+        QListWidget& list = control<QListWidget>(w, "cboNodesList");
         QCOMPARE(w.windowTitle(), WindowCaption());
         QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.floodUnitFactor(), 1.8);
@@ -131,18 +142,18 @@ private slots:
         QVERIFY(control<QRadioButton>(w, "OptPassiveCC", 0).isChecked());
         QVERIFY(control<QRadioButton>(w, "optPWMToggle", 1).isChecked());
         QCOMPARE(control<QLineEdit>(w, "txtFloodRoC").text(), QString("1"));
-        QCOMPARE(control<QComboBox>(w, "cboControlScheme").count(), 1);
-        QCOMPARE(control<QComboBox>(w, "cboControlScheme").currentText(), QString("A"));
-        QVERIFY(!control<QComboBox>(w, "cboControlScheme").isEnabled());
+        QCOMPARE(scheme.count(), 1);
+        QCOMPARE(scheme.currentText(), QString("A"));
+        QVERIFY(!scheme.isEnabled());
         QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
-        QCOMPARE(Look::backColour(control<QPushButton>(w, "lblManufacturingTests")), Look::SystemButtonFace);
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::SystemButtonFace);
         QVERIFY(!w.extrasUnlocked());
         for (const QLabel* l : hints(w))
             QVERIFY(l->isHidden());
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").selectedItems().size(), 3);
-        QVERIFY(!control<QPushButton>(w, "lblAdvSettingSet").isEnabled());
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(list.selectedItems().size(), 3);
+        QVERIFY(!setButton(w).isEnabled());
         QVERIFY(!w.passTimer().Enabled());
         QCOMPARE(w.passTimer().Interval(), 1000);
     }
@@ -150,7 +161,7 @@ private slots:
     void defaultPassWritesTwoRequestsPerNode() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
 
         w.onPassTick();
@@ -179,7 +190,7 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
@@ -224,27 +235,29 @@ private slots:
 
     void unitsChoiceConvertsTheFloodSuperheat() {
         BatchAdvancedWindow& w = window();
-        control<QLineEdit>(w, "txtFloodCtrlSH").setText("9");
+        QLineEdit& floodSH = control<QLineEdit>(w, "txtFloodCtrlSH");
+        floodSH.setText("9");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("5.0"));
+        QCOMPARE(floodSH.text(), QString("5.0"));
         QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-10 - 10]"));
         QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0C"));
         QCOMPARE(w.floodUnitFactor(), 1.0);
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("5.0"));
+        QCOMPARE(floodSH.text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("9.0"));
+        QCOMPARE(floodSH.text(), QString("9.0"));
         QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-18 - 18]"));
     }
 
     void typedKeysOnTheUnitsAreDiscarded() {
         BatchAdvancedWindow& w = window();
+        QComboBox& unitsBox = control<QComboBox>(w, "cboUnits");
         control<QLineEdit>(w, "txtFloodCtrlSH").setText("9");
-        QTest::keyClick(&control<QComboBox>(w, "cboUnits"), Qt::Key_S);
-        QTest::keyClick(&control<QComboBox>(w, "cboUnits"), Qt::Key_I);
-        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
+        QTest::keyClick(&unitsBox, Qt::Key_S);
+        QTest::keyClick(&unitsBox, Qt::Key_I);
+        QCOMPARE(unitsBox.currentText(), Units::kIMPText);
         QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("9"));
         QCOMPARE(w.floodUnitFactor(), 1.8);
     }
@@ -306,16 +319,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         BatchAdvancedWindow& w = window();
-        QLineEdit* box = reg == 35   ? &control<QLineEdit>(w, "txtGain1")
-                         : reg == 36 ? &control<QLineEdit>(w, "txtGain2")
-                                     : &control<QLineEdit>(w, "txtSensitivity");
-        QLabel* hint = reg == 35   ? &control<QLabel>(w, "lblGain1Range")
-                       : reg == 36 ? &control<QLabel>(w, "lblGain2Range")
-                                   : &control<QLabel>(w, "lblSensitivityRange");
-        box->setText(text);
+        QLineEdit& box = control<QLineEdit>(w, reg == 35   ? "txtGain1"
+                                               : reg == 36 ? "txtGain2"
+                                                           : "txtSensitivity");
+        QLabel& hint = control<QLabel>(w, reg == 35   ? "lblGain1Range"
+                                          : reg == 36 ? "lblGain2Range"
+                                                      : "lblSensitivityRange");
+        box.setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, value != -1);
-        QCOMPARE(!hint->isHidden(), !accepted);
+        QCOMPARE(!hint.isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, reg), value);
     }
@@ -328,7 +341,7 @@ private slots:
         control<QLineEdit>(w, "txtSensitivity").setText("");
         control<QLineEdit>(w, "txtCCInterval").setText("0");
         choose(w, {0});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
         QVERIFY(!w.passTimer().Enabled());
 
@@ -337,7 +350,7 @@ private slots:
         control<QLineEdit>(w, "txtFloodCtrlSH").setText("1");
         control<QLineEdit>(w, "txtSensitivity").setText("1");
         control<QLineEdit>(w, "txtCCInterval").setText("1");
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>(6, false));
         QVERIFY(w.passTimer().Enabled());
     }
@@ -362,7 +375,7 @@ private slots:
         control<QRadioButton>(w, "optPWMToggle", 0).click();
         control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks; the units too,
@@ -382,7 +395,7 @@ private slots:
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>(6, !accepted));
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -416,11 +429,11 @@ private slots:
         if (unlockedAtSet)
             unlock(w);
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         w.onPassTick();
 
         if (unlockedAtSet) {
-            control<QPushButton>(w, "lblManufacturingTests").click();
+            diagnosticsButton(w).click();
             QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         } else {
             unlock(w);
@@ -493,16 +506,18 @@ private slots:
 
     void unlockedPassWritesTheExtrasLast() {
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
         unlock(w);
         QVERIFY(w.extrasUnlocked());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::Green);
         QVERIFY(!control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
-        QVERIFY(control<QComboBox>(w, "cboControlScheme").isEnabled());
+        QVERIFY(scheme.isEnabled());
         control<QRadioButton>(w, "optPWMToggle", 0).click();
         control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
 
         // A pass that goes on unseen after "Exit" still writes them: the frame keeps its own state.
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         w.onPassTick();
         control<QPushButton>(w, "lblMISCExit").click();
         runPass(w);
@@ -513,17 +528,19 @@ private slots:
         // The end of the pass hides the frame but leaves the button green.
         QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(control<QComboBox>(w, "cboControlScheme").isEnabled());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::Green);
+        QVERIFY(scheme.isEnabled());
         line.clearRequests();
         QVERIFY(writeFirstNode(w));
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
 
         // One click locks without the dialog; the next one opens it.
-        control<QPushButton>(w, "lblManufacturingTests").click();
+        diagnosticsButton(w).click();
         QVERIFY(!w.extrasUnlocked());
-        QVERIFY(!control<QComboBox>(w, "cboControlScheme").isEnabled());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::SystemButtonFace);
+        QVERIFY(!scheme.isEnabled());
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
-        control<QPushButton>(w, "lblManufacturingTests").click();
+        diagnosticsButton(w).click();
         QVERIFY(Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
         QCOMPARE(control<QLineEdit>(Forms::get<BatchExtrasAccessDialog>(), "txtManufacturerPW").text(),
@@ -534,13 +551,13 @@ private slots:
         BatchAdvancedWindow& w = window();
         control<QLineEdit>(w, "txtFloodRoC").setText("abc");
         choose(w, {0});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QVERIFY(w.passTimer().Enabled());
         runPass(w);
 
         unlock(w);
         control<QLineEdit>(w, "txtFloodRoC").setText("10.5");
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QVERIFY(!control<QLabel>(w, "lblFloodRoCRange").isHidden());
         QCOMPARE(control<QLabel>(w, "lblFloodRoCRange").text(), QString("[0 - 10]"));
         QVERIFY(!w.passTimer().Enabled());
@@ -598,10 +615,11 @@ private slots:
         QFETCH(int, register39);
         QFETCH(QString, cached);
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
         unlock(w);
-        control<QComboBox>(w, "cboControlScheme").lineEdit()->selectAll();
-        QTest::keyClicks(control<QComboBox>(w, "cboControlScheme").lineEdit(), typed);
-        QCOMPARE(control<QComboBox>(w, "cboControlScheme").currentText(), typed);
+        scheme.lineEdit()->selectAll();
+        QTest::keyClicks(scheme.lineEdit(), typed);
+        QCOMPARE(scheme.currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
         QCOMPARE(mod().controlScheme(0), cached);
@@ -612,7 +630,7 @@ private slots:
         mod().deviceMode.set(2, QString()); // never read
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
@@ -629,11 +647,11 @@ private slots:
     void diagnosticsAndExitCloseThePortWithoutStoppingAPass() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        control<QPushButton>(w, "lblManufacturingTests").click();
+        diagnosticsButton(w).click();
         QVERIFY(!w.master.isOpen());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
         QVERIFY(w.passTimer().Enabled());
@@ -655,7 +673,7 @@ private slots:
         BatchAdvancedWindow& w = window();
         mod().nodeCount = 2;
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblAdvSettingSet").click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
         const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");

@@ -47,6 +47,11 @@ QString doneWithout(const QString& ids) {
     return kDone + QStringLiteral("\nNot fully written: DeviceID ") + ids;
 }
 
+// "Set", which checks the boxes and starts a pass.
+QPushButton& setButton(const BatchBasicWindow& w) {
+    return control<QPushButton>(w, "lblConfigSet");
+}
+
 // Ticks until the pass has completed; the number of ticks it took.
 int runPass(BatchBasicWindow& w) {
     return test::runPass(w.passTimer(), [&w] { w.onPassTick(); });
@@ -70,7 +75,7 @@ class TestBatchBasic : public QObject, protected test::LineTest {
         pickUnits(w, units);
         control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
         choose(w, {0});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         runPass(w);
         const QList<sim::SimRequest> requests = line.requests();
         if (requests.size() != 1 || requests[0].values.size() != 4)
@@ -95,6 +100,7 @@ private slots:
 
     void loadShowsTheDefaults() {
         BatchBasicWindow& w = window();
+        QListWidget& list = control<QListWidget>(w, "cboNodesList");
 
         QCOMPARE(w.windowTitle(), WindowCaption());
         QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
@@ -113,14 +119,13 @@ private slots:
         QCOMPARE(control<QLineEdit>(w, "txtModeFrequency").text(), QString("24"));
         QVERIFY(control<QLineEdit>(w, "txtModeFrequency").isHidden());
 
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").item(0)->text(), QString("003"));
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").item(2)->text(), QString("009"));
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").selectedItems().size(), 3);
-        QCOMPARE(control<QListWidget>(w, "cboNodesList").selectionMode(),
-                 QAbstractItemView::ExtendedSelection);
-        QVERIFY(!control<QPushButton>(w, "lblConfigSet").isEnabled());
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(0)->text(), QString("003"));
+        QCOMPARE(list.item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(list.item(2)->text(), QString("009"));
+        QCOMPARE(list.selectedItems().size(), 3);
+        QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!setButton(w).isEnabled());
         QVERIFY(!w.passTimer().Enabled());
         QCOMPARE(w.passTimer().Interval(), 1000);
         QCOMPARE(w.chosenCount(), 0);
@@ -129,11 +134,11 @@ private slots:
     void selectionEnablesSetOnlyAfterOk() {
         BatchBasicWindow& w = window();
         choose(w, {2, 0});
-        QVERIFY(control<QPushButton>(w, "lblConfigSet").isEnabled());
+        QVERIFY(setButton(w).isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9})); // list order, not click order
 
         control<QListWidget>(w, "cboNodesList").item(1)->setSelected(true);
-        QVERIFY(!control<QPushButton>(w, "lblConfigSet").isEnabled());
+        QVERIFY(!setButton(w).isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
     }
 
@@ -143,7 +148,7 @@ private slots:
         BatchBasicWindow& w = window();
         control<QRadioButton>(w, "OptRefrigerant", 1).click(); // R22, number 6
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QVERIFY(w.passTimer().Enabled());
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
         QVERIFY(line.requests().isEmpty()); // nothing before the first tick
@@ -177,7 +182,7 @@ private slots:
     void timerDrivesThePass() {
         BatchBasicWindow& w = window();
         choose(w, {1});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QTRY_COMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(trace(line), QStringList({"5:fc16@31=1,2,24,500"}));
         QVERIFY(!w.passTimer().Enabled());
@@ -185,13 +190,15 @@ private slots:
 
     void sensorModeWritesTheValveCommandAfterTheBlock() {
         BatchBasicWindow& w = window();
+        QLineEdit& valveCommand = control<QLineEdit>(w, "txtValveCommand");
+        QLineEdit& setPoint = control<QLineEdit>(w, "txtCFSuperheat");
         control<QRadioButton>(w, "OptSHCMode", 1).click();
-        QVERIFY(control<QLineEdit>(w, "txtValveCommand").isEnabled());
-        QVERIFY(!control<QLineEdit>(w, "txtCFSuperheat").isEnabled());
-        control<QLineEdit>(w, "txtValveCommand").setText("50.125");
-        control<QLineEdit>(w, "txtCFSuperheat").setText("abc"); // not checked, not written in sensor mode
+        QVERIFY(valveCommand.isEnabled());
+        QVERIFY(!setPoint.isEnabled());
+        valveCommand.setText("50.125");
+        setPoint.setText("abc"); // not checked, not written in sensor mode
         choose(w, {0});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 2);
 
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
@@ -199,8 +206,8 @@ private slots:
         QCOMPARE(mod().targetSH(0), QString("5.00")); // left alone
 
         control<QRadioButton>(w, "OptSHCMode", 0).click();
-        QVERIFY(!control<QLineEdit>(w, "txtValveCommand").isEnabled());
-        QVERIFY(control<QLineEdit>(w, "txtCFSuperheat").isEnabled());
+        QVERIFY(!valveCommand.isEnabled());
+        QVERIFY(setPoint.isEnabled());
     }
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
@@ -208,7 +215,7 @@ private slots:
         BatchBasicWindow& w = window();
         control<QRadioButton>(w, "OptRefrigerant", 4).click(); // R407A
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
 
         QCOMPARE(runPass(w), 4);
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
@@ -224,7 +231,7 @@ private slots:
         BatchBasicWindow& w = window();
         control<QRadioButton>(w, "OptSHCMode", 1).click();
         choose(w, {0});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
@@ -268,7 +275,7 @@ private slots:
         if (sensor)
             control<QRadioButton>(w, "OptSHCMode", 1).click();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
 
         QCOMPARE(runPass(w), 4);
 
@@ -287,12 +294,12 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
 
         // A node that failed and is written again after "Ok" counts by that write.
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick();
         w.onPassTick(); // 5 fails again
         line.clearFaults(5);
@@ -348,7 +355,7 @@ private slots:
         QCOMPARE(control<QRadioButton>(w, "OptRefrigerant", option).text(), caption);
         control<QRadioButton>(w, "OptRefrigerant", option).click();
         choose(w, {2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(int(line.requests()[0].values[1]), number);
@@ -419,7 +426,7 @@ private slots:
         control<QLineEdit>(w, "txtValveCommand").setText(valve);
         choose(w, {0});
 
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
 
         QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), setpointHint);
         QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), valveHint);
@@ -429,14 +436,15 @@ private slots:
 
     void hintStaysUntilTheNextSet() {
         BatchBasicWindow& w = window();
+        QLabel& setPointHint = control<QLabel>(w, "lblSHRange");
         choose(w, {0});
         control<QLineEdit>(w, "txtCFSuperheat").setText("0.1");
-        control<QPushButton>(w, "lblConfigSet").click();
-        QVERIFY(!control<QLabel>(w, "lblSHRange").isHidden());
+        setButton(w).click();
+        QVERIFY(!setPointHint.isHidden());
         control<QLineEdit>(w, "txtCFSuperheat").setText("9");
-        QVERIFY(!control<QLabel>(w, "lblSHRange").isHidden());
-        control<QPushButton>(w, "lblConfigSet").click();
-        QVERIFY(control<QLabel>(w, "lblSHRange").isHidden());
+        QVERIFY(!setPointHint.isHidden());
+        setButton(w).click();
+        QVERIFY(setPointHint.isHidden());
         QVERIFY(w.passTimer().Enabled());
     }
 
@@ -444,28 +452,29 @@ private slots:
 
     void unitsChoiceConvertsTheSetpoint() {
         BatchBasicWindow& w = window();
-        control<QLineEdit>(w, "txtCFSuperheat").setText("9.0");
+        QLineEdit& setPoint = control<QLineEdit>(w, "txtCFSuperheat");
+        setPoint.setText("9.0");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("5.0"));
+        QCOMPARE(setPoint.text(), QString("5.0"));
         QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0C"));
         QCOMPARE(control<QLabel>(w, "lblSHRange").text(), QString("[0.5 - 25]"));
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("5.0"));
+        QCOMPARE(setPoint.text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("9.0"));
+        QCOMPARE(setPoint.text(), QString("9.0"));
         QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
         QCOMPARE(control<QLabel>(w, "lblSHRange").text(), QString("[0.9 - 45]"));
     }
 
     void arrowKeyMovesFromTheUnitsShown() {
         BatchBasicWindow& w = window();
-        QCOMPARE(control<QComboBox>(w, "cboUnits").currentIndex(),
-                 control<QComboBox>(w, "cboUnits").findText(Units::kIMPText));
+        QComboBox& unitsBox = control<QComboBox>(w, "cboUnits");
+        QCOMPARE(unitsBox.currentIndex(), unitsBox.findText(Units::kIMPText));
         // Up from the imperial item is a choice of the item above it, as a click on it would be.
-        QTest::keyClick(&control<QComboBox>(w, "cboUnits"), Qt::Key_Up);
-        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kSI2Text);
+        QTest::keyClick(&unitsBox, Qt::Key_Up);
+        QCOMPARE(unitsBox.currentText(), Units::kSI2Text);
         QCOMPARE(w.appliedUnitsText(), Units::kSI2Text);
         QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("5.0"));
         QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0C"));
@@ -480,7 +489,7 @@ private slots:
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
 
         choose(w, {0});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
         QCOMPARE(mod().targetSH(0), QString("9"));
@@ -493,8 +502,8 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {});
-        QVERIFY(control<QPushButton>(w, "lblConfigSet").isEnabled());
-        control<QPushButton>(w, "lblConfigSet").click();
+        QVERIFY(setButton(w).isEnabled());
+        setButton(w).click();
 
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -506,7 +515,7 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
@@ -517,7 +526,7 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         prompts->insideNextBox = [&w] {
             w.onPassTick();
             w.onPassTick();
@@ -539,7 +548,7 @@ private slots:
         BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
         QVERIFY(w.isVisible());
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
@@ -551,7 +560,7 @@ private slots:
         // Showing the window again neither stops nor restarts the pass.
         hub.onBatchBasicChosen();
         QVERIFY(w.isVisible());
-        QVERIFY(!control<QPushButton>(w, "lblConfigSet").isEnabled());
+        QVERIFY(!setButton(w).isEnabled());
         QVERIFY(w.passTimer().Enabled());
         QCOMPARE(w.batchIndex(), 1);
         control<QPushButton>(w, "lblConfgExit").click();
@@ -568,10 +577,10 @@ private slots:
     void okAndSetDuringAPassStartOver() {
         BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick(); // 3
 
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick(); // 3 again
 
         choose(w, {2});
@@ -634,7 +643,7 @@ private slots:
         pickUnits(w, Units::kSI1Text);
         control<QLineEdit>(w, "txtCFSuperheat").setText("5");
         choose(w, {0, 1, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks.
@@ -649,7 +658,7 @@ private slots:
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
         const QStringList targetSHBefore = {mod().targetSH(0), mod().targetSH(1), mod().targetSH(2)};
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), hint == "setpoint");
         QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), hint == "valve");
         runPass(w);
@@ -725,7 +734,7 @@ private slots:
         mod().nodeCount = 3;
         choose(w, {0, 1, 2, 3});
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 0, 9, 12}));
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 5);
 
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
@@ -735,7 +744,7 @@ private slots:
     void listIsReadOncePerLoad() {
         BatchBasicWindow& w = window();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}, {12, "new"}}));
-        control<QPushButton>(w, "lblConfigSet").click(); // disabled: nothing happens
+        setButton(w).click(); // disabled: nothing happens
         QVERIFY(!w.passTimer().Enabled());
         QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
 
@@ -748,7 +757,7 @@ private slots:
     void closeBoxEndsAPassWithoutTheMessage() {
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        control<QPushButton>(w, "lblConfigSet").click();
+        setButton(w).click();
         w.onPassTick();
         w.close();
         test::settle();

@@ -26,16 +26,30 @@ namespace {
 const QString kEnterCode = QStringLiteral("Please enter Authorization Code");
 const QString kWrongCode = QStringLiteral("Please type in the corrent password");
 
+QPushButton& diagnosticsButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblManufacturingTests");
+}
+
+QLineEdit& codeBox(const BatchExtrasAccessDialog& d) {
+    return control<QLineEdit>(d, "txtManufacturerPW");
+}
+
+QPushButton& setButton(const BatchExtrasAccessDialog& d) {
+    return control<QPushButton>(d, "btnPWset");
+}
+
+// Unlocked as the technician sees it (a green "Diagnostics", the extra items, a scheme box that takes
+// a letter) and as the window keeps it; locked likewise.
 bool unlocked(const BatchAdvancedWindow& w) {
-    return Look::backColour(control<QPushButton>(w, "lblManufacturingTests")) == Look::Green &&
+    return Look::backColour(diagnosticsButton(w)) == Look::Green &&
            !control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
-           control<QComboBox>(w, "cboControlScheme").isEnabled();
+           control<QComboBox>(w, "cboControlScheme").isEnabled() && w.extrasUnlocked();
 }
 
 bool locked(const BatchAdvancedWindow& w) {
-    return Look::backColour(control<QPushButton>(w, "lblManufacturingTests")) == Look::SystemButtonFace &&
+    return Look::backColour(diagnosticsButton(w)) == Look::SystemButtonFace &&
            control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
-           !control<QComboBox>(w, "cboControlScheme").isEnabled();
+           !control<QComboBox>(w, "cboControlScheme").isEnabled() && !w.extrasUnlocked();
 }
 
 } // namespace
@@ -47,7 +61,7 @@ class TestBatchExtrasAccess : public QObject, protected test::WindowTest {
     std::pair<BatchAdvancedWindow*, BatchExtrasAccessDialog*> openDialog() {
         BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
         batch.Show();
-        control<QPushButton>(batch, "lblManufacturingTests").click();
+        diagnosticsButton(batch).click();
         return {&batch, Forms::ifLoaded<BatchExtrasAccessDialog>()};
     }
 
@@ -58,18 +72,19 @@ private slots:
     void dialogOpensEmptyAndModeless() {
         auto [batch, dialog] = openDialog();
         QVERIFY(dialog);
+        QLineEdit& code = codeBox(*dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->windowTitle(), WindowCaption());
         QCOMPARE(control<QLabel>(*dialog, "lblPassword").text(), QString("Password"));
-        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").echoMode(), QLineEdit::Password);
-        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
+        QCOMPARE(code.echoMode(), QLineEdit::Password);
+        QCOMPARE(code.text(), QString());
 
         // The opener empties the entry of a dialog that is still open.
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("typed before");
-        control<QPushButton>(*batch, "lblManufacturingTests").click();
+        code.setText("typed before");
+        diagnosticsButton(*batch).click();
         QCOMPARE(Forms::ifLoaded<BatchExtrasAccessDialog>(), dialog);
-        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
+        QCOMPARE(code.text(), QString());
     }
 
     void code_data() {
@@ -90,8 +105,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         auto [batch, dialog] = openDialog();
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText(typed);
-        control<QPushButton>(*dialog, "btnPWset").click();
+        codeBox(*dialog).setText(typed);
+        setButton(*dialog).click();
         test::settle();
 
         if (message.isEmpty()) {
@@ -107,20 +122,20 @@ private slots:
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(control<QLineEdit>(*dialog, "txtManufacturerPW").text(), typed); // left for correcting
+        QCOMPARE(codeBox(*dialog).text(), typed); // left for correcting
         QVERIFY(locked(*batch));
     }
 
     void codeComesFromTheSettings() {
         QVERIFY(Settings::setAccessCode(AccessCodes::advanced().key, "n3w-c0de"));
         auto [batch, dialog] = openDialog();
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
-        control<QPushButton>(*dialog, "btnPWset").click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         QCOMPARE(prompts->texts(), QStringList({kWrongCode}));
         QVERIFY(locked(*batch));
 
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("n3w-c0de");
-        control<QPushButton>(*dialog, "btnPWset").click();
+        codeBox(*dialog).setText("n3w-c0de");
+        setButton(*dialog).click();
         QVERIFY(unlocked(*batch));
     }
 
@@ -133,9 +148,9 @@ private slots:
     void cancelLeavesTheBatchWindowAsItWas() {
         QFETCH(bool, escape);
         auto [batch, dialog] = openDialog();
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        codeBox(*dialog).setText("qvx48617");
         if (escape)
-            QTest::keyClick(&control<QLineEdit>(*dialog, "txtManufacturerPW"), Qt::Key_Escape);
+            QTest::keyClick(&codeBox(*dialog), Qt::Key_Escape);
         else
             control<QPushButton>(*dialog, "btnPWCancel").click();
         test::settle();
@@ -150,8 +165,8 @@ private slots:
         auto [batch, dialog] = openDialog();
         control<QPushButton>(*batch, "lblMISCExit").click(); // hidden while the dialog waits
         QVERIFY(!batch->isVisible());
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
-        control<QPushButton>(*dialog, "btnPWset").click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         test::settle();
         QVERIFY(batch->isVisible());
         QVERIFY(unlocked(*batch));
@@ -160,12 +175,12 @@ private slots:
 
     void greenButtonLocksWithoutTheDialog() {
         auto [batch, dialog] = openDialog();
-        control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
-        control<QPushButton>(*dialog, "btnPWset").click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         test::settle();
         QVERIFY(unlocked(*batch));
 
-        control<QPushButton>(*batch, "lblManufacturingTests").click();
+        diagnosticsButton(*batch).click();
         QVERIFY(locked(*batch));
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(prompts->texts().isEmpty());
