@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,7 +40,7 @@ constexpr int kOffOption = 2;
 
 } // namespace
 
-BatchAdvancedWindow::BatchAdvancedWindow() : passTimer(kTickMs, false) {
+BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false) {
     setObjectName(QStringLiteral("frmBatchAdv"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());
@@ -124,7 +125,7 @@ BatchAdvancedWindow::BatchAdvancedWindow() : passTimer(kTickMs, false) {
     advancedSetButton = button(QStringLiteral("Set"), settingsPageFrame, Look::rect(2400, 6600, 1700, 435));
     advancedExitButton = button(QStringLiteral("Exit"), settingsPageFrame, Look::rect(6000, 6600, 1700, 435));
 
-    bind({&passTimer,
+    bind({&m_passTimer,
           advancedSetButton,
           floodSuperheatEntry,
           {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel, floodSuperheatRangeLabel,
@@ -134,11 +135,12 @@ BatchAdvancedWindow::BatchAdvancedWindow() : passTimer(kTickMs, false) {
     for (int i = 0; i < 3; ++i)
         connect(activeCleanOptions[i], &QRadioButton::clicked, this, [this, i] { onActiveCleanClicked(i); });
     connect(advancedExitButton, &QPushButton::clicked, this, &BatchAdvancedWindow::onAdvancedExitClicked);
-    connect(&passTimer.timer(), &QTimer::timeout, this, &BatchAdvancedWindow::onPassTick);
+    connect(&m_passTimer.timer(), &QTimer::timeout, this, &BatchAdvancedWindow::onPassTick);
 
     // The names the window's description gives its controls, kept as their objectNames.
     nameControl(chooseNodesFrame, "frmChooseNodes");
     nameControl(unitsBox, "cboUnits");
+    nameControl(nodeChooser, "cboNodesList");
     nameControl(okButton, "cmdSelectNodesOK");
     nameControl(settingsPageFrame, "Frame1");
     nameControl(controlFrame, "fraMISC");
@@ -168,7 +170,7 @@ BatchAdvancedWindow::BatchAdvancedWindow() : passTimer(kTickMs, false) {
     nameControl(floodRateRangeLabel, "lblFloodRoCRange");
     nameControl(advancedSetButton, "lblAdvSettingSet");
     nameControl(advancedExitButton, "lblMISCExit");
-    nameControl(&passTimer.timer(), "timer_batchADV");
+    nameControl(&m_passTimer.timer(), "timer_batchADV");
 }
 
 // ---- Load ----
@@ -197,9 +199,14 @@ void BatchAdvancedWindow::onLoad() {
     LoadNodeList();
 
     advancedSetButton->setEnabled(false);
-    passTimer.setEnabled(false);
-    extrasFrame->hide();
+    m_passTimer.setEnabled(false);
+    showExtras(false);
     controlSchemeBox->setEnabled(false);
+}
+
+void BatchAdvancedWindow::showFromHub() {
+    advancedSetButton->setEnabled(false);
+    Show();
 }
 
 bool BatchAdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -234,12 +241,9 @@ void BatchAdvancedWindow::onActiveCleanClicked(int index) {
 
 // ---- The pass ----
 
-bool BatchAdvancedWindow::extrasShown() const {
-    return !extrasFrame->isHidden();
-}
-
-bool BatchAdvancedWindow::extrasUnlocked() const {
-    return Look::backColour(*diagnosticsButton) == Look::Green;
+void BatchAdvancedWindow::showExtras(bool shown) {
+    extrasFrame->setVisible(shown);
+    m_extrasShown = shown;
 }
 
 BatchSettings::AdvancedEntries BatchAdvancedWindow::entries() const {
@@ -264,7 +268,7 @@ void BatchAdvancedWindow::onAdvancedSetClicked() {
     HideRangeHints();
     // The check and the values of the pass come from one reading of the controls.
     const BatchSettings::AdvancedEntries now = entries();
-    const bool withExtras = extrasShown();
+    const bool withExtras = m_extrasShown;
     // Every failing box is marked at once.
     const BatchSettings::AdvancedRangeErrors errors = BatchSettings::ValidateAdvanced(now, withExtras);
     gain1RangeLabel->setVisible(errors.gain1);
@@ -273,7 +277,7 @@ void BatchAdvancedWindow::onAdvancedSetClicked() {
     sensitivityRangeLabel->setVisible(errors.sensitivity);
     intervalRangeLabel->setVisible(errors.cleanInterval);
     floodRateRangeLabel->setVisible(errors.floodRoC);
-    if (HasRangeError())
+    if (errors.any())
         return;
     HideRangeHints();
     const std::optional<BatchSettings::AdvancedRegisters> registers =
@@ -295,7 +299,7 @@ void BatchAdvancedWindow::onPassTick() {
 void BatchAdvancedWindow::CompleteAdvancedBatch() {
     EndPass(kDoneText);
     // The button stays green: its next click locks, the one after that asks for the password.
-    extrasFrame->hide();
+    showExtras(false);
     ClosePort();
 }
 
@@ -344,9 +348,10 @@ void BatchAdvancedWindow::StoreAdvancedCache(int node, const PassValues& values)
 // ---- Diagnostics and Exit ----
 
 void BatchAdvancedWindow::onDiagnosticsClicked() {
-    if (extrasUnlocked()) {
+    if (m_extrasUnlocked) {
         Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
-        extrasFrame->hide();
+        m_extrasUnlocked = false;
+        showExtras(false);
         controlSchemeBox->setEnabled(false);
         return;
     }
@@ -354,6 +359,13 @@ void BatchAdvancedWindow::onDiagnosticsClicked() {
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
     dialog.codeEntry->clear();
     dialog.Show();
+}
+
+void BatchAdvancedWindow::unlockExtras() {
+    showExtras(true);
+    controlSchemeBox->setEnabled(true);
+    Look::setBackColour(*diagnosticsButton, Look::Green);
+    m_extrasUnlocked = true;
 }
 
 void BatchAdvancedWindow::onAdvancedExitClicked() {

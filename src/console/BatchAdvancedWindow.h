@@ -20,8 +20,8 @@ namespace zelk {
 // Writes one set of advanced control parameters to many controllers, one chosen node per tick, as
 // the basic batch window does for the basic settings. The PWM toggle and the flood rate of change
 // are shown and written only while the extra items are unlocked; "Diagnostics" unlocks them through
-// the access dialog and, while green, locks them again. Its green colour is the only record of the
-// unlocked state.
+// the access dialog and, while green, locks them again. The end of a pass hides the extra items but
+// leaves them unlocked, so the window keeps the two apart.
 //
 // As in the basic window, "Set" fixes the values of its pass, the choice of the extra items among
 // them: every chosen node gets those, and what is changed during a pass waits for the next "Set".
@@ -34,6 +34,34 @@ class BatchAdvancedWindow : public BatchWindow {
 public:
     BatchAdvancedWindow();
 
+    // The hub's menu: "Set" waits for an "Ok" on the list, and the window comes into view.
+    void showFromHub();
+    // The access dialog took the advanced password: the extra items show and are written, the control
+    // scheme can be typed, and "Diagnostics" turns green until it locks them again.
+    void unlockExtras();
+
+    // Whether a pass is under way, and its tick interval, as the timer holds them.
+    const ConsoleTimer& passTimer() const { return m_passTimer; }
+
+    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
+    // units' are the batch window's.
+    void onAdvancedSetClicked();
+    void onPassTick();
+    void onDiagnosticsClicked();
+    void onActiveCleanClicked(int index);
+    void onAdvancedExitClicked();
+
+    // The units, for tests.
+    double floodUnitFactor() const { return m_floodUnitFactor; }
+    // Whether the extra items are unlocked: "Diagnostics" is green.
+    bool extrasUnlocked() const { return m_extrasUnlocked; }
+
+protected:
+    void onLoad() override;
+    void ApplyUnits(const QString& unitsText) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Settings.
     QGroupBox* settingsPageFrame;
     QGroupBox* controlFrame;
@@ -64,27 +92,8 @@ public:
     QPushButton* advancedSetButton;  // "Set"
     QPushButton* advancedExitButton; // "Exit"
 
-    ConsoleTimer passTimer;
+    ConsoleTimer m_passTimer;
 
-    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
-    // units' are the batch window's.
-    void onAdvancedSetClicked();
-    void onPassTick();
-    void onDiagnosticsClicked();
-    void onActiveCleanClicked(int index);
-    void onAdvancedExitClicked();
-
-    // The units, for tests.
-    double floodUnitFactor() const { return m_floodUnitFactor; }
-    // Whether the extra items are unlocked: the "Diagnostics" button is green.
-    bool extrasUnlocked() const;
-
-protected:
-    void onLoad() override;
-    void ApplyUnits(const QString& unitsText) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // What a pass writes and stores, fixed at "Set".
     struct PassValues {
         BatchSettings::AdvancedRegisters registers;
@@ -99,11 +108,13 @@ private:
     void CompleteAdvancedBatch();
     // The entries as the controls hold them now.
     BatchSettings::AdvancedEntries entries() const;
-    // The extra frame's own flag, which holds while the window is hidden.
-    bool extrasShown() const;
+    // Shows or hides the extra items; a pass started now writes them only while they show.
+    void showExtras(bool shown);
 
     std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
     double m_floodUnitFactor = 1.8;
+    bool m_extrasShown = false;
+    bool m_extrasUnlocked = false;
 };
 
 } // namespace zelk

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -31,7 +32,8 @@ const QString kControlModeText = QStringLiteral("Superheat Control");
 const QString kSensorModeText = QStringLiteral("Superheat Sensor");
 const QString kDoneText = QStringLiteral("Basic parameters setup done");
 
-// The refrigerant options in index order; the program matches them to the table by caption.
+// The refrigerant options in index order. The number an option writes is looked up by its name here,
+// at "Set", since the table is built at the hub's load.
 const std::array<const char*, 17> kRefrigerantCaptions = {
     "R410A", "R22",   "R134A", "R404A", "R407A", "R407C", "R407F", "R417A", "R422A",
     "R422D", "R427A", "R438A", "R448A", "R449A", "R450A", "R507A", "R513A"};
@@ -39,7 +41,7 @@ constexpr int kR404AOption = 3;
 
 } // namespace
 
-BatchBasicWindow::BatchBasicWindow() : passTimer(kTickMs, false) {
+BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false) {
     setObjectName(QStringLiteral("frmBatchBasic"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());
@@ -102,7 +104,7 @@ BatchBasicWindow::BatchBasicWindow() : passTimer(kTickMs, false) {
     configSetButton = button(QStringLiteral("Set"), settingsPageFrame, Look::rect(2400, 5880, 1700, 435));
     configExitButton = button(QStringLiteral("Exit"), settingsPageFrame, Look::rect(5520, 5880, 1700, 435));
 
-    bind({&passTimer,
+    bind({&m_passTimer,
           configSetButton,
           setPointEntry,
           {setPointRangeLabel, valveCommandRangeLabel, frequencyRangeLabel}});
@@ -110,11 +112,12 @@ BatchBasicWindow::BatchBasicWindow() : passTimer(kTickMs, false) {
         connect(deviceModeOptions[i], &QRadioButton::clicked, this, [this, i] { onDeviceModeClicked(i); });
     connect(configSetButton, &QPushButton::clicked, this, &BatchBasicWindow::onConfigSetClicked);
     connect(configExitButton, &QPushButton::clicked, this, &BatchBasicWindow::onConfigExitClicked);
-    connect(&passTimer.timer(), &QTimer::timeout, this, &BatchBasicWindow::onPassTick);
+    connect(&m_passTimer.timer(), &QTimer::timeout, this, &BatchBasicWindow::onPassTick);
 
     // The names the window's description gives its controls, kept as their objectNames.
     nameControl(chooseNodesFrame, "frmChooseNodes");
     nameControl(unitsBox, "cboUnits");
+    nameControl(nodeChooser, "cboNodesList");
     nameControl(okButton, "cmdSelectNodesOK");
     nameControl(settingsPageFrame, "Frame1");
     nameControl(refrigerantFrame, "frmRefrigerant");
@@ -131,7 +134,7 @@ BatchBasicWindow::BatchBasicWindow() : passTimer(kTickMs, false) {
     nameControl(frequencyRangeLabel, "lblModeFrqdisplay");
     nameControl(configSetButton, "lblConfigSet");
     nameControl(configExitButton, "lblConfgExit");
-    nameControl(&passTimer.timer(), "timer_batchbasic");
+    nameControl(&m_passTimer.timer(), "timer_batchbasic");
 }
 
 // ---- Load ----
@@ -155,11 +158,16 @@ void BatchBasicWindow::onLoad() {
 
     configSetButton->setEnabled(false);
     onUnitsChosen();
-    passTimer.setEnabled(false);
+    m_passTimer.setEnabled(false);
     m_appliedUnitsText = Units::kIMPText;
 
     LoadNodeList();
     configSetButton->setEnabled(false);
+}
+
+void BatchBasicWindow::showFromHub() {
+    configSetButton->setEnabled(false);
+    Show();
 }
 
 // ---- Units and mode ----
@@ -186,15 +194,18 @@ void BatchBasicWindow::onConfigSetClicked() {
 void BatchBasicWindow::StartBasicBatch() {
     HideRangeHints();
     // Only the box of the chosen mode is checked.
+    QLabel* refusal = nullptr;
     if (deviceModeOptions[0]->isChecked()) {
         if (BatchSettings::SetpointOutOfRange(setPointEntry->text(), unitsBox->currentText()))
-            setPointRangeLabel->show();
+            refusal = setPointRangeLabel;
     } else if (deviceModeOptions[1]->isChecked()) {
         if (BatchSettings::ValveCommandOutOfRange(valveCommandEntry->text()))
-            valveCommandRangeLabel->show();
+            refusal = valveCommandRangeLabel;
     }
-    if (HasRangeError())
+    if (refusal) {
+        refusal->show();
         return;
+    }
     HideRangeHints();
     std::optional<PassValues> values = TakePassValues();
     if (!values) {
@@ -215,10 +226,10 @@ void BatchBasicWindow::CompleteBasicBatch() {
     ClosePort();
 }
 
-std::optional<QString> BatchBasicWindow::selectedRefrigerant() const {
-    for (const QRadioButton* o : refrigerantOptions)
-        if (o->isChecked())
-            return o->text();
+std::optional<std::size_t> BatchBasicWindow::selectedRefrigerantOption() const {
+    for (std::size_t i = 0; i < refrigerantOptions.size(); ++i)
+        if (refrigerantOptions[i]->isChecked())
+            return i;
     return std::nullopt;
 }
 
@@ -228,9 +239,11 @@ std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::TakePassValues() {
         m_batchMode = kControlMode;
     else if (deviceModeOptions[1]->isChecked())
         m_batchMode = kSensorMode;
-    const std::optional<QString> name = selectedRefrigerant();
-    if (name)
+    std::optional<QString> name;
+    if (const std::optional<std::size_t> option = selectedRefrigerantOption()) {
+        name = QString::fromLatin1(kRefrigerantCaptions[*option]);
         m_batchRefrigerant = RefrigerantNumber(*name);
+    }
 
     const QString units = unitsBox->currentText();
     const std::optional<BatchSettings::BasicRegisters> registers = BatchSettings::EncodeBasic(

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 class QGroupBox;
@@ -34,6 +35,24 @@ class BatchBasicWindow : public BatchWindow {
 public:
     BatchBasicWindow();
 
+    // The hub's menu: "Set" waits for an "Ok" on the list, and the window comes into view.
+    void showFromHub();
+
+    // Whether a pass is under way, and its tick interval, as the timer holds them.
+    const ConsoleTimer& passTimer() const { return m_passTimer; }
+
+    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
+    // units' are the batch window's.
+    void onDeviceModeClicked(int index);
+    void onConfigSetClicked();
+    void onPassTick();
+    void onConfigExitClicked();
+
+protected:
+    void onLoad() override;
+    void ApplyUnits(const QString& unitsText) override;
+
+private:
     // Settings.
     QGroupBox* settingsPageFrame;
     QGroupBox* refrigerantFrame;
@@ -52,20 +71,8 @@ public:
     QPushButton* configSetButton;  // "Set"
     QPushButton* configExitButton; // "Exit"
 
-    ConsoleTimer passTimer;
+    ConsoleTimer m_passTimer;
 
-    // Handlers, callable as the user's clicks and as the timer's ticks; the node chooser's and the
-    // units' are the batch window's.
-    void onDeviceModeClicked(int index);
-    void onConfigSetClicked();
-    void onPassTick();
-    void onConfigExitClicked();
-
-protected:
-    void onLoad() override;
-    void ApplyUnits(const QString& unitsText) override;
-
-private:
     // What a pass writes and stores, fixed at "Set".
     struct PassValues {
         BatchSettings::BasicRegisters registers;
@@ -82,8 +89,8 @@ private:
     bool WriteBasicToNode(qint16 deviceId);
     void StoreBasicCache(int node, const PassValues& values);
     void CompleteBasicBatch();
-    // The caption of the first selected refrigerant option; none when no option is selected.
-    std::optional<QString> selectedRefrigerant() const;
+    // The index of the first selected refrigerant option; none when no option is selected.
+    std::optional<std::size_t> selectedRefrigerantOption() const;
 
     std::optional<PassValues> m_passValues; // none until a "Set" has started a pass
     qint16 m_batchMode = 0;

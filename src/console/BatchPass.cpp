@@ -123,13 +123,6 @@ void BatchWindow::HideRangeHints() {
         hint->hide();
 }
 
-bool BatchWindow::HasRangeError() const {
-    for (const QLabel* hint : m_parts.rangeHints)
-        if (!hint->isHidden())
-            return true;
-    return false;
-}
-
 void BatchWindow::ReportOverflow() {
     Prompts::message(BatchFailureText(BatchFailure::overflow()));
 }

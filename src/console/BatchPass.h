@@ -92,12 +92,6 @@ class BatchWindow : public Form {
 public:
     ~BatchWindow() override;
 
-    // Node selection; the windows build these controls.
-    QGroupBox* chooseNodesFrame = nullptr;
-    QComboBox* unitsBox = nullptr;
-    QListWidget* nodeChooser = nullptr;
-    QPushButton* okButton = nullptr;
-
     ModbusMaster master;
 
     // Handlers, callable as the user's clicks.
@@ -112,6 +106,12 @@ public:
     QString appliedUnitsText() const { return m_appliedUnitsText; }
 
 protected:
+    // Node selection; the windows build these controls.
+    QGroupBox* chooseNodesFrame = nullptr;
+    QComboBox* unitsBox = nullptr;
+    QListWidget* nodeChooser = nullptr;
+    QPushButton* okButton = nullptr;
+
     // What the shared handlers work on, named by the window once its controls exist.
     struct Parts {
         ConsoleTimer* timer = nullptr;       // the pass's timer
@@ -136,8 +136,6 @@ protected:
     void LoadNodeList();
 
     void HideRangeHints();
-    // The hints' own flags: a hint stays set while the window is hidden.
-    bool HasRangeError() const;
 
     // "Set" could not fix its values: one does not fit its register. No pass starts, and a pass under
     // way goes on with the values it was started with.

@@ -230,18 +230,14 @@ void HubWindow::onBackClicked() {
 void HubWindow::onBatchBasicChosen() {
     StopDiscoveryAndSurvey();
     ClosePort();
-    BatchBasicWindow& basic = Forms::get<BatchBasicWindow>();
-    basic.configSetButton->setEnabled(false);
-    basic.Show();
+    Forms::get<BatchBasicWindow>().showFromHub();
     Forms::get<BatchAdvancedWindow>().Hide();
 }
 
 void HubWindow::onBatchAdvancedChosen() {
     StopDiscoveryAndSurvey();
     ClosePort();
-    BatchAdvancedWindow& adv = Forms::get<BatchAdvancedWindow>();
-    adv.advancedSetButton->setEnabled(false);
-    adv.Show();
+    Forms::get<BatchAdvancedWindow>().showFromHub();
     Forms::get<BatchBasicWindow>().Hide();
 }
 

@@ -4,11 +4,8 @@
 #include "link/AccessCodes.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
-#include "platform/Look.h"
 #include "platform/Prompts.h"
 
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,9 +40,7 @@ void BatchExtrasAccessDialog::onSetClicked() {
     // The batch window is shown before the dialog goes, so the program always has a window in view.
     BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
     batch.Show();
-    batch.extrasFrame->show();
-    batch.controlSchemeBox->setEnabled(true);
-    Look::setBackColour(*batch.diagnosticsButton, Look::Green);
+    batch.unlockExtras();
     Unload();
 }
 

@@ -12,6 +12,7 @@
 
 #include "SimLine.h"
 
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -157,15 +158,17 @@ inline QStringList requestsOf(const QStringList& perNode, const QStringList& nod
 
 // Selects the list rows given and confirms with "Ok".
 inline void choose(BatchWindow& w, const QList<int>& rows) {
-    w.nodeChooser->clearSelection();
+    QListWidget& list = control<QListWidget>(w, "cboNodesList");
+    list.clearSelection();
     for (const int row : rows)
-        w.nodeChooser->item(row)->setSelected(true);
-    w.okButton->click();
+        list.item(row)->setSelected(true);
+    control<QPushButton>(w, "cmdSelectNodesOK").click();
 }
 
 // The operator picks a units item from the list.
 inline void pickUnits(BatchWindow& w, const QString& units) {
-    w.unitsBox->setCurrentIndex(w.unitsBox->findText(units));
+    QComboBox& box = control<QComboBox>(w, "cboUnits");
+    box.setCurrentIndex(box.findText(units));
     w.onUnitsChosen();
 }
 

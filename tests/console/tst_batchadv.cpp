@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -26,6 +27,7 @@
 
 using namespace zelk;
 using test::choose;
+using test::control;
 using test::pickUnits;
 using test::requestsOf;
 using test::trace;
@@ -53,13 +55,23 @@ int written(const sim::SimLine& line, int id, int reg) {
     return value;
 }
 
+// "Set", which checks the boxes and starts a pass.
+QPushButton& setButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblAdvSettingSet");
+}
+
+QPushButton& diagnosticsButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblManufacturingTests");
+}
+
 int runPass(BatchAdvancedWindow& w) {
-    return test::runPass(w.passTimer, [&w] { w.onPassTick(); });
+    return test::runPass(w.passTimer(), [&w] { w.onPassTick(); });
 }
 
 QList<QLabel*> hints(const BatchAdvancedWindow& w) {
-    return {w.gain1RangeLabel,       w.gain2RangeLabel,    w.floodSuperheatRangeLabel,
-            w.sensitivityRangeLabel, w.intervalRangeLabel, w.floodRateRangeLabel};
+    return {&control<QLabel>(w, "lblGain1Range"),      &control<QLabel>(w, "lblGain2Range"),
+            &control<QLabel>(w, "lblFloodCtrlRange"),  &control<QLabel>(w, "lblSensitivityRange"),
+            &control<QLabel>(w, "lblCCIntervalRange"), &control<QLabel>(w, "lblFloodRoCRange")};
 }
 
 QList<bool> shownHints(const BatchAdvancedWindow& w) {
@@ -71,10 +83,10 @@ QList<bool> shownHints(const BatchAdvancedWindow& w) {
 
 // The extra items unlocked through the access dialog, as the technician does it.
 void unlock(BatchAdvancedWindow& w) {
-    w.diagnosticsButton->click();
+    diagnosticsButton(w).click();
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
-    dialog.codeEntry->setText(QStringLiteral("qvx48617"));
-    dialog.setButton->click();
+    control<QLineEdit>(dialog, "txtManufacturerPW").setText(QStringLiteral("qvx48617"));
+    control<QPushButton>(dialog, "btnPWset").click();
 }
 
 } // namespace
@@ -91,8 +103,8 @@ class TestBatchAdv : public QObject, protected test::LineTest {
     // Writes node 3 alone with the window as the caller left it; false when "Set" refused.
     bool writeFirstNode(BatchAdvancedWindow& w) {
         choose(w, {0});
-        w.advancedSetButton->click();
-        if (!w.passTimer.Enabled())
+        setButton(w).click();
+        if (!w.passTimer().Enabled())
             return false;
         runPass(w);
         return true;
@@ -113,41 +125,43 @@ private slots:
 
     void loadShowsTheDefaults() {
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
+        QListWidget& list = control<QListWidget>(w, "cboNodesList");
         QCOMPARE(w.windowTitle(), WindowCaption());
-        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
+        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.floodUnitFactor(), 1.8);
-        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0F"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
-        QCOMPARE(w.gain1Entry->text(), QString("0.500"));
-        QCOMPARE(w.gain2Entry->text(), QString("0.010"));
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("0"));
-        QCOMPARE(w.sensitivityEntry->text(), QString("10"));
-        QCOMPARE(w.intervalEntry->text(), QString("30"));
-        QVERIFY(!w.intervalEntry->isHidden());
-        QVERIFY(w.activeCleanOptions[1]->isChecked());
-        QVERIFY(w.passiveCleanOptions[0]->isChecked());
-        QVERIFY(w.pwmToggleOptions[1]->isChecked());
-        QCOMPARE(w.floodRateEntry->text(), QString("1"));
-        QCOMPARE(w.controlSchemeBox->count(), 1);
-        QCOMPARE(w.controlSchemeBox->currentText(), QString("A"));
-        QVERIFY(!w.controlSchemeBox->isEnabled());
-        QVERIFY(w.extrasFrame->isHidden());
-        QCOMPARE(Look::backColour(*w.diagnosticsButton), Look::SystemButtonFace);
+        QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0F"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-18 - 18]"));
+        QCOMPARE(control<QLineEdit>(w, "txtGain1").text(), QString("0.500"));
+        QCOMPARE(control<QLineEdit>(w, "txtGain2").text(), QString("0.010"));
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("0"));
+        QCOMPARE(control<QLineEdit>(w, "txtSensitivity").text(), QString("10"));
+        QCOMPARE(control<QLineEdit>(w, "txtCCInterval").text(), QString("30"));
+        QVERIFY(!control<QLineEdit>(w, "txtCCInterval").isHidden());
+        QVERIFY(control<QRadioButton>(w, "OptCleanCycle", 1).isChecked());
+        QVERIFY(control<QRadioButton>(w, "OptPassiveCC", 0).isChecked());
+        QVERIFY(control<QRadioButton>(w, "optPWMToggle", 1).isChecked());
+        QCOMPARE(control<QLineEdit>(w, "txtFloodRoC").text(), QString("1"));
+        QCOMPARE(scheme.count(), 1);
+        QCOMPARE(scheme.currentText(), QString("A"));
+        QVERIFY(!scheme.isEnabled());
+        QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::SystemButtonFace);
         QVERIFY(!w.extrasUnlocked());
         for (const QLabel* l : hints(w))
             QVERIFY(l->isHidden());
-        QCOMPARE(w.nodeChooser->count(), 3);
-        QCOMPARE(w.nodeChooser->item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(w.nodeChooser->selectedItems().size(), 3);
-        QVERIFY(!w.advancedSetButton->isEnabled());
-        QVERIFY(!w.passTimer.Enabled());
-        QCOMPARE(w.passTimer.Interval(), 1000);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(list.selectedItems().size(), 3);
+        QVERIFY(!setButton(w).isEnabled());
+        QVERIFY(!w.passTimer().Enabled());
+        QCOMPARE(w.passTimer().Interval(), 1000);
     }
 
     void defaultPassWritesTwoRequestsPerNode() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
 
         w.onPassTick();
@@ -159,7 +173,7 @@ private slots:
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
@@ -176,7 +190,7 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
@@ -209,10 +223,10 @@ private slots:
         QFETCH(int, register37);
         BatchAdvancedWindow& w = window();
         pickUnits(w, units);
-        w.floodSuperheatEntry->setText(text);
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register37 != -1);
-        QCOMPARE(!w.floodSuperheatRangeLabel->isHidden(), !accepted);
+        QCOMPARE(!control<QLabel>(w, "lblFloodCtrlRange").isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 37), register37);
         else
@@ -221,28 +235,30 @@ private slots:
 
     void unitsChoiceConvertsTheFloodSuperheat() {
         BatchAdvancedWindow& w = window();
-        w.floodSuperheatEntry->setText("9");
+        QLineEdit& floodSH = control<QLineEdit>(w, "txtFloodCtrlSH");
+        floodSH.setText("9");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-10 - 10]"));
-        QCOMPARE(w.unitLabels[4]->text(), QString("\u00B0C"));
+        QCOMPARE(floodSH.text(), QString("5.0"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-10 - 10]"));
+        QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0C"));
         QCOMPARE(w.floodUnitFactor(), 1.0);
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("5.0"));
+        QCOMPARE(floodSH.text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("9.0"));
-        QCOMPARE(w.floodSuperheatRangeLabel->text(), QString("[-18 - 18]"));
+        QCOMPARE(floodSH.text(), QString("9.0"));
+        QCOMPARE(control<QLabel>(w, "lblFloodCtrlRange").text(), QString("[-18 - 18]"));
     }
 
     void typedKeysOnTheUnitsAreDiscarded() {
         BatchAdvancedWindow& w = window();
-        w.floodSuperheatEntry->setText("9");
-        QTest::keyClick(w.unitsBox, Qt::Key_S);
-        QTest::keyClick(w.unitsBox, Qt::Key_I);
-        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
-        QCOMPARE(w.floodSuperheatEntry->text(), QString("9"));
+        QComboBox& unitsBox = control<QComboBox>(w, "cboUnits");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("9");
+        QTest::keyClick(&unitsBox, Qt::Key_S);
+        QTest::keyClick(&unitsBox, Qt::Key_I);
+        QCOMPARE(unitsBox.currentText(), Units::kIMPText);
+        QCOMPARE(control<QLineEdit>(w, "txtFloodCtrlSH").text(), QString("9"));
         QCOMPARE(w.floodUnitFactor(), 1.8);
     }
 
@@ -267,14 +283,14 @@ private slots:
         QFETCH(QString, interval);
         QFETCH(int, register38);
         BatchAdvancedWindow& w = window();
-        w.activeCleanOptions[option]->click();
-        QCOMPARE(w.intervalEntry->isHidden(), option == 2);
-        QCOMPARE(w.intervalUnitLabel->isHidden(), option == 2);
-        QCOMPARE(w.intervalCaption->isHidden(), option == 2);
-        w.intervalEntry->setText(interval);
+        control<QRadioButton>(w, "OptCleanCycle", option).click();
+        QCOMPARE(control<QLineEdit>(w, "txtCCInterval").isHidden(), option == 2);
+        QCOMPARE(control<QLabel>(w, "lblCleanMins").isHidden(), option == 2);
+        QCOMPARE(control<QLabel>(w, "lblDuration_adv").isHidden(), option == 2);
+        control<QLineEdit>(w, "txtCCInterval").setText(interval);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, register38 != -1);
-        QCOMPARE(!w.intervalRangeLabel->isHidden(), !accepted);
+        QCOMPARE(!control<QLabel>(w, "lblCCIntervalRange").isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, 38), register38);
     }
@@ -303,38 +319,40 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         BatchAdvancedWindow& w = window();
-        QLineEdit* box = reg == 35 ? w.gain1Entry : reg == 36 ? w.gain2Entry : w.sensitivityEntry;
-        QLabel* hint = reg == 35   ? w.gain1RangeLabel
-                       : reg == 36 ? w.gain2RangeLabel
-                                   : w.sensitivityRangeLabel;
-        box->setText(text);
+        QLineEdit& box = control<QLineEdit>(w, reg == 35   ? "txtGain1"
+                                               : reg == 36 ? "txtGain2"
+                                                           : "txtSensitivity");
+        QLabel& hint = control<QLabel>(w, reg == 35   ? "lblGain1Range"
+                                          : reg == 36 ? "lblGain2Range"
+                                                      : "lblSensitivityRange");
+        box.setText(text);
         const bool accepted = writeFirstNode(w);
         QCOMPARE(accepted, value != -1);
-        QCOMPARE(!hint->isHidden(), !accepted);
+        QCOMPARE(!hint.isHidden(), !accepted);
         if (accepted)
             QCOMPARE(written(line, 3, reg), value);
     }
 
     void everyFailingBoxIsMarkedAtOnce() {
         BatchAdvancedWindow& w = window();
-        w.gain1Entry->setText("x");
-        w.gain2Entry->setText("11");
-        w.floodSuperheatEntry->setText("99");
-        w.sensitivityEntry->setText("");
-        w.intervalEntry->setText("0");
+        control<QLineEdit>(w, "txtGain1").setText("x");
+        control<QLineEdit>(w, "txtGain2").setText("11");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("99");
+        control<QLineEdit>(w, "txtSensitivity").setText("");
+        control<QLineEdit>(w, "txtCCInterval").setText("0");
         choose(w, {0});
-        w.advancedSetButton->click();
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
 
-        w.gain1Entry->setText("1");
-        w.gain2Entry->setText("1");
-        w.floodSuperheatEntry->setText("1");
-        w.sensitivityEntry->setText("1");
-        w.intervalEntry->setText("1");
-        w.advancedSetButton->click();
+        control<QLineEdit>(w, "txtGain1").setText("1");
+        control<QLineEdit>(w, "txtGain2").setText("1");
+        control<QLineEdit>(w, "txtFloodCtrlSH").setText("1");
+        control<QLineEdit>(w, "txtSensitivity").setText("1");
+        control<QLineEdit>(w, "txtCCInterval").setText("1");
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>(6, false));
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
     }
 
     // ---- The values of a pass are those of its "Set" ----
@@ -354,28 +372,30 @@ private slots:
 
         BatchAdvancedWindow& w = window();
         unlock(w);
-        w.pwmToggleOptions[0]->click();
-        w.floodRateEntry->setText("2.5");
+        control<QRadioButton>(w, "optPWMToggle", 0).click();
+        control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks; the units too,
         // which change what the flood box means.
         pickUnits(w, Units::kSI1Text);
-        QList<QLineEdit*> boxes = {w.gain1Entry,       w.gain2Entry,    w.floodSuperheatEntry,
-                                   w.sensitivityEntry, w.intervalEntry, w.floodRateEntry};
+        QList<QLineEdit*> boxes = {
+            &control<QLineEdit>(w, "txtGain1"),       &control<QLineEdit>(w, "txtGain2"),
+            &control<QLineEdit>(w, "txtFloodCtrlSH"), &control<QLineEdit>(w, "txtSensitivity"),
+            &control<QLineEdit>(w, "txtCCInterval"),  &control<QLineEdit>(w, "txtFloodRoC")};
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(texts[i]);
-        w.activeCleanOptions[0]->click();
-        w.passiveCleanOptions[1]->click();
-        w.pwmToggleOptions[1]->click();
-        w.controlSchemeBox->setEditText("C");
+        control<QRadioButton>(w, "OptCleanCycle", 0).click();
+        control<QRadioButton>(w, "OptPassiveCC", 1).click();
+        control<QRadioButton>(w, "optPWMToggle", 1).click();
+        control<QComboBox>(w, "cboControlScheme").setEditText("C");
         w.onPassTick();
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        w.advancedSetButton->click();
+        setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>(6, !accepted));
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -409,15 +429,15 @@ private slots:
         if (unlockedAtSet)
             unlock(w);
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         w.onPassTick();
 
         if (unlockedAtSet) {
-            w.diagnosticsButton->click();
-            QVERIFY(w.extrasFrame->isHidden());
+            diagnosticsButton(w).click();
+            QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         } else {
             unlock(w);
-            w.floodRateEntry->setText("abc"); // never checked by this pass
+            control<QLineEdit>(w, "txtFloodRoC").setText("abc"); // never checked by this pass
         }
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -486,56 +506,61 @@ private slots:
 
     void unlockedPassWritesTheExtrasLast() {
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
         unlock(w);
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(!w.extrasFrame->isHidden());
-        QVERIFY(w.controlSchemeBox->isEnabled());
-        w.pwmToggleOptions[0]->click();
-        w.floodRateEntry->setText("2.5");
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::Green);
+        QVERIFY(!control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(scheme.isEnabled());
+        control<QRadioButton>(w, "optPWMToggle", 0).click();
+        control<QLineEdit>(w, "txtFloodRoC").setText("2.5");
 
         // A pass that goes on unseen after "Exit" still writes them: the frame keeps its own state.
         choose(w, {0, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         w.onPassTick();
-        w.advancedExitButton->click();
+        control<QPushButton>(w, "lblMISCExit").click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn, "3:fc16@43=1,250",
                                            "9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1", "9:fc16@43=1,250"}));
         w.Show();
 
         // The end of the pass hides the frame but leaves the button green.
-        QVERIFY(w.extrasFrame->isHidden());
+        QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());
         QVERIFY(w.extrasUnlocked());
-        QVERIFY(w.controlSchemeBox->isEnabled());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::Green);
+        QVERIFY(scheme.isEnabled());
         line.clearRequests();
         QVERIFY(writeFirstNode(w));
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn}));
 
         // One click locks without the dialog; the next one opens it.
-        w.diagnosticsButton->click();
+        diagnosticsButton(w).click();
         QVERIFY(!w.extrasUnlocked());
-        QVERIFY(!w.controlSchemeBox->isEnabled());
+        QCOMPARE(Look::backColour(diagnosticsButton(w)), Look::SystemButtonFace);
+        QVERIFY(!scheme.isEnabled());
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
-        w.diagnosticsButton->click();
+        diagnosticsButton(w).click();
         QVERIFY(Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QCOMPARE(Forms::get<BatchExtrasAccessDialog>().codeEntry->text(), QString());
+        QCOMPARE(control<QLineEdit>(Forms::get<BatchExtrasAccessDialog>(), "txtManufacturerPW").text(),
+                 QString());
     }
 
     void rateOfChangeIsCheckedOnlyWhileShown() {
         BatchAdvancedWindow& w = window();
-        w.floodRateEntry->setText("abc");
+        control<QLineEdit>(w, "txtFloodRoC").setText("abc");
         choose(w, {0});
-        w.advancedSetButton->click();
-        QVERIFY(w.passTimer.Enabled());
+        setButton(w).click();
+        QVERIFY(w.passTimer().Enabled());
         runPass(w);
 
         unlock(w);
-        w.floodRateEntry->setText("10.5");
-        w.advancedSetButton->click();
-        QVERIFY(!w.floodRateRangeLabel->isHidden());
-        QCOMPARE(w.floodRateRangeLabel->text(), QString("[0 - 10]"));
-        QVERIFY(!w.passTimer.Enabled());
+        control<QLineEdit>(w, "txtFloodRoC").setText("10.5");
+        setButton(w).click();
+        QVERIFY(!control<QLabel>(w, "lblFloodRoCRange").isHidden());
+        QCOMPARE(control<QLabel>(w, "lblFloodRoCRange").text(), QString("[0 - 10]"));
+        QVERIFY(!w.passTimer().Enabled());
     }
 
     // The cache follows the last request alone, as it always has; the completion message names the
@@ -590,10 +615,11 @@ private slots:
         QFETCH(int, register39);
         QFETCH(QString, cached);
         BatchAdvancedWindow& w = window();
+        QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
         unlock(w);
-        w.controlSchemeBox->lineEdit()->selectAll();
-        QTest::keyClicks(w.controlSchemeBox->lineEdit(), typed);
-        QCOMPARE(w.controlSchemeBox->currentText(), typed);
+        scheme.lineEdit()->selectAll();
+        QTest::keyClicks(scheme.lineEdit(), typed);
+        QCOMPARE(scheme.currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
         QCOMPARE(mod().controlScheme(0), cached);
@@ -604,7 +630,7 @@ private slots:
         mod().deviceMode.set(2, QString()); // never read
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
@@ -621,21 +647,21 @@ private slots:
     void diagnosticsAndExitCloseThePortWithoutStoppingAPass() {
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        w.diagnosticsButton->click();
+        diagnosticsButton(w).click();
         QVERIFY(!w.master.isOpen());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        w.advancedExitButton->click();
+        control<QPushButton>(w, "lblMISCExit").click();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.master.isOpen());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
         runPass(w);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));
@@ -647,7 +673,7 @@ private slots:
         BatchAdvancedWindow& w = window();
         mod().nodeCount = 2;
         choose(w, {0, 1, 2});
-        w.advancedSetButton->click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3}));
         const QString noNode = QStringLiteral("System10 Error 9  Subscript out of range");

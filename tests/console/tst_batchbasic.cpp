@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -29,6 +30,7 @@
 
 using namespace zelk;
 using test::choose;
+using test::control;
 using test::pickUnits;
 using test::requestsOf;
 using test::trace;
@@ -45,9 +47,14 @@ QString doneWithout(const QString& ids) {
     return kDone + QStringLiteral("\nNot fully written: DeviceID ") + ids;
 }
 
+// "Set", which checks the boxes and starts a pass.
+QPushButton& setButton(const BatchBasicWindow& w) {
+    return control<QPushButton>(w, "lblConfigSet");
+}
+
 // Ticks until the pass has completed; the number of ticks it took.
 int runPass(BatchBasicWindow& w) {
-    return test::runPass(w.passTimer, [&w] { w.onPassTick(); });
+    return test::runPass(w.passTimer(), [&w] { w.onPassTick(); });
 }
 
 } // namespace
@@ -66,9 +73,9 @@ class TestBatchBasic : public QObject, protected test::LineTest {
     std::pair<qint16, QString> writeSetpoint(const QString& units, const QString& setpoint) {
         BatchBasicWindow& w = window();
         pickUnits(w, units);
-        w.setPointEntry->setText(setpoint);
+        control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
         choose(w, {0});
-        w.configSetButton->click();
+        setButton(w).click();
         runPass(w);
         const QList<sim::SimRequest> requests = line.requests();
         if (requests.size() != 1 || requests[0].values.size() != 4)
@@ -93,44 +100,45 @@ private slots:
 
     void loadShowsTheDefaults() {
         BatchBasicWindow& w = window();
+        QListWidget& list = control<QListWidget>(w, "cboNodesList");
 
         QCOMPARE(w.windowTitle(), WindowCaption());
-        QCOMPARE(w.unitsBox->currentText(), Units::kIMPText);
+        QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
-        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.9 - 45]"));
-        QVERIFY(w.setPointRangeLabel->isHidden());
-        QVERIFY(w.valveCommandRangeLabel->isHidden());
-        QVERIFY(w.refrigerantOptions[3]->isChecked());
-        QCOMPARE(w.refrigerantOptions[3]->text(), QString("R404A"));
-        QVERIFY(w.deviceModeOptions[0]->isChecked());
-        QCOMPARE(w.setPointEntry->text(), QString("9"));
-        QVERIFY(w.setPointEntry->isEnabled());
-        QCOMPARE(w.valveCommandEntry->text(), QString("5"));
-        QVERIFY(!w.valveCommandEntry->isEnabled());
-        QCOMPARE(w.frequencyEntry->text(), QString("24"));
-        QVERIFY(w.frequencyEntry->isHidden());
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
+        QCOMPARE(control<QLabel>(w, "lblSHRange").text(), QString("[0.9 - 45]"));
+        QVERIFY(control<QLabel>(w, "lblSHRange").isHidden());
+        QVERIFY(control<QLabel>(w, "lblValveCmdBValidate").isHidden());
+        QVERIFY(control<QRadioButton>(w, "OptRefrigerant", 3).isChecked());
+        QCOMPARE(control<QRadioButton>(w, "OptRefrigerant", 3).text(), QString("R404A"));
+        QVERIFY(control<QRadioButton>(w, "OptSHCMode", 0).isChecked());
+        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("9"));
+        QVERIFY(control<QLineEdit>(w, "txtCFSuperheat").isEnabled());
+        QCOMPARE(control<QLineEdit>(w, "txtValveCommand").text(), QString("5"));
+        QVERIFY(!control<QLineEdit>(w, "txtValveCommand").isEnabled());
+        QCOMPARE(control<QLineEdit>(w, "txtModeFrequency").text(), QString("24"));
+        QVERIFY(control<QLineEdit>(w, "txtModeFrequency").isHidden());
 
-        QCOMPARE(w.nodeChooser->count(), 3);
-        QCOMPARE(w.nodeChooser->item(0)->text(), QString("003"));
-        QCOMPARE(w.nodeChooser->item(1)->text(), QString("005_Line 2"));
-        QCOMPARE(w.nodeChooser->item(2)->text(), QString("009"));
-        QCOMPARE(w.nodeChooser->selectedItems().size(), 3);
-        QCOMPARE(w.nodeChooser->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QVERIFY(!w.configSetButton->isEnabled());
-        QVERIFY(!w.passTimer.Enabled());
-        QCOMPARE(w.passTimer.Interval(), 1000);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(0)->text(), QString("003"));
+        QCOMPARE(list.item(1)->text(), QString("005_Line 2"));
+        QCOMPARE(list.item(2)->text(), QString("009"));
+        QCOMPARE(list.selectedItems().size(), 3);
+        QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!setButton(w).isEnabled());
+        QVERIFY(!w.passTimer().Enabled());
+        QCOMPARE(w.passTimer().Interval(), 1000);
         QCOMPARE(w.chosenCount(), 0);
     }
 
     void selectionEnablesSetOnlyAfterOk() {
         BatchBasicWindow& w = window();
         choose(w, {2, 0});
-        QVERIFY(w.configSetButton->isEnabled());
+        QVERIFY(setButton(w).isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9})); // list order, not click order
 
-        w.nodeChooser->item(1)->setSelected(true);
-        QVERIFY(!w.configSetButton->isEnabled());
+        control<QListWidget>(w, "cboNodesList").item(1)->setSelected(true);
+        QVERIFY(!setButton(w).isEnabled());
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
     }
 
@@ -138,10 +146,10 @@ private slots:
 
     void passWritesEachChosenNodeOnePerTick() {
         BatchBasicWindow& w = window();
-        w.refrigerantOptions[1]->click(); // R22, number 6
+        control<QRadioButton>(w, "OptRefrigerant", 1).click(); // R22, number 6
         choose(w, {0, 2});
-        w.configSetButton->click();
-        QVERIFY(w.passTimer.Enabled());
+        setButton(w).click();
+        QVERIFY(w.passTimer().Enabled());
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
         QVERIFY(line.requests().isEmpty()); // nothing before the first tick
 
@@ -156,7 +164,7 @@ private slots:
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 2); // none to 5, none to 12
@@ -174,38 +182,40 @@ private slots:
     void timerDrivesThePass() {
         BatchBasicWindow& w = window();
         choose(w, {1});
-        w.configSetButton->click();
+        setButton(w).click();
         QTRY_COMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(trace(line), QStringList({"5:fc16@31=1,2,24,500"}));
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
     }
 
     void sensorModeWritesTheValveCommandAfterTheBlock() {
         BatchBasicWindow& w = window();
-        w.deviceModeOptions[1]->click();
-        QVERIFY(w.valveCommandEntry->isEnabled());
-        QVERIFY(!w.setPointEntry->isEnabled());
-        w.valveCommandEntry->setText("50.125");
-        w.setPointEntry->setText("abc"); // not checked, not written in sensor mode
+        QLineEdit& valveCommand = control<QLineEdit>(w, "txtValveCommand");
+        QLineEdit& setPoint = control<QLineEdit>(w, "txtCFSuperheat");
+        control<QRadioButton>(w, "OptSHCMode", 1).click();
+        QVERIFY(valveCommand.isEnabled());
+        QVERIFY(!setPoint.isEnabled());
+        valveCommand.setText("50.125");
+        setPoint.setText("abc"); // not checked, not written in sensor mode
         choose(w, {0});
-        w.configSetButton->click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 2);
 
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("5.00")); // left alone
 
-        w.deviceModeOptions[0]->click();
-        QVERIFY(!w.valveCommandEntry->isEnabled());
-        QVERIFY(w.setPointEntry->isEnabled());
+        control<QRadioButton>(w, "OptSHCMode", 0).click();
+        QVERIFY(!valveCommand.isEnabled());
+        QVERIFY(setPoint.isEnabled());
     }
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
         line.setFault(5, sim::Fault::Silent);
         BatchBasicWindow& w = window();
-        w.refrigerantOptions[4]->click(); // R407A
+        control<QRadioButton>(w, "OptRefrigerant", 4).click(); // R407A
         choose(w, {0, 1, 2});
-        w.configSetButton->click();
+        setButton(w).click();
 
         QCOMPARE(runPass(w), 4);
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
@@ -219,9 +229,9 @@ private slots:
     void refusedWriteLeavesTheCache() {
         line.setFault(3, sim::Fault::Exception, 2);
         BatchBasicWindow& w = window();
-        w.deviceModeOptions[1]->click();
+        control<QRadioButton>(w, "OptSHCMode", 1).click();
         choose(w, {0});
-        w.configSetButton->click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
@@ -263,9 +273,9 @@ private slots:
             line.setSilentFromTry(droppedAfterBlock, 2);
         BatchBasicWindow& w = window();
         if (sensor)
-            w.deviceModeOptions[1]->click();
+            control<QRadioButton>(w, "OptSHCMode", 1).click();
         choose(w, {0, 1, 2});
-        w.configSetButton->click();
+        setButton(w).click();
 
         QCOMPARE(runPass(w), 4);
 
@@ -284,12 +294,12 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
 
         // A node that failed and is written again after "Ok" counts by that write.
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick();
         w.onPassTick(); // 5 fails again
         line.clearFaults(5);
@@ -342,10 +352,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, number);
         BatchBasicWindow& w = window();
-        QCOMPARE(w.refrigerantOptions[option]->text(), caption);
-        w.refrigerantOptions[option]->click();
+        QCOMPARE(control<QRadioButton>(w, "OptRefrigerant", option).text(), caption);
+        control<QRadioButton>(w, "OptRefrigerant", option).click();
         choose(w, {2});
-        w.configSetButton->click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(int(line.requests()[0].values[1]), number);
@@ -410,73 +420,76 @@ private slots:
         QFETCH(bool, setpointHint);
         QFETCH(bool, valveHint);
         BatchBasicWindow& w = window();
-        w.deviceModeOptions[sensor ? 1 : 0]->click();
-        w.unitsBox->setEditText(units); // typed: no units are applied
-        w.setPointEntry->setText(setpoint);
-        w.valveCommandEntry->setText(valve);
+        control<QRadioButton>(w, "OptSHCMode", sensor ? 1 : 0).click();
+        control<QComboBox>(w, "cboUnits").setEditText(units); // typed: no units are applied
+        control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
+        control<QLineEdit>(w, "txtValveCommand").setText(valve);
         choose(w, {0});
 
-        w.configSetButton->click();
+        setButton(w).click();
 
-        QCOMPARE(!w.setPointRangeLabel->isHidden(), setpointHint);
-        QCOMPARE(!w.valveCommandRangeLabel->isHidden(), valveHint);
-        QCOMPARE(w.passTimer.Enabled(), !setpointHint && !valveHint);
+        QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), setpointHint);
+        QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), valveHint);
+        QCOMPARE(w.passTimer().Enabled(), !setpointHint && !valveHint);
         QVERIFY(line.requests().isEmpty());
     }
 
     void hintStaysUntilTheNextSet() {
         BatchBasicWindow& w = window();
+        QLabel& setPointHint = control<QLabel>(w, "lblSHRange");
         choose(w, {0});
-        w.setPointEntry->setText("0.1");
-        w.configSetButton->click();
-        QVERIFY(!w.setPointRangeLabel->isHidden());
-        w.setPointEntry->setText("9");
-        QVERIFY(!w.setPointRangeLabel->isHidden());
-        w.configSetButton->click();
-        QVERIFY(w.setPointRangeLabel->isHidden());
-        QVERIFY(w.passTimer.Enabled());
+        control<QLineEdit>(w, "txtCFSuperheat").setText("0.1");
+        setButton(w).click();
+        QVERIFY(!setPointHint.isHidden());
+        control<QLineEdit>(w, "txtCFSuperheat").setText("9");
+        QVERIFY(!setPointHint.isHidden());
+        setButton(w).click();
+        QVERIFY(setPointHint.isHidden());
+        QVERIFY(w.passTimer().Enabled());
     }
 
     // ---- Units ----
 
     void unitsChoiceConvertsTheSetpoint() {
         BatchBasicWindow& w = window();
-        w.setPointEntry->setText("9.0");
+        QLineEdit& setPoint = control<QLineEdit>(w, "txtCFSuperheat");
+        setPoint.setText("9.0");
         pickUnits(w, Units::kSI1Text);
-        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
-        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0C"));
-        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.5 - 25]"));
+        QCOMPARE(setPoint.text(), QString("5.0"));
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0C"));
+        QCOMPARE(control<QLabel>(w, "lblSHRange").text(), QString("[0.5 - 25]"));
 
         pickUnits(w, Units::kSI2Text);
-        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
+        QCOMPARE(setPoint.text(), QString("5.0"));
 
         pickUnits(w, Units::kIMPText);
-        QCOMPARE(w.setPointEntry->text(), QString("9.0"));
-        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.setPointRangeLabel->text(), QString("[0.9 - 45]"));
+        QCOMPARE(setPoint.text(), QString("9.0"));
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
+        QCOMPARE(control<QLabel>(w, "lblSHRange").text(), QString("[0.9 - 45]"));
     }
 
     void arrowKeyMovesFromTheUnitsShown() {
         BatchBasicWindow& w = window();
-        QCOMPARE(w.unitsBox->currentIndex(), w.unitsBox->findText(Units::kIMPText));
+        QComboBox& unitsBox = control<QComboBox>(w, "cboUnits");
+        QCOMPARE(unitsBox.currentIndex(), unitsBox.findText(Units::kIMPText));
         // Up from the imperial item is a choice of the item above it, as a click on it would be.
-        QTest::keyClick(w.unitsBox, Qt::Key_Up);
-        QCOMPARE(w.unitsBox->currentText(), Units::kSI2Text);
+        QTest::keyClick(&unitsBox, Qt::Key_Up);
+        QCOMPARE(unitsBox.currentText(), Units::kSI2Text);
         QCOMPARE(w.appliedUnitsText(), Units::kSI2Text);
-        QCOMPARE(w.setPointEntry->text(), QString("5.0"));
-        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0C"));
+        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("5.0"));
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0C"));
     }
 
     void typedUnitsKeepTheCaptionsButWriteAsSI() {
         BatchBasicWindow& w = window();
-        QTest::keyClicks(w.unitsBox->lineEdit(), "x");
-        QVERIFY(w.unitsBox->currentText() != Units::kIMPText);
-        QCOMPARE(w.unitLabels[3]->text(), QString("\u00B0F"));
-        QCOMPARE(w.setPointEntry->text(), QString("9"));
+        QTest::keyClicks(control<QComboBox>(w, "cboUnits").lineEdit(), "x");
+        QVERIFY(control<QComboBox>(w, "cboUnits").currentText() != Units::kIMPText);
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
+        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("9"));
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
 
         choose(w, {0});
-        w.configSetButton->click();
+        setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
         QCOMPARE(mod().targetSH(0), QString("9"));
@@ -489,12 +502,12 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {});
-        QVERIFY(w.configSetButton->isEnabled());
-        w.configSetButton->click();
+        QVERIFY(setButton(w).isEnabled());
+        setButton(w).click();
 
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
-        QVERIFY(!w.passTimer.Enabled());
+        QVERIFY(!w.passTimer().Enabled());
         QVERIFY(line.requests().isEmpty());
     }
 
@@ -502,7 +515,7 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
@@ -513,7 +526,7 @@ private slots:
         test::SimLineFixture::mapPort(1, env->file("no-such-port"));
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         prompts->insideNextBox = [&w] {
             w.onPassTick();
             w.onPassTick();
@@ -535,22 +548,22 @@ private slots:
         BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
         QVERIFY(w.isVisible());
         choose(w, {0, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
-        w.configExitButton->click();
+        control<QPushButton>(w, "lblConfgExit").click();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.master.isOpen());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
 
         // Showing the window again neither stops nor restarts the pass.
         hub.onBatchBasicChosen();
         QVERIFY(w.isVisible());
-        QVERIFY(!w.configSetButton->isEnabled());
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(!setButton(w).isEnabled());
+        QVERIFY(w.passTimer().Enabled());
         QCOMPARE(w.batchIndex(), 1);
-        w.configExitButton->click();
+        control<QPushButton>(w, "lblConfgExit").click();
 
         w.onPassTick();
         QVERIFY(w.master.isOpen());
@@ -564,14 +577,14 @@ private slots:
     void okAndSetDuringAPassStartOver() {
         BatchBasicWindow& w = window();
         choose(w, {0, 1, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick(); // 3
 
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick(); // 3 again
 
         choose(w, {2});
-        QVERIFY(w.passTimer.Enabled());
+        QVERIFY(w.passTimer().Enabled());
         w.onPassTick(); // 9
         w.onPassTick(); // done
 
@@ -628,26 +641,26 @@ private slots:
 
         BatchBasicWindow& w = window();
         pickUnits(w, Units::kSI1Text);
-        w.setPointEntry->setText("5");
+        control<QLineEdit>(w, "txtCFSuperheat").setText("5");
         choose(w, {0, 1, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick();
 
         // Everything the pass writes or stores is changed between two of its ticks.
         if (sensor)
-            w.deviceModeOptions[1]->click();
+            control<QRadioButton>(w, "OptSHCMode", 1).click();
         pickUnits(w, units);
-        w.setPointEntry->setText(setpoint);
-        w.valveCommandEntry->setText(valve);
-        w.refrigerantOptions[refrigerantOption]->click();
+        control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
+        control<QLineEdit>(w, "txtValveCommand").setText(valve);
+        control<QRadioButton>(w, "OptRefrigerant", refrigerantOption).click();
         w.onPassTick();
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
         const QStringList targetSHBefore = {mod().targetSH(0), mod().targetSH(1), mod().targetSH(2)};
-        w.configSetButton->click();
-        QCOMPARE(!w.setPointRangeLabel->isHidden(), hint == "setpoint");
-        QCOMPARE(!w.valveCommandRangeLabel->isHidden(), hint == "valve");
+        setButton(w).click();
+        QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), hint == "setpoint");
+        QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), hint == "valve");
         runPass(w);
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         if (!hint.isEmpty()) {
@@ -662,7 +675,8 @@ private slots:
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)) + requestsOf(nextRequests, ids));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(mod().refrigerantName(k), w.refrigerantOptions[refrigerantOption]->text());
+            QCOMPARE(mod().refrigerantName(k),
+                     control<QRadioButton>(w, "OptRefrigerant", refrigerantOption).text());
             QCOMPARE(mod().deviceMode(k), nextMode);
             QCOMPARE(mod().targetSH(k), nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
         }
@@ -720,7 +734,7 @@ private slots:
         mod().nodeCount = 3;
         choose(w, {0, 1, 2, 3});
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 0, 9, 12}));
-        w.configSetButton->click();
+        setButton(w).click();
         QCOMPARE(runPass(w), 5);
 
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 9}));
@@ -730,20 +744,20 @@ private slots:
     void listIsReadOncePerLoad() {
         BatchBasicWindow& w = window();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}, {12, "new"}}));
-        w.configSetButton->click(); // disabled: nothing happens
-        QVERIFY(!w.passTimer.Enabled());
-        QCOMPARE(w.nodeChooser->count(), 3);
+        setButton(w).click(); // disabled: nothing happens
+        QVERIFY(!w.passTimer().Enabled());
+        QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
 
         w.close(); // the close box discards the window
         test::settle();
         QVERIFY(!Forms::isLoaded<BatchBasicWindow>());
-        QCOMPARE(window().nodeChooser->count(), 4);
+        QCOMPARE(control<QListWidget>(window(), "cboNodesList").count(), 4);
     }
 
     void closeBoxEndsAPassWithoutTheMessage() {
         BatchBasicWindow& w = window();
         choose(w, {0, 2});
-        w.configSetButton->click();
+        setButton(w).click();
         w.onPassTick();
         w.close();
         test::settle();

@@ -5,6 +5,7 @@
 #include "console/ConsoleWindow.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
+#include "support/Controls.h"
 #include "support/WindowTest.h"
 
 #include <QComboBox>
@@ -193,7 +194,7 @@ private slots:
                                   : static_cast<BatchWindow&>(Forms::get<BatchBasicWindow>());
         w.Show();
         QCoreApplication::processEvents();
-        QListWidget* list = w.nodeChooser;
+        QListWidget* list = &test::control<QListWidget>(w, "cboNodesList");
         QCOMPARE(list->item(0)->text(), QString("050_Missing unit in "));
 
         for (int i = 0; i < list->count(); ++i)
@@ -213,7 +214,8 @@ private slots:
         if (window == "batch") {
             BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
             w.Show();
-            frames = {w.controlFrame, w.passiveCleanFrame, w.activeCleanFrame};
+            frames = {&test::control<QGroupBox>(w, "fraMISC"), &test::control<QGroupBox>(w, "Frame3"),
+                      &test::control<QGroupBox>(w, "Frame4")};
         } else {
             ConsoleWindow& c = shownConsole();
             c.pages->setCurrentIndex(2);

@@ -13,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Timing.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -246,9 +247,10 @@ private slots:
         HubWindow& w = hubWithOpenPort();
         for (const QString& menu : menus) {
             if (Forms::isLoaded<BatchBasicWindow>())
-                Forms::get<BatchBasicWindow>().configSetButton->setEnabled(true);
+                test::control<QPushButton>(Forms::get<BatchBasicWindow>(), "lblConfigSet").setEnabled(true);
             if (Forms::isLoaded<BatchAdvancedWindow>())
-                Forms::get<BatchAdvancedWindow>().advancedSetButton->setEnabled(true);
+                test::control<QPushButton>(Forms::get<BatchAdvancedWindow>(), "lblAdvSettingSet")
+                    .setEnabled(true);
             (menu == "basic" ? w.batchBasicAction : w.batchAdvancedAction)->trigger();
             QVERIFY(!w.master.isOpen());
             w.master.setOpen(true);
@@ -259,9 +261,9 @@ private slots:
         QCOMPARE(basic.isVisible(), basicShown);
         QCOMPARE(adv.isVisible(), !basicShown);
         if (basicShown)
-            QVERIFY(!basic.configSetButton->isEnabled());
+            QVERIFY(!test::control<QPushButton>(basic, "lblConfigSet").isEnabled());
         else
-            QVERIFY(!adv.advancedSetButton->isEnabled());
+            QVERIFY(!test::control<QPushButton>(adv, "lblAdvSettingSet").isEnabled());
         QCOMPARE(basic.windowTitle(), w.windowTitle());
         QVERIFY(w.isVisible());
         QCOMPARE(Forms::loadedCount(), 3);

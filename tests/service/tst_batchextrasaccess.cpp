@@ -6,6 +6,7 @@
 #include "platform/Look.h"
 #include "platform/Settings.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -18,20 +19,37 @@
 #include <QTest>
 
 using namespace zelk;
+using test::control;
 
 namespace {
 
 const QString kEnterCode = QStringLiteral("Please enter Authorization Code");
 const QString kWrongCode = QStringLiteral("Please type in the corrent password");
 
+QPushButton& diagnosticsButton(const BatchAdvancedWindow& w) {
+    return control<QPushButton>(w, "lblManufacturingTests");
+}
+
+QLineEdit& codeBox(const BatchExtrasAccessDialog& d) {
+    return control<QLineEdit>(d, "txtManufacturerPW");
+}
+
+QPushButton& setButton(const BatchExtrasAccessDialog& d) {
+    return control<QPushButton>(d, "btnPWset");
+}
+
+// Unlocked as the technician sees it (a green "Diagnostics", the extra items, a scheme box that takes
+// a letter) and as the window keeps it; locked likewise.
 bool unlocked(const BatchAdvancedWindow& w) {
-    return Look::backColour(*w.diagnosticsButton) == Look::Green && !w.extrasFrame->isHidden() &&
-           w.controlSchemeBox->isEnabled();
+    return Look::backColour(diagnosticsButton(w)) == Look::Green &&
+           !control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
+           control<QComboBox>(w, "cboControlScheme").isEnabled() && w.extrasUnlocked();
 }
 
 bool locked(const BatchAdvancedWindow& w) {
-    return Look::backColour(*w.diagnosticsButton) == Look::SystemButtonFace && w.extrasFrame->isHidden() &&
-           !w.controlSchemeBox->isEnabled();
+    return Look::backColour(diagnosticsButton(w)) == Look::SystemButtonFace &&
+           control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden() &&
+           !control<QComboBox>(w, "cboControlScheme").isEnabled() && !w.extrasUnlocked();
 }
 
 } // namespace
@@ -43,7 +61,7 @@ class TestBatchExtrasAccess : public QObject, protected test::WindowTest {
     std::pair<BatchAdvancedWindow*, BatchExtrasAccessDialog*> openDialog() {
         BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
         batch.Show();
-        batch.diagnosticsButton->click();
+        diagnosticsButton(batch).click();
         return {&batch, Forms::ifLoaded<BatchExtrasAccessDialog>()};
     }
 
@@ -54,18 +72,19 @@ private slots:
     void dialogOpensEmptyAndModeless() {
         auto [batch, dialog] = openDialog();
         QVERIFY(dialog);
+        QLineEdit& code = codeBox(*dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->windowTitle(), WindowCaption());
-        QCOMPARE(dialog->passwordLabel->text(), QString("Password"));
-        QCOMPARE(dialog->codeEntry->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(control<QLabel>(*dialog, "lblPassword").text(), QString("Password"));
+        QCOMPARE(code.echoMode(), QLineEdit::Password);
+        QCOMPARE(code.text(), QString());
 
         // The opener empties the entry of a dialog that is still open.
-        dialog->codeEntry->setText("typed before");
-        batch->diagnosticsButton->click();
+        code.setText("typed before");
+        diagnosticsButton(*batch).click();
         QCOMPARE(Forms::ifLoaded<BatchExtrasAccessDialog>(), dialog);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(code.text(), QString());
     }
 
     void code_data() {
@@ -86,8 +105,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText(typed);
-        dialog->setButton->click();
+        codeBox(*dialog).setText(typed);
+        setButton(*dialog).click();
         test::settle();
 
         if (message.isEmpty()) {
@@ -103,20 +122,20 @@ private slots:
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->codeEntry->text(), typed); // left for correcting
+        QCOMPARE(codeBox(*dialog).text(), typed); // left for correcting
         QVERIFY(locked(*batch));
     }
 
     void codeComesFromTheSettings() {
         QVERIFY(Settings::setAccessCode(AccessCodes::advanced().key, "n3w-c0de"));
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         QCOMPARE(prompts->texts(), QStringList({kWrongCode}));
         QVERIFY(locked(*batch));
 
-        dialog->codeEntry->setText("n3w-c0de");
-        dialog->setButton->click();
+        codeBox(*dialog).setText("n3w-c0de");
+        setButton(*dialog).click();
         QVERIFY(unlocked(*batch));
     }
 
@@ -129,11 +148,11 @@ private slots:
     void cancelLeavesTheBatchWindowAsItWas() {
         QFETCH(bool, escape);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
+        codeBox(*dialog).setText("qvx48617");
         if (escape)
-            QTest::keyClick(dialog->codeEntry, Qt::Key_Escape);
+            QTest::keyClick(&codeBox(*dialog), Qt::Key_Escape);
         else
-            dialog->cancelButton->click();
+            control<QPushButton>(*dialog, "btnPWCancel").click();
         test::settle();
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(locked(*batch));
@@ -144,10 +163,10 @@ private slots:
 
     void unlockShowsTheBatchWindowAgain() {
         auto [batch, dialog] = openDialog();
-        batch->advancedExitButton->click(); // hidden while the dialog waits
+        control<QPushButton>(*batch, "lblMISCExit").click(); // hidden while the dialog waits
         QVERIFY(!batch->isVisible());
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         test::settle();
         QVERIFY(batch->isVisible());
         QVERIFY(unlocked(*batch));
@@ -156,12 +175,12 @@ private slots:
 
     void greenButtonLocksWithoutTheDialog() {
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        codeBox(*dialog).setText("qvx48617");
+        setButton(*dialog).click();
         test::settle();
         QVERIFY(unlocked(*batch));
 
-        batch->diagnosticsButton->click();
+        diagnosticsButton(*batch).click();
         QVERIFY(locked(*batch));
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(prompts->texts().isEmpty());
