@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -73,8 +74,8 @@ QList<bool> shownHints(const BatchAdvancedWindow& w) {
 void unlock(BatchAdvancedWindow& w) {
     w.diagnosticsButton->click();
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
-    dialog.codeEntry->setText(QStringLiteral("qvx48617"));
-    dialog.setButton->click();
+    test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(QStringLiteral("qvx48617"));
+    test::control<QPushButton>(dialog, "btnPWset").click();
 }
 
 } // namespace
@@ -519,7 +520,8 @@ private slots:
         w.diagnosticsButton->click();
         QVERIFY(Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QCOMPARE(Forms::get<BatchExtrasAccessDialog>().codeEntry->text(), QString());
+        QCOMPARE(test::control<QLineEdit>(Forms::get<BatchExtrasAccessDialog>(), "txtManufacturerPW").text(),
+                 QString());
     }
 
     void rateOfChangeIsCheckedOnlyWhileShown() {

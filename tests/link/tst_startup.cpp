@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -47,8 +48,8 @@ class TestStartup : public QObject, protected test::WindowTest {
         PortWindow& w = Forms::get<PortWindow>();
         w.Show();
         // Typed over an earlier entry, so that even an entry that empties the box is an edit.
-        w.portEntry->setText("x");
-        w.portEntry->setText(entry);
+        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("x");
+        test::control<QLineEdit>(w, "txtPortNumForMulti").setText(entry);
         return w;
     }
 
@@ -89,16 +90,17 @@ private slots:
         QFETCH(int, port);
         mapAllPortsToLine();
         PortWindow& w = portWindowWithEntry(entry);
-        QVERIFY(w.nextButton->isEnabled()); // typing enabled it, even an emptying edit
-        w.nextButton->click();
+        QVERIFY(test::control<QPushButton>(w, "cboConfigNext")
+                    .isEnabled()); // typing enabled it, even an emptying edit
+        test::control<QPushButton>(w, "cboConfigNext").click();
         settle();
 
         QCOMPARE(prompts->count(), 0);
         if (port == 0) {
             QVERIFY(Forms::isLoaded<PortWindow>());
-            QVERIFY(w.portRangeLabel->isVisible());
-            QCOMPARE(w.portRangeLabel->text(), QString("[ 1 to 16 ]"));
-            QVERIFY(!w.nextButton->isEnabled());
+            QVERIFY(test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
+            QCOMPARE(test::control<QLabel>(w, "lblPortNumForMultiRange").text(), QString("[ 1 to 16 ]"));
+            QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
             QCOMPARE(mod().comPortNumber, 0);
             QVERIFY(!w.master.isOpen());
             QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -136,37 +138,39 @@ private slots:
             QVERIFY(holder.isOpen());
         }
         PortWindow& w = portWindowWithEntry("3");
-        w.nextButton->click();
+        test::control<QPushButton>(w, "cboConfigNext").click();
         settle();
 
         QCOMPARE(prompts->texts(), QStringList{"COM3 is not available.\r\n" + path + ": " + reason});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(!w.nextButton->isEnabled());
-        QVERIFY(!w.portRangeLabel->isVisible());
+        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(!test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
         QVERIFY(!Forms::isLoaded<HubWindow>());
         QCOMPARE(mod().comPortNumber, 3);
 
-        w.portEntry->setText("34"); // any edit enables "Next" again
-        QVERIFY(w.nextButton->isEnabled());
-        QVERIFY(w.lineSettingsButton->isEnabled());
+        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("34"); // any edit enables "Next" again
+        QVERIFY(test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(test::control<QPushButton>(w, "cmdComSetting").isEnabled());
     }
 
     // Enter in the number box presses "Next" while "Next" is enabled.
     void enterInTheNumberBox() {
         Settings::setPortPath(3, env->file("no-such-device"));
         PortWindow& w = portWindowWithEntry("3");
-        QTest::keyClick(w.portEntry, Qt::Key_Return);
+        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"), Qt::Key_Return);
         settle();
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(3)});
-        QVERIFY(!w.nextButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
 
-        QTest::keyClick(w.portEntry, Qt::Key_Return); // "Next" is disabled: nothing
+        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"),
+                        Qt::Key_Return); // "Next" is disabled: nothing
         settle();
         QCOMPARE(prompts->count(), 1);
 
         Settings::setPortPath(1, line.devicePath());
-        w.portEntry->setText("1");
-        QTest::keyClick(w.portEntry, Qt::Key_Enter); // the keypad's Enter
+        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("1");
+        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"),
+                        Qt::Key_Enter); // the keypad's Enter
         settle();
         QVERIFY(Forms::get<HubWindow>().isVisible());
         QVERIFY(!Forms::isLoaded<PortWindow>());
@@ -175,14 +179,14 @@ private slots:
     // In the access dialog Enter presses "Set" and Escape "Cancel".
     void keysOfTheAccessDialog() {
         PortWindow& port = portWindowWithEntry("1");
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-        dialog.codeEntry->setText("wrong");
-        QTest::keyClick(dialog.codeEntry, Qt::Key_Return);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("wrong");
+        QTest::keyClick(&test::control<QLineEdit>(dialog, "txtManufacturerPW"), Qt::Key_Return);
         QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClick(dialog.codeEntry, Qt::Key_Escape);
+        QTest::keyClick(&test::control<QLineEdit>(dialog, "txtManufacturerPW"), Qt::Key_Escape);
         settle();
         QVERIFY(!Forms::isLoaded<LineSettingsAccessDialog>());
         QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
@@ -192,7 +196,7 @@ private slots:
 
     void nextLeavesThePortFreeAndShowsTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
 
         QVERIFY(Forms::get<HubWindow>().isVisible());
@@ -208,10 +212,10 @@ private slots:
         PortWindow& w = Forms::get<PortWindow>();
         QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
         QVERIFY(!mod().fwComTypeRequested);
-        QVERIFY(!w.nextButton->isEnabled());
-        QVERIFY(!w.lineSettingsButton->isEnabled());
-        QVERIFY(w.portEntry->isEnabled());
-        QVERIFY(!w.portRangeLabel->isVisible());
+        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(!test::control<QPushButton>(w, "cmdComSetting").isEnabled());
+        QVERIFY(test::control<QLineEdit>(w, "txtPortNumForMulti").isEnabled());
+        QVERIFY(!test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
     }
 
     void splashKeyPressShowsThePortWindowAtOnce() {
@@ -224,7 +228,7 @@ private slots:
         QVERIFY(!AppExit::requested());
         QVERIFY(!Forms::isLoaded<SplashWindow>());
         QVERIFY(Forms::get<PortWindow>().isVisible());
-        QVERIFY(Forms::get<PortWindow>().portEntry->text().isEmpty());
+        QVERIFY(test::control<QLineEdit>(Forms::get<PortWindow>(), "txtPortNumForMulti").text().isEmpty());
     }
 
     void splashHandsOverToPortWindow() {
@@ -239,16 +243,16 @@ private slots:
 
     void exitAfterHubBackEndsEverything() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         PortWindow& w = Forms::get<PortWindow>();
         QVERIFY(w.isVisible());
-        QVERIFY(w.portEntry->text().isEmpty()); // loaded afresh
-        QCOMPARE(mod().comPortNumber, 1);       // kept from the last "Next"
+        QVERIFY(test::control<QLineEdit>(w, "txtPortNumForMulti").text().isEmpty()); // loaded afresh
+        QCOMPARE(mod().comPortNumber, 1); // kept from the last "Next"
 
-        w.exitButton->click();
+        test::control<QPushButton>(w, "cboExit").click();
         settle();
         QVERIFY(AppExit::requested());
         QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -257,9 +261,9 @@ private slots:
 
     void closeBoxWithHiddenHubEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         Forms::get<PortWindow>().close();
         settle();
@@ -269,18 +273,18 @@ private slots:
 
     void lastShownWindowGoingEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         PortWindow& port = portWindowWithEntry("1");
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         // The dialog is still on the screen, so closing the port window ends nothing yet.
         port.close();
         settle();
         QVERIFY(!AppExit::requested());
         // Its Cancel leaves only the hidden hub: the program must not go on unseen.
-        Forms::get<LineSettingsAccessDialog>().cancelButton->click();
+        test::control<QPushButton>(Forms::get<LineSettingsAccessDialog>(), "btnPWCancel").click();
         settle();
         QVERIFY(AppExit::requested());
     }
@@ -299,13 +303,14 @@ private slots:
         QFETCH(bool, accepted);
         PortWindow& port = portWindowWithEntry("1");
         mod().fwComTypeRequested = true; // a firmware request made earlier in this visit
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.codeEntry->echoMode(), QLineEdit::Password);
-        dialog.codeEntry->setText(typed);
-        QCOMPARE(dialog.codeEntry->displayText(), QString(typed.size(), u'*'));
-        dialog.setButton->click();
+        QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").echoMode(), QLineEdit::Password);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
+        QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").displayText(),
+                 QString(typed.size(), u'*'));
+        test::control<QPushButton>(dialog, "btnPWset").click();
         settle();
 
         if (accepted) {
@@ -317,7 +322,7 @@ private slots:
             QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
             QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.codeEntry->text(), typed);
+            QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").text(), typed);
             QVERIFY(!mod().fwComTypeRequested);
             QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         }
@@ -341,11 +346,11 @@ private slots:
         QVERIFY(mod().WriteConfigText("2"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        QCOMPARE(w.programSettingsBox->currentText(), QString("19200,n"));
-        QCOMPARE(w.firmwareSettingsBox->currentText(), QString("19200,n"));
-        QCOMPARE(w.programSettingsBox->count(), 4);
-        QVERIFY(!w.programSettingsBox->isEditable());
-        QVERIFY(!w.firmwareSettingsBox->isEditable());
+        QCOMPARE(test::control<QComboBox>(w, "cboConfigType").currentText(), QString("19200,n"));
+        QCOMPARE(test::control<QComboBox>(w, "cmbComPortSettings").currentText(), QString("19200,n"));
+        QCOMPARE(test::control<QComboBox>(w, "cboConfigType").count(), 4);
+        QVERIFY(!test::control<QComboBox>(w, "cboConfigType").isEditable());
+        QVERIFY(!test::control<QComboBox>(w, "cmbComPortSettings").isEditable());
     }
 
     void firmwareSetRecordsTheRequestOnly() {
@@ -353,8 +358,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.firmwareSettingsBox->setCurrentText("19200,e");
-        w.firmwareSetButton->click();
+        test::control<QComboBox>(w, "cmbComPortSettings").setCurrentText("19200,e");
+        test::control<QPushButton>(w, "btnPWset").click();
         settle();
         QCOMPARE(mod().fwComType, 3);
         QVERIFY(mod().fwComTypeRequested);
@@ -363,7 +368,7 @@ private slots:
         QVERIFY(!AppExit::requested());
 
         // Either Cancel drops the request again.
-        Forms::get<LineSettingsDialog>().programCancelButton->click();
+        test::control<QPushButton>(Forms::get<LineSettingsDialog>(), "btnGUIComTypeCancel").click();
         QVERIFY(!mod().fwComTypeRequested);
     }
 
@@ -385,31 +390,33 @@ private slots:
 
         LineSettingsDialog& request = Forms::get<LineSettingsDialog>();
         request.Show();
-        request.firmwareSettingsBox->setCurrentText("19200,e");
-        request.firmwareSetButton->click();
+        test::control<QComboBox>(request, "cmbComPortSettings").setCurrentText("19200,e");
+        test::control<QPushButton>(request, "btnPWset").click();
         settle();
         QCOMPARE(mod().fwComType, 3);
 
         if (drop == "code") {
-            port.lineSettingsButton->click();
+            test::control<QPushButton>(port, "cmdComSetting").click();
             LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-            dialog.codeEntry->setText("qvx4861");
-            dialog.setButton->click();
-            dialog.cancelButton->click();
+            test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("qvx4861");
+            test::control<QPushButton>(dialog, "btnPWset").click();
+            test::control<QPushButton>(dialog, "btnPWCancel").click();
         } else {
             LineSettingsDialog& again = Forms::get<LineSettingsDialog>();
             again.Show();
-            (drop == "firmware" ? again.firmwareCancelButton : again.programCancelButton)->click();
+            (drop == "firmware" ? &test::control<QPushButton>(again, "btnPWCancel")
+                                : &test::control<QPushButton>(again, "btnGUIComTypeCancel"))
+                ->click();
         }
         settle();
         QVERIFY(!mod().fwComTypeRequested);
         QCOMPARE(mod().fwComType, 1);
 
-        port.nextButton->click();
+        test::control<QPushButton>(port, "cboConfigNext").click();
         settle();
         HubWindow& hub = Forms::get<HubWindow>();
         line.clearRequests();
-        hub.surveyButton->click();
+        test::control<QPushButton>(hub, "cmdTestDB").click();
         QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
         settle();
 
@@ -427,8 +434,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("9600,e");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("9600,e");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("1"));
         QCOMPARE(prompts->texts(), QStringList{"GUI Com Port Setting has been update to 9600,e"});
@@ -441,14 +448,14 @@ private slots:
 
     void guiSetAfterHubBackEndsThroughTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("19200,n");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,n");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("2"));
         QVERIFY(AppExit::requested());
@@ -460,8 +467,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("19200,e");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,e");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("config.txt"));

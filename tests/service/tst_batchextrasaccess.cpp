@@ -6,6 +6,7 @@
 #include "platform/Look.h"
 #include "platform/Settings.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -57,15 +58,15 @@ private slots:
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->windowTitle(), WindowCaption());
-        QCOMPARE(dialog->passwordLabel->text(), QString("Password"));
-        QCOMPARE(dialog->codeEntry->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(test::control<QLabel>(*dialog, "lblPassword").text(), QString("Password"));
+        QCOMPARE(test::control<QLineEdit>(*dialog, "txtManufacturerPW").echoMode(), QLineEdit::Password);
+        QCOMPARE(test::control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
 
         // The opener empties the entry of a dialog that is still open.
-        dialog->codeEntry->setText("typed before");
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("typed before");
         batch->diagnosticsButton->click();
         QCOMPARE(Forms::ifLoaded<BatchExtrasAccessDialog>(), dialog);
-        QCOMPARE(dialog->codeEntry->text(), QString());
+        QCOMPARE(test::control<QLineEdit>(*dialog, "txtManufacturerPW").text(), QString());
     }
 
     void code_data() {
@@ -86,8 +87,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText(typed);
-        dialog->setButton->click();
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText(typed);
+        test::control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
 
         if (message.isEmpty()) {
@@ -103,20 +104,20 @@ private slots:
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().buttons, Prompts::Buttons::Ok);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->codeEntry->text(), typed); // left for correcting
+        QCOMPARE(test::control<QLineEdit>(*dialog, "txtManufacturerPW").text(), typed); // left for correcting
         QVERIFY(locked(*batch));
     }
 
     void codeComesFromTheSettings() {
         QVERIFY(Settings::setAccessCode(AccessCodes::advanced().key, "n3w-c0de"));
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        test::control<QPushButton>(*dialog, "btnPWset").click();
         QCOMPARE(prompts->texts(), QStringList({kWrongCode}));
         QVERIFY(locked(*batch));
 
-        dialog->codeEntry->setText("n3w-c0de");
-        dialog->setButton->click();
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("n3w-c0de");
+        test::control<QPushButton>(*dialog, "btnPWset").click();
         QVERIFY(unlocked(*batch));
     }
 
@@ -129,11 +130,11 @@ private slots:
     void cancelLeavesTheBatchWindowAsItWas() {
         QFETCH(bool, escape);
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
         if (escape)
-            QTest::keyClick(dialog->codeEntry, Qt::Key_Escape);
+            QTest::keyClick(&test::control<QLineEdit>(*dialog, "txtManufacturerPW"), Qt::Key_Escape);
         else
-            dialog->cancelButton->click();
+            test::control<QPushButton>(*dialog, "btnPWCancel").click();
         test::settle();
         QVERIFY(!Forms::isLoaded<BatchExtrasAccessDialog>());
         QVERIFY(locked(*batch));
@@ -146,8 +147,8 @@ private slots:
         auto [batch, dialog] = openDialog();
         batch->advancedExitButton->click(); // hidden while the dialog waits
         QVERIFY(!batch->isVisible());
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        test::control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
         QVERIFY(batch->isVisible());
         QVERIFY(unlocked(*batch));
@@ -156,8 +157,8 @@ private slots:
 
     void greenButtonLocksWithoutTheDialog() {
         auto [batch, dialog] = openDialog();
-        dialog->codeEntry->setText("qvx48617");
-        dialog->setButton->click();
+        test::control<QLineEdit>(*dialog, "txtManufacturerPW").setText("qvx48617");
+        test::control<QPushButton>(*dialog, "btnPWset").click();
         test::settle();
         QVERIFY(unlocked(*batch));
 
