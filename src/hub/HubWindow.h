@@ -28,16 +28,9 @@ public:
     HubWindow();
 
     ModbusMaster master;
-    QTimer surveyTimer;    // the survey, one controller per tick
-    QTimer discoveryTimer; // the discovery, one probe per tick
     // The engines behind the timers; they use master, so they come after it.
     Discovery discovery;
     Survey survey;
-
-    // The result flags of the last duplicate check.
-    bool dupDeviceId = false;
-    bool dupSerial = false;
-    bool dupRecord = false;
 
     // Permission to re-address a controller.
     enum IdChangeStatus : qint16 {
@@ -142,6 +135,15 @@ private:
     Discovery::Hooks discoveryHooks();
     Survey::Hooks surveyHooks();
     static void switchTimer(QTimer& timer, bool on, int nominalMs);
+
+    // Children of the window, so they are found by their names as its other controls are.
+    QTimer surveyTimer{this};    // the survey, one controller per tick
+    QTimer discoveryTimer{this}; // the discovery, one probe per tick
+
+    // The result flags of the last duplicate check.
+    bool dupDeviceId = false;
+    bool dupSerial = false;
+    bool dupRecord = false;
 
     bool m_portOK = false;
     QString m_logFileName;

@@ -16,6 +16,7 @@
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::fileBytes;
@@ -80,10 +82,10 @@ private slots:
         QCOMPARE(mod().nodeCount, 2);
 
         test::control<QPushButton>(hub, "cmdTestDB").click();
-        QVERIFY(hub.surveyTimer.isActive());
+        QVERIFY(test::control<QTimer>(hub, "Timer1").isActive());
         QTRY_VERIFY_WITH_TIMEOUT(
             Forms::isLoaded<SurveyLogViewer>() && Forms::get<SurveyLogViewer>().isVisible(), 10000);
-        QVERIFY(!hub.surveyTimer.isActive());
+        QVERIFY(!test::control<QTimer>(hub, "Timer1").isActive());
         const QString log = hub.surveyLogFileName();
         QVERIFY(QFile::exists(log));
         QVERIFY(hub.allSerialsMatched());
@@ -125,7 +127,7 @@ private slots:
         const QString newSerial = serialOf(line, 2);
         prompts->clear();
         test::control<QPushButton>(hub, "cmdTestDB").click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer1").isActive(), 10000);
         settle();
 
         QVERIFY(!QFile::exists(firstLog));
@@ -150,11 +152,11 @@ private slots:
         QCOMPARE(test::control<QListWidget>(hub, "cboSlaveIDList").count(), 0);
         prompts->queueAnswer(Prompts::Answer::Yes);
         hub.onFastDiscoveryChosen();
-        QVERIFY(hub.discoveryTimer.isActive());
+        QVERIFY(test::control<QTimer>(hub, "Timer2").isActive());
         QVERIFY(!test::control<QAction>(hub, "menuNormalDiscovery").isEnabled());
         hub.discovery.currentTestUnitId = 246;
 
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.discoveryTimer.isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer2").isActive(), 10000);
         settle();
         QVERIFY(test::control<QAction>(hub, "menuNormalDiscovery").isEnabled());
         QCOMPARE(prompts->requests().last().title, QString("Quit"));

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::Node;
@@ -82,10 +83,10 @@ private slots:
         QCOMPARE(mod().nodeCount, 2);
         QCOMPARE(mod().nodeByDeviceId(3), 2);
         QCOMPARE(mod().serialOfNode(1), QString("2112010003"));
-        QVERIFY(!w.surveyTimer.isActive());
-        QCOMPARE(w.surveyTimer.interval(), Timing::interval(4000));
-        QVERIFY(!w.discoveryTimer.isActive());
-        QCOMPARE(w.discoveryTimer.interval(), Timing::interval(1000));
+        QVERIFY(!test::control<QTimer>(w, "Timer1").isActive());
+        QCOMPARE(test::control<QTimer>(w, "Timer1").interval(), Timing::interval(4000));
+        QVERIFY(!test::control<QTimer>(w, "Timer2").isActive());
+        QCOMPARE(test::control<QTimer>(w, "Timer2").interval(), Timing::interval(1000));
         QVERIFY(w.allSerialsMatched());
         QVERIFY(refrigerants()[0].has_value());
         QVERIFY(!w.master.isOpen());
@@ -304,12 +305,12 @@ private slots:
         QString file;
         if (discovery) {
             test::control<QAction>(w, "menuQuickDiscovery").trigger();
-            QVERIFY(w.discoveryTimer.isActive());
+            QVERIFY(test::control<QTimer>(w, "Timer2").isActive());
             w.onDiscoveryTick(); // finds controller 1
             file = Discovery::ListPath();
         } else {
             test::control<QPushButton>(w, "cmdTestDB").click();
-            QVERIFY(w.surveyTimer.isActive());
+            QVERIFY(test::control<QTimer>(w, "Timer1").isActive());
             w.onSurveyTick(); // surveys node 1 of 2
             file = w.survey.logFileName;
         }
@@ -326,8 +327,8 @@ private slots:
             test::control<QPushButton>(Forms::get<SurveyLogViewer>(), "lblExit").click();
         test::settle();
 
-        QVERIFY(!w.surveyTimer.isActive());
-        QVERIFY(!w.discoveryTimer.isActive());
+        QVERIFY(!test::control<QTimer>(w, "Timer1").isActive());
+        QVERIFY(!test::control<QTimer>(w, "Timer2").isActive());
         QVERIFY(!w.discovery.isRunning());
         QVERIFY(!w.survey.isRunning());
         QVERIFY(test::control<QLabel>(w, "lblconfigure").text().isEmpty());

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::fileBytes;
@@ -48,8 +49,9 @@ class TestStartup : public QObject, protected test::WindowTest {
         PortWindow& w = Forms::get<PortWindow>();
         w.Show();
         // Typed over an earlier entry, so that even an entry that empties the box is an edit.
-        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("x");
-        test::control<QLineEdit>(w, "txtPortNumForMulti").setText(entry);
+        QLineEdit& box = test::control<QLineEdit>(w, "txtPortNumForMulti");
+        box.setText("x");
+        box.setText(entry);
         return w;
     }
 
@@ -90,17 +92,18 @@ private slots:
         QFETCH(int, port);
         mapAllPortsToLine();
         PortWindow& w = portWindowWithEntry(entry);
-        QVERIFY(test::control<QPushButton>(w, "cboConfigNext")
-                    .isEnabled()); // typing enabled it, even an emptying edit
-        test::control<QPushButton>(w, "cboConfigNext").click();
+        QPushButton& next = test::control<QPushButton>(w, "cboConfigNext");
+        QLabel& range = test::control<QLabel>(w, "lblPortNumForMultiRange");
+        QVERIFY(next.isEnabled()); // typing enabled it, even an emptying edit
+        next.click();
         settle();
 
         QCOMPARE(prompts->count(), 0);
         if (port == 0) {
             QVERIFY(Forms::isLoaded<PortWindow>());
-            QVERIFY(test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
-            QCOMPARE(test::control<QLabel>(w, "lblPortNumForMultiRange").text(), QString("[ 1 to 16 ]"));
-            QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+            QVERIFY(range.isVisible());
+            QCOMPARE(range.text(), QString("[ 1 to 16 ]"));
+            QVERIFY(!next.isEnabled());
             QCOMPARE(mod().comPortNumber, 0);
             QVERIFY(!w.master.isOpen());
             QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -138,18 +141,19 @@ private slots:
             QVERIFY(holder.isOpen());
         }
         PortWindow& w = portWindowWithEntry("3");
-        test::control<QPushButton>(w, "cboConfigNext").click();
+        QPushButton& next = test::control<QPushButton>(w, "cboConfigNext");
+        next.click();
         settle();
 
         QCOMPARE(prompts->texts(), QStringList{"COM3 is not available.\r\n" + path + ": " + reason});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(!next.isEnabled());
         QVERIFY(!test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
         QVERIFY(!Forms::isLoaded<HubWindow>());
         QCOMPARE(mod().comPortNumber, 3);
 
         test::control<QLineEdit>(w, "txtPortNumForMulti").setText("34"); // any edit enables "Next" again
-        QVERIFY(test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(next.isEnabled());
         QVERIFY(test::control<QPushButton>(w, "cmdComSetting").isEnabled());
     }
 
@@ -157,20 +161,19 @@ private slots:
     void enterInTheNumberBox() {
         Settings::setPortPath(3, env->file("no-such-device"));
         PortWindow& w = portWindowWithEntry("3");
-        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"), Qt::Key_Return);
+        QLineEdit& entry = test::control<QLineEdit>(w, "txtPortNumForMulti");
+        QTest::keyClick(&entry, Qt::Key_Return);
         settle();
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(3)});
         QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
 
-        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"),
-                        Qt::Key_Return); // "Next" is disabled: nothing
+        QTest::keyClick(&entry, Qt::Key_Return); // "Next" is disabled: nothing
         settle();
         QCOMPARE(prompts->count(), 1);
 
         Settings::setPortPath(1, line.devicePath());
-        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("1");
-        QTest::keyClick(&test::control<QLineEdit>(w, "txtPortNumForMulti"),
-                        Qt::Key_Enter); // the keypad's Enter
+        entry.setText("1");
+        QTest::keyClick(&entry, Qt::Key_Enter); // the keypad's Enter
         settle();
         QVERIFY(Forms::get<HubWindow>().isVisible());
         QVERIFY(!Forms::isLoaded<PortWindow>());
@@ -181,12 +184,13 @@ private slots:
         PortWindow& port = portWindowWithEntry("1");
         test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("wrong");
-        QTest::keyClick(&test::control<QLineEdit>(dialog, "txtManufacturerPW"), Qt::Key_Return);
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
+        code.setText("wrong");
+        QTest::keyClick(&code, Qt::Key_Return);
         QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClick(&test::control<QLineEdit>(dialog, "txtManufacturerPW"), Qt::Key_Escape);
+        QTest::keyClick(&code, Qt::Key_Escape);
         settle();
         QVERIFY(!Forms::isLoaded<LineSettingsAccessDialog>());
         QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
@@ -305,11 +309,11 @@ private slots:
         mod().fwComTypeRequested = true; // a firmware request made earlier in this visit
         test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
         QVERIFY(dialog.isVisible());
-        QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").echoMode(), QLineEdit::Password);
-        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
-        QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").displayText(),
-                 QString(typed.size(), u'*'));
+        QCOMPARE(code.echoMode(), QLineEdit::Password);
+        code.setText(typed);
+        QCOMPARE(code.displayText(), QString(typed.size(), u'*'));
         test::control<QPushButton>(dialog, "btnPWset").click();
         settle();
 
@@ -322,7 +326,7 @@ private slots:
             QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
             QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").text(), typed);
+            QCOMPARE(code.text(), typed);
             QVERIFY(!mod().fwComTypeRequested);
             QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         }
@@ -346,11 +350,13 @@ private slots:
         QVERIFY(mod().WriteConfigText("2"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        QCOMPARE(test::control<QComboBox>(w, "cboConfigType").currentText(), QString("19200,n"));
-        QCOMPARE(test::control<QComboBox>(w, "cmbComPortSettings").currentText(), QString("19200,n"));
-        QCOMPARE(test::control<QComboBox>(w, "cboConfigType").count(), 4);
-        QVERIFY(!test::control<QComboBox>(w, "cboConfigType").isEditable());
-        QVERIFY(!test::control<QComboBox>(w, "cmbComPortSettings").isEditable());
+        QComboBox& program = test::control<QComboBox>(w, "cboConfigType");
+        QComboBox& firmware = test::control<QComboBox>(w, "cmbComPortSettings");
+        QCOMPARE(program.currentText(), QString("19200,n"));
+        QCOMPARE(firmware.currentText(), QString("19200,n"));
+        QCOMPARE(program.count(), 4);
+        QVERIFY(!program.isEditable());
+        QVERIFY(!firmware.isEditable());
     }
 
     void firmwareSetRecordsTheRequestOnly() {
@@ -417,7 +423,7 @@ private slots:
         HubWindow& hub = Forms::get<HubWindow>();
         line.clearRequests();
         test::control<QPushButton>(hub, "cmdTestDB").click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer1").isActive(), 10000);
         settle();
 
         QList<qint16> typesWritten;
