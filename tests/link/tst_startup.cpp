@@ -198,6 +198,27 @@ private slots:
         QVERIFY(!AppExit::requested());
     }
 
+    // A refused code stays in the box for correcting, but "Change COM Setting" pressed again offers
+    // the same dialog with an empty box.
+    void accessDialogOpenedAgainStartsEmpty() {
+        PortWindow& port = portWindowWithEntry("1");
+        QPushButton& change = test::control<QPushButton>(port, "cmdComSetting");
+        change.click();
+        LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
+        code.setText("wrong");
+        test::control<QPushButton>(dialog, "btnPWset").click();
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(code.text(), QString("wrong"));
+
+        change.click();
+        settle();
+        QCOMPARE(&Forms::get<LineSettingsAccessDialog>(), &dialog);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(code.text().isEmpty());
+        QCOMPARE(prompts->count(), 1);
+    }
+
     void nextLeavesThePortFreeAndShowsTheHub() {
         Settings::setPortPath(1, line.devicePath());
         test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
