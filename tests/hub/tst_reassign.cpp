@@ -67,6 +67,9 @@ class TestReassign : public QObject, protected test::LineTest {
         return w;
     }
 
+    // The re-addressing frame's "OK".
+    static void pressOk(HubWindow& w) { test::control<QPushButton>(w, "btnWriteSlaveID").click(); }
+
     static void setRegisterEntry(const QString& key, const QString& value) {
         QSettings ini(Settings::filePath(), QSettings::IniFormat);
         ini.setValue("Registers/" + key, value);
@@ -101,7 +104,7 @@ private slots:
 
     void listedControllerMovesToTheEnd() {
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()),
@@ -126,7 +129,7 @@ private slots:
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
         HubWindow& w = hubWith("20", "30", "New");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "New"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
@@ -158,7 +161,7 @@ private slots:
         }
         QCOMPARE(prompts->count(), 1);
         HubWindow& w = hubWith(oldId, "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(line.hasDevice(12));
@@ -175,7 +178,7 @@ private slots:
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
         HubWindow& w = hubWith("20", "30", "Cold room\r\n12\t");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(),
                  QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "Cold room12"}}));
@@ -219,7 +222,7 @@ private slots:
         QFETCH(QString, oldId);
         QFETCH(QString, newId);
         HubWindow& w = hubWith(oldId, newId, "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(), QStringList{kInvalidId});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
@@ -241,7 +244,7 @@ private slots:
         QFETCH(bool, moves);
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, static_cast<qint16>(word)));
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(line.hasDevice(12), moves);
         if (moves) {
@@ -263,7 +266,7 @@ private slots:
         setRegisterEntry("Register67Unlocked", "4660");
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, 0x0F0F));
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(
             described(line.requests()).mid(0, 2),
@@ -279,7 +282,7 @@ private slots:
         QFETCH(QString, key);
         setRegisterEntry(key, "0x5A5A5");
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(),
                  QStringList{"The value " + key +
@@ -292,7 +295,7 @@ private slots:
     void silentOldId() {
         line.setFault(5, sim::Fault::Silent);
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(), QStringList{"Device 5 is not an ZELK or not on the network"});
         for (const sim::SimRequest& r : line.requests())
@@ -305,7 +308,7 @@ private slots:
         mod().comPortNumber = 3;
         Settings::setPortPath(3, env->file("no-such-device"));
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(3), "Device 5 is not an ZELK or not on the network"}));
         QVERIFY(!w.portOK());
@@ -315,7 +318,7 @@ private slots:
     void refusedIdWriteShowsTheMastersError() {
         // ID 7 is taken on the line: the controller refuses to move there.
         HubWindow& w = hubWith("5", "7", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(), w.master.lastErrorText());
@@ -330,7 +333,7 @@ private slots:
     void serialUnreadableAtTheNewId() {
         line.setFault(12, sim::Fault::Silent);
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(), QString("Retrieve Serial Number wrong!"));
@@ -344,7 +347,7 @@ private slots:
     void newIdListedForAnotherController() {
         QVERIFY(test::seedNodes({{5, simSerial(5), "old"}, {12, "2112019999", "elsewhere"}}));
         HubWindow& w = hubWith("5", "12", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(),
                  QStringList{
@@ -359,7 +362,7 @@ private slots:
 
     void sameIdAgain() {
         HubWindow& w = hubWith("5", "5", "Roof");
-        test::control<QPushButton>(w, "btnWriteSlaveID").click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()).mid(2),
