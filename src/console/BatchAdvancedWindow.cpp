@@ -357,8 +357,7 @@ void BatchAdvancedWindow::onDiagnosticsClicked() {
     }
     ClosePort();
     BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
-    dialog.codeEntry->clear();
-    dialog.Show();
+    dialog.showCleared();
 }
 
 void BatchAdvancedWindow::unlockExtras() {

@@ -384,8 +384,7 @@ void ConsoleWindow::onDiagnosticsClicked() {
     statusPollTimer.setEnabled(false);
     pausedMarkerTimer.setEnabled(false);
     FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
-    dialog.codeEntry->clear();
-    dialog.Show();
+    dialog.showCleared();
 }
 
 void ConsoleWindow::ResumeAfterDiagnostics() {

@@ -192,7 +192,7 @@ HubWindow::HubWindow()
 void HubWindow::onLoad() {
     LoadNodeList();
     surveyTimer.stop();
-    allSerialsMatch = true;
+    m_allSerialsMatch = true;
     BuildRefrigerantTable();
 }
 
@@ -213,6 +213,14 @@ void HubWindow::OpenPort() {
 void HubWindow::ClosePort() {
     if (master.isOpen())
         master.setOpen(false);
+}
+
+void HubWindow::releasePort() {
+    ClosePort();
+}
+
+void HubWindow::forgetSerialMismatch() {
+    m_allSerialsMatch = true;
 }
 
 void HubWindow::StopDiscoveryAndSurvey() {
@@ -300,12 +308,12 @@ Survey::Hooks HubWindow::surveyHooks() {
         // own log along, and the viewer loads afresh. (The same name is the same file: the open
         // viewer reads it again.)
         SurveyLogViewer* open = Forms::ifLoaded<SurveyLogViewer>();
-        if (open && fileName != logFileName) {
+        if (open && fileName != m_logFileName) {
             open->Unload();
             open = nullptr;
         }
-        logFileName = fileName;
-        allSerialsMatch = match;
+        m_logFileName = fileName;
+        m_allSerialsMatch = match;
         if (open)
             open->ReadLogFile(fileName);
         Forms::get<SurveyLogViewer>().Show();
@@ -346,14 +354,14 @@ bool HubWindow::ClearDatabase() {
         statusLabel->clear();
     }
     if (nodesEmptied)
-        allSerialsMatch = true;
+        m_allSerialsMatch = true;
     return cleared;
 }
 
 void HubWindow::ForgetClearedList() {
     newDeviceIdEntry->clear();
     statusLabel->clear();
-    allSerialsMatch = true;
+    m_allSerialsMatch = true;
 }
 
 bool HubWindow::CheckDuplicateNode(const QString& deviceIdText, const QString& serial) {

@@ -27,54 +27,10 @@ class HubWindow : public Form {
 public:
     HubWindow();
 
-    // Re-addressing.
-    QGroupBox* reassignFrame;
-    QLabel* oldDeviceIdLabel;
-    QLabel* newDeviceIdLabel;
-    QLabel* remarkLabel;
-    QLineEdit* oldDeviceIdEntry;
-    QLineEdit* newDeviceIdEntry;
-    QLineEdit* remarkEntry;
-    QPushButton* reassignButton;
-
-    // The network list.
-    QGroupBox* nodeListFrame;
-    QLabel* nodeListHeaderLabel;
-    QListWidget* nodeList;
-    QPushButton* deleteButton;
-
-    QPushButton* backButton;
-    QPushButton* surveyButton;
-    QLabel* statusLabel;
-
-    QMenuBar* menuBar;
-    QMenu* fileMenu;
-    QAction* importAction;
-    QAction* exportAction;
-    QMenu* configureMenu;
-    QAction* batchBasicAction;
-    QAction* batchAdvancedAction;
-    QAction* clearDatabaseAction;
-    QMenu* discoveryMenu;
-    QAction* fastDiscoveryAction;
-    QAction* normalDiscoveryAction;
-    QAction* slowDiscoveryAction;
-
     ModbusMaster master;
-    QTimer surveyTimer;    // the survey, one controller per tick
-    QTimer discoveryTimer; // the discovery, one probe per tick
     // The engines behind the timers; they use master, so they come after it.
     Discovery discovery;
     Survey survey;
-
-    // Handed to the survey log viewer.
-    QString logFileName;
-    bool allSerialsMatch = true;
-
-    // The result flags of the last duplicate check.
-    bool dupDeviceId = false;
-    bool dupSerial = false;
-    bool dupRecord = false;
 
     // Permission to re-address a controller.
     enum IdChangeStatus : qint16 {
@@ -118,6 +74,18 @@ public:
 
     bool portOK() const { return m_portOK; }
 
+    // The port is the hub's until another window takes the line.
+    void releasePort();
+    // The last survey's log and whether every serial it read matched the database's; the survey
+    // log viewer reads both each time it needs them.
+    QString surveyLogFileName() const { return m_logFileName; }
+    bool allSerialsMatched() const { return m_allSerialsMatch; }
+    // The operator has seen the mismatch warning and gone back to the hub.
+    void forgetSerialMismatch();
+    // A survey's outcome as a test needs it, without running a survey.
+    void setSurveyLogFileNameForTest(const QString& fileName) { m_logFileName = fileName; }
+    void setAllSerialsMatchedForTest(bool matched) { m_allSerialsMatch = matched; }
+
     // Every way out of the hub ends a discovery or survey in progress: its next tick would take
     // the port from the window the operator went to. What was found or logged so far stays.
     void StopDiscoveryAndSurvey();
@@ -127,6 +95,39 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    // Re-addressing.
+    QGroupBox* reassignFrame;
+    QLabel* oldDeviceIdLabel;
+    QLabel* newDeviceIdLabel;
+    QLabel* remarkLabel;
+    QLineEdit* oldDeviceIdEntry;
+    QLineEdit* newDeviceIdEntry;
+    QLineEdit* remarkEntry;
+    QPushButton* reassignButton;
+
+    // The network list.
+    QGroupBox* nodeListFrame;
+    QLabel* nodeListHeaderLabel;
+    QListWidget* nodeList;
+    QPushButton* deleteButton;
+
+    QPushButton* backButton;
+    QPushButton* surveyButton;
+    QLabel* statusLabel;
+
+    QMenuBar* menuBar;
+    QMenu* fileMenu;
+    QAction* importAction;
+    QAction* exportAction;
+    QMenu* configureMenu;
+    QAction* batchBasicAction;
+    QAction* batchAdvancedAction;
+    QAction* clearDatabaseAction;
+    QMenu* discoveryMenu;
+    QAction* fastDiscoveryAction;
+    QAction* normalDiscoveryAction;
+    QAction* slowDiscoveryAction;
+
     void OpenPort();
     void ClosePort();
     // What a cleared database leaves behind in the window.
@@ -135,7 +136,18 @@ private:
     Survey::Hooks surveyHooks();
     static void switchTimer(QTimer& timer, bool on, int nominalMs);
 
+    // Children of the window, so they are found by their names as its other controls are.
+    QTimer surveyTimer{this};    // the survey, one controller per tick
+    QTimer discoveryTimer{this}; // the discovery, one probe per tick
+
+    // The result flags of the last duplicate check.
+    bool dupDeviceId = false;
+    bool dupSerial = false;
+    bool dupRecord = false;
+
     bool m_portOK = false;
+    QString m_logFileName;
+    bool m_allSerialsMatch = true;
 };
 
 } // namespace zelk

@@ -64,7 +64,7 @@ SurveyLogViewer::SurveyLogViewer() {
 
 QString SurveyLogViewer::logFileName() const {
     const HubWindow* hub = Forms::ifLoaded<HubWindow>();
-    return hub ? hub->logFileName : QString();
+    return hub ? hub->surveyLogFileName() : QString();
 }
 
 void SurveyLogViewer::onLoad() {
@@ -84,7 +84,7 @@ void SurveyLogViewer::ReadLogFile(const QString& fileName) {
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 
     const HubWindow* hub = Forms::ifLoaded<HubWindow>();
-    if (hub && !hub->allSerialsMatch)
+    if (hub && !hub->allSerialsMatched())
         Prompts::message(
             QStringLiteral("SerialNumber mismatch found between database and the FW. Please check the "
                            "software manual for the details."));
@@ -103,7 +103,7 @@ void SurveyLogViewer::onBackClicked() {
     Unload();
     HubWindow& hub = Forms::get<HubWindow>();
     hub.Show();
-    hub.allSerialsMatch = true;
+    hub.forgetSerialMismatch();
 }
 
 void SurveyLogViewer::onSaveLogClicked() {
@@ -148,8 +148,8 @@ void SurveyLogViewer::onGoToMainClicked() {
     if (hub)
         hub->StopDiscoveryAndSurvey();
     // The console opens its own master on the port.
-    if (hub && hub->master.isOpen())
-        hub->master.setOpen(false);
+    if (hub)
+        hub->releasePort();
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
         // Emptied first, or the reload would list every node twice.
         console->nodeSelector->clear();

@@ -12,19 +12,13 @@ namespace zelk {
 // saved copy of the log, or on to the console. The log is temporary: every way out deletes it
 // unless it has been saved, or a save of it has failed (then it stays where it is).
 //
-// The log's path and the serial check come from the hub's logFileName and allSerialsMatch, read each
-// time they are needed.
+// The log's path and the serial check come from the hub's surveyLogFileName() and
+// allSerialsMatched(), read each time they are needed.
 class SurveyLogViewer : public Form {
     Q_OBJECT
 
 public:
     SurveyLogViewer();
-
-    QLabel* titleLabel;
-    QPlainTextEdit* logView;
-    QPushButton* backButton;     // "Back"
-    QPushButton* saveLogButton;  // "Save Log"
-    QPushButton* goToMainButton; // "Go to Main"
 
     // Fills the text box with the display form of the log, then warns when a serial differed.
     void ReadLogFile(const QString& fileName);
@@ -38,6 +32,12 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    QLabel* titleLabel;
+    QPlainTextEdit* logView;
+    QPushButton* backButton;     // "Back"
+    QPushButton* saveLogButton;  // "Save Log"
+    QPushButton* goToMainButton; // "Go to Main"
+
     QString logFileName() const;
     void DeleteLog();
 

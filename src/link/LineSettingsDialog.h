@@ -16,15 +16,6 @@ class LineSettingsDialog : public Form {
 public:
     LineSettingsDialog();
 
-    QGroupBox* firmwareFrame;
-    QComboBox* firmwareSettingsBox;
-    QPushButton* firmwareSetButton;
-    QPushButton* firmwareCancelButton;
-    QGroupBox* programFrame;
-    QComboBox* programSettingsBox;
-    QPushButton* programSetButton;
-    QPushButton* programCancelButton;
-
     void onFirmwareSetClicked();
     void onFirmwareCancelClicked();
     void onProgramCancelClicked();
@@ -36,6 +27,16 @@ public:
 
 protected:
     void onLoad() override;
+
+private:
+    QGroupBox* firmwareFrame;
+    QComboBox* firmwareSettingsBox;
+    QPushButton* firmwareSetButton;
+    QPushButton* firmwareCancelButton;
+    QGroupBox* programFrame;
+    QComboBox* programSettingsBox;
+    QPushButton* programSetButton;
+    QPushButton* programCancelButton;
 };
 
 } // namespace zelk

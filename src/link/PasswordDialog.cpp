@@ -38,6 +38,11 @@ PasswordDialog::PasswordDialog(const QString& name) {
     setEscapeAction([this] { onCancelClicked(); });
 }
 
+void PasswordDialog::showCleared() {
+    codeEntry->clear();
+    Show();
+}
+
 void PasswordDialog::MaskEntry(QLineEdit& entry) {
     entry.setEchoMode(QLineEdit::Password);
     entry.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

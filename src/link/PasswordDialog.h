@@ -15,10 +15,8 @@ class PasswordDialog : public Form {
     Q_OBJECT
 
 public:
-    QLabel* passwordLabel;
-    QLineEdit* codeEntry;
-    QPushButton* setButton;
-    QPushButton* cancelButton;
+    // Opens the dialog with an empty code box, so no code typed on an earlier visit is offered again.
+    void showCleared();
 
     virtual void onSetClicked() = 0;
     virtual void onCancelClicked() = 0;
@@ -33,6 +31,12 @@ public:
 
 protected:
     explicit PasswordDialog(const QString& name);
+
+    // Each dialog names the controls and reads the typed code itself.
+    QLabel* passwordLabel;
+    QLineEdit* codeEntry;
+    QPushButton* setButton;
+    QPushButton* cancelButton;
 };
 
 } // namespace zelk

@@ -132,9 +132,7 @@ void PortWindow::ShowHubWindow() {
 }
 
 void PortWindow::onLineSettingsClicked() {
-    LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-    dialog.codeEntry->clear();
-    dialog.Show();
+    Forms::get<LineSettingsAccessDialog>().showCleared();
 }
 
 void PortWindow::onExitClicked() {

@@ -18,13 +18,6 @@ class PortWindow : public Form {
 public:
     PortWindow();
 
-    QGroupBox* portFrame;
-    QLabel* portPromptLabel;
-    QLineEdit* portEntry;
-    QLabel* portRangeLabel;
-    QPushButton* lineSettingsButton;
-    QPushButton* nextButton;
-    QPushButton* exitButton;
     ModbusMaster master;
 
     bool portOK() const { return m_portOK; }
@@ -39,6 +32,14 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    QGroupBox* portFrame;
+    QLabel* portPromptLabel;
+    QLineEdit* portEntry;
+    QLabel* portRangeLabel;
+    QPushButton* lineSettingsButton;
+    QPushButton* nextButton;
+    QPushButton* exitButton;
+
     void onPortEntryChanged();
     void ValidatePortAndProceed();
     void OpenPort();

@@ -15,8 +15,6 @@ class SplashWindow : public Form {
 public:
     SplashWindow();
 
-    QTimer* closeTimer;
-
     // The neutral splash artwork and the windows' icon, drawn for this program.
     static QPixmap Artwork();
     static QPixmap Icon();
@@ -27,6 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QTimer* closeTimer;
     void onCloseTimer();
     QPixmap m_picture;
 };

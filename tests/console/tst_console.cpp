@@ -11,6 +11,7 @@
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -466,7 +467,7 @@ private slots:
 
         PortWindow& port = Forms::get<PortWindow>();
         port.Show();
-        port.portEntry->setText("1");
+        test::control<QLineEdit>(port, "txtPortNumForMulti").setText("1");
         port.onNextClicked();
         test::settle();
         HubWindow& hub = Forms::get<HubWindow>();

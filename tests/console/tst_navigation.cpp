@@ -9,6 +9,7 @@
 #include "plots/TrendWindow.h"
 #include "service/FactoryAccessDialog.h"
 #include "service/FirmwareHandOffWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -157,7 +158,7 @@ private slots:
     void diagnosticsStopsPollingAndOpensTheDialog() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, ""}}));
         FactoryAccessDialog& earlier = Forms::get<FactoryAccessDialog>();
-        earlier.codeEntry->setText("left over");
+        test::control<QLineEdit>(earlier, "txtManufacturerPW").setText("left over");
         ConsoleWindow& c = test::pollingConsole();
         c.Show();
         c.onRoundPollTick();
@@ -175,7 +176,7 @@ private slots:
         FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
         QCOMPARE(&dialog, &earlier);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.codeEntry->text().isEmpty());
+        QVERIFY(test::control<QLineEdit>(dialog, "txtManufacturerPW").text().isEmpty());
         QVERIFY(c.isVisible());
         QCOMPARE(prompts->count(), 0);
     }

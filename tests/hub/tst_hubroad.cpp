@@ -10,11 +10,13 @@
 #include "link/RegisterMap.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::fileBytes;
@@ -45,8 +48,8 @@ QList<int> writesOf(const QList<sim::SimRequest>& requests, int reg) {
 HubWindow& hubThroughPortWindow() {
     PortWindow& port = Forms::get<PortWindow>();
     port.Show();
-    port.portEntry->setText("1");
-    port.nextButton->click();
+    test::control<QLineEdit>(port, "txtPortNumForMulti").setText("1");
+    test::control<QPushButton>(port, "cboConfigNext").click();
     settle();
     return Forms::get<HubWindow>();
 }
@@ -75,17 +78,17 @@ private slots:
 
         HubWindow& hub = hubThroughPortWindow();
         QVERIFY(hub.isVisible());
-        QCOMPARE(hub.nodeList->count(), 2);
+        QCOMPARE(test::control<QListWidget>(hub, "cboSlaveIDList").count(), 2);
         QCOMPARE(mod().nodeCount, 2);
 
-        hub.surveyButton->click();
-        QVERIFY(hub.surveyTimer.isActive());
+        test::control<QPushButton>(hub, "cmdTestDB").click();
+        QVERIFY(test::control<QTimer>(hub, "Timer1").isActive());
         QTRY_VERIFY_WITH_TIMEOUT(
             Forms::isLoaded<SurveyLogViewer>() && Forms::get<SurveyLogViewer>().isVisible(), 10000);
-        QVERIFY(!hub.surveyTimer.isActive());
-        const QString log = hub.logFileName;
+        QVERIFY(!test::control<QTimer>(hub, "Timer1").isActive());
+        const QString log = hub.surveyLogFileName();
         QVERIFY(QFile::exists(log));
-        QVERIFY(hub.allSerialsMatch);
+        QVERIFY(hub.allSerialsMatched());
         // Every listed controller got the line settings type, and nothing went anywhere else.
         QCOMPARE(writesOf(line.requests(), REG_FW_COM_SETTINGS_TYPE), (QList<int>{1, 2}));
         for (const sim::SimRequest& r : line.requests())
@@ -93,7 +96,7 @@ private slots:
         QCOMPARE(mod().serialNumber(0), serialOf(line, 1));
         QCOMPARE(mod().serialNumber(1), serialOf(line, 2));
 
-        Forms::get<SurveyLogViewer>().goToMainButton->click();
+        test::control<QPushButton>(Forms::get<SurveyLogViewer>(), "lblExit").click();
         settle();
         QVERIFY(!QFile::exists(log));
         QVERIFY(!hub.isVisible());
@@ -112,19 +115,19 @@ private slots:
         QVERIFY(test::seedNodes({{1, serialOf(line, 1), ""}, {2, serialOf(line, 2), ""}}));
         HubWindow& hub = hubThroughPortWindow();
 
-        hub.surveyButton->click();
+        test::control<QPushButton>(hub, "cmdTestDB").click();
         QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<SurveyLogViewer>(), 10000);
         QPointer<SurveyLogViewer> first = Forms::ifLoaded<SurveyLogViewer>();
         // As if the first survey had been a while ago: its log has a name of its own.
         const QString firstLog = env->file("log_2000-01-01_1-2-3.txt");
-        QVERIFY(QFile::rename(hub.logFileName, firstLog));
-        hub.logFileName = firstLog;
+        QVERIFY(QFile::rename(hub.surveyLogFileName(), firstLog));
+        hub.setSurveyLogFileNameForTest(firstLog);
 
         line.setValue(2, REG_SERIAL_NUMBER_3, 0x0101); // the database no longer matches node 2
         const QString newSerial = serialOf(line, 2);
         prompts->clear();
-        hub.surveyButton->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
+        test::control<QPushButton>(hub, "cmdTestDB").click();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer1").isActive(), 10000);
         settle();
 
         QVERIFY(!QFile::exists(firstLog));
@@ -132,9 +135,9 @@ private slots:
         SurveyLogViewer* viewer = Forms::ifLoaded<SurveyLogViewer>();
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
-        QVERIFY(hub.logFileName != firstLog);
-        QVERIFY(QFile::exists(hub.logFileName));
-        QVERIFY(viewer->logView->toPlainText().contains(newSerial));
+        QVERIFY(hub.surveyLogFileName() != firstLog);
+        QVERIFY(QFile::exists(hub.surveyLogFileName()));
+        QVERIFY(test::control<QPlainTextEdit>(*viewer, "txtTestResultLog").toPlainText().contains(newSerial));
         QCOMPARE(prompts->lastText(), QString("SerialNumber mismatch found between database and the FW. "
                                               "Please check the software manual for the details."));
     }
@@ -146,20 +149,20 @@ private slots:
         sim::SimLine& line = fixture->line();
 
         HubWindow& hub = hubThroughPortWindow();
-        QCOMPARE(hub.nodeList->count(), 0);
+        QCOMPARE(test::control<QListWidget>(hub, "cboSlaveIDList").count(), 0);
         prompts->queueAnswer(Prompts::Answer::Yes);
         hub.onFastDiscoveryChosen();
-        QVERIFY(hub.discoveryTimer.isActive());
-        QVERIFY(!hub.normalDiscoveryAction->isEnabled());
+        QVERIFY(test::control<QTimer>(hub, "Timer2").isActive());
+        QVERIFY(!test::control<QAction>(hub, "menuNormalDiscovery").isEnabled());
         hub.discovery.currentTestUnitId = 246;
 
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.discoveryTimer.isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer2").isActive(), 10000);
         settle();
-        QVERIFY(hub.normalDiscoveryAction->isEnabled());
+        QVERIFY(test::control<QAction>(hub, "menuNormalDiscovery").isEnabled());
         QCOMPARE(prompts->requests().last().title, QString("Quit"));
         QCOMPARE(test::storedNodes(),
                  (QList<test::Node>{{246, serialOf(line, 246), ""}, {247, serialOf(line, 247), ""}}));
-        QCOMPARE(hub.nodeList->count(), 2);
+        QCOMPARE(test::control<QListWidget>(hub, "cboSlaveIDList").count(), 2);
         QCOMPARE(mod().nodeCount, 2);
         QCOMPARE(mod().nodeByDeviceId(247), 2);
     }

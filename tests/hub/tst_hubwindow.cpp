@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::Node;
@@ -75,18 +76,18 @@ private slots:
         QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}, {3, "2112010003", ""}}));
         HubWindow& w = Forms::get<HubWindow>();
 
-        QCOMPARE(rowTexts(*w.nodeList),
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")),
                  QStringList({"007" + QString(17, ' ') + "2112010007" + QString(23, ' ') + "Roof",
                               "003" + QString(17, ' ') + "2112010003" + QString(23, ' ')}));
-        QCOMPARE(w.nodeList->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 2);
         QCOMPARE(mod().nodeByDeviceId(3), 2);
         QCOMPARE(mod().serialOfNode(1), QString("2112010003"));
-        QVERIFY(!w.surveyTimer.isActive());
-        QCOMPARE(w.surveyTimer.interval(), Timing::interval(4000));
-        QVERIFY(!w.discoveryTimer.isActive());
-        QCOMPARE(w.discoveryTimer.interval(), Timing::interval(1000));
-        QVERIFY(w.allSerialsMatch);
+        QVERIFY(!test::control<QTimer>(w, "Timer1").isActive());
+        QCOMPARE(test::control<QTimer>(w, "Timer1").interval(), Timing::interval(4000));
+        QVERIFY(!test::control<QTimer>(w, "Timer2").isActive());
+        QCOMPARE(test::control<QTimer>(w, "Timer2").interval(), Timing::interval(1000));
+        QVERIFY(w.allSerialsMatched());
         QVERIFY(refrigerants()[0].has_value());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.master.receiveTimeout(), 1000);
@@ -97,40 +98,47 @@ private slots:
     void controlsAndMenus() {
         HubWindow& w = Forms::get<HubWindow>();
         QCOMPARE(w.windowTitle(), QString("NORVEK Controls ZELK User Interface v1.12.12.2"));
-        QCOMPARE(captions(w.menuBar->actions()),
+        QCOMPARE(captions(test::control<QMenuBar>(w, "menuBar").actions()),
                  QStringList({"File", "ZELK Configure", "Clear Database", "Device Discovery"}));
-        QCOMPARE(captions(w.fileMenu->actions()), QStringList({"Import", "Export"}));
-        QCOMPARE(captions(w.configureMenu->actions()),
+        QCOMPARE(captions(test::control<QMenu>(w, "menuFile").actions()), QStringList({"Import", "Export"}));
+        QCOMPARE(captions(test::control<QMenu>(w, "menuConfig").actions()),
                  QStringList({"System Configuration", "Advanced Settings"}));
-        QCOMPARE(captions(w.discoveryMenu->actions()), QStringList({"Fast", "Normal", "Slow"}));
-        QCOMPARE(w.clearDatabaseAction->menu(), nullptr);
+        QCOMPARE(captions(test::control<QMenu>(w, "menuDeviceDiscoery").actions()),
+                 QStringList({"Fast", "Normal", "Slow"}));
+        QCOMPARE(test::control<QAction>(w, "menuClearDB").menu(), nullptr);
 
-        QCOMPARE(w.reassignFrame->title(), QString("Re-Assign DeviceID"));
-        QCOMPARE(w.nodeListFrame->title(), QString("Devices Information from Database"));
-        QCOMPARE(w.nodeListHeaderLabel->text(),
+        QCOMPARE(test::control<QGroupBox>(w, "frmAddSlaveID").title(), QString("Re-Assign DeviceID"));
+        QCOMPARE(test::control<QGroupBox>(w, "Frame1").title(), QString("Devices Information from Database"));
+        QCOMPARE(test::control<QLabel>(w, "Label4").text(),
                  QString("DeviceID            Serial Number                                Remarks"));
-        QCOMPARE(w.deleteButton->text(), QString("Delete slected item from  List"));
-        QCOMPARE(w.reassignButton->text(), QString("OK"));
-        QCOMPARE(w.surveyButton->text(), QString("Next"));
-        QCOMPARE(w.backButton->text(), QString("Back"));
-        QCOMPARE(QStringList({w.oldDeviceIdLabel->text(), w.newDeviceIdLabel->text(), w.remarkLabel->text()}),
-                 QStringList({"Old DeviceID", "New DeviceID", "Remarks"}));
-        QVERIFY(w.statusLabel->text().isEmpty());
+        QCOMPARE(test::control<QPushButton>(w, "cmdDelfromList").text(),
+                 QString("Delete slected item from  List"));
+        QCOMPARE(test::control<QPushButton>(w, "btnWriteSlaveID").text(), QString("OK"));
+        QCOMPARE(test::control<QPushButton>(w, "cmdTestDB").text(), QString("Next"));
+        QCOMPARE(test::control<QPushButton>(w, "cboConfigBack").text(), QString("Back"));
+        QCOMPARE(
+            QStringList({test::control<QLabel>(w, "Label2").text(), test::control<QLabel>(w, "Label1").text(),
+                         test::control<QLabel>(w, "Label3").text()}),
+            QStringList({"Old DeviceID", "New DeviceID", "Remarks"}));
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").text().isEmpty());
 
-        QCOMPARE(w.reassignButton->geometry(), Look::rect(5040, 600, 1215, 375));
-        QCOMPARE(w.nodeList->geometry(), Look::rect(120, 600, 6135, 2020));
-        QCOMPARE(w.surveyButton->geometry(), Look::rect(3960, 5520, 1815, 375));
-        QCOMPARE(w.statusLabel->geometry(), Look::rect(240, 6120, 6255, 495));
+        QCOMPARE(test::control<QPushButton>(w, "btnWriteSlaveID").geometry(),
+                 Look::rect(5040, 600, 1215, 375));
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").geometry(),
+                 Look::rect(120, 600, 6135, 2020));
+        QCOMPARE(test::control<QPushButton>(w, "cmdTestDB").geometry(), Look::rect(3960, 5520, 1815, 375));
+        QCOMPARE(test::control<QLabel>(w, "lblconfigure").geometry(), Look::rect(240, 6120, 6255, 495));
         // The client area lies below the menu bar.
-        QCOMPARE(w.backButton->mapTo(&w, QPoint(0, 0)).y(), w.menuBar->height() + Look::px(5520));
-        QCOMPARE(w.height(), w.menuBar->height() + Look::px(6640));
+        QCOMPARE(test::control<QPushButton>(w, "cboConfigBack").mapTo(&w, QPoint(0, 0)).y(),
+                 test::control<QMenuBar>(w, "menuBar").height() + Look::px(5520));
+        QCOMPARE(w.height(), test::control<QMenuBar>(w, "menuBar").height() + Look::px(6640));
     }
 
     void listClickLeavesNoCurrentRow() {
         QVERIFY(test::seedNodes({{7, "2112010007", ""}, {3, "2112010003", ""}}));
         HubWindow& w = Forms::get<HubWindow>();
         w.Show();
-        QListWidget& list = *w.nodeList;
+        QListWidget& list = test::control<QListWidget>(w, "cboSlaveIDList");
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
         QCOMPARE(list.currentRow(), -1);
         QVERIFY(list.selectedItems().isEmpty());
@@ -139,13 +147,13 @@ private slots:
     void deleteButtonDropsTickedRows() {
         QVERIFY(test::seedNodes({{10, "2112010010", ""}, {20, "2112010020", "b"}, {30, "2112010030", ""}}));
         HubWindow& w = Forms::get<HubWindow>();
-        w.nodeList->item(0)->setCheckState(Qt::Checked);
-        w.nodeList->item(2)->setCheckState(Qt::Checked);
-        w.deleteButton->click();
+        test::control<QListWidget>(w, "cboSlaveIDList").item(0)->setCheckState(Qt::Checked);
+        test::control<QListWidget>(w, "cboSlaveIDList").item(2)->setCheckState(Qt::Checked);
+        test::control<QPushButton>(w, "cmdDelfromList").click();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "2112010020", "b"}}));
-        QCOMPARE(w.nodeList->count(), 1);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 1);
         QCOMPARE(mod().nodeCount, 1);
         QCOMPARE(mod().deviceIdByNode(1), 20);
     }
@@ -169,22 +177,24 @@ private slots:
         if (!failing.isEmpty())
             QVERIFY(test::rawExec(failing));
         HubWindow& w = Forms::get<HubWindow>();
-        w.oldDeviceIdEntry->setText("5");
-        w.newDeviceIdEntry->setText("12");
-        w.remarkEntry->setText("Roof");
-        w.statusLabel->setText("Retrieve Serial Number wrong!");
-        w.allSerialsMatch = false;
-        w.clearDatabaseAction->trigger();
+        test::control<QLineEdit>(w, "txtOldSlaveID").setText("5");
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        test::control<QLineEdit>(w, "txtNewRemark").setText("Roof");
+        test::control<QLabel>(w, "lblconfigure").setText("Retrieve Serial Number wrong!");
+        w.setAllSerialsMatchedForTest(false);
+        test::control<QAction>(w, "menuClearDB").trigger();
 
         QCOMPARE(prompts->count(), failing.isEmpty() ? 0 : 1);
         if (!failing.isEmpty())
             QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
         QCOMPARE(test::storedNodes(), after);
-        QCOMPARE(w.nodeList->count(), after.size());
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), after.size());
         QCOMPARE(mod().nodeCount, after.size());
-        QCOMPARE(w.allSerialsMatch, after.isEmpty());
-        QVERIFY(w.statusLabel->text().isEmpty());
-        QCOMPARE(QStringList({w.oldDeviceIdEntry->text(), w.newDeviceIdEntry->text(), w.remarkEntry->text()}),
+        QCOMPARE(w.allSerialsMatched(), after.isEmpty());
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").text().isEmpty());
+        QCOMPARE(QStringList({test::control<QLineEdit>(w, "txtOldSlaveID").text(),
+                              test::control<QLineEdit>(w, "txtNewSlaveID").text(),
+                              test::control<QLineEdit>(w, "txtNewRemark").text()}),
                  QStringList({"5", "", "Roof"}));
     }
 
@@ -205,24 +215,24 @@ private slots:
         QVERIFY(held.isHeld());
         HubWindow& w = Forms::get<HubWindow>();
         QCOMPARE(prompts->count(), 1);
-        QCOMPARE(w.nodeList->count(), 0);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 0);
         if (!stillHeld)
             held.release();
-        w.deleteButton->click();
+        test::control<QPushButton>(w, "cmdDelfromList").click();
         held.release();
 
         QCOMPARE(prompts->count(), stillHeld ? 2 : 1);
         if (stillHeld)
             QVERIFY(prompts->lastText().contains("nothing has been changed"));
         QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(w.nodeList->count(), stillHeld ? 0 : 5);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), stillHeld ? 0 : 5);
         QCOMPARE(mod().nodeCount, stillHeld ? 0 : 5);
     }
 
     void backFreesThePortAndShowsThePortWindow() {
         HubWindow& w = hubWithOpenPort();
         QVERIFY(w.master.isOpen());
-        w.backButton->click();
+        test::control<QPushButton>(w, "cboConfigBack").click();
         test::settle();
 
         QVERIFY(portIsFree());
@@ -251,7 +261,9 @@ private slots:
             if (Forms::isLoaded<BatchAdvancedWindow>())
                 test::control<QPushButton>(Forms::get<BatchAdvancedWindow>(), "lblAdvSettingSet")
                     .setEnabled(true);
-            (menu == "basic" ? w.batchBasicAction : w.batchAdvancedAction)->trigger();
+            (menu == "basic" ? &test::control<QAction>(w, "menuBasicSetting")
+                             : &test::control<QAction>(w, "menuAdvSetting"))
+                ->trigger();
             QVERIFY(!w.master.isOpen());
             w.master.setOpen(true);
         }
@@ -287,19 +299,19 @@ private slots:
         w.Show();
         if (way == "Go to Main") {
             // The viewer of an earlier survey, still open.
-            w.logFileName = env->file("log_2000-01-01_1-2-3.txt");
-            QVERIFY(test::writeBytes(w.logFileName, (SurveyLogFile::Header() + "\r\n").toLatin1()));
+            w.setSurveyLogFileNameForTest(env->file("log_2000-01-01_1-2-3.txt"));
+            QVERIFY(test::writeBytes(w.surveyLogFileName(), (SurveyLogFile::Header() + "\r\n").toLatin1()));
             Forms::get<SurveyLogViewer>().Show();
         }
         QString file;
         if (discovery) {
-            w.fastDiscoveryAction->trigger();
-            QVERIFY(w.discoveryTimer.isActive());
+            test::control<QAction>(w, "menuQuickDiscovery").trigger();
+            QVERIFY(test::control<QTimer>(w, "Timer2").isActive());
             w.onDiscoveryTick(); // finds controller 1
             file = Discovery::ListPath();
         } else {
-            w.surveyButton->click();
-            QVERIFY(w.surveyTimer.isActive());
+            test::control<QPushButton>(w, "cmdTestDB").click();
+            QVERIFY(test::control<QTimer>(w, "Timer1").isActive());
             w.onSurveyTick(); // surveys node 1 of 2
             file = w.survey.logFileName;
         }
@@ -307,22 +319,23 @@ private slots:
         QVERIFY(written.contains("\r\n001"));
 
         if (way == "Back")
-            w.backButton->click();
+            test::control<QPushButton>(w, "cboConfigBack").click();
         else if (way == "System Configuration")
-            w.batchBasicAction->trigger();
+            test::control<QAction>(w, "menuBasicSetting").trigger();
         else if (way == "Advanced Settings")
-            w.batchAdvancedAction->trigger();
+            test::control<QAction>(w, "menuAdvSetting").trigger();
         else
-            Forms::get<SurveyLogViewer>().goToMainButton->click();
+            test::control<QPushButton>(Forms::get<SurveyLogViewer>(), "lblExit").click();
         test::settle();
 
-        QVERIFY(!w.surveyTimer.isActive());
-        QVERIFY(!w.discoveryTimer.isActive());
+        QVERIFY(!test::control<QTimer>(w, "Timer1").isActive());
+        QVERIFY(!test::control<QTimer>(w, "Timer2").isActive());
         QVERIFY(!w.discovery.isRunning());
         QVERIFY(!w.survey.isRunning());
-        QVERIFY(w.statusLabel->text().isEmpty());
-        QVERIFY(w.fastDiscoveryAction->isEnabled() && w.normalDiscoveryAction->isEnabled() &&
-                w.slowDiscoveryAction->isEnabled());
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").text().isEmpty());
+        QVERIFY(test::control<QAction>(w, "menuQuickDiscovery").isEnabled() &&
+                test::control<QAction>(w, "menuNormalDiscovery").isEnabled() &&
+                test::control<QAction>(w, "menuFullDiscovery").isEnabled());
         QVERIFY(!w.master.isOpen());
         // The time of many ticks of either timer: none comes. (The console, shown by "Go to Main",
         // polls the line with reads of its own.)
@@ -339,7 +352,7 @@ private slots:
 
     void closingTheHubEndsTheProgram() {
         HubWindow& w = hubWithOpenPort();
-        w.batchBasicAction->trigger();
+        test::control<QAction>(w, "menuBasicSetting").trigger();
         w.master.setOpen(true);
         w.close();
         test::settle();

@@ -4,6 +4,7 @@
 #include "hub/NodeListFile.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
+#include "support/Controls.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -208,7 +209,7 @@ private slots:
         QCOMPARE(prompts->requests().at(1).kind, Prompts::Kind::OpenFile);
         QCOMPARE(prompts->requests().at(1).title, QString("Select the ZELK setup file..."));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
-        QCOMPARE(hub().nodeList->count(), 1);
+        QCOMPARE(test::control<QListWidget>(hub(), "cboSlaveIDList").count(), 1);
     }
 
     void exportThenImportGivesTheSameRows() {
@@ -217,7 +218,7 @@ private slots:
                                   {140, "2112010140", QString::fromUtf8("Kühlraum 3")}};
         QVERIFY(test::seedNodes(site));
         QVERIFY(test::seedNodes(site)); // fresh records: fld_id no longer starts at 1
-        const QStringList shown = rowTexts(*hub().nodeList);
+        const QStringList shown = rowTexts(test::control<QListWidget>(hub(), "cboSlaveIDList"));
         const QString path = env->file("roundtrip.txt");
         prompts->queuePath(path);
         hub().onExportChosen();
@@ -229,7 +230,7 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{});
         QCOMPARE(test::storedNodes(), site);
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
-        QCOMPARE(rowTexts(*hub().nodeList), shown);
+        QCOMPARE(rowTexts(test::control<QListWidget>(hub(), "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 3);
         QCOMPARE(mod().nodeByDeviceId(140), 3);
         QCOMPARE(mod().deviceIdByNode(1), 9);
@@ -238,16 +239,16 @@ private slots:
     void unreadableImportChangesNothing() {
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
         HubWindow& w = hub();
-        w.newDeviceIdEntry->setText("12");
-        const QStringList shown = rowTexts(*w.nodeList);
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
         w.ImportNodeFile(env->file("no-such-file.txt"));
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("no-such-file.txt"));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
-        QCOMPARE(rowTexts(*w.nodeList), shown);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
     }
 
     void failedImportKeepsTheWholeList() {
@@ -257,8 +258,8 @@ private slots:
         QVERIFY(test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 31 "
                               "begin select raise(abort, 'refused by test'); end"));
         HubWindow& w = hub();
-        w.newDeviceIdEntry->setText("12");
-        const QStringList shown = rowTexts(*w.nodeList);
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
         w.ImportNodeFile(
             importFile(kHeader + "\r\n030                 2112010030\r\n031                 2112010031\r\n"));
 
@@ -266,9 +267,9 @@ private slots:
         QVERIFY(prompts->lastText().contains("refused by test"));
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}, {7, "2112010007", ""}}));
         QCOMPARE(test::rawScalar("select count(*) from tbl_loadconfig").toInt(), 1);
-        QCOMPARE(rowTexts(*w.nodeList), shown);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
     }
 
     // Only this program's own header with nothing after it is an exported empty list.
@@ -284,16 +285,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
         HubWindow& w = hub();
-        w.statusLabel->setText("Retrieve Serial Number wrong!");
-        w.allSerialsMatch = false;
+        test::control<QLabel>(w, "lblconfigure").setText("Retrieve Serial Number wrong!");
+        w.setAllSerialsMatchedForTest(false);
         w.ImportNodeFile(importFile(bytes));
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>{});
-        QCOMPARE(w.nodeList->count(), 0);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        QVERIFY(w.statusLabel->text().isEmpty());
-        QVERIFY(w.allSerialsMatch);
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").text().isEmpty());
+        QVERIFY(w.allSerialsMatched());
     }
 
     // A file with lines after its header of which none is accepted, or with no line at all, is a
@@ -320,9 +321,9 @@ private slots:
         const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
         QVERIFY(test::seedNodes(site));
         HubWindow& w = hub();
-        w.newDeviceIdEntry->setText("12");
-        w.statusLabel->setText("Retrieve Serial Number wrong!");
-        const QStringList shown = rowTexts(*w.nodeList);
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        test::control<QLabel>(w, "lblconfigure").setText("Retrieve Serial Number wrong!");
+        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
         const QString path = importFile(bytes);
         prompts->queuePath(path);
         w.onImportChosen();
@@ -334,10 +335,10 @@ private slots:
         QVERIFY(message.text.contains("the database has not been changed"));
         QCOMPARE(message.text.count("it is not written into the database"), refusals);
         QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(rowTexts(*w.nodeList), shown);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
-        QCOMPARE(w.statusLabel->text(), QString("Retrieve Serial Number wrong!"));
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
+        QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(), QString("Retrieve Serial Number wrong!"));
     }
 
     // A file that cannot be a node list is refused as a whole, before any of its lines is looked at:
@@ -378,9 +379,9 @@ private slots:
         const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
         QVERIFY(test::seedNodes(site));
         HubWindow& w = hub();
-        w.newDeviceIdEntry->setText("12");
-        w.allSerialsMatch = false;
-        const QStringList shown = rowTexts(*w.nodeList);
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        w.setAllSerialsMatchedForTest(false);
+        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
         const QString path = importFile(bytes);
         prompts->queuePath(path);
         w.onImportChosen();
@@ -390,10 +391,10 @@ private slots:
                                           "; the database has not been changed.");
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
         QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(rowTexts(*w.nodeList), shown);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(w.newDeviceIdEntry->text(), QString("12"));
-        QVERIFY(!w.allSerialsMatch);
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
+        QVERIFY(!w.allSerialsMatched());
     }
 
     void listOfTheLargestSizeIsImported() {
@@ -528,7 +529,7 @@ private slots:
             QVERIFY(prompts->requests().first().scrollable);
         QCOMPARE(test::storedNodes(), stored);
         QCOMPARE(test::storedNodeNumbers(), test::oneToN(stored.size()));
-        QCOMPARE(hub().nodeList->count(), stored.size());
+        QCOMPARE(test::control<QListWidget>(hub(), "cboSlaveIDList").count(), stored.size());
         QCOMPARE(mod().nodeCount, stored.size());
     }
 };

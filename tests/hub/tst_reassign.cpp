@@ -4,6 +4,7 @@
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -59,12 +60,15 @@ class TestReassign : public QObject, protected test::LineTest {
     HubWindow& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
         HubWindow& w = Forms::get<HubWindow>();
         w.Show();
-        w.oldDeviceIdEntry->setText(oldId);
-        w.newDeviceIdEntry->setText(newId);
-        w.remarkEntry->setText(remark);
+        test::control<QLineEdit>(w, "txtOldSlaveID").setText(oldId);
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText(newId);
+        test::control<QLineEdit>(w, "txtNewRemark").setText(remark);
         line.clearRequests();
         return w;
     }
+
+    // The re-addressing frame's "OK".
+    static void pressOk(HubWindow& w) { test::control<QPushButton>(w, "btnWriteSlaveID").click(); }
 
     static void setRegisterEntry(const QString& key, const QString& value) {
         QSettings ini(Settings::filePath(), QSettings::IniFormat);
@@ -73,7 +77,9 @@ class TestReassign : public QObject, protected test::LineTest {
     }
 
     static QStringList boxes(const HubWindow& w) {
-        return {w.oldDeviceIdEntry->text(), w.newDeviceIdEntry->text(), w.remarkEntry->text()};
+        return {test::control<QLineEdit>(w, "txtOldSlaveID").text(),
+                test::control<QLineEdit>(w, "txtNewSlaveID").text(),
+                test::control<QLineEdit>(w, "txtNewRemark").text()};
     }
 
 private slots:
@@ -98,7 +104,7 @@ private slots:
 
     void listedControllerMovesToTheEnd() {
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()),
@@ -114,7 +120,7 @@ private slots:
         QCOMPARE(mod().deviceIdByNode(3), 12);
         QCOMPARE(mod().nodeByDeviceId(12), 3);
         QCOMPARE(mod().nodeByDeviceId(7), 1);
-        QCOMPARE(w.nodeList->count(), 3);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 3);
         QCOMPARE(boxes(w), QStringList({"", "", ""}));
         QVERIFY(w.master.isOpen());
     }
@@ -123,7 +129,7 @@ private slots:
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
         HubWindow& w = hubWith("20", "30", "New");
-        w.reassignButton->click();
+        pressOk(w);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "New"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
@@ -151,17 +157,17 @@ private slots:
         {
             test::HeldDatabase held;
             QVERIFY(held.isHeld());
-            QCOMPARE(Forms::get<HubWindow>().nodeList->count(), 0);
+            QCOMPARE(test::control<QListWidget>(Forms::get<HubWindow>(), "cboSlaveIDList").count(), 0);
         }
         QCOMPARE(prompts->count(), 1);
         HubWindow& w = hubWith(oldId, "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(line.hasDevice(12));
         QCOMPARE(test::storedNodes(), after);
         QCOMPARE(test::storedNodeNumbers(), test::oneToN(after.size()));
-        QCOMPARE(w.nodeList->count(), after.size());
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), after.size());
         QCOMPARE(mod().nodeCount, after.size());
         QCOMPARE(mod().nodeByDeviceId(12), after.size());
     }
@@ -172,7 +178,7 @@ private slots:
         QVERIFY(line.addDevice(20));
         QVERIFY(test::seedNodes({{7, simSerial(7), ""}}));
         HubWindow& w = hubWith("20", "30", "Cold room\r\n12\t");
-        w.reassignButton->click();
+        pressOk(w);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(),
                  QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "Cold room12"}}));
@@ -216,7 +222,7 @@ private slots:
         QFETCH(QString, oldId);
         QFETCH(QString, newId);
         HubWindow& w = hubWith(oldId, newId, "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(), QStringList{kInvalidId});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
@@ -238,7 +244,7 @@ private slots:
         QFETCH(bool, moves);
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, static_cast<qint16>(word)));
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(line.hasDevice(12), moves);
         if (moves) {
@@ -260,7 +266,7 @@ private slots:
         setRegisterEntry("Register67Unlocked", "4660");
         QVERIFY(line.setValue(5, REG_DEVICE_ID_PERMISSION, 0x0F0F));
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(
             described(line.requests()).mid(0, 2),
@@ -276,7 +282,7 @@ private slots:
         QFETCH(QString, key);
         setRegisterEntry(key, "0x5A5A5");
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(),
                  QStringList{"The value " + key +
@@ -289,7 +295,7 @@ private slots:
     void silentOldId() {
         line.setFault(5, sim::Fault::Silent);
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(), QStringList{"Device 5 is not an ZELK or not on the network"});
         for (const sim::SimRequest& r : line.requests())
@@ -302,7 +308,7 @@ private slots:
         mod().comPortNumber = 3;
         Settings::setPortPath(3, env->file("no-such-device"));
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(3), "Device 5 is not an ZELK or not on the network"}));
         QVERIFY(!w.portOK());
@@ -312,12 +318,13 @@ private slots:
     void refusedIdWriteShowsTheMastersError() {
         // ID 7 is taken on the line: the controller refuses to move there.
         HubWindow& w = hubWith("5", "7", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(w.statusLabel->text(), w.master.lastErrorText());
-        QCOMPARE(w.statusLabel->text(), ModbusMaster::resultText(ModbusMaster::IllegalDataValue));
-        QVERIFY(w.statusLabel->isVisible());
+        QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(), w.master.lastErrorText());
+        QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(),
+                 ModbusMaster::resultText(ModbusMaster::IllegalDataValue));
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").isVisible());
         QCOMPARE(described(line.requests()).size(), 3);
         QCOMPARE(boxes(w), QStringList({"5", "7", "Roof"}));
         QCOMPARE(test::storedNodes().size(), 3);
@@ -326,11 +333,11 @@ private slots:
     void serialUnreadableAtTheNewId() {
         line.setFault(12, sim::Fault::Silent);
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(w.statusLabel->text(), QString("Retrieve Serial Number wrong!"));
-        QVERIFY(w.statusLabel->isVisible());
+        QCOMPARE(test::control<QLabel>(w, "lblconfigure").text(), QString("Retrieve Serial Number wrong!"));
+        QVERIFY(test::control<QLabel>(w, "lblconfigure").isVisible());
         QVERIFY(line.hasDevice(12)); // moved all the same
         QCOMPARE(boxes(w), QStringList({"5", "12", "Roof"}));
         QCOMPARE(test::storedNodes(),
@@ -340,7 +347,7 @@ private slots:
     void newIdListedForAnotherController() {
         QVERIFY(test::seedNodes({{5, simSerial(5), "old"}, {12, "2112019999", "elsewhere"}}));
         HubWindow& w = hubWith("5", "12", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->texts(),
                  QStringList{
@@ -355,7 +362,7 @@ private slots:
 
     void sameIdAgain() {
         HubWindow& w = hubWith("5", "5", "Roof");
-        w.reassignButton->click();
+        pressOk(w);
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(described(line.requests()).mid(2),

@@ -5,6 +5,7 @@
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -52,8 +53,8 @@ class TestSurveyLogViewer : public QObject, protected test::WindowTest {
         f.close();
         HubWindow& hub = Forms::get<HubWindow>();
         hub.Show();
-        hub.logFileName = logPath();
-        hub.allSerialsMatch = match;
+        hub.setSurveyLogFileNameForTest(logPath());
+        hub.setAllSerialsMatchedForTest(match);
         return hub;
     }
 
@@ -123,31 +124,32 @@ private slots:
         QString line2 = kLine2;
         line2.replace(" ", "  ");
         const QString expected = SurveyLogView::Header() + "\n" + line1 + "  \n" + line2 + "  \n";
-        QCOMPARE(v.logView->toPlainText(), expected);
+        QCOMPARE(test::control<QPlainTextEdit>(v, "txtTestResultLog").toPlainText(), expected);
         QCOMPARE(prompts->texts(), match ? QStringList{} : QStringList{kMismatch});
-        QCOMPARE(v.backButton->text(), QString("Back"));
-        QCOMPARE(v.saveLogButton->text(), QString("Save Log"));
-        QCOMPARE(v.goToMainButton->text(), QString("Go to Main"));
+        QCOMPARE(test::control<QPushButton>(v, "Command1").text(), QString("Back"));
+        QCOMPARE(test::control<QPushButton>(v, "lblSaveResult").text(), QString("Save Log"));
+        QCOMPARE(test::control<QPushButton>(v, "lblExit").text(), QString("Go to Main"));
     }
 
     void unreadableLogShowsTheHeaderOnly() {
         HubWindow& hub = Forms::get<HubWindow>();
-        hub.logFileName = env->file("gone.txt");
+        hub.setSurveyLogFileNameForTest(env->file("gone.txt"));
         SurveyLogViewer& v = viewer();
-        QCOMPARE(v.logView->toPlainText(), SurveyLogView::Header() + "\n");
+        QCOMPARE(test::control<QPlainTextEdit>(v, "txtTestResultLog").toPlainText(),
+                 SurveyLogView::Header() + "\n");
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().startsWith("Could not read the survey log"));
     }
 
     void backDeletesTheLog() {
         HubWindow& hub = hubWithLog(false);
-        viewer().backButton->click();
+        test::control<QPushButton>(viewer(), "Command1").click();
         settle();
 
         QVERIFY(!QFile::exists(logPath()));
         QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
         QVERIFY(hub.isVisible());
-        QVERIFY(hub.allSerialsMatch);
+        QVERIFY(hub.allSerialsMatched());
     }
 
     void closeBoxDeletesTheLog() {
@@ -158,7 +160,7 @@ private slots:
         QVERIFY(!QFile::exists(logPath()));
         QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
         QVERIFY(hub.isVisible());
-        QVERIFY(!hub.allSerialsMatch); // only "Back" resets it
+        QVERIFY(!hub.allSerialsMatched()); // only "Back" resets it
     }
 
     // A name typed without an extension gets ".txt", so the file shows under the dialog's filter.
@@ -179,7 +181,7 @@ private slots:
         SurveyLogViewer& v = viewer();
         const QString target = env->file(saved);
         prompts->queuePath(env->file(typed));
-        v.saveLogButton->click();
+        test::control<QPushButton>(v, "lblSaveResult").click();
 
         const Prompts::Request& dialog = prompts->requests().last();
         QCOMPARE(dialog.kind, Prompts::Kind::SaveFile);
@@ -191,7 +193,7 @@ private slots:
         QVERIFY(!QFile::exists(logPath()));
         QVERIFY(Forms::isLoaded<SurveyLogViewer>());
 
-        v.backButton->click();
+        test::control<QPushButton>(v, "Command1").click();
         settle();
         QCOMPARE(fileBytes(target), kLog);
         QCOMPARE(prompts->count(), 1); // the dialog only
@@ -205,15 +207,15 @@ private slots:
         const QString target = env->file("kept.txt");
         const QString second = env->file("again.txt");
         prompts->queuePath(target);
-        v.saveLogButton->click();
+        test::control<QPushButton>(v, "lblSaveResult").click();
         prompts->queuePath(second);
-        v.saveLogButton->click();
+        test::control<QPushButton>(v, "lblSaveResult").click();
 
         QCOMPARE(prompts->texts().size(), 1);
         QVERIFY(prompts->lastText().contains("is no longer there"));
         QVERIFY(!QFile::exists(second));
         QCOMPARE(fileBytes(target), kLog);
-        v.backButton->click();
+        test::control<QPushButton>(v, "Command1").click();
         settle();
         QCOMPARE(fileBytes(target), kLog);
     }
@@ -221,10 +223,10 @@ private slots:
     void cancelledSaveChangesNothing() {
         hubWithLog();
         SurveyLogViewer& v = viewer();
-        v.saveLogButton->click(); // unscripted: cancelled
+        test::control<QPushButton>(v, "lblSaveResult").click(); // unscripted: cancelled
         QCOMPARE(fileBytes(logPath()), kLog);
         QCOMPARE(prompts->texts(), QStringList{});
-        v.backButton->click();
+        test::control<QPushButton>(v, "Command1").click();
         QVERIFY(!QFile::exists(logPath()));
     }
 
@@ -245,13 +247,13 @@ private slots:
         f.close();
         SurveyLogViewer& v = viewer();
         prompts->queuePath(env->file(typed));
-        v.saveLogButton->click();
+        test::control<QPushButton>(v, "lblSaveResult").click();
 
         QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
         QCOMPARE(fileBytes(logPath()), kLog);
         QCOMPARE(prompts->texts().size(), 1);
         QVERIFY(prompts->lastText().contains("already exists"));
-        v.backButton->click();
+        test::control<QPushButton>(v, "Command1").click();
         QVERIFY(!QFile::exists(logPath()));
         QCOMPARE(fileBytes(target), QByteArray("precious\r\n"));
     }
@@ -268,14 +270,14 @@ private slots:
         hubWithLog();
         SurveyLogViewer& v = viewer();
         prompts->queuePath(env->file("no-such-folder/kept.txt"));
-        v.saveLogButton->click();
+        test::control<QPushButton>(v, "lblSaveResult").click();
 
         QCOMPARE(prompts->texts().size(), 1);
         QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(logPath())));
         if (exit == "Back")
-            v.backButton->click();
+            test::control<QPushButton>(v, "Command1").click();
         else if (exit == "Go to Main")
-            v.goToMainButton->click();
+            test::control<QPushButton>(v, "lblExit").click();
         else
             v.close();
         settle();
@@ -305,14 +307,14 @@ private slots:
         hub.master.setOpen(true);
         QVERIFY(hub.master.isOpen());
 
-        viewer().goToMainButton->click();
+        test::control<QPushButton>(viewer(), "lblExit").click();
         settle();
 
         QVERIFY(!QFile::exists(logPath()));
         QVERIFY(!Forms::isLoaded<SurveyLogViewer>());
         QVERIFY(!hub.master.isOpen());
         QVERIFY(!hub.isVisible());
-        QVERIFY(!hub.allSerialsMatch); // left as the survey set it
+        QVERIFY(!hub.allSerialsMatched()); // left as the survey set it
         ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
         QVERIFY(console);
         QVERIFY(console->isVisible());

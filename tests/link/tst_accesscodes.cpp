@@ -6,6 +6,7 @@
 #include "service/BatchExtrasAccessDialog.h"
 #include "service/FactoryAccessDialog.h"
 #include "service/FirmwareHandOffWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -79,15 +80,15 @@ CommandRun runCommand(const QStringList& arguments, const QStringList& typed) {
 void typeIntoDialogOf(const QString& name, const QString& typed) {
     if (name == "ComPortSettings") {
         auto& dialog = Forms::get<LineSettingsAccessDialog>();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
         dialog.onSetClicked();
     } else if (name == "Advanced") {
         auto& dialog = Forms::get<BatchExtrasAccessDialog>();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
         dialog.onSetClicked();
     } else if (name == "FactoryDiagnostics") {
         auto& dialog = Forms::get<FactoryAccessDialog>();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
         dialog.onSetClicked();
     } else {
         auto& dialog = Forms::get<FirmwareHandOffWindow>();

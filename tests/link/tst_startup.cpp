@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelk;
 using test::fileBytes;
@@ -47,8 +49,9 @@ class TestStartup : public QObject, protected test::WindowTest {
         PortWindow& w = Forms::get<PortWindow>();
         w.Show();
         // Typed over an earlier entry, so that even an entry that empties the box is an edit.
-        w.portEntry->setText("x");
-        w.portEntry->setText(entry);
+        QLineEdit& box = test::control<QLineEdit>(w, "txtPortNumForMulti");
+        box.setText("x");
+        box.setText(entry);
         return w;
     }
 
@@ -89,16 +92,18 @@ private slots:
         QFETCH(int, port);
         mapAllPortsToLine();
         PortWindow& w = portWindowWithEntry(entry);
-        QVERIFY(w.nextButton->isEnabled()); // typing enabled it, even an emptying edit
-        w.nextButton->click();
+        QPushButton& next = test::control<QPushButton>(w, "cboConfigNext");
+        QLabel& range = test::control<QLabel>(w, "lblPortNumForMultiRange");
+        QVERIFY(next.isEnabled()); // typing enabled it, even an emptying edit
+        next.click();
         settle();
 
         QCOMPARE(prompts->count(), 0);
         if (port == 0) {
             QVERIFY(Forms::isLoaded<PortWindow>());
-            QVERIFY(w.portRangeLabel->isVisible());
-            QCOMPARE(w.portRangeLabel->text(), QString("[ 1 to 16 ]"));
-            QVERIFY(!w.nextButton->isEnabled());
+            QVERIFY(range.isVisible());
+            QCOMPARE(range.text(), QString("[ 1 to 16 ]"));
+            QVERIFY(!next.isEnabled());
             QCOMPARE(mod().comPortNumber, 0);
             QVERIFY(!w.master.isOpen());
             QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -136,37 +141,39 @@ private slots:
             QVERIFY(holder.isOpen());
         }
         PortWindow& w = portWindowWithEntry("3");
-        w.nextButton->click();
+        QPushButton& next = test::control<QPushButton>(w, "cboConfigNext");
+        next.click();
         settle();
 
         QCOMPARE(prompts->texts(), QStringList{"COM3 is not available.\r\n" + path + ": " + reason});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(!w.nextButton->isEnabled());
-        QVERIFY(!w.portRangeLabel->isVisible());
+        QVERIFY(!next.isEnabled());
+        QVERIFY(!test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
         QVERIFY(!Forms::isLoaded<HubWindow>());
         QCOMPARE(mod().comPortNumber, 3);
 
-        w.portEntry->setText("34"); // any edit enables "Next" again
-        QVERIFY(w.nextButton->isEnabled());
-        QVERIFY(w.lineSettingsButton->isEnabled());
+        test::control<QLineEdit>(w, "txtPortNumForMulti").setText("34"); // any edit enables "Next" again
+        QVERIFY(next.isEnabled());
+        QVERIFY(test::control<QPushButton>(w, "cmdComSetting").isEnabled());
     }
 
     // Enter in the number box presses "Next" while "Next" is enabled.
     void enterInTheNumberBox() {
         Settings::setPortPath(3, env->file("no-such-device"));
         PortWindow& w = portWindowWithEntry("3");
-        QTest::keyClick(w.portEntry, Qt::Key_Return);
+        QLineEdit& entry = test::control<QLineEdit>(w, "txtPortNumForMulti");
+        QTest::keyClick(&entry, Qt::Key_Return);
         settle();
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(3)});
-        QVERIFY(!w.nextButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
 
-        QTest::keyClick(w.portEntry, Qt::Key_Return); // "Next" is disabled: nothing
+        QTest::keyClick(&entry, Qt::Key_Return); // "Next" is disabled: nothing
         settle();
         QCOMPARE(prompts->count(), 1);
 
         Settings::setPortPath(1, line.devicePath());
-        w.portEntry->setText("1");
-        QTest::keyClick(w.portEntry, Qt::Key_Enter); // the keypad's Enter
+        entry.setText("1");
+        QTest::keyClick(&entry, Qt::Key_Enter); // the keypad's Enter
         settle();
         QVERIFY(Forms::get<HubWindow>().isVisible());
         QVERIFY(!Forms::isLoaded<PortWindow>());
@@ -175,14 +182,15 @@ private slots:
     // In the access dialog Enter presses "Set" and Escape "Cancel".
     void keysOfTheAccessDialog() {
         PortWindow& port = portWindowWithEntry("1");
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-        dialog.codeEntry->setText("wrong");
-        QTest::keyClick(dialog.codeEntry, Qt::Key_Return);
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
+        code.setText("wrong");
+        QTest::keyClick(&code, Qt::Key_Return);
         QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClick(dialog.codeEntry, Qt::Key_Escape);
+        QTest::keyClick(&code, Qt::Key_Escape);
         settle();
         QVERIFY(!Forms::isLoaded<LineSettingsAccessDialog>());
         QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
@@ -190,9 +198,30 @@ private slots:
         QVERIFY(!AppExit::requested());
     }
 
+    // A refused code stays in the box for correcting, but "Change COM Setting" pressed again offers
+    // the same dialog with an empty box.
+    void accessDialogOpenedAgainStartsEmpty() {
+        PortWindow& port = portWindowWithEntry("1");
+        QPushButton& change = test::control<QPushButton>(port, "cmdComSetting");
+        change.click();
+        LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
+        code.setText("wrong");
+        test::control<QPushButton>(dialog, "btnPWset").click();
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(code.text(), QString("wrong"));
+
+        change.click();
+        settle();
+        QCOMPARE(&Forms::get<LineSettingsAccessDialog>(), &dialog);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(code.text().isEmpty());
+        QCOMPARE(prompts->count(), 1);
+    }
+
     void nextLeavesThePortFreeAndShowsTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
 
         QVERIFY(Forms::get<HubWindow>().isVisible());
@@ -208,10 +237,10 @@ private slots:
         PortWindow& w = Forms::get<PortWindow>();
         QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
         QVERIFY(!mod().fwComTypeRequested);
-        QVERIFY(!w.nextButton->isEnabled());
-        QVERIFY(!w.lineSettingsButton->isEnabled());
-        QVERIFY(w.portEntry->isEnabled());
-        QVERIFY(!w.portRangeLabel->isVisible());
+        QVERIFY(!test::control<QPushButton>(w, "cboConfigNext").isEnabled());
+        QVERIFY(!test::control<QPushButton>(w, "cmdComSetting").isEnabled());
+        QVERIFY(test::control<QLineEdit>(w, "txtPortNumForMulti").isEnabled());
+        QVERIFY(!test::control<QLabel>(w, "lblPortNumForMultiRange").isVisible());
     }
 
     void splashKeyPressShowsThePortWindowAtOnce() {
@@ -224,7 +253,7 @@ private slots:
         QVERIFY(!AppExit::requested());
         QVERIFY(!Forms::isLoaded<SplashWindow>());
         QVERIFY(Forms::get<PortWindow>().isVisible());
-        QVERIFY(Forms::get<PortWindow>().portEntry->text().isEmpty());
+        QVERIFY(test::control<QLineEdit>(Forms::get<PortWindow>(), "txtPortNumForMulti").text().isEmpty());
     }
 
     void splashHandsOverToPortWindow() {
@@ -239,16 +268,16 @@ private slots:
 
     void exitAfterHubBackEndsEverything() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         PortWindow& w = Forms::get<PortWindow>();
         QVERIFY(w.isVisible());
-        QVERIFY(w.portEntry->text().isEmpty()); // loaded afresh
-        QCOMPARE(mod().comPortNumber, 1);       // kept from the last "Next"
+        QVERIFY(test::control<QLineEdit>(w, "txtPortNumForMulti").text().isEmpty()); // loaded afresh
+        QCOMPARE(mod().comPortNumber, 1); // kept from the last "Next"
 
-        w.exitButton->click();
+        test::control<QPushButton>(w, "cboExit").click();
         settle();
         QVERIFY(AppExit::requested());
         QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -257,9 +286,9 @@ private slots:
 
     void closeBoxWithHiddenHubEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         Forms::get<PortWindow>().close();
         settle();
@@ -269,18 +298,18 @@ private slots:
 
     void lastShownWindowGoingEndsTheProgram() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         PortWindow& port = portWindowWithEntry("1");
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         // The dialog is still on the screen, so closing the port window ends nothing yet.
         port.close();
         settle();
         QVERIFY(!AppExit::requested());
         // Its Cancel leaves only the hidden hub: the program must not go on unseen.
-        Forms::get<LineSettingsAccessDialog>().cancelButton->click();
+        test::control<QPushButton>(Forms::get<LineSettingsAccessDialog>(), "btnPWCancel").click();
         settle();
         QVERIFY(AppExit::requested());
     }
@@ -299,13 +328,14 @@ private slots:
         QFETCH(bool, accepted);
         PortWindow& port = portWindowWithEntry("1");
         mod().fwComTypeRequested = true; // a firmware request made earlier in this visit
-        port.lineSettingsButton->click();
+        test::control<QPushButton>(port, "cmdComSetting").click();
         LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
+        QLineEdit& code = test::control<QLineEdit>(dialog, "txtManufacturerPW");
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.codeEntry->echoMode(), QLineEdit::Password);
-        dialog.codeEntry->setText(typed);
-        QCOMPARE(dialog.codeEntry->displayText(), QString(typed.size(), u'*'));
-        dialog.setButton->click();
+        QCOMPARE(code.echoMode(), QLineEdit::Password);
+        code.setText(typed);
+        QCOMPARE(code.displayText(), QString(typed.size(), u'*'));
+        test::control<QPushButton>(dialog, "btnPWset").click();
         settle();
 
         if (accepted) {
@@ -317,7 +347,7 @@ private slots:
             QCOMPARE(prompts->texts(), QStringList{"Please type in the corrent password"});
             QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.codeEntry->text(), typed);
+            QCOMPARE(code.text(), typed);
             QVERIFY(!mod().fwComTypeRequested);
             QVERIFY(!Forms::isLoaded<LineSettingsDialog>());
         }
@@ -341,11 +371,13 @@ private slots:
         QVERIFY(mod().WriteConfigText("2"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        QCOMPARE(w.programSettingsBox->currentText(), QString("19200,n"));
-        QCOMPARE(w.firmwareSettingsBox->currentText(), QString("19200,n"));
-        QCOMPARE(w.programSettingsBox->count(), 4);
-        QVERIFY(!w.programSettingsBox->isEditable());
-        QVERIFY(!w.firmwareSettingsBox->isEditable());
+        QComboBox& program = test::control<QComboBox>(w, "cboConfigType");
+        QComboBox& firmware = test::control<QComboBox>(w, "cmbComPortSettings");
+        QCOMPARE(program.currentText(), QString("19200,n"));
+        QCOMPARE(firmware.currentText(), QString("19200,n"));
+        QCOMPARE(program.count(), 4);
+        QVERIFY(!program.isEditable());
+        QVERIFY(!firmware.isEditable());
     }
 
     void firmwareSetRecordsTheRequestOnly() {
@@ -353,8 +385,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.firmwareSettingsBox->setCurrentText("19200,e");
-        w.firmwareSetButton->click();
+        test::control<QComboBox>(w, "cmbComPortSettings").setCurrentText("19200,e");
+        test::control<QPushButton>(w, "btnPWset").click();
         settle();
         QCOMPARE(mod().fwComType, 3);
         QVERIFY(mod().fwComTypeRequested);
@@ -363,7 +395,7 @@ private slots:
         QVERIFY(!AppExit::requested());
 
         // Either Cancel drops the request again.
-        Forms::get<LineSettingsDialog>().programCancelButton->click();
+        test::control<QPushButton>(Forms::get<LineSettingsDialog>(), "btnGUIComTypeCancel").click();
         QVERIFY(!mod().fwComTypeRequested);
     }
 
@@ -385,32 +417,34 @@ private slots:
 
         LineSettingsDialog& request = Forms::get<LineSettingsDialog>();
         request.Show();
-        request.firmwareSettingsBox->setCurrentText("19200,e");
-        request.firmwareSetButton->click();
+        test::control<QComboBox>(request, "cmbComPortSettings").setCurrentText("19200,e");
+        test::control<QPushButton>(request, "btnPWset").click();
         settle();
         QCOMPARE(mod().fwComType, 3);
 
         if (drop == "code") {
-            port.lineSettingsButton->click();
+            test::control<QPushButton>(port, "cmdComSetting").click();
             LineSettingsAccessDialog& dialog = Forms::get<LineSettingsAccessDialog>();
-            dialog.codeEntry->setText("qvx4861");
-            dialog.setButton->click();
-            dialog.cancelButton->click();
+            test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("qvx4861");
+            test::control<QPushButton>(dialog, "btnPWset").click();
+            test::control<QPushButton>(dialog, "btnPWCancel").click();
         } else {
             LineSettingsDialog& again = Forms::get<LineSettingsDialog>();
             again.Show();
-            (drop == "firmware" ? again.firmwareCancelButton : again.programCancelButton)->click();
+            (drop == "firmware" ? &test::control<QPushButton>(again, "btnPWCancel")
+                                : &test::control<QPushButton>(again, "btnGUIComTypeCancel"))
+                ->click();
         }
         settle();
         QVERIFY(!mod().fwComTypeRequested);
         QCOMPARE(mod().fwComType, 1);
 
-        port.nextButton->click();
+        test::control<QPushButton>(port, "cboConfigNext").click();
         settle();
         HubWindow& hub = Forms::get<HubWindow>();
         line.clearRequests();
-        hub.surveyButton->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.surveyTimer.isActive(), 10000);
+        test::control<QPushButton>(hub, "cmdTestDB").click();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::control<QTimer>(hub, "Timer1").isActive(), 10000);
         settle();
 
         QList<qint16> typesWritten;
@@ -427,8 +461,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("9600,e");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("9600,e");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("1"));
         QCOMPARE(prompts->texts(), QStringList{"GUI Com Port Setting has been update to 9600,e"});
@@ -441,14 +475,14 @@ private slots:
 
     void guiSetAfterHubBackEndsThroughTheHub() {
         Settings::setPortPath(1, line.devicePath());
-        portWindowWithEntry("1").nextButton->click();
+        test::control<QPushButton>(portWindowWithEntry("1"), "cboConfigNext").click();
         settle();
-        Forms::get<HubWindow>().backButton->click();
+        test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("19200,n");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,n");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(fileBytes(env->file("config.txt")), QByteArray("2"));
         QVERIFY(AppExit::requested());
@@ -460,8 +494,8 @@ private slots:
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.Show();
-        w.programSettingsBox->setCurrentText("19200,e");
-        w.programSetButton->click();
+        test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,e");
+        test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("config.txt"));
