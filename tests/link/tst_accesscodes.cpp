@@ -6,6 +6,7 @@
 #include "service/BatchExtrasAccessDialog.h"
 #include "service/FactoryAccessDialog.h"
 #include "service/FirmwareHandOffWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -91,7 +92,7 @@ void typeIntoDialogOf(const QString& name, const QString& typed) {
         dialog.onSetClicked();
     } else {
         auto& dialog = Forms::get<FirmwareHandOffWindow>();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtBootloaderPW").setText(typed);
         dialog.onSetClicked();
     }
 }
