@@ -227,9 +227,9 @@ private slots:
         mod().selectedNodeText = "005_Pump room";
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
-        QVERIFY(test::control<QComboBox>(w, "cboNodes").isHidden() &&
-                !test::control<QComboBox>(w, "cboNodes").isEnabled());
-        QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboNodes")), QStringList{"005_Pump room"});
+        QComboBox& nodes = test::control<QComboBox>(w, "cboNodes");
+        QVERIFY(nodes.isHidden() && !nodes.isEnabled());
+        QCOMPARE(test::itemTexts(nodes), QStringList{"005_Pump room"});
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(typed);
 
         w.onSetClicked();
@@ -238,19 +238,19 @@ private slots:
         QCOMPARE(w.logText(), kReady);
         QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(),
                  QString("Selected  ZELK is ready to switch to Bootloader Mode...\n"));
-        for (QWidget* shown : std::initializer_list<QWidget*>{
-                 &test::control<QLabel>(w, "lblSHCNodeId"), &test::control<QComboBox>(w, "cboNodes"),
-                 &test::control<QPushButton>(w, "btnBLoaderSet"),
-                 &test::control<QPushButton>(w, "btnBLoaderRollBack"),
-                 &test::control<QPushButton>(w, "btnBLoaderComplete"),
-                 &test::control<QLabel>(w, "lblBLoderWarning")})
+        for (QWidget* shown :
+             std::initializer_list<QWidget*>{&test::control<QLabel>(w, "lblSHCNodeId"), &nodes,
+                                             &test::control<QPushButton>(w, "btnBLoaderSet"),
+                                             &test::control<QPushButton>(w, "btnBLoaderRollBack"),
+                                             &test::control<QPushButton>(w, "btnBLoaderComplete"),
+                                             &test::control<QLabel>(w, "lblBLoderWarning")})
             QVERIFY(!shown->isHidden());
         for (QWidget* hidden : std::initializer_list<QWidget*>{
                  &test::control<QLabel>(w, "lblPassword"), &test::control<QLineEdit>(w, "txtBootloaderPW"),
                  &test::control<QPushButton>(w, "btnPWset"), &test::control<QPushButton>(w, "btnPWCancel")})
             QVERIFY(hidden->isHidden());
-        QVERIFY(!test::control<QComboBox>(w, "cboNodes").isEnabled());
-        QCOMPARE(test::control<QComboBox>(w, "cboNodes").currentText(), QString("005_Pump room"));
+        QVERIFY(!nodes.isEnabled());
+        QCOMPARE(nodes.currentText(), QString("005_Pump room"));
         QVERIFY(!console.isVisible());
         QVERIFY(!plot.isVisible());
         QVERIFY(w.isVisible());

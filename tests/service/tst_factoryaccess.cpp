@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "plots/TrendWindow.h"
 #include "service/FactoryAccessDialog.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -134,14 +135,14 @@ private slots:
         QFETCH(QString, message);
         FactoryAccessDialog& dialog = openedFromTheConsole();
         line.clearRequests();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
 
         dialog.onSetClicked();
         dialog.onSetClicked();
 
         QCOMPARE(prompts->texts(), (QStringList{message, message}));
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
-        QCOMPARE(dialog.codeEntry->text(), typed);
+        QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").text(), typed);
         QVERIFY(dialog.isVisible());
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(Look::backColour(*Forms::get<ConsoleWindow>().diagnosticsButton), Look::SystemButtonFace);
@@ -160,7 +161,7 @@ private slots:
         FactoryAccessDialog& dialog = openedFromTheConsole();
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         line.clearRequests();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(typed);
         const test::WaitLog waits(line);
 
         dialog.onSetClicked();
@@ -189,7 +190,7 @@ private slots:
         console.onDiagnosticsClicked();
         QCOMPARE(&Forms::get<FactoryAccessDialog>(), &dialog);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.codeEntry->text().isEmpty());
+        QVERIFY(test::control<QLineEdit>(dialog, "txtManufacturerPW").text().isEmpty());
     }
 
     void factoryWriteFails_data() {
@@ -213,7 +214,7 @@ private slots:
             mod().comSettings = QStringLiteral("19200,n,8,2");
         }
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
-        dialog.codeEntry->setText(kFactoryCode);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
         dialog.onSetClicked();
 
@@ -232,7 +233,7 @@ private slots:
         FactoryAccessDialog& dialog = openedFromTheConsole();
         line.clearRequests();
         Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
-        dialog.codeEntry->setText(kFactoryCode);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
         dialog.onSetClicked();
 
@@ -248,7 +249,7 @@ private slots:
         console.nodeSelector->addItem(QStringLiteral("007"));
         console.nodeSelector->setCurrentIndex(2);
         line.clearRequests();
-        dialog.codeEntry->setText(kFactoryCode);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
         dialog.onSetClicked();
 
@@ -265,7 +266,7 @@ private slots:
         line.setValue(9, REG_GAIN1, 123);
         line.setValue(9, REG_FLOOD_ROC, 250);
         line.clearRequests();
-        dialog.codeEntry->setText(" qvx48617");
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(" qvx48617");
 
         dialog.onSetClicked();
 
@@ -309,13 +310,13 @@ private slots:
         FactoryAccessDialog& dialog = openedFromTheConsole();
         line.clearRequests();
         for (const QString& old : {kFactoryCode, kAdvanced}) {
-            dialog.codeEntry->setText(old);
+            test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(old);
             dialog.onSetClicked();
         }
         QCOMPARE(prompts->texts(), (QStringList(2, "Please type in the corrent password")));
         QVERIFY(line.requests().isEmpty());
 
-        dialog.codeEntry->setText("works-7");
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("works-7");
         dialog.onSetClicked();
         QCOMPARE(diagnosticsWrites(line), (QList<QPair<int, int>>{{9, 2}}));
     }
@@ -346,10 +347,10 @@ private slots:
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());
         QVERIFY(!console.pausedMarkerTimer.Enabled());
-        dialog.codeEntry->setText("7368");
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("7368");
 
         if (way == "Escape")
-            QTest::keyClick(dialog.codeEntry, Qt::Key_Escape);
+            QTest::keyClick(&test::control<QLineEdit>(dialog, "txtManufacturerPW"), Qt::Key_Escape);
         else if (way == "close box")
             dialog.close();
         else
@@ -390,7 +391,7 @@ private slots:
         QPushButton* button = nodes == 1 ? console.recordButton : console.recordAllButton;
         const QString idle = nodes == 1 ? QStringLiteral("Record Data") : QStringLiteral("Record Multi Data");
         QCOMPARE(Look::backColour(*button) == Look::Green, recording);
-        dialog.codeEntry->setText(kFactoryCode);
+        test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
         dialog.onSetClicked();
 
