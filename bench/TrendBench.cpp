@@ -73,8 +73,9 @@ TrendRuns measure(int nodes, int repeats) {
         m.extTempPresent.set(node - 1, true);
     }
     TrendWindow& g = Forms::get<TrendWindow>();
-    g.nodeSelector->addItem(QStringLiteral("001"));
-    g.nodeSelector->setCurrentIndex(0);
+    g.addNode(QStringLiteral("001"));
+    g.selectNode(QStringLiteral("001"));
+    PlotBox& box = *g.findChild<PlotBox*>(QStringLiteral("Picture1"));
     g.Show();
     // The window system shows a window in its own time; a window not yet exposed is not painted.
     if (!QTest::qWaitForWindowExposed(&g))
@@ -89,21 +90,21 @@ TrendRuns measure(int nodes, int repeats) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 
     TrendRuns out;
-    QImage image(g.plotBox->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
     PaintCounter counter;
-    g.plotBox->installEventFilter(&counter);
-    const QVector<PlotBox::Curve> curves = g.plotBox->curves();
+    box.installEventFilter(&counter);
+    const QVector<PlotBox::Curve> curves = box.curves();
     for (int r = 0; r < repeats; ++r) {
         out.repaint.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i)
-                g.plotBox->render(&image);
+                box.render(&image);
         }));
         out.redraw.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i) {
-                g.plotBox->Cls();
+                box.Cls();
                 for (const PlotBox::Curve& c : curves)
-                    g.plotBox->addCurve(c.colour, c.points);
-                g.plotBox->render(&image);
+                    box.addCurve(c.colour, c.points);
+                box.render(&image);
             }
         }));
         counter.paints = 0;
@@ -117,7 +118,7 @@ TrendRuns measure(int nodes, int repeats) {
         }));
         out.passPaints += counter.paints;
     }
-    g.plotBox->removeEventFilter(&counter);
+    box.removeEventFilter(&counter);
     Forms::unloadAll();
     test::settle();
     return out;

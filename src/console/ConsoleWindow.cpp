@@ -312,14 +312,14 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ConsoleWindow::onViewPlotClicked() {
     TrendWindow& graph = Forms::get<TrendWindow>();
-    graph.nodeSelector->clear();
+    graph.clearNodes();
     ++plotViewCount;
     if (plotViewCount == 1)
-        graph.clearOnActivate = true;
+        graph.clearHistoriesOnNextActivation();
     // A database that cannot be read leaves the list empty, and the window is shown all the same.
-    graph.nodeSelector->addItems(NodeItemTextsOfDatabase());
+    graph.fillNodes(NodeItemTextsOfDatabase());
     // The console's node; one the plot list does not hold leaves it without a selection.
-    graph.nodeSelector->setCurrentIndex(graph.nodeSelector->findText(nodeSelector->currentText()));
+    graph.selectNode(nodeSelector->currentText());
     graph.Show();
 }
 
@@ -989,7 +989,7 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
 // ---- Entry points of the parts still to come ----
 
 void ConsoleWindow::AddPlotNodeItem(const QString& nodeItemText) {
-    Forms::get<TrendWindow>().nodeSelector->addItem(nodeItemText);
+    Forms::get<TrendWindow>().addNode(nodeItemText);
 }
 
 bool ConsoleWindow::PlotWindowVisible() {
@@ -1014,7 +1014,7 @@ void ConsoleWindow::HidePlotWindow() {
 }
 
 void ConsoleWindow::ClearPlotNodeList() {
-    Forms::get<TrendWindow>().nodeSelector->clear();
+    Forms::get<TrendWindow>().clearNodes();
 }
 
 } // namespace zelk

@@ -81,11 +81,10 @@ std::optional<PlotAxis> PlotAxisOfCaption(const QString& caption) {
     return std::nullopt;
 }
 
-AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const QString& minText,
+AxisRangeSet SetAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits) {
     AxisRangeSet result;
     result.limits = limits;
-    const std::optional<PlotAxis> axis = PlotAxisOfCaption(caption);
     if (!axis)
         return result;
 
@@ -144,11 +143,10 @@ AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const 
     return result;
 }
 
-AxisRangeDefault DefaultAxisRange(const QString& caption, float C_to_F, float kPa_bar_psi,
+AxisRangeDefault DefaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
                                   const AxisLimits& limits) {
     AxisRangeDefault result;
     result.limits = limits;
-    const std::optional<PlotAxis> axis = PlotAxisOfCaption(caption);
     if (!axis)
         return result;
     result.axisKnown = true;

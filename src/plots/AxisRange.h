@@ -5,13 +5,13 @@
 #include <QString>
 #include <optional>
 
-// The axis range dialog's rules: which axis a caption names, what a user may enter for it in the
-// display units, and how the entry becomes the console's axis limits in the fixed base units.
+// The axis range dialog's rules: what a user may enter for an axis in the display units, and how
+// the entry becomes the console's axis limits in the fixed base units.
 namespace zelk {
 
 enum class PlotAxis { Temperature, Pressure, Superheat, Pwm };
 
-// The frame caption of the dialog for an axis; it is also how the dialog knows its axis.
+// The frame caption of the dialog for an axis.
 QString PlotAxisCaption(PlotAxis axis);
 std::optional<PlotAxis> PlotAxisOfCaption(const QString& caption);
 
@@ -20,7 +20,7 @@ struct AxisRangeSet {
         Stored,         // the limits below are the new ones
         OutOfRange,     // hint names the allowed range; nothing stored
         MaxNotAboveMin, // the stored top would not be above the bottom; nothing stored
-        NoAxis,         // the caption names no axis; nothing stored
+        NoAxis,         // the dialog has no axis; nothing stored
     };
     Outcome outcome = Outcome::NoAxis;
     QString hint;
@@ -30,7 +30,7 @@ struct AxisRangeSet {
 // "Set": the two texts (their leading numbers; 0 for a text without one) checked against the axis's
 // range in the units shown, then converted to base units, each rounded half to even; the order of
 // top and bottom is judged on those stored limits.
-AxisRangeSet SetAxisRange(const QString& caption, const QString& maxText, const QString& minText,
+AxisRangeSet SetAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits);
 
 struct AxisRangeDefault {
@@ -41,7 +41,7 @@ struct AxisRangeDefault {
 };
 
 // "Default": the axis back to its default limits, without any check.
-AxisRangeDefault DefaultAxisRange(const QString& caption, float C_to_F, float kPa_bar_psi,
+AxisRangeDefault DefaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
                                   const AxisLimits& limits);
 
 } // namespace zelk

@@ -58,9 +58,17 @@ AxisRangeDialog::AxisRangeDialog() {
     nameControl(setButton, "btnPropertiesClose");
 }
 
+void AxisRangeDialog::open(PlotAxis axis, const QString& maxText, const QString& minText) {
+    Show();
+    m_axis = axis;
+    rangeFrame->setTitle(PlotAxisCaption(axis));
+    maxEntry->setText(maxText);
+    minEntry->setText(minText);
+}
+
 void AxisRangeDialog::onSetClicked() {
     const AxisRangeSet result =
-        SetAxisRange(rangeFrame->title(), maxEntry->text(), minEntry->text(), PlotConsole::C_to_F(),
+        SetAxisRange(m_axis, maxEntry->text(), minEntry->text(), PlotConsole::C_to_F(),
                      PlotConsole::kPa_bar_psi(), PlotConsole::axisLimits());
     switch (result.outcome) {
     case AxisRangeSet::Outcome::OutOfRange:
@@ -82,7 +90,7 @@ void AxisRangeDialog::onSetClicked() {
 }
 
 void AxisRangeDialog::onDefaultClicked() {
-    const AxisRangeDefault result = DefaultAxisRange(rangeFrame->title(), PlotConsole::C_to_F(),
+    const AxisRangeDefault result = DefaultAxisRange(m_axis, PlotConsole::C_to_F(),
                                                      PlotConsole::kPa_bar_psi(), PlotConsole::axisLimits());
     if (result.axisKnown) {
         maxEntry->setText(result.maxText);

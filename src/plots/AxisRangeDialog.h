@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Forms.h"
+#include "plots/AxisRange.h"
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -10,8 +13,8 @@ class QPushButton;
 namespace zelk {
 
 // The axis range dialog: the top and bottom of one axis of the trend window in the display units.
-// Its frame caption names the axis; the trend window's openers set it and the two texts. "Set"
-// checks and stores the range in the console's axis limits, "Default" puts the axis back; the
+// The trend window's openers give it the axis, which its frame caption names, and the two texts.
+// "Set" checks and stores the range in the console's axis limits, "Default" puts the axis back; the
 // close box stores nothing. The trend window and the tick texts take new limits at their next
 // refresh.
 class AxisRangeDialog : public Form {
@@ -19,6 +22,15 @@ class AxisRangeDialog : public Form {
 
 public:
     AxisRangeDialog();
+
+    // Shows the dialog for an axis with the texts of its top and bottom ticks.
+    void open(PlotAxis axis, const QString& maxText, const QString& minText);
+
+    void onSetClicked();
+    void onDefaultClicked();
+
+private:
+    void closeDialog();
 
     QGroupBox* rangeFrame;
     QLabel* maxLabel;
@@ -29,11 +41,8 @@ public:
     QPushButton* defaultButton;
     QPushButton* setButton; // "Set"
 
-    void onSetClicked();
-    void onDefaultClicked();
-
-private:
-    void closeDialog();
+    // None while no opener has named one: "Set" and "Default" then leave the limits alone.
+    std::optional<PlotAxis> m_axis;
 };
 
 } // namespace zelk

@@ -18,10 +18,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -264,6 +262,28 @@ void TrendWindow::buildLegend() {
     }
 }
 
+// ---- The node list ----
+
+void TrendWindow::clearNodes() {
+    nodeSelector->clear();
+}
+
+void TrendWindow::addNode(const QString& itemText) {
+    nodeSelector->addItem(itemText);
+}
+
+void TrendWindow::fillNodes(const QStringList& itemTexts) {
+    nodeSelector->addItems(itemTexts);
+}
+
+void TrendWindow::selectNode(const QString& itemText) {
+    nodeSelector->setCurrentIndex(nodeSelector->findText(itemText));
+}
+
+void TrendWindow::clearHistoriesOnNextActivation() {
+    clearOnActivate = true;
+}
+
 // ---- Load, activation, unload ----
 
 void TrendWindow::onLoad() {
@@ -491,10 +511,14 @@ void TrendWindow::ShowUnits(const UnitsView& units) {
     pressureUnitLabel->setText(units.plotPressureUnit);
     for (std::size_t i = 0; i < 6; ++i) {
         const auto t = static_cast<qsizetype>(i);
-        superheatTempLabels[i]->setText(units.superheatTicks.value(t));
-        superheatTempLabels[7 + i]->setText(units.temperatureTicks.value(t));
-        pressureTickLabels[i]->setText(units.pressureTicks.value(t));
-        pwmTickLabels[i]->setText(units.pwmTicks.value(t));
+        m_superheatTicks[i] = units.superheatTicks.value(t);
+        m_temperatureTicks[i] = units.temperatureTicks.value(t);
+        m_pressureTicks[i] = units.pressureTicks.value(t);
+        m_pwmTicks[i] = units.pwmTicks.value(t);
+        superheatTempLabels[i]->setText(m_superheatTicks[i]);
+        superheatTempLabels[7 + i]->setText(m_temperatureTicks[i]);
+        pressureTickLabels[i]->setText(m_pressureTicks[i]);
+        pwmTickLabels[i]->setText(m_pwmTicks[i]);
     }
 }
 
@@ -510,31 +534,24 @@ void TrendWindow::onMainScreenClicked() {
     console->activateWindow();
 }
 
-void TrendWindow::openAxisDialog(const QString& caption, const QString& maxText, const QString& minText) {
-    AxisRangeDialog& dialog = Forms::get<AxisRangeDialog>();
-    dialog.Show();
-    dialog.rangeFrame->setTitle(caption);
-    dialog.maxEntry->setText(maxText);
-    dialog.minEntry->setText(minText);
+void TrendWindow::openAxisDialog(PlotAxis axis, const QString& maxText, const QString& minText) {
+    Forms::get<AxisRangeDialog>().open(axis, maxText, minText);
 }
 
 void TrendWindow::onSuperheatAxisDoubleClicked() {
-    openAxisDialog(QStringLiteral("Superheat Range"), superheatTempLabels[5]->text(),
-                   superheatTempLabels[0]->text());
+    openAxisDialog(PlotAxis::Superheat, m_superheatTicks[5], m_superheatTicks[0]);
 }
 
 void TrendWindow::onTemperatureAxisDoubleClicked() {
-    openAxisDialog(QStringLiteral("Measured Temperature Range"), superheatTempLabels[7]->text(),
-                   superheatTempLabels[12]->text());
+    openAxisDialog(PlotAxis::Temperature, m_temperatureTicks[0], m_temperatureTicks[5]);
 }
 
 void TrendWindow::onPressureAxisDoubleClicked() {
-    openAxisDialog(QStringLiteral("Measured Pressure Range"), pressureTickLabels[5]->text(),
-                   pressureTickLabels[0]->text());
+    openAxisDialog(PlotAxis::Pressure, m_pressureTicks[5], m_pressureTicks[0]);
 }
 
 void TrendWindow::onPwmAxisDoubleClicked() {
-    openAxisDialog(QStringLiteral("PWM Range"), pwmTickLabels[5]->text(), pwmTickLabels[0]->text());
+    openAxisDialog(PlotAxis::Pwm, m_pwmTicks[5], m_pwmTicks[0]);
 }
 
 void TrendWindow::onSuperheatTempLabelDoubleClicked(int index) {

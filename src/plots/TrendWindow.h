@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Forms.h"
+#include "plots/AxisRange.h"
 #include "plots/TrendFace.h"
 #include "plots/TrendHistory.h"
 
@@ -35,6 +36,69 @@ class TrendWindow : public Form {
 public:
     TrendWindow();
     ~TrendWindow() override;
+
+    // The node list, filled by the console.
+    void clearNodes();
+    void addNode(const QString& itemText);
+    void fillNodes(const QStringList& itemTexts);
+    // The item of that text; without one the list has no selection.
+    void selectNode(const QString& itemText);
+    // The console's first "View Plot(s)": the histories start afresh at the next activation.
+    void clearHistoriesOnNextActivation();
+    bool historiesClearPending() const { return clearOnActivate; }
+
+    // The window became the active one (also when it is shown): the reset test, then the refresh
+    // cycle, unless it runs already.
+    void onActivate();
+    // One pass of the refresh cycle: node choice, waiting samples, clock captions.
+    void RefreshPass();
+    // Runs a pass now when the cycle is running; the console calls it before it publishes a sample.
+    void CatchUp();
+    bool cycleRunning() const { return m_cycle.isActive(); }
+
+    // The console's units: axis unit captions and tick texts.
+    void ShowUnits(const UnitsView& units);
+
+    void onMainScreenClicked();
+    // Openers of the axis range dialog.
+    void onSuperheatAxisDoubleClicked();
+    void onTemperatureAxisDoubleClicked();
+    void onPressureAxisDoubleClicked();
+    void onPwmAxisDoubleClicked();
+    void onSuperheatTempLabelDoubleClicked(int index);
+    void onPressureTickDoubleClicked(int index);
+    void onPwmTickDoubleClicked(int index);
+
+    int selectedDeviceId() const { return m_choice.deviceId; }
+    int selectedNode() const { return m_choice.node; }
+    const TrendHistories& histories() const { return m_histories; }
+    // Outer window width and frame positions in twips, as the last arrangement set them.
+    double windowWidthTwips() const { return m_windowWidth; }
+    double frameLeftTwips(AxisFrame frame) const { return m_frameLeft[static_cast<std::size_t>(frame)]; }
+
+protected:
+    void onLoad() override;
+    void onUnload(bool& cancel) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPlotArea();
+    void buildAxisFrames();
+    void buildLegend();
+
+    void RedrawTrend();
+    void ArrangeAxisFrames();
+    // The window at the size of its controls, or, on a screen too small for that, the screen's whole
+    // available area with the controls scrolling.
+    void fitToScreen();
+    void UpdateTrendReadouts();
+    void writeTimeCaptions();
+    TrendScaling scaling() const;
+    QFrame* frameOf(AxisFrame frame) const;
+    void openAxisDialog(PlotAxis axis, const QString& maxText, const QString& minText);
 
     QLabel* nodeSelectorLabel;
     QComboBox* nodeSelector;
@@ -88,59 +152,13 @@ public:
 
     // Set by the console's first "View Plot(s)": clear the histories at the next activation.
     bool clearOnActivate = false;
-
-    // The window became the active one (also when it is shown): the reset test, then the refresh
-    // cycle, unless it runs already.
-    void onActivate();
-    // One pass of the refresh cycle: node choice, waiting samples, clock captions.
-    void RefreshPass();
-    // Runs a pass now when the cycle is running; the console calls it before it publishes a sample.
-    void CatchUp();
-    bool cycleRunning() const { return m_cycle.isActive(); }
-
-    // The console's units: axis unit captions and tick texts.
-    void ShowUnits(const UnitsView& units);
-
-    void onMainScreenClicked();
-    // Openers of the axis range dialog.
-    void onSuperheatAxisDoubleClicked();
-    void onTemperatureAxisDoubleClicked();
-    void onPressureAxisDoubleClicked();
-    void onPwmAxisDoubleClicked();
-    void onSuperheatTempLabelDoubleClicked(int index);
-    void onPressureTickDoubleClicked(int index);
-    void onPwmTickDoubleClicked(int index);
-
-    int selectedDeviceId() const { return m_choice.deviceId; }
-    int selectedNode() const { return m_choice.node; }
-    const TrendHistories& histories() const { return m_histories; }
-    // Outer window width and frame positions in twips, as the last arrangement set them.
-    double windowWidthTwips() const { return m_windowWidth; }
-    double frameLeftTwips(AxisFrame frame) const { return m_frameLeft[static_cast<std::size_t>(frame)]; }
-
-protected:
-    void onLoad() override;
-    void onUnload(bool& cancel) override;
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildPlotArea();
-    void buildAxisFrames();
-    void buildLegend();
-
-    void RedrawTrend();
-    void ArrangeAxisFrames();
-    // The window at the size of its controls, or, on a screen too small for that, the screen's whole
-    // available area with the controls scrolling.
-    void fitToScreen();
-    void UpdateTrendReadouts();
-    void writeTimeCaptions();
-    TrendScaling scaling() const;
-    QFrame* frameOf(AxisFrame frame) const;
-    void openAxisDialog(const QString& caption, const QString& maxText, const QString& minText);
+    // The tick texts the axis range dialog opens with, in the order of their labels (temperature
+    // from the top, the others from the bottom). Empty, as the labels are, until the console's units
+    // arrive: the dialog can be opened before that.
+    std::array<QString, 6> m_superheatTicks;
+    std::array<QString, 6> m_temperatureTicks;
+    std::array<QString, 6> m_pressureTicks;
+    std::array<QString, 6> m_pwmTicks;
 
     TrendHistories m_histories;
     TrendNodeChoice m_choice;

@@ -354,6 +354,8 @@ void FirmwareHandOffWindow::ShowLog() {
     logView->setPlainText(shown);
 }
 
+// The box can be edited, and what the user writes in it belongs to the log, so the log is taken back
+// from the box as shown, not kept apart from it.
 QString FirmwareHandOffWindow::LogBoxText() const {
     QString text = logView->toPlainText();
     text.replace(QLatin1Char('\n'), kCrLf);

@@ -27,21 +27,6 @@ public:
     FirmwareHandOffWindow();
     ~FirmwareHandOffWindow() override;
 
-    QGroupBox* accessFrame;
-    QLabel* warningLabel;
-    QLabel* passwordLabel;
-    QLineEdit* codeEntry;
-    QPushButton* setButton;
-    QPushButton* cancelButton;
-    QLabel* nodeSelectorLabel;
-    QComboBox* nodeSelector;
-    QLabel* bootloaderTypeLabel;
-    QComboBox* bootloaderTypeBox;
-    QPushButton* bootloaderModeButton;
-    QPushButton* normalModeButton;
-    QPushButton* completeButton;
-    QPlainTextEdit* logView;
-
     ModbusMaster master;
 
     // Handlers, callable as the user's clicks.
@@ -82,6 +67,21 @@ private:
     void AppendLog(const QString& text);
     void ShowLog();
     QString LogBoxText() const;
+
+    QGroupBox* accessFrame;
+    QLabel* warningLabel;
+    QLabel* passwordLabel;
+    QLineEdit* codeEntry;
+    QPushButton* setButton;
+    QPushButton* cancelButton;
+    QLabel* nodeSelectorLabel;
+    QComboBox* nodeSelector;
+    QLabel* bootloaderTypeLabel;
+    QComboBox* bootloaderTypeBox;
+    QPushButton* bootloaderModeButton;
+    QPushButton* normalModeButton;
+    QPushButton* completeButton;
+    QPlainTextEdit* logView;
 
     NodeMode m_nodeModeState = NodeMode::Normal;
     QString m_logText;

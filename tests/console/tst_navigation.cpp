@@ -85,7 +85,7 @@ private slots:
         c.diagnosticsButton->setEnabled(false);
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
-        QVERIFY(plot.nodeSelector->count() > 0);
+        QVERIFY(test::control<QComboBox>(plot, "cboNodes_plot").count() > 0);
 
         c.onBackToSetupClicked();
 
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(c.pages->currentIndex(), 1);
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
-        QCOMPARE(plot.nodeSelector->count(), 0);
+        QCOMPARE(test::control<QComboBox>(plot, "cboNodes_plot").count(), 0);
         QVERIFY(hub.isVisible());
         QVERIFY(Forms::isLoaded<ConsoleWindow>());
         test::settle();
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(mod().selectedNodeText, QString("004_Line 4"));
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         QVERIFY(w.isVisible());
-        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"004_Line 4"});
+        QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboNodes")), QStringList{"004_Line 4"});
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
         // The console's port and timers are left to the hand-off window.

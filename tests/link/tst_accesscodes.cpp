@@ -92,7 +92,7 @@ void typeIntoDialogOf(const QString& name, const QString& typed) {
         dialog.onSetClicked();
     } else {
         auto& dialog = Forms::get<FirmwareHandOffWindow>();
-        dialog.codeEntry->setText(typed);
+        test::control<QLineEdit>(dialog, "txtBootloaderPW").setText(typed);
         dialog.onSetClicked();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "plots/TrendWindow.h"
+#include "support/Controls.h"
 #include "support/WindowTest.h"
 
 #include <QFrame>
@@ -72,22 +73,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(window.frameGeometry(), area);
-        QWidget* face = window.contentScroller->widget();
+        QScrollArea* scroller = window.findChild<QScrollArea*>();
+        QVERIFY(scroller);
+        QWidget* face = scroller->widget();
         QCOMPARE(face->size(), design);
-        QCOMPARE(window.contentScroller->geometry(), window.rect());
-        QVERIFY(window.contentScroller->horizontalScrollBar()->isVisible());
-        QCOMPARE(window.mainScreenButton->parentWidget(), face);
-        QCOMPARE(window.mainScreenButton->geometry(), Look::rect(6720, 8040, 1810, 370));
-        QCOMPARE(window.findChild<QFrame*>("frmPWM_Y"), window.pwmAxisFrame);
+        QCOMPARE(scroller->geometry(), window.rect());
+        QVERIFY(scroller->horizontalScrollBar()->isVisible());
+        const QPushButton& mainScreen = test::control<QPushButton>(window, "cmdMainScreenToFront");
+        QCOMPARE(mainScreen.parentWidget(), face);
+        QCOMPARE(mainScreen.geometry(), Look::rect(6720, 8040, 1810, 370));
+        QCOMPARE(window.findChildren<QFrame*>("frmPWM_Y").size(), 1);
+        QFrame& pwmFrame = test::control<QFrame>(window, "frmPWM_Y");
 
-        const QRect viewport = window.contentScroller->viewport()->rect();
+        const QRect viewport = scroller->viewport()->rect();
         const auto shown = [&](QWidget* control) {
-            return viewport.contains(
-                QRect(control->mapTo(window.contentScroller->viewport(), QPoint()), control->size()));
+            return viewport.contains(QRect(control->mapTo(scroller->viewport(), QPoint()), control->size()));
         };
-        QVERIFY(!shown(window.pwmAxisFrame));
-        window.contentScroller->ensureWidgetVisible(window.pwmAxisFrame);
-        QVERIFY(shown(window.pwmAxisFrame));
+        QVERIFY(!shown(&pwmFrame));
+        scroller->ensureWidgetVisible(&pwmFrame);
+        QVERIFY(shown(&pwmFrame));
     }
 };
 

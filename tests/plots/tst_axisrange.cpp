@@ -2,7 +2,9 @@
 #include "platform/Forms.h"
 #include "plots/AxisRange.h"
 #include "plots/AxisRangeDialog.h"
+#include "plots/PlotConsole.h"
 #include "plots/TrendWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -104,7 +106,7 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeSet r = SetAxisRange(caption, max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::Stored);
         QCOMPARE(all(r.limits), limits);
     }
@@ -146,7 +148,7 @@ private slots:
         QFETCH(QString, min);
         QFETCH(int, outcome);
         QFETCH(QString, hint);
-        const AxisRangeSet r = SetAxisRange(caption, max, min, 1.0f, 1.0f, moved());
+        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, 1.0f, 1.0f, moved());
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.hint, hint);
         QCOMPARE(all(r.limits), all(moved()));
@@ -190,7 +192,7 @@ private slots:
         QFETCH(float, kPaBarPsi);
         QFETCH(QString, max);
         QFETCH(QString, min);
-        const AxisRangeSet r = SetAxisRange(caption, max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::MaxNotAboveMin);
         QCOMPARE(r.hint, QString());
         QCOMPARE(all(r.limits), all(moved()));
@@ -227,7 +229,7 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeDefault r = DefaultAxisRange(caption, cToF, kPaBarPsi, moved());
+        const AxisRangeDefault r = DefaultAxisRange(PlotAxisOfCaption(caption), cToF, kPaBarPsi, moved());
         QVERIFY(r.axisKnown);
         QCOMPARE(r.maxText, max);
         QCOMPARE(r.minText, min);
@@ -244,12 +246,12 @@ private slots:
         AxisRangeDialog* d = Forms::ifLoaded<AxisRangeDialog>();
         QVERIFY(d);
         QVERIFY(d->isVisible());
-        QCOMPARE(d->rangeFrame->title(), kPressure);
-        QCOMPARE(d->maxEntry->text(), QString("73"));
-        QCOMPARE(d->minEntry->text(), QString("0"));
+        QCOMPARE(test::control<QGroupBox>(*d, "frameRange").title(), kPressure);
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMax").text(), QString("73"));
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMin").text(), QString("0"));
 
-        d->maxEntry->setText("100");
-        d->setButton->click();
+        test::control<QLineEdit>(*d, "txtPlotMax").setText("100");
+        test::control<QPushButton>(*d, "btnPropertiesClose").click();
         test::settle();
         QCOMPARE(c.axisLimits.Max_Pressure, 689);
         QCOMPARE(c.axisLimits.Min_Pressure, 0);
@@ -264,30 +266,34 @@ private slots:
         TrendWindow& g = Forms::get<TrendWindow>();
         g.onTemperatureAxisDoubleClicked();
         AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
-        QCOMPARE(d.maxEntry->text(), QString("60"));
-        QCOMPARE(d.minEntry->text(), QString("-40"));
+        QLineEdit& maxEntry = test::control<QLineEdit>(d, "txtPlotMax");
+        QLineEdit& minEntry = test::control<QLineEdit>(d, "txtPlotMin");
+        QPushButton& setButton = test::control<QPushButton>(d, "btnPropertiesClose");
+        const QLabel& hint = test::control<QLabel>(d, "lblY_Range");
+        QCOMPARE(maxEntry.text(), QString("60"));
+        QCOMPARE(minEntry.text(), QString("-40"));
 
-        d.maxEntry->setText("501");
-        d.setButton->click();
-        QVERIFY(!d.rangeHintLabel->isHidden());
-        QCOMPARE(d.rangeHintLabel->text(), QString("[-200 to 500]"));
-        QCOMPARE(d.maxEntry->text(), QString("501"));
+        maxEntry.setText("501");
+        setButton.click();
+        QVERIFY(!hint.isHidden());
+        QCOMPARE(hint.text(), QString("[-200 to 500]"));
+        QCOMPARE(maxEntry.text(), QString("501"));
 
-        d.maxEntry->setText("10");
-        d.minEntry->setText("10");
-        d.setButton->click();
+        maxEntry.setText("10");
+        minEntry.setText("10");
+        setButton.click();
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& box = prompts->requests().constFirst();
         QCOMPARE(box.text, QString("Max has to be greater than Min"));
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
-        QVERIFY(!d.rangeHintLabel->isHidden());
+        QVERIFY(!hint.isHidden());
         QVERIFY(Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
 
-        d.maxEntry->setText("50");
-        d.minEntry->setText("-20");
-        d.setButton->click();
+        maxEntry.setText("50");
+        minEntry.setText("-20");
+        setButton.click();
         test::settle();
         QCOMPARE(c.axisLimits.Max_Temperature, 50);
         QCOMPARE(c.axisLimits.Min_Temperature, -20);
@@ -299,8 +305,8 @@ private slots:
         c.axisLimits = moved();
         Forms::get<TrendWindow>().onSuperheatAxisDoubleClicked();
         AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
-        QCOMPARE(d.rangeFrame->title(), kSuperheat);
-        d.defaultButton->click();
+        QCOMPARE(test::control<QGroupBox>(d, "frameRange").title(), kSuperheat);
+        test::control<QPushButton>(d, "btnPropertiesDefault").click();
         test::settle();
         QCOMPARE(all(c.axisLimits), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
@@ -337,13 +343,13 @@ private slots:
         const QStringList parts = opener.split(' ');
         QWidget* target = nullptr;
         if (parts[0] == "lblC_F")
-            target = g.superheatTempLabels[parts[1].toUInt()];
+            target = &test::control<QLabel>(g, "lblC_F", parts[1].toInt());
         else if (parts[0] == "Label11")
-            target = g.pwmTickLabels[parts[1].toUInt()];
+            target = &test::control<QLabel>(g, "Label11", parts[1].toInt());
         else if (parts[0] == "frmPWM_Y")
-            target = g.pwmAxisFrame;
+            target = &test::control<QFrame>(g, "frmPWM_Y");
         else
-            target = g.pressureAxisFrame;
+            target = &test::control<QFrame>(g, "frmPressure_Y");
         g.show();
         QTest::mouseDClick(target, Qt::LeftButton);
         AxisRangeDialog* d = Forms::ifLoaded<AxisRangeDialog>();
@@ -352,9 +358,9 @@ private slots:
             return;
         }
         QVERIFY(d);
-        QCOMPARE(d->rangeFrame->title(), caption);
-        QCOMPARE(d->maxEntry->text(), max);
-        QCOMPARE(d->minEntry->text(), min);
+        QCOMPARE(test::control<QGroupBox>(*d, "frameRange").title(), caption);
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMax").text(), max);
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMin").text(), min);
     }
 
     // The close box stores nothing, and neither does Escape, which does what the close box does.
@@ -369,14 +375,68 @@ private slots:
         ConsoleWindow& c = consoleIn(Units::kSI1Text);
         Forms::get<TrendWindow>().onPwmAxisDoubleClicked();
         AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
-        d.maxEntry->setText("50");
+        test::control<QLineEdit>(d, "txtPlotMax").setText("50");
         if (escape)
-            QTest::keyClick(d.maxEntry, Qt::Key_Escape);
+            QTest::keyClick(&test::control<QLineEdit>(d, "txtPlotMax"), Qt::Key_Escape);
         else
             d.close();
         test::settle();
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+    }
+    // The window opens the dialog with the texts its ticks show: none before the console's units
+    // arrive, the new ones once they have.
+    void openerTakesTheTicksAsShown() {
+        TrendWindow& g = Forms::get<TrendWindow>();
+        g.onPressureAxisDoubleClicked();
+        AxisRangeDialog* d = Forms::ifLoaded<AxisRangeDialog>();
+        QVERIFY(d);
+        QCOMPARE(test::control<QGroupBox>(*d, "frameRange").title(), kPressure);
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMax").text(), QString());
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMin").text(), QString());
+
+        consoleIn(Units::kSI2Text);
+        g.onPressureAxisDoubleClicked();
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMax").text(), QString("5"));
+        consoleIn(Units::kIMPText);
+        g.onTemperatureAxisDoubleClicked();
+        QCOMPARE(test::control<QGroupBox>(*d, "frameRange").title(), kTemperature);
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMax").text(), QString("140"));
+        QCOMPARE(test::control<QLineEdit>(*d, "txtPlotMin").text(), QString("-40"));
+    }
+
+    // The axis is the one the opener named, whatever the frame's caption says: a dialog no opener
+    // has named an axis stores nothing, and an opened one stores for its own axis.
+    void theOpenersAxisDecides_data() {
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("useDefault");
+        QTest::newRow("not opened, Set") << false << false;
+        QTest::newRow("not opened, Default") << false << true;
+        QTest::newRow("opened for PWM, Set") << true << false;
+        QTest::newRow("opened for PWM, Default") << true << true;
+    }
+    void theOpenersAxisDecides() {
+        QFETCH(bool, opened);
+        QFETCH(bool, useDefault);
+        consoleIn(Units::kSI1Text);
+        PlotConsole::setAxisLimits(moved());
+        if (opened)
+            Forms::get<TrendWindow>().onPwmAxisDoubleClicked();
+        AxisRangeDialog& d = Forms::get<AxisRangeDialog>();
+        d.Show();
+        test::control<QGroupBox>(d, "frameRange").setTitle(kPressure);
+        test::control<QLineEdit>(d, "txtPlotMax").setText("60");
+        test::control<QLineEdit>(d, "txtPlotMin").setText("10");
+        test::control<QPushButton>(d, useDefault ? "btnPropertiesDefault" : "btnPropertiesClose").click();
+        test::settle();
+        QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
+        QList<int> expected = all(moved());
+        if (opened) {
+            expected[8] = useDefault ? 100 : 60;
+            expected[9] = useDefault ? 0 : 10;
+        }
+        QCOMPARE(all(PlotConsole::axisLimits()), expected);
+        QCOMPARE(prompts->count(), 0);
     }
 };
 

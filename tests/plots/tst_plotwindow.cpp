@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "plots/PlotBox.h"
 #include "plots/TrendWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -40,23 +41,21 @@ void publish(int k, float calcSH, float evap, float target, float pressure, floa
     m.commFailed.set(k, false);
 }
 
-QStringList texts(const std::array<QLabel*, 6>& labels) {
+// The texts of six items of a label array from the first.
+QStringList texts(const TrendWindow& g, const QString& array, int first = 0) {
     QStringList out;
-    for (const QLabel* l : labels)
-        out << l->text();
-    return out;
-}
-
-QStringList texts(const TrendWindow& g, std::size_t first) {
-    QStringList out;
-    for (std::size_t i = first; i < first + 6; ++i)
-        out << g.superheatTempLabels[i]->text();
+    for (int i = first; i < first + 6; ++i)
+        out << test::control<QLabel>(g, array, i).text();
     return out;
 }
 
 QStringList readouts(const TrendWindow& g) {
-    return {g.targetReadout->text(),   g.calculatedReadout->text(), g.evapTempReadout->text(),
-            g.pressureReadout->text(), g.pwmReadout->text(),        g.externalTempReadout->text()};
+    return {test::control<QLabel>(g, "lblTargetSHPlot").text(),
+            test::control<QLabel>(g, "lblCalculatedSHPlot").text(),
+            test::control<QLabel>(g, "lblEvapTempPlot").text(),
+            test::control<QLabel>(g, "lblPressurePlot").text(),
+            test::control<QLabel>(g, "lblValvePWMPlot").text(),
+            test::control<QLabel>(g, "lblExternalTempPlot").text()};
 }
 
 QList<quint32> colours(const PlotBox& box) {
@@ -132,18 +131,19 @@ private slots:
         TrendWindow* g = Forms::ifLoaded<TrendWindow>();
         QVERIFY(g);
         QVERIFY(!g->isVisible());
-        QCOMPARE((QStringList{g->superheatTempLabels[6]->text(), g->superheatUnitLabel->text(),
-                              g->pressureUnitLabel->text()}),
+        QCOMPARE((QStringList{test::control<QLabel>(*g, "lblC_F", 6).text(),
+                              test::control<QLabel>(*g, "Label8").text(),
+                              test::control<QLabel>(*g, "Label6").text()}),
                  captions);
-        QCOMPARE(texts(*g, 0), superheat);
-        QCOMPARE(texts(*g, 7), temperature);
-        QCOMPARE(texts(g->pressureTickLabels), pressure);
-        QCOMPARE(texts(g->pwmTickLabels), (QStringList{"0", "20", "40", "60", "80", "100"}));
-        QCOMPARE(g->pwmUnitLabel->text(), QString("%"));
-        QVERIFY(g->superheatTempLabels[5]->y() < g->superheatTempLabels[0]->y());
-        QVERIFY(g->superheatTempLabels[7]->y() < g->superheatTempLabels[12]->y());
-        QVERIFY(g->pressureTickLabels[5]->y() < g->pressureTickLabels[0]->y());
-        QVERIFY(g->pwmTickLabels[5]->y() < g->pwmTickLabels[0]->y());
+        QCOMPARE(texts(*g, "lblC_F"), superheat);
+        QCOMPARE(texts(*g, "lblC_F", 7), temperature);
+        QCOMPARE(texts(*g, "Label7"), pressure);
+        QCOMPARE(texts(*g, "Label11"), (QStringList{"0", "20", "40", "60", "80", "100"}));
+        QCOMPARE(test::control<QLabel>(*g, "Label12").text(), QString("%"));
+        QVERIFY(test::control<QLabel>(*g, "lblC_F", 5).y() < test::control<QLabel>(*g, "lblC_F", 0).y());
+        QVERIFY(test::control<QLabel>(*g, "lblC_F", 7).y() < test::control<QLabel>(*g, "lblC_F", 12).y());
+        QVERIFY(test::control<QLabel>(*g, "Label7", 5).y() < test::control<QLabel>(*g, "Label7", 0).y());
+        QVERIFY(test::control<QLabel>(*g, "Label11", 5).y() < test::control<QLabel>(*g, "Label11", 0).y());
     }
 
     // ---- "View Plot(s)" ----
@@ -152,30 +152,31 @@ private slots:
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = Forms::get<TrendWindow>();
+        QComboBox& plotNodes = test::control<QComboBox>(g, "cboNodes_plot");
         const QStringList nodes{"003", "005_Line 2", "009"};
-        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
+        QCOMPARE(test::itemTexts(plotNodes), nodes);
         // A second load of the console (the survey viewer's "Go to Main") adds the nodes again.
         c.nodeSelector->clear();
         c.onLoad();
-        QCOMPARE(g.nodeSelector->count(), 6);
+        QCOMPARE(plotNodes.count(), 6);
         c.nodeSelector->setCurrentIndex(1);
 
         c.Show();
         c.viewPlotButton->click();
-        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
-        QCOMPARE(g.nodeSelector->currentText(), QString("005_Line 2"));
+        QCOMPARE(test::itemTexts(plotNodes), nodes);
+        QCOMPARE(plotNodes.currentText(), QString("005_Line 2"));
         QVERIFY(g.isVisible());
         QVERIFY(c.isVisible());
         QVERIFY(g.cycleRunning());
 
         c.viewPlotButton->click();
-        QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
+        QCOMPARE(test::itemTexts(plotNodes), nodes);
 
         // A console selection the plot list does not hold leaves it without a selection.
         c.nodeSelector->clear();
         c.viewPlotButton->click();
-        QCOMPARE(g.nodeSelector->count(), 3);
-        QCOMPARE(g.nodeSelector->currentIndex(), -1);
+        QCOMPARE(plotNodes.count(), 3);
+        QCOMPARE(plotNodes.currentIndex(), -1);
     }
 
     // The first click after the count was reset asks for a reset of the histories, the next ones
@@ -195,7 +196,7 @@ private slots:
 
         c.onViewPlotClicked();
         QCOMPARE(c.plotViewCount, qint16(2));
-        QVERIFY(!g.clearOnActivate);
+        QVERIFY(!g.historiesClearPending());
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 0.0f);
         QCOMPARE(g.histories().history(TrendSeries::EvapTemp, kNewestPlace, 0), -40.0f);
 
@@ -227,32 +228,33 @@ private slots:
         c.nodeSelector->setCurrentIndex(1);
         TrendWindow& g = shownPlot(c);
         QVERIFY(g.isVisible());
+        PlotBox& box = test::control<PlotBox>(g, "Picture1");
 
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         QCOMPARE(g.selectedDeviceId(), 5);
         QCOMPARE(g.selectedNode(), 2);
-        QVERIFY(g.plotBox->curves().isEmpty());
+        QVERIFY(box.curves().isEmpty());
 
         publish(1, 12.5f, 10, 5, 250, 50, 20);
         g.RefreshPass();
         QVERIFY(!mod().plotIsCurrent(1));
-        QCOMPARE(colours(*g.plotBox),
+        QCOMPARE(colours(box),
                  (QList<quint32>{0x0000FFFF, 0x000000FF, 0x0000FF00, 0x00FF00FF, 0x00C0C000, 0x00C0C0FF}));
-        const QVector<QPointF>& pressure = g.plotBox->curves()[3].points;
+        const QVector<QPointF>& pressure = box.curves()[3].points;
         QCOMPARE(pressure.size(), 602);
         QCOMPARE(pressure.first(), QPointF(0, 6000));
         QCOMPARE(pressure[1], QPointF(0, 6000));          // place 0: the load value, 0 kPa
         QCOMPARE(pressure[600], QPointF(24 * 599, 6000)); // place 599
         QCOMPARE(pressure.last(), QPointF(14400, 3000));  // 250 kPa: half of 0..500
-        QCOMPARE(g.plotBox->curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
+        QCOMPARE(box.curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
 
         // Values that change without the flag are taken, but leave the picture as it is.
         mod().plotPressure.set(1, 500);
         g.RefreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 1), 500.0f);
-        QCOMPARE(g.plotBox->curves()[3].points.last(), QPointF(14400, 3000));
-        QCOMPARE(g.pressureReadout->text(), QString("36.3 (Psi)"));
+        QCOMPARE(box.curves()[3].points.last(), QPointF(14400, 3000));
+        QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("36.3 (Psi)"));
     }
 
     // The check boxes and the chooser act at the next fresh sample of the chosen node, never on
@@ -261,25 +263,26 @@ private slots:
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = shownPlot(c);
+        PlotBox& box = test::control<PlotBox>(g, "Picture1");
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         QCOMPARE(g.selectedNode(), 1);
-        QVERIFY(colours(*g.plotBox).contains(0x00FF00FF));
-        QCOMPARE(g.pressureReadout->text(), QString("14.5 (Psi)"));
+        QVERIFY(colours(box).contains(0x00FF00FF));
+        QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("14.5 (Psi)"));
 
-        g.seriesChecks[3]->setChecked(false);
-        g.nodeSelector->setCurrentIndex(1);
+        test::control<QCheckBox>(g, "check_plot", 3).setChecked(false);
+        test::control<QComboBox>(g, "cboNodes_plot").setCurrentIndex(1);
         g.RefreshPass();
         QCOMPARE(g.selectedNode(), 2);
-        QVERIFY(colours(*g.plotBox).contains(0x00FF00FF));
-        QVERIFY(!g.pressureAxisFrame->isHidden());
-        QCOMPARE(g.pressureReadout->text(), QString("14.5 (Psi)"));
+        QVERIFY(colours(box).contains(0x00FF00FF));
+        QVERIFY(!test::control<QFrame>(g, "frmPressure_Y").isHidden());
+        QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("14.5 (Psi)"));
 
         publish(1, 5, 10, 5, 250, 50, 20);
         g.RefreshPass();
-        QVERIFY(!colours(*g.plotBox).contains(0x00FF00FF));
-        QVERIFY(g.pressureAxisFrame->isHidden());
-        QCOMPARE(g.pressureReadout->text(), QString("36.3 (Psi)"));
+        QVERIFY(!colours(box).contains(0x00FF00FF));
+        QVERIFY(test::control<QFrame>(g, "frmPressure_Y").isHidden());
+        QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("36.3 (Psi)"));
     }
 
     void sensorNodeWithoutExternalInput() {
@@ -291,24 +294,28 @@ private slots:
         publish(0, 5, -10, 0, 689.4f, 26.65f, -40);
         g.RefreshPass();
 
-        QVERIFY(!g.seriesChecks[0]->isEnabled());
-        QVERIFY(!g.seriesChecks[0]->isChecked());
-        QVERIFY(!g.seriesChecks[5]->isEnabled());
-        QVERIFY(!g.seriesChecks[5]->isChecked());
-        QVERIFY(!g.seriesChecks[5]->isHidden());
-        QVERIFY(!g.externalTempReadout->isHidden());
-        QVERIFY(g.externalTempKey[0]->isHidden());
-        QVERIFY(!g.superheatAxisFrame->isHidden()); // kept by the calculated superheat
-        QCOMPARE(colours(*g.plotBox), (QList<quint32>{0x0000FFFF, 0x000000FF, 0x00FF00FF, 0x00C0C000}));
+        const QCheckBox& targetBox = test::control<QCheckBox>(g, "check_plot", 0);
+        const QCheckBox& extBox = test::control<QCheckBox>(g, "check_plot", 5);
+        const QFrame& superheatFrame = test::control<QFrame>(g, "frmSH_Y");
+        QVERIFY(!targetBox.isEnabled());
+        QVERIFY(!targetBox.isChecked());
+        QVERIFY(!extBox.isEnabled());
+        QVERIFY(!extBox.isChecked());
+        QVERIFY(!extBox.isHidden());
+        QVERIFY(!test::control<QLabel>(g, "lblExternalTempPlot").isHidden());
+        QVERIFY(test::control<QWidget>(g, "lineExteranlTempAxis", 0).isHidden());
+        QVERIFY(!superheatFrame.isHidden()); // kept by the calculated superheat
+        QCOMPARE(colours(test::control<PlotBox>(g, "Picture1")),
+                 (QList<quint32>{0x0000FFFF, 0x000000FF, 0x00FF00FF, 0x00C0C000}));
         QCOMPARE(readouts(g),
                  (QStringList{"n/a (degF)", "9.0 (degF)", "14.0 (degF)", "100.0 (Psi)", "26.7 (%)", "N/A"}));
 
         // Without the calculated superheat the superheat frame goes too.
-        g.seriesChecks[1]->setChecked(false);
+        test::control<QCheckBox>(g, "check_plot", 1).setChecked(false);
         mod().plotIsCurrent.set(0, true);
         g.RefreshPass();
-        QVERIFY(g.superheatAxisFrame->isHidden());
-        QVERIFY(!g.superheatAxisFrame->isEnabled());
+        QVERIFY(superheatFrame.isHidden());
+        QVERIFY(!superheatFrame.isEnabled());
 
         // A missed poll: the same values again, and "-" in every read-out.
         mod().commFailed.set(0, true);
@@ -351,12 +358,13 @@ private slots:
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = shownPlot(c);
         for (int i = 0; i < 6; ++i)
-            g.seriesChecks[static_cast<std::size_t>(i)]->setChecked(ticked.contains(i));
+            test::control<QCheckBox>(g, "check_plot", i).setChecked(ticked.contains(i));
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
 
-        const std::array<QFrame*, 4> all{g.superheatAxisFrame, g.temperatureAxisFrame, g.pressureAxisFrame,
-                                         g.pwmAxisFrame};
+        const std::array<QFrame*, 4> all{
+            &test::control<QFrame>(g, "frmSH_Y"), &test::control<QFrame>(g, "Frame1"),
+            &test::control<QFrame>(g, "frmPressure_Y"), &test::control<QFrame>(g, "frmPWM_Y")};
         for (std::size_t i = 0; i < all.size(); ++i) {
             QCOMPARE(!all[i]->isHidden(), frames[static_cast<qsizetype>(i)]);
             QCOMPARE(all[i]->isEnabled(), frames[static_cast<qsizetype>(i)]);
@@ -368,12 +376,12 @@ private slots:
             QCOMPARE(all[static_cast<std::size_t>(frame)]->x(), int(first) / 15);
         }
         QCOMPARE(g.windowWidthTwips(), width);
-        QCOMPARE(g.plotBox->curves().size(), curves);
+        QCOMPARE(test::control<PlotBox>(g, "Picture1").curves().size(), curves);
         // The external temperature's colour key in the temperature frame follows its box once the
         // evaporator curve is drawn.
         if (ticked.contains(2))
-            QCOMPARE(!g.externalTempKey[0]->isHidden(), ticked.contains(5));
-        QVERIFY(!g.colourKeys.at(1)->isHidden());
+            QCOMPARE(!test::control<QWidget>(g, "lineExteranlTempAxis", 0).isHidden(), ticked.contains(5));
+        QVERIFY(!test::control<QWidget>(g, "Line1", 1).isHidden());
     }
 
     // ---- The cycle ----
@@ -389,7 +397,7 @@ private slots:
         QVERIFY(g.cycleRunning());
         publish(0, 5, 10, 5, 100, 50, 20);
         QTRY_VERIFY_WITH_TIMEOUT(!mod().plotIsCurrent(0), 2000);
-        QVERIFY(!g.timeLabels.at(60)->text().isEmpty());
+        QVERIFY(!test::control<QLabel>(g, "lblStart", 60).text().isEmpty());
 
         g.Hide();
         QVERIFY(!g.cycleRunning());
@@ -424,7 +432,8 @@ private slots:
             QVERIFY(!mod().plotIsCurrent(k));
         }
         QCOMPARE(g.selectedNode(), 1);
-        QCOMPARE(g.plotBox->curves().size(), 5); // no external input: its box is unticked
+        QCOMPARE(test::control<PlotBox>(g, "Picture1").curves().size(),
+                 5); // no external input: its box is unticked
     }
 
     // ---- Ways out ----
@@ -475,7 +484,7 @@ private slots:
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = shownPlot(c);
         c.showMinimized();
-        g.mainScreenButton->click();
+        test::control<QPushButton>(g, "cmdMainScreenToFront").click();
         QVERIFY(c.isVisible());
         QVERIFY(!(c.windowState() & Qt::WindowMinimized));
         QVERIFY(g.isVisible());

@@ -2,6 +2,7 @@
 #include "platform/Look.h"
 #include "plots/PlotBox.h"
 #include "plots/TrendWindow.h"
+#include "support/Controls.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -41,12 +42,17 @@ private slots:
         QCOMPARE(window.size(), design);
         QVERIFY(qAbs(window.frameGeometry().center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(window.frameGeometry().center().y() - area.center().y()) <= 1);
-        QVERIFY(!window.contentScroller->horizontalScrollBar()->isVisible());
-        QVERIFY(!window.contentScroller->verticalScrollBar()->isVisible());
-        for (QWidget* control : std::initializer_list<QWidget*>{window.nodeSelector, window.plotBox,
-                                                                window.pwmAxisFrame, window.mainScreenButton})
+        const QScrollArea* scroller = window.findChild<QScrollArea*>();
+        QVERIFY(scroller);
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 &test::control<QComboBox>(window, "cboNodes_plot"),
+                 &test::control<PlotBox>(window, "Picture1"), &test::control<QFrame>(window, "frmPWM_Y"),
+                 &test::control<QPushButton>(window, "cmdMainScreenToFront")})
             QCOMPARE(QRect(control->mapTo(&window, QPoint()), control->size()), control->geometry());
-        QCOMPARE(window.mainScreenButton->geometry(), Look::rect(6720, 8040, 1810, 370));
+        QCOMPARE(test::control<QPushButton>(window, "cmdMainScreenToFront").geometry(),
+                 Look::rect(6720, 8040, 1810, 370));
     }
 };
 

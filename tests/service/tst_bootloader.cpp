@@ -13,6 +13,7 @@
 #include "plots/TrendWindow.h"
 #include "service/BootloaderText.h"
 #include "service/FirmwareHandOffWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -92,7 +93,7 @@ class TestBootloader : public QObject, protected test::LineTest {
         mod().selectedNodeText = nodeText;
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
-        w.codeEntry->setText(kCode);
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
         w.onSetClicked();
         return w;
     }
@@ -195,7 +196,7 @@ private slots:
         QFETCH(QString, message);
         mod().selectedNodeText = "009";
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.codeEntry->setText(typed);
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(typed);
 
         w.onSetClicked();
         w.onSetClicked();
@@ -204,11 +205,11 @@ private slots:
         QCOMPARE(prompts->texts(), (QStringList{message, message}));
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
-        QCOMPARE(w.codeEntry->text(), typed);
-        QVERIFY(!w.codeEntry->isHidden());
-        QVERIFY(w.bootloaderModeButton->isHidden());
-        QVERIFY(w.nodeSelector->isHidden());
-        QCOMPARE(w.logView->toPlainText(), QString("Log"));
+        QCOMPARE(test::control<QLineEdit>(w, "txtBootloaderPW").text(), typed);
+        QVERIFY(!test::control<QLineEdit>(w, "txtBootloaderPW").isHidden());
+        QVERIFY(test::control<QPushButton>(w, "btnBLoaderSet").isHidden());
+        QVERIFY(test::control<QComboBox>(w, "cboNodes").isHidden());
+        QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(), QString("Log"));
     }
 
     void rightCodeUnlocks_data() {
@@ -226,25 +227,30 @@ private slots:
         mod().selectedNodeText = "005_Pump room";
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
-        QVERIFY(w.nodeSelector->isHidden() && !w.nodeSelector->isEnabled());
-        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"005_Pump room"});
-        w.codeEntry->setText(typed);
+        QComboBox& nodes = test::control<QComboBox>(w, "cboNodes");
+        QVERIFY(nodes.isHidden() && !nodes.isEnabled());
+        QCOMPARE(test::itemTexts(nodes), QStringList{"005_Pump room"});
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(typed);
 
         w.onSetClicked();
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(w.logText(), kReady);
-        QCOMPARE(w.logView->toPlainText(),
+        QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(),
                  QString("Selected  ZELK is ready to switch to Bootloader Mode...\n"));
         for (QWidget* shown :
-             std::initializer_list<QWidget*>{w.nodeSelectorLabel, w.nodeSelector, w.bootloaderModeButton,
-                                             w.normalModeButton, w.completeButton, w.warningLabel})
+             std::initializer_list<QWidget*>{&test::control<QLabel>(w, "lblSHCNodeId"), &nodes,
+                                             &test::control<QPushButton>(w, "btnBLoaderSet"),
+                                             &test::control<QPushButton>(w, "btnBLoaderRollBack"),
+                                             &test::control<QPushButton>(w, "btnBLoaderComplete"),
+                                             &test::control<QLabel>(w, "lblBLoderWarning")})
             QVERIFY(!shown->isHidden());
-        for (QWidget* hidden :
-             std::initializer_list<QWidget*>{w.passwordLabel, w.codeEntry, w.setButton, w.cancelButton})
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 &test::control<QLabel>(w, "lblPassword"), &test::control<QLineEdit>(w, "txtBootloaderPW"),
+                 &test::control<QPushButton>(w, "btnPWset"), &test::control<QPushButton>(w, "btnPWCancel")})
             QVERIFY(hidden->isHidden());
-        QVERIFY(!w.nodeSelector->isEnabled());
-        QCOMPARE(w.nodeSelector->currentText(), QString("005_Pump room"));
+        QVERIFY(!nodes.isEnabled());
+        QCOMPARE(nodes.currentText(), QString("005_Pump room"));
         QVERIFY(!console.isVisible());
         QVERIFY(!plot.isVisible());
         QVERIFY(w.isVisible());
@@ -258,16 +264,16 @@ private slots:
         QVERIFY(Settings::setAccessCode(AccessCodes::bootloader().key, "4711-b"));
         mod().selectedNodeText = "009";
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.codeEntry->setText(kCode);
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
 
         w.onSetClicked();
         QCOMPARE(prompts->texts(), QStringList{"Please enter Valid Authorization Code"});
-        QVERIFY(w.bootloaderModeButton->isHidden());
+        QVERIFY(test::control<QPushButton>(w, "btnBLoaderSet").isHidden());
 
-        w.codeEntry->setText("4711-b");
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText("4711-b");
         w.onSetClicked();
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(!w.bootloaderModeButton->isHidden());
+        QVERIFY(!test::control<QPushButton>(w, "btnBLoaderSet").isHidden());
     }
 
     void typeChoiceByCachedType_data() {
@@ -290,11 +296,11 @@ private slots:
 
         FirmwareHandOffWindow& w = unlocked("009");
 
-        QVERIFY(!w.bootloaderTypeLabel->isHidden());
-        QVERIFY(!w.bootloaderTypeBox->isHidden());
-        QCOMPARE(test::itemTexts(*w.bootloaderTypeBox), items);
-        QCOMPARE(w.bootloaderTypeBox->currentText(), text);
-        QCOMPARE(w.bootloaderTypeBox->isEnabled(), enabled);
+        QVERIFY(!test::control<QLabel>(w, "lblBootloaderType").isHidden());
+        QVERIFY(!test::control<QComboBox>(w, "cboBootLoaderType").isHidden());
+        QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboBootLoaderType")), items);
+        QCOMPARE(test::control<QComboBox>(w, "cboBootLoaderType").currentText(), text);
+        QCOMPARE(test::control<QComboBox>(w, "cboBootLoaderType").isEnabled(), enabled);
     }
 
     // ---- Mode switches ----
@@ -327,7 +333,7 @@ private slots:
         mod().serialNumber.set(1, "0012-3456-78");
         FirmwareHandOffWindow& w = unlocked("009");
         if (!chosen.isEmpty())
-            w.bootloaderTypeBox->setEditText(chosen);
+            test::control<QComboBox>(w, "cboBootLoaderType").setEditText(chosen);
         line.clearRequests();
         const test::WaitLog waits(line);
 
@@ -341,7 +347,8 @@ private slots:
         QCOMPARE(mod().bootloaderType(1), qint16(cachedAfter));
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
-        QCOMPARE(w.logView->toPlainText(), QString(w.logText()).replace("\r\n", "\n"));
+        QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(),
+                 QString(w.logText()).replace("\r\n", "\n"));
         QCOMPARE(line.value(9, kModeReg), qint16(kEnterBootloader));
         QCOMPARE(line.value(5, kModeReg), qint16(0));
         QCOMPARE(prompts->count(), 0);
@@ -423,7 +430,7 @@ private slots:
     void typeWriteFailsModeCommandStillSent() {
         mod().bootloaderType.set(1, 38);
         FirmwareHandOffWindow& w = unlocked("009");
-        w.bootloaderTypeBox->setEditText(kEnc38400);
+        test::control<QComboBox>(w, "cboBootLoaderType").setEditText(kEnc38400);
         line.setAnswerFromTry(9, 2); // the type write goes unanswered, the mode command is answered
 
         w.onBootloaderModeClicked();
@@ -475,7 +482,7 @@ private slots:
         console.nodeSelector->setCurrentIndex(1);
         console.onFirmwareUpdateClicked();
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.codeEntry->setText(kCode);
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
         w.onSetClicked();
         QVERIFY(console.master.isOpen());
 
@@ -523,7 +530,7 @@ private slots:
         mod().bootloaderType.set(1, static_cast<qint16>(cached));
         FirmwareHandOffWindow& w = unlocked("009");
         if (!picked.isEmpty())
-            w.bootloaderTypeBox->setEditText(picked);
+            test::control<QComboBox>(w, "cboBootLoaderType").setEditText(picked);
         w.onBootloaderModeClicked();
         line.clearRequests();
         if (!chosen.isEmpty())
@@ -669,7 +676,7 @@ private slots:
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
         if (afterCode) {
-            w.codeEntry->setText(kCode);
+            test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
             w.onSetClicked();
             w.onBootloaderModeClicked();
             QVERIFY(w.master.isOpen());
@@ -697,10 +704,10 @@ private slots:
         console.nodeSelector->setCurrentIndex(0);
         console.onFirmwareUpdateClicked();
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.codeEntry->setText("61");
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText("61");
 
         if (escape)
-            QTest::keyClick(w.codeEntry, Qt::Key_Escape);
+            QTest::keyClick(&test::control<QLineEdit>(w, "txtBootloaderPW"), Qt::Key_Escape);
         else
             w.onCancelClicked();
         test::settle();
@@ -715,17 +722,17 @@ private slots:
         console.onFirmwareUpdateClicked();
         QCOMPARE(&Forms::get<FirmwareHandOffWindow>(), &w);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.codeEntry->text(), QString("61"));
-        QCOMPARE(test::itemTexts(*w.nodeSelector), QStringList{"005_Pump room"});
-        w.codeEntry->setText(kCode);
+        QCOMPARE(test::control<QLineEdit>(w, "txtBootloaderPW").text(), QString("61"));
+        QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboNodes")), QStringList{"005_Pump room"});
+        test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
         w.onSetClicked();
-        QCOMPARE(w.nodeSelector->currentText(), QString("009"));
+        QCOMPARE(test::control<QComboBox>(w, "cboNodes").currentText(), QString("009"));
         line.clearRequests();
         w.onBootloaderModeClicked();
         QCOMPARE(test::requestedIds(line), QList<int>{9});
 
         // Open, the window has no Cancel, and closing it would end the program: Escape does nothing.
-        QTest::keyClick(w.completeButton, Qt::Key_Escape);
+        QTest::keyClick(&test::control<QPushButton>(w, "btnBLoaderComplete"), Qt::Key_Escape);
         test::settle();
         QVERIFY(w.isVisible());
         QVERIFY(!AppExit::requested());
