@@ -275,11 +275,9 @@ void TrendWindow::onLoad() {
 
 void TrendWindow::onActivate() {
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
-        if ((console->plotViewCount == 1 && clearOnActivate) || console->plotRefreshChanged) {
+        if (console->takePlotHistoryReset(clearOnActivate)) {
             m_histories.reset(PlotConsole::nodeNumber());
             clearOnActivate = false;
-            console->plotRefreshChanged = false;
-            console->plotViewCount = 2;
         }
     }
     if (isVisible() && !m_cycle.isActive())
@@ -290,7 +288,7 @@ void TrendWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_cycle.stop();
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->viewPlotButton->setText(QStringLiteral("View Plot(s)"));
+        console->plotWindowClosed();
 }
 
 bool TrendWindow::event(QEvent* event) {
@@ -501,13 +499,8 @@ void TrendWindow::ShowUnits(const UnitsView& units) {
 // ---- Buttons and the axis range dialog ----
 
 void TrendWindow::onMainScreenClicked() {
-    ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    if (!console)
-        return;
-    console->setWindowState(console->windowState() & ~Qt::WindowMinimized);
-    console->show();
-    console->raise();
-    console->activateWindow();
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
+        console->bringToFront();
 }
 
 void TrendWindow::openAxisDialog(const QString& caption, const QString& maxText, const QString& minText) {

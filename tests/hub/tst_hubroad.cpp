@@ -10,6 +10,7 @@
 #include "link/RegisterMap.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(!hub.isVisible());
         QVERIFY(!hub.master.isOpen());
         QVERIFY(Forms::get<ConsoleWindow>().isVisible());
-        QCOMPARE(Forms::get<ConsoleWindow>().nodeSelector->count(), 2);
+        QCOMPARE(test::control<QComboBox>(Forms::get<ConsoleWindow>(), "cboNodes").count(), 2);
         QVERIFY(!AppExit::requested());
     }
 

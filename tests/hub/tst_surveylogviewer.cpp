@@ -5,6 +5,7 @@
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(mod().nodeCount, 2);
         if (consoleLoaded) {
             ConsoleWindow& console = Forms::get<ConsoleWindow>();
-            console.nodeSelector->addItem("stale");
+            test::control<QComboBox>(console, "cboNodes").addItem("stale");
         }
         hub.master.setComPort(line.comPort());
         hub.master.setOpen(true);
@@ -317,8 +318,8 @@ private slots:
         QVERIFY(console);
         QVERIFY(console->isVisible());
         // One load on an emptied selector: each node once.
-        QCOMPARE(console->nodeSelector->count(), 2);
-        QCOMPARE(console->nodeSelector->itemText(0), QString("003"));
+        QCOMPARE(test::control<QComboBox>(*console, "cboNodes").count(), 2);
+        QCOMPARE(test::control<QComboBox>(*console, "cboNodes").itemText(0), QString("003"));
     }
 };
 

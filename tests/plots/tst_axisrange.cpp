@@ -3,6 +3,7 @@
 #include "plots/AxisRange.h"
 #include "plots/AxisRangeDialog.h"
 #include "plots/TrendWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -53,7 +54,7 @@ class TestAxisRange : public QObject, protected test::WindowTest {
 
     ConsoleWindow& consoleIn(const QString& units) {
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         c.onUnitsChosen();
         return c;
     }
@@ -251,8 +252,8 @@ private slots:
         d->maxEntry->setText("100");
         d->setButton->click();
         test::settle();
-        QCOMPARE(c.axisLimits.Max_Pressure, 689);
-        QCOMPARE(c.axisLimits.Min_Pressure, 0);
+        QCOMPARE(c.axisLimits().Max_Pressure, 689);
+        QCOMPARE(c.axisLimits().Min_Pressure, 0);
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(prompts->count(), 0);
     }
@@ -283,26 +284,26 @@ private slots:
         QCOMPARE(box.icon, Prompts::Icon::Information);
         QVERIFY(!d.rangeHintLabel->isHidden());
         QVERIFY(Forms::isLoaded<AxisRangeDialog>());
-        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+        QCOMPARE(all(c.axisLimits()), all(AxisLimits{}));
 
         d.maxEntry->setText("50");
         d.minEntry->setText("-20");
         d.setButton->click();
         test::settle();
-        QCOMPARE(c.axisLimits.Max_Temperature, 50);
-        QCOMPARE(c.axisLimits.Min_Temperature, -20);
+        QCOMPARE(c.axisLimits().Max_Temperature, 50);
+        QCOMPARE(c.axisLimits().Min_Temperature, -20);
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
     void defaultButtonStoresTheDefaults() {
         ConsoleWindow& c = consoleIn(Units::kIMPText);
-        c.axisLimits = moved();
+        c.setAxisLimits(moved());
         Forms::get<TrendWindow>().onSuperheatAxisDoubleClicked();
         AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
         QCOMPARE(d.rangeFrame->title(), kSuperheat);
         d.defaultButton->click();
         test::settle();
-        QCOMPARE(all(c.axisLimits), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
+        QCOMPARE(all(c.axisLimits()), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
@@ -376,7 +377,7 @@ private slots:
             d.close();
         test::settle();
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
-        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+        QCOMPARE(all(c.axisLimits()), all(AxisLimits{}));
     }
 };
 
