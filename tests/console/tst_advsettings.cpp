@@ -342,6 +342,7 @@ private slots:
 
     void readFillsThePageAndTheCache() {
         ConsoleWindow& c = consoleOnPage2();
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
         setAdvanced({150, 5, 300, 158, 7, 42, 0, 2, 1, 5000});
 
         reopenPage2(c);
@@ -356,9 +357,8 @@ private slots:
         QCOMPARE(test::control<QLineEdit>(c, "txtGain2").text(), QString("0.05"));
         QCOMPARE(test::control<QLineEdit>(c, "txtFloodCtrlSH").text(), QString("5.4"));
         QVERIFY(test::control<QRadioButton>(c, "OptCleanCycle", 0).isChecked());
-        QCOMPARE(test::control<QLineEdit>(c, "txtCCInterval").text(), QString("30"));
-        QVERIFY(test::control<QLineEdit>(c, "txtCCInterval").isEnabled() &&
-                !test::control<QLineEdit>(c, "txtCCInterval").isHidden());
+        QCOMPARE(intervalEntry.text(), QString("30"));
+        QVERIFY(intervalEntry.isEnabled() && !intervalEntry.isHidden());
         QVERIFY(test::control<QRadioButton>(c, "OptPassiveCC", 1).isChecked());
         QCOMPARE(test::control<QComboBox>(c, "cboControlScheme").currentText(), QString("A"));
         QCOMPARE(test::control<QLineEdit>(c, "txtSensitivity").text(), QString("42"));
@@ -378,17 +378,18 @@ private slots:
 
     void offCycleHidesTheInterval() {
         ConsoleWindow& c = consoleOnPage2();
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
         setAdvanced({100, 50, 300, 0});
         reopenPage2(c);
         QVERIFY(test::control<QRadioButton>(c, "OptCleanCycle", 2).isChecked());
-        QVERIFY(test::control<QLineEdit>(c, "txtCCInterval").isHidden());
+        QVERIFY(intervalEntry.isHidden());
         QVERIFY(test::control<QLabel>(c, "lblCleanMins").isHidden());
         QVERIFY(test::control<QLabel>(c, "lblDuration_adv").isHidden());
-        QVERIFY(!test::control<QLineEdit>(c, "txtCCInterval").isEnabled());
+        QVERIFY(!intervalEntry.isEnabled());
 
         test::control<QRadioButton>(c, "OptCleanCycle", 1).click();
-        QVERIFY(!test::control<QLineEdit>(c, "txtCCInterval").isHidden());
-        QVERIFY(test::control<QLineEdit>(c, "txtCCInterval").isEnabled());
+        QVERIFY(!intervalEntry.isHidden());
+        QVERIFY(intervalEntry.isEnabled());
         QVERIFY(!test::control<QLabel>(c, "lblCleanMins").isHidden());
         QVERIFY(!test::control<QLabel>(c, "lblDuration_adv").isHidden());
     }
@@ -403,6 +404,7 @@ private slots:
 
     void readThatFailsKeepsThePage() {
         ConsoleWindow& c = consoleOnPage2();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         test::control<QLineEdit>(c, "txtGain1").setText("7.77");
         mod().gain1.set(0, "7.77");
         line.setFault(kId, sim::Fault::Silent);
@@ -410,10 +412,9 @@ private slots:
         reopenPage2(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(),
-                 QString("Can't get system advanced setting information!"));
-        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
-        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblProcessing")), Look::Red);
+        QCOMPARE(statusLine.text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("7.77"));
         QCOMPARE(mod().gain1(0), QString("7.77"));
     }
@@ -436,9 +437,10 @@ private slots:
 
     void intervalBoxTakesNoPoint() {
         ConsoleWindow& c = consoleOnPage2();
-        test::control<QLineEdit>(c, "txtCCInterval").clear();
-        QTest::keyClicks(&test::control<QLineEdit>(c, "txtCCInterval"), "1.5");
-        QCOMPARE(test::control<QLineEdit>(c, "txtCCInterval").text(), QString("15"));
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
+        intervalEntry.clear();
+        QTest::keyClicks(&intervalEntry, "1.5");
+        QCOMPARE(intervalEntry.text(), QString("15"));
         int key = '7';
         c.onIntervalKeyPress(key);
         QCOMPARE(key, int('7'));

@@ -106,11 +106,12 @@ private slots:
     void emptyNetworkLoad() {
         QVERIFY(test::seedNetwork({}));
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
 
         QCOMPARE(test::control<QComboBox>(c, "cboNodes").count(), 0);
-        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
-        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Communicating ...."));
-        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblProcessing")), Look::Green);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), QString("Communicating ...."));
+        QCOMPARE(Look::foreColour(statusLine), Look::Green);
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isHidden());
@@ -241,7 +242,8 @@ private slots:
         mod().deviceMode.set(1, kSensor);
         mod().firmwareVersion.set(1, "21.16.00.00.01");
         ConsoleWindow& c = test::pollingConsole();
-        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
+        QVERIFY(diagnosticsButton.isEnabled());
         QVERIFY(!test::control<QPushButton>(c, "ComViewPlot").isHidden());
         QVERIFY(test::control<QPushButton>(c, "btnStartBootLoader").isHidden());
 
@@ -252,7 +254,7 @@ private slots:
         QCOMPARE(c.currentNodeNumber(), qint16(2));
         QCOMPARE(test::control<QLabel>(c, "lblDeviceMode").text(), kSensor);
         QCOMPARE(test::control<QLineEdit>(c, "txtSoftware").text(), QString("21.16.00.00.01"));
-        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
@@ -260,7 +262,7 @@ private slots:
 
         test::control<QComboBox>(c, "cboNodes").setCurrentIndex(0);
         c.onNodeChosen();
-        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(diagnosticsButton.isEnabled());
         QVERIFY(c.isPageAvailable(2));
         QVERIFY(tabChoosable(c, 2));
     }

@@ -76,7 +76,8 @@ private slots:
     void statusLineRunsAlongTheBottom() {
         QFETCH(QString, text);
         ConsoleWindow& c = shownConsole();
-        const QRect line = test::control<QLabel>(c, "lblProcessing").geometry();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        const QRect line = statusLine.geometry();
         const QRect frame = test::control<QFrame>(c, "fraStatus").geometry();
 
         QVERIFY(line.top() > frame.bottom());
@@ -84,12 +85,10 @@ private slots:
         QVERIFY(line.left() < frame.left());
         QVERIFY(line.right() >= frame.right());
         // One line, never broken.
-        QVERIFY(!test::control<QLabel>(c, "lblProcessing").wordWrap());
-        const QFontMetrics metrics(test::control<QLabel>(c, "lblProcessing").font());
-        QVERIFY(metrics.height() <= test::control<QLabel>(c, "lblProcessing").contentsRect().height());
-        QVERIFY2(metrics.horizontalAdvance(text) <=
-                     test::control<QLabel>(c, "lblProcessing").contentsRect().width(),
-                 qPrintable(text));
+        QVERIFY(!statusLine.wordWrap());
+        const QFontMetrics metrics(statusLine.font());
+        QVERIFY(metrics.height() <= statusLine.contentsRect().height());
+        QVERIFY2(metrics.horizontalAdvance(text) <= statusLine.contentsRect().width(), qPrintable(text));
     }
 
     void frameColourStaysOnTheFrameAndItsPages_data() {
@@ -125,15 +124,16 @@ private slots:
 
     void pagesShowTheFrameColour() {
         ConsoleWindow& c = shownConsole();
-        for (int page = 0; page < test::control<QTabWidget>(c, "SSTab1").count(); ++page) {
-            QWidget* p = test::control<QTabWidget>(c, "SSTab1").widget(page);
-            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        for (int page = 0; page < pages.count(); ++page) {
+            QWidget* p = pages.widget(page);
+            pages.setCurrentIndex(page);
             const QImage image = p->grab().toImage();
             // Below the frames and buttons of every page.
             QCOMPARE(QColor(image.pixel(p->width() / 2, p->height() - 3)), kPeach);
         }
         // An entry box on a page is painted in the base colour.
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        pages.setCurrentIndex(1);
         const QImage entry = test::control<QLineEdit>(c, "txtCFSuperheat").grab().toImage();
         QCOMPARE(QColor(entry.pixel(entry.width() - 5, entry.height() / 2)),
                  c.palette().color(QPalette::Base));

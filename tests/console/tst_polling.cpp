@@ -34,9 +34,8 @@ const QList<int> kIds = {3, 4, 5, 7, 9};
 const QString kInitialising = QStringLiteral("Initialization in process...");
 
 bool noticeShown(const ConsoleWindow& c, const QString& text, quint32 colour) {
-    return !test::control<QLabel>(c, "lblProcessing").isHidden() &&
-           test::control<QLabel>(c, "lblProcessing").text() == text &&
-           Look::foreColour(test::control<QLabel>(c, "lblProcessing")) == colour;
+    QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+    return !statusLine.isHidden() && statusLine.text() == text && Look::foreColour(statusLine) == colour;
 }
 
 } // namespace
@@ -395,6 +394,7 @@ private slots:
     void otherTextsReplaceTheWarning() {
         seedThree();
         ConsoleWindow& c = test::pollingConsole();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         runFirstCycle(c);
         line.setFault(5, sim::Fault::Silent);
         c.onRoundPollTick();
@@ -403,7 +403,7 @@ private slots:
 
         // The paused notice of a settings page opened while recording takes the line.
         Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        pages.setCurrentIndex(1);
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
@@ -411,7 +411,7 @@ private slots:
 
         // Back on the Status page the first tick clears it as any other text, and the silent node's
         // next miss brings its warning back.
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         line.clearFaults(5);
         line.setFault(9, sim::Fault::Silent);
         while (c.PollCursor() != 2)
@@ -424,7 +424,7 @@ private slots:
         // A new load's first cycle reports initialisation instead.
         c.reloadNodeList();
         c.onStartupTick();
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         c.onRoundPollTick();
         QVERIFY(noticeShown(c, kInitialising, Look::Black));
     }
@@ -507,11 +507,12 @@ private slots:
     void pausedMarker() {
         seedThree();
         ConsoleWindow& c = test::pollingConsole();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         c.onRoundPollTick();
         QCOMPARE(c.PollCursor(), qint16(2));
 
         // Without recording or trend window the marker only moves the cursor on.
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        pages.setCurrentIndex(1);
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
@@ -524,8 +525,8 @@ private slots:
 
         // While recording, each tick marks one node's sample as paused, in turn.
         Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        pages.setCurrentIndex(0);
+        pages.setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
@@ -539,7 +540,7 @@ private slots:
         QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
         QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
 
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(c.roundPollTimer.Enabled());
     }

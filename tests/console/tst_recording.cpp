@@ -177,10 +177,11 @@ private slots:
 
     void singleRecording() {
         ConsoleWindow& c = console({{7, "Line 1"}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
         const QString path = env->file("run.csv");
         prompts->queuePath(path);
 
-        test::control<QPushButton>(c, "lblSavestatusdata").click();
+        recordButton.click();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& dialog = prompts->requests().first();
@@ -195,7 +196,7 @@ private slots:
                                   "#  Refrigerant       - " +
                                   mod().refrigerantName(0).toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
         QCOMPARE(fileBytes(path), header);
-        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Recording Data"));
+        QVERIFY(recordingLook(recordButton, "Recording Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
 
         // The new file took no row time: the first read of the same second is written, a second
@@ -212,8 +213,8 @@ private slots:
         QVERIFY(prompts->texts().isEmpty());
 
         // Stopped: the caption says so and nothing more is written.
-        test::control<QPushButton>(c, "lblSavestatusdata").click();
-        QVERIFY(idleLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Record Data"));
+        recordButton.click();
+        QVERIFY(idleLook(recordButton, "Record Data"));
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         line.clearFaults(7);
@@ -223,7 +224,7 @@ private slots:
 
         // Started again on the same file: the separator at once, the rows from the next read on.
         prompts->queuePath(path);
-        test::control<QPushButton>(c, "lblSavestatusdata").click();
+        recordButton.click();
         QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator}));
         clock->at = clock->at.addSecs(1);
         c.onStatusPollTick();
@@ -266,12 +267,14 @@ private slots:
         const QString first = folder("first");
         const QString second = folder("second");
         ConsoleWindow& c = console({{7, ""}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
 
         prompts->queuePath(first + "/run.csv");
-        test::control<QPushButton>(c, "lblSavestatusdata").click();
+        recordButton.click();
         QCOMPARE(prompts->requests().last().initialPath, QDir::homePath());
-        test::control<QPushButton>(c, "lblSavestatusdata").click(); // stop
-        test::control<QPushButton>(c, "lblSavestatusdata").click(); // cancelled: the folder stays
+        recordButton.click(); // stop
+        recordButton.click(); // cancelled: the folder stays
         QCOMPARE(prompts->requests().last().initialPath, first);
 
         if (!test::seedNetwork({{3, ""}, {5, ""}}))
@@ -282,10 +285,10 @@ private slots:
         c.onStatusPollTick();
         QVERIFY(!test::control<QLabel>(c, "lblMeasurePrus").text().isEmpty());
         prompts->queuePath(second);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         QCOMPARE(prompts->requests().last().initialPath, first);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click(); // stop
-        test::control<QPushButton>(c, "lblSavestatusdata1").click(); // cancelled
+        recordAllButton.click(); // stop
+        recordAllButton.click(); // cancelled
         QCOMPARE(prompts->requests().last().initialPath, second);
         QCOMPARE(prompts->count(), 4);
     }
@@ -366,9 +369,10 @@ private slots:
         const QString path = dir + "/run.csv";
 
         ConsoleWindow& c = console({{7, ""}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
         prompts->queuePath(path);
-        test::control<QPushButton>(c, "lblSavestatusdata").click();
-        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Recording Data"));
+        recordButton.click();
+        QVERIFY(recordingLook(recordButton, "Recording Data"));
         prompts->clear();
         QVERIFY(QDir(dir).removeRecursively());
         if (fault == "folder replaced by a file")
@@ -380,7 +384,7 @@ private slots:
 
         QCOMPARE(prompts->texts(), QStringList{"76-Path not found\r\n" + QDir::toNativeSeparators(path) +
                                                "\r\n" + qt_error_string(systemError)});
-        QVERIFY(idleLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Record Data"));
+        QVERIFY(idleLook(recordButton, "Record Data"));
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(c.statusPollTimer.Enabled());
         QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
@@ -424,6 +428,7 @@ private slots:
         const QString dir = folder("logs");
         const QString path = dir + "/Unit_005_" + remark + ".csv";
         ConsoleWindow& c = console({{3, ""}, {5, remark}, {9, ""}});
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         QByteArray before = "#Unit Information:\r\n#  Serial Number     - SN5\r\n";
         if (fault == "disk full") {
             // Longer than the disk lets any file grow; the other logs stay well below it.
@@ -436,7 +441,7 @@ private slots:
         if (fault == "file is a folder")
             QVERIFY(QDir(dir).mkdir(QFileInfo(path).fileName()));
         prompts->queuePath(dir);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         prompts->clear();
         if (fault == "folder replaced by a file") {
             QVERIFY(QDir(dir).removeRecursively());
@@ -460,7 +465,7 @@ private slots:
                 reports.last() += "\r\n" + qt_error_string(systemError);
         }
         QCOMPARE(prompts->texts(), reports);
-        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Recording Multi Data"));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(c.roundPollTimer.Enabled());
         QVERIFY(mod().plotIsCurrent(2));
@@ -474,9 +479,9 @@ private slots:
             QCOMPARE(fileBytes(path), before);
 
         // Stopped and started again: the file is tried again, and reported again while it still fails.
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         prompts->queuePath(dir);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         prompts->clear();
         for (int i = 0; i < 3; ++i)
             c.onRoundPollTick();
@@ -533,12 +538,13 @@ private slots:
         clock->step = 1; // every write call comes a second after the one before
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
 
         const Prompts::Request& picker = prompts->requests().first();
         QCOMPARE(picker.kind, Prompts::Kind::Folder);
         QCOMPARE(picker.title, QString("Please select a folder for data log:"));
         QCOMPARE(picker.initialPath, QDir::homePath());
-        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Recording Multi Data"));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(QDir(dir).isEmpty()); // no file before each node's first write
 
@@ -564,14 +570,14 @@ private slots:
 
         // Stopped and started again: the picker offers the folder chosen before, and each file
         // gets the separator and the row of its node's next read.
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
-        QVERIFY(idleLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Record Multi Data"));
+        recordAllButton.click();
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         c.onRoundPollTick();
         QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 2);
 
         prompts->queuePath(dir);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         QCOMPARE(prompts->requests().last().initialPath, dir);
         c.onRoundPollTick(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
@@ -641,14 +647,15 @@ private slots:
         clock->step = 1;
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         for (int i = 0; i < 3; ++i)
             c.onRoundPollTick();
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         const QByteArray before = fileBytes(dir + "/Unit_009.csv");
         mod().serialNumber.set(2, QStringLiteral("SN10"));
 
         prompts->queuePath(dir);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         prompts->clear();
         c.onRoundPollTick();
         c.onRoundPollTick();
@@ -662,7 +669,7 @@ private slots:
                 "Unit_009.csv: Manufacture ID conflict \r\n\r\nID listed in file :               SN9\r\n"
                 "ID of the current ZELK :   SN10\r\n\r\n\r\nCheck setting or create a new data file \r\n"});
         QCOMPARE(prompts->requests().last().title, QString("Conflict Info"));
-        QVERIFY(idleLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Record Multi Data"));
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
         QCOMPARE(fileBytes(dir + "/Unit_009.csv"), before);
         // The nodes before it were checked and marked.
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv").mid(1, 1), QList<QByteArray>{kSeparator});
@@ -678,13 +685,14 @@ private slots:
         clock->step = 1;
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         for (int i = 0; i < 4; ++i)
             c.onRoundPollTick();
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         // A new recording: each file's header is checked again at its next write.
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
         prompts->queuePath(dir);
-        test::control<QPushButton>(c, "lblSavestatusdata1").click();
+        recordAllButton.click();
 
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());
@@ -693,7 +701,7 @@ private slots:
             c.onPausedMarkerTick();
 
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Recording Multi Data"));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv"),
                  (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
         QCOMPARE(rowsOf(dir + "/Unit_009.csv"), (QList<QByteArray>{kInitialising, kSeparator, kPaused}));

@@ -255,6 +255,7 @@ private slots:
 
     void readThatFailsChangesNothing() {
         ConsoleWindow& c = consoleOnPage1();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         const QString before = test::control<QLineEdit>(c, "txtCFSuperheat").text();
         line.setFault(kId, sim::Fault::Exception, 2);
         mod().refrigerantName.set(0, "R404A");
@@ -262,10 +263,9 @@ private slots:
         reopenPage1(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
-        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(),
-                 QString("Can't get system configuration information!"));
-        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblProcessing")), Look::Red);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), QString("Can't get system configuration information!"));
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtCFSuperheat").text(), before);
         QCOMPARE(mod().refrigerantName(0), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
@@ -430,8 +430,9 @@ private slots:
 
     void sensorSetLocksTheExtraItems() {
         ConsoleWindow& c = consoleOnPage1();
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         // The extra items as the factory access dialog leaves them unlocked.
-        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        Look::setBackColour(diagnosticsButton, Look::Green);
         test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
         test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
         prompts->queueAnswer(Prompts::Answer::Yes);
@@ -440,11 +441,10 @@ private slots:
 
         c.onConfigSetClicked();
 
-        QCOMPARE(Look::backColour(test::control<QPushButton>(c, "lblManufacturingTests")),
-                 Look::SystemButtonFace);
+        QCOMPARE(Look::backColour(diagnosticsButton), Look::SystemButtonFace);
         QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
         QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
-        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
     }
 
     // Refused, or echoed naming another start or quantity than was written: either way not done.
@@ -533,10 +533,12 @@ private slots:
         line.setValue(kOtherId, REG_SH_SETPOINT, 250);
         line.setValue(kOtherId, REG_VALVE_PWM, 4400);
         ConsoleWindow& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 1, line, *prompts);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         test::control<QComboBox>(c, "cboUnits").setCurrentText(Units::kSI1Text);
         c.onUnitsChosen();
         if (!selectedHere) {
-            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+            pages.setCurrentIndex(0);
             test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
             c.onNodeChosen();
         }
@@ -550,11 +552,11 @@ private slots:
             test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
             c.onNodeChosen();
         } else {
-            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+            pages.setCurrentIndex(1);
         }
-        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), failure);
-        test::control<QLabel>(c, "lblProcessing").hide();
-        test::control<QLabel>(c, "lblProcessing").clear();
+        QCOMPARE(statusLine.text(), failure);
+        statusLine.hide();
+        statusLine.clear();
         line.clearRequests();
 
         c.onConfigSetClicked();
@@ -567,7 +569,7 @@ private slots:
             QCOMPARE(box.title, QString("ZELK GUI"));
             QCOMPARE(box.buttons, Prompts::Buttons::Ok);
         }
-        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
         QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
@@ -575,7 +577,7 @@ private slots:
             c.onNodeChosen();
         } else {
             c.onConfigExitClicked();
-            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+            pages.setCurrentIndex(1);
         }
         line.clearRequests();
         prompts->clear();
@@ -590,6 +592,7 @@ private slots:
 
     void controlToSensorAnsweredYes() {
         ConsoleWindow& c = consoleOnPage1();
+        QLineEdit& valveCommandEntry = test::control<QLineEdit>(c, "txtValveCommand");
         prompts->queueAnswer(Prompts::Answer::Yes);
 
         test::control<QRadioButton>(c, "OptSHCMode", 1).click();
@@ -603,8 +606,8 @@ private slots:
         QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
         QCOMPARE(question.icon, Prompts::Icon::None);
         QVERIFY(test::control<QRadioButton>(c, "OptSHCMode", 1).isChecked());
-        QVERIFY(test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
-        QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("5"));
+        QVERIFY(valveCommandEntry.isEnabled());
+        QCOMPARE(valveCommandEntry.text(), QString("5"));
         QVERIFY(!test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
         QVERIFY(!tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
@@ -617,7 +620,7 @@ private slots:
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
         QVERIFY(test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
-        QVERIFY(!test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
+        QVERIFY(!valveCommandEntry.isEnabled());
     }
 
     void controlToSensorAnsweredNo() {

@@ -38,9 +38,8 @@ bool tabChoosable(const ConsoleWindow& c, int page) {
 }
 
 bool shownInRed(const ConsoleWindow& c, const QString& text) {
-    return !test::control<QLabel>(c, "lblProcessing").isHidden() &&
-           test::control<QLabel>(c, "lblProcessing").text() == text &&
-           Look::foreColour(test::control<QLabel>(c, "lblProcessing")) == Look::Red;
+    QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+    return !statusLine.isHidden() && statusLine.text() == text && Look::foreColour(statusLine) == Look::Red;
 }
 
 // Leaves the current page for another and comes back, so the page handling of `page` runs once.
@@ -122,11 +121,12 @@ private slots:
     void recordingIsPausedOnTheSettingsPages() {
         QFETCH(int, page);
         ConsoleWindow& c = console();
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        pages.setCurrentIndex(0);
         // The recording look of the single-node button.
         Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata"), Look::Green);
 
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
+        pages.setCurrentIndex(page);
 
         QVERIFY(shownInRed(c, kPaused));
         QVERIFY(c.pausedMarkerTimer.Enabled());
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!c.roundPollTimer.Enabled());
 
         // Back on the Status page the poll takes over again, and with it the status line.
-        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(c.statusPollTimer.Enabled());
         c.onStatusPollTick();
@@ -162,17 +162,18 @@ private slots:
         QFETCH(bool, readFails);
         QFETCH(QString, shown);
         ConsoleWindow& c = console();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
-        test::control<QLabel>(c, "lblProcessing").setText(before);
-        test::control<QLabel>(c, "lblProcessing").show();
+        statusLine.setText(before);
+        statusLine.show();
         if (readFails)
             line.setFault(kId, sim::Fault::Silent);
 
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
 
         if (shown.isEmpty()) {
-            QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
-            QVERIFY(test::control<QLabel>(c, "lblProcessing").text().isEmpty());
+            QVERIFY(statusLine.isHidden());
+            QVERIFY(statusLine.text().isEmpty());
         } else {
             QVERIFY(shownInRed(c, shown));
         }
@@ -203,64 +204,67 @@ private slots:
     void sensorNodeKeepsAwayFromTheAdvancedPage() {
         line.setValue(kId, REG_DEVICE_MODE, 2);
         ConsoleWindow& c = console();
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
 
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
-        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
         QVERIFY(!tabChoosable(c, 2));
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
-        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
 
         // The node becomes a controller: the next read gives the page back.
         line.setValue(kId, REG_DEVICE_MODE, 1);
         enter(c, 1);
         QVERIFY(tabChoosable(c, 2));
-        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QVERIFY(diagnosticsButton.isEnabled());
     }
 
     void unavailableTabsCannotBeClicked() {
         ConsoleWindow& c = console();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         c.Show();
         prompts->queueAnswer(Prompts::Answer::Yes);
         test::control<QRadioButton>(c, "OptSHCMode", 1).click();
-        QTabBar* bar = test::control<QTabWidget>(c, "SSTab1").tabBar();
+        QTabBar* bar = pages.tabBar();
         line.clearRequests();
 
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
 
-        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
         QVERIFY(line.requests().isEmpty());
 
         // "Set" writes the sensor and opens the Status page; the Advanced Settings page stays barred.
         c.onConfigSetClicked();
-        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
+        QCOMPARE(pages.currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
+        QCOMPARE(pages.currentIndex(), 0);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
     }
 
     void controlSchemeFollowsTheUnlock() {
         ConsoleWindow& c = console();
+        QComboBox& controlSchemeBox = test::control<QComboBox>(c, "cboControlScheme");
         Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
-        QVERIFY(test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(controlSchemeBox.isEnabled());
         // The other pages leave the combo as it is.
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
-        QVERIFY(test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(controlSchemeBox.isEnabled());
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
-        QVERIFY(test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(controlSchemeBox.isEnabled());
 
         // Locked again: a failed read still leaves it disabled.
         Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::SystemButtonFace);
         line.setFault(kId, sim::Fault::Silent);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
-        QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(!controlSchemeBox.isEnabled());
     }
 
     void rangeHintsHiddenAtEveryPageChange() {

@@ -152,6 +152,7 @@ private slots:
     void viewPlotRefillsTheNodeList() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
         ConsoleWindow& c = test::loadedConsole();
+        QPushButton& viewPlotButton = test::control<QPushButton>(c, "ComViewPlot");
         TrendWindow& g = Forms::get<TrendWindow>();
         const QStringList nodes{"003", "005_Line 2", "009"};
         QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
@@ -161,19 +162,19 @@ private slots:
         test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
 
         c.Show();
-        test::control<QPushButton>(c, "ComViewPlot").click();
+        viewPlotButton.click();
         QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
         QCOMPARE(g.nodeSelector->currentText(), QString("005_Line 2"));
         QVERIFY(g.isVisible());
         QVERIFY(c.isVisible());
         QVERIFY(g.cycleRunning());
 
-        test::control<QPushButton>(c, "ComViewPlot").click();
+        viewPlotButton.click();
         QCOMPARE(test::itemTexts(*g.nodeSelector), nodes);
 
         // A console selection the plot list does not hold leaves it without a selection.
         test::control<QComboBox>(c, "cboNodes").clear();
-        test::control<QPushButton>(c, "ComViewPlot").click();
+        viewPlotButton.click();
         QCOMPARE(g.nodeSelector->count(), 3);
         QCOMPARE(g.nodeSelector->currentIndex(), -1);
     }

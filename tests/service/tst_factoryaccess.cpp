@@ -394,6 +394,7 @@ private slots:
         QFETCH(bool, recording);
         FactoryAccessDialog& dialog = openedFrom(nodes, 0, recording);
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
+        QLabel& statusLine = test::control<QLabel>(console, "lblProcessing");
         QPushButton* button = nodes == 1 ? &test::control<QPushButton>(console, "lblSavestatusdata")
                                          : &test::control<QPushButton>(console, "lblSavestatusdata1");
         const QString idle = nodes == 1 ? QStringLiteral("Record Data") : QStringLiteral("Record Multi Data");
@@ -407,9 +408,9 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{kSwitched});
         QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());
         QVERIFY(!console.pausedMarkerTimer.Enabled());
-        QVERIFY(!test::control<QLabel>(console, "lblProcessing").isHidden());
-        QCOMPARE(test::control<QLabel>(console, "lblProcessing").text(), kPaused);
-        QCOMPARE(Look::foreColour(test::control<QLabel>(console, "lblProcessing")), Look::Red);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), kPaused);
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(button->text(), idle);
         QCOMPARE(Look::backColour(*button), Look::SystemButtonFace);
         QVERIFY(!console.masterForTest().isOpen());
