@@ -174,6 +174,7 @@ private:
     QPushButton* advancedExitButton; // "Exit"
 
 public:
+    // The console's clock: tests stop, start and read it here, and fire its ticks directly.
     ConsoleTimer startupTimer;
     ConsoleTimer statusPollTimer;
     ConsoleTimer roundPollTimer;

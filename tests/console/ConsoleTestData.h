@@ -82,8 +82,9 @@ inline ConsoleWindow& consoleOnPage(const QList<NetNode>& nodes, int page, sim::
     if (!seedNetwork(nodes))
         qFatal("no node database");
     ConsoleWindow& console = loadedConsole();
-    if (test::control<QTabWidget>(console, "SSTab1").currentIndex() != page)
-        test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(page);
+    QTabWidget& pages = control<QTabWidget>(console, "SSTab1");
+    if (pages.currentIndex() != page)
+        pages.setCurrentIndex(page);
     line.clearRequests();
     prompts.clear();
     return console;

@@ -67,13 +67,17 @@ private slots:
         QVERIFY(test::seedNetwork(QList<test::NetNode>{{2, ""}, {4, ""}, {7, "Line 7"}}.mid(0, nodes)));
         HubWindow& hub = Forms::get<HubWindow>();
         ConsoleWindow& c = test::pollingConsole();
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
+        QComboBox& nodeSelector = test::control<QComboBox>(c, "cboNodes");
+        QLabel& nodeSelectorLabel = test::control<QLabel>(c, "lblSHCNodeId");
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         c.Show();
         QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
         for (auto [button, caption] :
-             {std::pair{&test::control<QPushButton>(c, "lblSavestatusdata"), single},
-              std::pair{&test::control<QPushButton>(c, "lblSavestatusdata1"), multi}}) {
+             {std::pair{&recordButton, single}, std::pair{&recordAllButton, multi}}) {
             button->setText(caption);
             if (caption.startsWith("Recording"))
                 Look::setBackColour(*button, Look::Green);
@@ -82,8 +86,8 @@ private slots:
         c.startupTimer.setEnabled(true);
         c.setPlotViewCountForTest(2);
         c.setCursor(Qt::WaitCursor);
-        test::control<QLabel>(c, "lblSHCNodeId").setFont(Look::font("Arial", 11, true));
-        test::control<QPushButton>(c, "lblManufacturingTests").setEnabled(false);
+        nodeSelectorLabel.setFont(Look::font("Arial", 11, true));
+        diagnosticsButton.setEnabled(false);
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
         QVERIFY(plot.nodeSelector->count() > 0);
@@ -96,21 +100,20 @@ private slots:
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.statusPollTimer.Enabled());
         QVERIFY(c.pausedMarkerTimer.Enabled()); // not this button's to stop
-        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").text(), singleAfter);
-        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata1").text(), multiAfter);
-        for (QPushButton* b : {&test::control<QPushButton>(c, "lblSavestatusdata"),
-                               &test::control<QPushButton>(c, "lblSavestatusdata1")}) {
+        QCOMPARE(recordButton.text(), singleAfter);
+        QCOMPARE(recordAllButton.text(), multiAfter);
+        for (QPushButton* b : {&recordButton, &recordAllButton}) {
             QCOMPARE(Look::backColour(*b), Look::SystemButtonFace);
             QVERIFY(b->isHidden());
             if (b->text().endsWith(' '))
                 QCOMPARE(b->font().pointSizeF(), 11.0);
         }
-        QCOMPARE(test::control<QComboBox>(c, "cboNodes").count(), 0);
-        QCOMPARE(Look::backColour(test::control<QComboBox>(c, "cboNodes")), Look::SystemWindowBackground);
-        QCOMPARE(test::control<QLabel>(c, "lblSHCNodeId").font().pointSizeF(), 11.0);
-        QVERIFY(!test::control<QLabel>(c, "lblSHCNodeId").font().bold());
-        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblSHCNodeId")), Look::Black);
-        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
+        QCOMPARE(nodeSelector.count(), 0);
+        QCOMPARE(Look::backColour(nodeSelector), Look::SystemWindowBackground);
+        QCOMPARE(nodeSelectorLabel.font().pointSizeF(), 11.0);
+        QVERIFY(!nodeSelectorLabel.font().bold());
+        QCOMPARE(Look::foreColour(nodeSelectorLabel), Look::Black);
+        QVERIFY(diagnosticsButton.isEnabled());
         QCOMPARE(c.plotViewCountForTest(), qint16(0));
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);

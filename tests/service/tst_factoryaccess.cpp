@@ -148,6 +148,7 @@ private slots:
         QCOMPARE(Look::backColour(
                      test::control<QPushButton>(Forms::get<ConsoleWindow>(), "lblManufacturingTests")),
                  Look::SystemButtonFace);
+        QVERIFY(!Forms::get<ConsoleWindow>().extrasUnlocked());
     }
 
     // ---- Factory diagnostics ----
@@ -293,6 +294,7 @@ private slots:
         QVERIFY(test::control<QPushButton>(console, "btnStartBootLoader").isHidden() &&
                 !test::control<QPushButton>(console, "btnStartBootLoader").isEnabled());
         QCOMPARE(Look::backColour(test::control<QPushButton>(console, "lblManufacturingTests")), Look::Green);
+        QVERIFY(console.extrasUnlocked());
         QVERIFY(console.isVisible());
         QVERIFY(diagnosticsWrites(line).isEmpty());
         QCOMPARE(prompts->count(), 0);
