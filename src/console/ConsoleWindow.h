@@ -43,22 +43,23 @@ public:
     ~ConsoleWindow() override;
 
     // What the other windows ask of the console. Its controls are its own: every rule about what
-    // they show lives here.
+    // they show lives in the console's files.
+
     // The factory access dialog's unlock: the Advanced Settings page with the extra items, and the
     // controls that would leave the console (recording, plots, firmware) out of the way.
     void unlockExtras();
     bool extrasUnlocked() const;
     // The device ID of the selected item when it names a node of the node table, otherwise 0.
     int selectedNodeDeviceId() const;
-    // The port opens exclusively: another window lets the console go of it before it uses the line.
+    // The port opens exclusively: another window has the console let go of it before using the line.
     void releasePort();
     // The load run again on a console that is loaded already, after another survey.
     void reloadNodeList();
     // The trend window has been closed.
     void plotWindowClosed();
-    // Whether the trend window starts its histories again at this activation: on the first view
-    // after the count was reset while the trend window still waits for it, and after a change of
-    // the refresh period. A request that is answered true is taken.
+    // Whether the trend window starts its histories again as it is activated: at the first view
+    // since the count was reset, while the window still holds that view's reset, and after a
+    // change of the refresh period. Answering true takes the request.
     bool takePlotHistoryReset(bool firstViewPending);
     // The trend window's axis limits; the first load gives them their defaults, later loads keep
     // what the user set.
