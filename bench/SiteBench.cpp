@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -136,7 +137,7 @@ void measureConsole(int n, sim::SimLine& line, SiteRuns& out) {
     c.Show();
     if (!QTest::qWaitForWindowExposed(&c))
         out.faults.append(QStringLiteral("console not shown"));
-    c.pages->setCurrentIndex(kStatusPage);
+    test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(kStatusPage);
     // The timers are not left to fire: each tick is called and then the window repainted, as the
     // event loop would.
     const auto tick = [&c] {

@@ -158,7 +158,10 @@ constexpr int kAfterReadWaitMs = 500;
 constexpr int kWriteWaitMs = 200;
 constexpr int kPointKey = 46;
 
-AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c) {
+} // namespace
+
+// The page's boxes as the validation and the encoding take them.
+AdvancedSettings::Entries ConsoleWindow::EntriesOf(const ConsoleWindow& c) {
     AdvancedSettings::Entries e;
     e.gain1 = c.gain1Entry->text();
     e.gain2 = c.gain2Entry->text();
@@ -179,8 +182,6 @@ AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c) {
     e.extrasShown = !c.extrasFrame->isHidden();
     return e;
 }
-
-} // namespace
 
 using namespace AdvancedSettings;
 

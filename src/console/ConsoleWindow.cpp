@@ -142,7 +142,7 @@ void ConsoleWindow::onLoad() {
 
     ++m_loadCount;
     if (m_loadCount == 1)
-        axisLimits = AxisLimits{};
+        m_axisLimits = AxisLimits{};
     m_lastRefreshSeconds = RefreshSeconds(refreshRateBox->currentText());
 
     if (nodeNumber > 0)
@@ -441,6 +441,69 @@ void ConsoleWindow::OpenPort() {
 void ConsoleWindow::ClosePort() {
     if (master.isOpen())
         master.setOpen(false);
+}
+
+// ---- What the other windows ask of the console ----
+
+void ConsoleWindow::unlockExtras() {
+    // The page change runs the page handling (the advanced settings read) first.
+    pages->setCurrentIndex(kAdvancedPage);
+    extrasFrame->show();
+    controlSchemeBox->setEnabled(true);
+    recordButton->hide();
+    recordButton->setEnabled(false);
+    recordAllButton->hide();
+    recordAllButton->setEnabled(false);
+    refreshRateLabel->hide();
+    refreshRateBox->hide();
+    viewPlotButton->hide();
+    firmwareUpdateButton->hide();
+    firmwareUpdateButton->setEnabled(false);
+    // The green button is the only record that the extras are unlocked.
+    Look::setBackColour(*diagnosticsButton, Look::Green);
+}
+
+bool ConsoleWindow::extrasUnlocked() const {
+    return Look::backColour(*diagnosticsButton) == Look::Green;
+}
+
+int ConsoleWindow::selectedNodeDeviceId() const {
+    // An item that names no node of the table is never addressed.
+    const QString item = nodeSelector->currentText();
+    return NodeOfItemText(item) > 0 ? DeviceIdOfItemText(item) : 0;
+}
+
+void ConsoleWindow::releasePort() {
+    ClosePort();
+}
+
+void ConsoleWindow::reloadNodeList() {
+    // Emptied first, or the load would list every node twice.
+    nodeSelector->clear();
+    onLoad();
+}
+
+void ConsoleWindow::plotWindowClosed() {
+    viewPlotButton->setText(QStringLiteral("View Plot(s)"));
+}
+
+bool ConsoleWindow::takePlotHistoryReset(bool firstViewPending) {
+    if (!((plotViewCount == 1 && firstViewPending) || plotRefreshChanged))
+        return false;
+    plotRefreshChanged = false;
+    plotViewCount = 2;
+    return true;
+}
+
+QString ConsoleWindow::refreshRateText() const {
+    return refreshRateBox->currentText();
+}
+
+void ConsoleWindow::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 // ---- Tab pages ----
@@ -778,7 +841,7 @@ void ConsoleWindow::onUnitsChosen() {
 }
 
 void ConsoleWindow::ApplyUnits(const QString& unitsText) {
-    m_units = zelk::ApplyUnits(m_units, unitsText, axisLimits);
+    m_units = zelk::ApplyUnits(m_units, unitsText, m_axisLimits);
     writeUnitCaptions();
     ShowUnitsOnPlot();
 }

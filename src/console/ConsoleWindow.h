@@ -24,6 +24,10 @@ class QTabWidget;
 
 namespace zelk {
 
+namespace AdvancedSettings {
+struct Entries;
+}
+
 // The controller console: one controller of the network at a time, chosen in the node selector,
 // with its live status on the Status page. With one node in the network that node is polled at the
 // chosen refresh period; with several, one node per second in turn. A poll that brings no data is
@@ -38,6 +42,36 @@ public:
     ConsoleWindow();
     ~ConsoleWindow() override;
 
+    // What the other windows ask of the console. Its controls are its own: every rule about what
+    // they show lives in the console's files.
+
+    // The factory access dialog's unlock: the Advanced Settings page with the extra items, and the
+    // controls that would leave the console (recording, plots, firmware) out of the way.
+    void unlockExtras();
+    bool extrasUnlocked() const;
+    // The device ID of the selected item when it names a node of the node table, otherwise 0.
+    int selectedNodeDeviceId() const;
+    // The port opens exclusively: another window has the console let go of it before using the line.
+    void releasePort();
+    // The load run again on a console that is loaded already, after another survey.
+    void reloadNodeList();
+    // The trend window has been closed.
+    void plotWindowClosed();
+    // Whether the trend window starts its histories again as it is activated: at the first view
+    // since the count was reset, while the window still holds that view's reset, and after a
+    // change of the refresh period. Answering true takes the request.
+    bool takePlotHistoryReset(bool firstViewPending);
+    // The trend window's axis limits; the first load gives them their defaults, later loads keep
+    // what the user set.
+    AxisLimits axisLimits() const { return m_axisLimits; }
+    void setAxisLimits(const AxisLimits& limits) { m_axisLimits = limits; }
+    // The node count as the last load found it.
+    int nodeCountAtLoad() const { return nodeNumber; }
+    QString refreshRateText() const;
+    // Un-minimised, shown and made the active window.
+    void bringToFront();
+
+private:
     // Command column.
     QLabel* nodeSelectorLabel;
     QComboBox* nodeSelector;
@@ -140,14 +174,16 @@ public:
     QPushButton* advancedSetButton;  // "Set"
     QPushButton* advancedExitButton; // "Exit"
 
+public:
+    // The console's clock: tests stop, start and read it here, and fire its ticks directly.
     ConsoleTimer startupTimer;
     ConsoleTimer statusPollTimer;
     ConsoleTimer roundPollTimer;
     ConsoleTimer pausedMarkerTimer;
 
+private:
     ModbusMaster master;
 
-    // Public state read by the other windows.
     qint16 nodeNumber = 0;      // nodeCount as the last load found it
     qint16 currentDeviceId = 0; // device ID of the selected node
     qint16 currentNode = 0;     // its node number; also the node of the last status read
@@ -155,17 +191,13 @@ public:
     QString nodeLogFolder;      // folder of the per-node data logs
     qint16 plotViewCount = 0;
     bool plotRefreshChanged = false;
-    // The trend window's axis limits; the first load gives them their defaults, later loads keep
-    // what the user set.
-    AxisLimits axisLimits;
+    AxisLimits m_axisLimits;
+
+public:
     float C_to_F() const { return m_units.C_to_F; }
     float kPa_bar_psi() const { return m_units.kPa_bar_psi; }
     // Everything the last units choice set, the trend window's tick texts among it.
     const UnitsView& unitsView() const { return m_units; }
-
-    // Public: the survey log viewer runs it again on a console that is already loaded (after
-    // emptying the node selector).
-    void onLoad() override;
 
     // Handlers, callable as the user's clicks and as the timers' ticks.
     void onNodeChosen();
@@ -225,7 +257,18 @@ public:
         return node >= 1 && node <= m_frequencyText.size() ? m_frequencyText[node - 1] : QString();
     }
 
+    // For tests: the state behind the answers above.
+    const ModbusMaster& masterForTest() const { return master; }
+    qint16 currentNodeNumber() const { return currentNode; }
+    qint16 currentDeviceIdForTest() const { return currentDeviceId; }
+    qint16 plotViewCountForTest() const { return plotViewCount; }
+    void setPlotViewCountForTest(qint16 count) { plotViewCount = count; }
+    bool plotRefreshChangedForTest() const { return plotRefreshChanged; }
+    QString logNoticeForTest() const { return logNotice; }
+    QString nodeLogFolderForTest() const { return nodeLogFolder; }
+
 protected:
+    void onLoad() override;
     void onUnload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -271,6 +314,7 @@ private:
     void ShowRefrigerant(qint16 number);
     void UpdateBasicCache();
     void ReadAdvancedSettings(int deviceId);
+    static AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c);
     void WriteAdvancedSettings();
     bool HasRangeError() const;
     void HideRangeLabels();

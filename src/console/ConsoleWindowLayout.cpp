@@ -371,7 +371,7 @@ ConsoleWindow::ConsoleWindow()
     buildAdvancedPage(advancedPage);
 
     // The captions as designed are those of the imperial units the console starts with.
-    m_units = zelk::ApplyUnits(m_units, Units::kIMPText, axisLimits);
+    m_units = zelk::ApplyUnits(m_units, Units::kIMPText, m_axisLimits);
     writeUnitCaptions();
 
     // Drop-down lists raise their Click only for the user's choice ("activated"): filling, clearing

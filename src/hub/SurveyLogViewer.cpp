@@ -150,11 +150,8 @@ void SurveyLogViewer::onGoToMainClicked() {
     // The console opens its own master on the port.
     if (hub)
         hub->releasePort();
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
-        // Emptied first, or the reload would list every node twice.
-        console->nodeSelector->clear();
-        console->onLoad();
-    }
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
+        console->reloadNodeList();
     // A console not yet loaded runs its load here, once.
     ConsoleWindow& console = Forms::get<ConsoleWindow>();
     if (hub)

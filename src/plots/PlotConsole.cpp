@@ -10,12 +10,12 @@ namespace zelk::PlotConsole {
 
 AxisLimits axisLimits() {
     const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->axisLimits : AxisLimits{};
+    return console ? console->axisLimits() : AxisLimits{};
 }
 
 void setAxisLimits(const AxisLimits& limits) {
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->axisLimits = limits;
+        console->setAxisLimits(limits);
 }
 
 float C_to_F() {
@@ -30,12 +30,12 @@ float kPa_bar_psi() {
 
 int nodeNumber() {
     const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->nodeNumber : mod().nodeCount;
+    return console ? console->nodeCountAtLoad() : mod().nodeCount;
 }
 
 QString refreshText() {
     const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->refreshRateBox->currentText() : QStringLiteral("1");
+    return console ? console->refreshRateText() : QStringLiteral("1");
 }
 
 } // namespace zelk::PlotConsole

@@ -295,11 +295,9 @@ void TrendWindow::onLoad() {
 
 void TrendWindow::onActivate() {
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
-        if ((console->plotViewCount == 1 && clearOnActivate) || console->plotRefreshChanged) {
+        if (console->takePlotHistoryReset(clearOnActivate)) {
             m_histories.reset(PlotConsole::nodeNumber());
             clearOnActivate = false;
-            console->plotRefreshChanged = false;
-            console->plotViewCount = 2;
         }
     }
     if (isVisible() && !m_cycle.isActive())
@@ -310,7 +308,7 @@ void TrendWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_cycle.stop();
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->viewPlotButton->setText(QStringLiteral("View Plot(s)"));
+        console->plotWindowClosed();
 }
 
 bool TrendWindow::event(QEvent* event) {
@@ -525,13 +523,8 @@ void TrendWindow::ShowUnits(const UnitsView& units) {
 // ---- Buttons and the axis range dialog ----
 
 void TrendWindow::onMainScreenClicked() {
-    ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    if (!console)
-        return;
-    console->setWindowState(console->windowState() & ~Qt::WindowMinimized);
-    console->show();
-    console->raise();
-    console->activateWindow();
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
+        console->bringToFront();
 }
 
 void TrendWindow::openAxisDialog(PlotAxis axis, const QString& maxText, const QString& minText) {

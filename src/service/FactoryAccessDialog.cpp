@@ -32,8 +32,6 @@ const QString kFactoryLineSettings = QStringLiteral("9600,N,8,2");
 // The controller takes up the new mode before the port is let go.
 constexpr int kAfterModeWriteMs = 200;
 
-constexpr int kAdvancedPage = 2;
-
 } // namespace
 
 FactoryAccessDialog::FactoryAccessDialog()
@@ -99,8 +97,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         OpenPort();
     // The console's selected node; an item that names no node of the table is never addressed.
     const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    const QString item = console ? console->nodeSelector->currentText() : QString();
-    const int deviceId = NodeOfItemText(item) > 0 ? DeviceIdOfItemText(item) : 0;
+    const int deviceId = console ? console->selectedNodeDeviceId() : 0;
     const int result =
         deviceId > 0 ? master.writeSingleRegister(deviceId, REG_DIAGNOSTICS_MODE,
                                                   static_cast<qint16>(DiagnosticsMode::FactoryDiagnostics))
@@ -128,21 +125,7 @@ void FactoryAccessDialog::UnlockConsoleExtras() {
     ConsoleWindow& console = Forms::get<ConsoleWindow>();
     console.Show();
     Unload();
-    // The page change runs the console's page handling (the advanced settings read) first.
-    console.pages->setCurrentIndex(kAdvancedPage);
-    console.extrasFrame->show();
-    console.controlSchemeBox->setEnabled(true);
-    console.recordButton->hide();
-    console.recordButton->setEnabled(false);
-    console.recordAllButton->hide();
-    console.recordAllButton->setEnabled(false);
-    console.refreshRateLabel->hide();
-    console.refreshRateBox->hide();
-    console.viewPlotButton->hide();
-    console.firmwareUpdateButton->hide();
-    console.firmwareUpdateButton->setEnabled(false);
-    // The green button is the only record that the extras are unlocked.
-    Look::setBackColour(*console.diagnosticsButton, Look::Green);
+    console.unlockExtras();
 }
 
 void FactoryAccessDialog::OpenPort() {

@@ -216,9 +216,8 @@ void FirmwareHandOffWindow::onNormalModeClicked() {
 
 void FirmwareHandOffWindow::ReleaseConsolePort() {
     // The port opens exclusively: the console lets go of it before this window talks to the node.
-    ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    if (console && console->master.isOpen())
-        console->master.setOpen(false);
+    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
+        console->releasePort();
 }
 
 void FirmwareHandOffWindow::TakeNodeInHand() {

@@ -82,8 +82,9 @@ inline ConsoleWindow& consoleOnPage(const QList<NetNode>& nodes, int page, sim::
     if (!seedNetwork(nodes))
         qFatal("no node database");
     ConsoleWindow& console = loadedConsole();
-    if (console.pages->currentIndex() != page)
-        console.pages->setCurrentIndex(page);
+    QTabWidget& pages = control<QTabWidget>(console, "SSTab1");
+    if (pages.currentIndex() != page)
+        pages.setCurrentIndex(page);
     line.clearRequests();
     prompts.clear();
     return console;
@@ -92,7 +93,7 @@ inline ConsoleWindow& consoleOnPage(const QList<NetNode>& nodes, int page, sim::
 // The operator opens the Status page, which starts polling.
 inline ConsoleWindow& pollingConsole() {
     ConsoleWindow& console = loadedConsole();
-    console.pages->setCurrentIndex(0);
+    test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(0);
     return console;
 }
 
@@ -105,15 +106,24 @@ inline QStringList itemTexts(const QComboBox& box) {
 
 // The eighteen value fields of the Status page, in the order the page is cleared.
 inline QStringList statusFields(const ConsoleWindow& c) {
-    return {c.controlStateLabel->text(),  c.pressureLabel->text(),
-            c.evapTempLabel->text(),      c.calculatedSuperheatLabel->text(),
-            c.valvePwmLabel->text(),      c.systemStateLabel->text(),
-            c.alarmLabel->text(),         c.refrigerantLabel->text(),
-            c.powerSourceLabel->text(),   c.serialNumberBox->text(),
-            c.firmwareVersionBox->text(), c.deviceModeLabel->text(),
-            c.hardwareVersionBox->text(), c.setPointLabel->text(),
-            c.externalTempLabel->text(),  c.bootloaderTypeLabel->text(),
-            c.lineSettingsLabel->text(),  c.controlSchemeLabel->text()};
+    return {test::control<QLabel>(c, "lblTargetPrss").text(),
+            test::control<QLabel>(c, "lblMeasurePrus").text(),
+            test::control<QLabel>(c, "lblMsgTemp").text(),
+            test::control<QLabel>(c, "lblCalSH").text(),
+            test::control<QLabel>(c, "lblValvecommand").text(),
+            test::control<QLabel>(c, "lblSystemState").text(),
+            test::control<QLabel>(c, "lblAlarm").text(),
+            test::control<QLabel>(c, "lblRefrigerant").text(),
+            test::control<QLabel>(c, "lblSupplyPower").text(),
+            test::control<QLineEdit>(c, "txtSerialNum").text(),
+            test::control<QLineEdit>(c, "txtSoftware").text(),
+            test::control<QLabel>(c, "lblDeviceMode").text(),
+            test::control<QLineEdit>(c, "txtHardware").text(),
+            test::control<QLabel>(c, "lblTargetSh").text(),
+            test::control<QLabel>(c, "lblMsgSecondTemp").text(),
+            test::control<QLabel>(c, "lblBootloaderType").text(),
+            test::control<QLabel>(c, "lblComPortSettings").text(),
+            test::control<QLabel>(c, "lblControlScheme").text()};
 }
 
 inline QStringList dashes() {

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -51,12 +52,12 @@ Entries goodEntries() {
 QStringList shownHints(const ConsoleWindow& c) {
     QStringList out;
     const std::array<std::pair<const char*, const QLabel*>, 6> hints{
-        {{"gain1", c.gain1RangeLabel},
-         {"gain2", c.gain2RangeLabel},
-         {"sensitivity", c.sensitivityRangeLabel},
-         {"flood", c.floodSuperheatRangeLabel},
-         {"interval", c.intervalRangeLabel},
-         {"roc", c.floodRateRangeLabel}}};
+        {{"gain1", &test::control<QLabel>(c, "lblGain1Range")},
+         {"gain2", &test::control<QLabel>(c, "lblGain2Range")},
+         {"sensitivity", &test::control<QLabel>(c, "lblSensitivityRange")},
+         {"flood", &test::control<QLabel>(c, "lblFloodCtrlRange")},
+         {"interval", &test::control<QLabel>(c, "lblCCIntervalRange")},
+         {"roc", &test::control<QLabel>(c, "lblFloodRoCRange")}}};
     for (const auto& [name, hint] : hints)
         if (!hint->isHidden())
             out << QString::fromLatin1(name);
@@ -77,15 +78,15 @@ class TestAdvSettings : public QObject, protected test::LineTest {
     ConsoleWindow& consoleOnPage2() { return test::consoleOnPage({{kId, ""}}, 2, line, *prompts); }
 
     static void reopenPage2(ConsoleWindow& c) {
-        c.pages->setCurrentIndex(0);
-        c.pages->setCurrentIndex(2);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
     }
 
     // The factory access dialog's unlock.
     static void unlock(ConsoleWindow& c) {
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
-        c.extrasFrame->show();
-        c.controlSchemeBox->setEnabled(true);
+        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
+        test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
     }
 
 private slots:
@@ -341,6 +342,7 @@ private slots:
 
     void readFillsThePageAndTheCache() {
         ConsoleWindow& c = consoleOnPage2();
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
         setAdvanced({150, 5, 300, 158, 7, 42, 0, 2, 1, 5000});
 
         reopenPage2(c);
@@ -351,73 +353,75 @@ private slots:
         QCOMPARE(requests[0].function, 3);
         QCOMPARE(requests[0].start, 35);
         QCOMPARE(requests[0].count, 10);
-        QCOMPARE(c.gain1Entry->text(), QString("1.50"));
-        QCOMPARE(c.gain2Entry->text(), QString("0.05"));
-        QCOMPARE(c.floodSuperheatEntry->text(), QString("5.4"));
-        QVERIFY(c.activeCleanOptions[0]->isChecked());
-        QCOMPARE(c.intervalEntry->text(), QString("30"));
-        QVERIFY(c.intervalEntry->isEnabled() && !c.intervalEntry->isHidden());
-        QVERIFY(c.passiveCleanOptions[1]->isChecked());
-        QCOMPARE(c.controlSchemeBox->currentText(), QString("A"));
-        QCOMPARE(c.sensitivityEntry->text(), QString("42"));
-        QVERIFY(c.pwmToggleOptions[0]->isChecked());
-        QCOMPARE(c.floodRateEntry->text(), QString("50.00"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("1.50"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtGain2").text(), QString("0.05"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtFloodCtrlSH").text(), QString("5.4"));
+        QVERIFY(test::control<QRadioButton>(c, "OptCleanCycle", 0).isChecked());
+        QCOMPARE(intervalEntry.text(), QString("30"));
+        QVERIFY(intervalEntry.isEnabled() && !intervalEntry.isHidden());
+        QVERIFY(test::control<QRadioButton>(c, "OptPassiveCC", 1).isChecked());
+        QCOMPARE(test::control<QComboBox>(c, "cboControlScheme").currentText(), QString("A"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtSensitivity").text(), QString("42"));
+        QVERIFY(test::control<QRadioButton>(c, "optPWMToggle", 0).isChecked());
+        QCOMPARE(test::control<QLineEdit>(c, "txtFloodRoC").text(), QString("50.00"));
         QCOMPARE(mod().gain1(0), QString("1.50"));
         QCOMPARE(mod().gain2(0), QString("0.05"));
         QCOMPARE(mod().floodSH(0), QString("3.00"));
         QCOMPARE(mod().controlScheme(0), QString("A"));
         QCOMPARE(mod().sensitivity(0), QString("42"));
-        QCOMPARE(c.currentNode, qint16(1));
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
         QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
         // Locked: the scheme cannot be typed.
-        QVERIFY(!c.controlSchemeBox->isEnabled());
-        QVERIFY(c.extrasFrame->isHidden());
+        QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
     }
 
     void offCycleHidesTheInterval() {
         ConsoleWindow& c = consoleOnPage2();
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
         setAdvanced({100, 50, 300, 0});
         reopenPage2(c);
-        QVERIFY(c.activeCleanOptions[2]->isChecked());
-        QVERIFY(c.intervalEntry->isHidden());
-        QVERIFY(c.intervalUnitLabel->isHidden());
-        QVERIFY(c.intervalCaption->isHidden());
-        QVERIFY(!c.intervalEntry->isEnabled());
+        QVERIFY(test::control<QRadioButton>(c, "OptCleanCycle", 2).isChecked());
+        QVERIFY(intervalEntry.isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblCleanMins").isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblDuration_adv").isHidden());
+        QVERIFY(!intervalEntry.isEnabled());
 
-        c.activeCleanOptions[1]->click();
-        QVERIFY(!c.intervalEntry->isHidden());
-        QVERIFY(c.intervalEntry->isEnabled());
-        QVERIFY(!c.intervalUnitLabel->isHidden());
-        QVERIFY(!c.intervalCaption->isHidden());
+        test::control<QRadioButton>(c, "OptCleanCycle", 1).click();
+        QVERIFY(!intervalEntry.isHidden());
+        QVERIFY(intervalEntry.isEnabled());
+        QVERIFY(!test::control<QLabel>(c, "lblCleanMins").isHidden());
+        QVERIFY(!test::control<QLabel>(c, "lblDuration_adv").isHidden());
     }
 
     void unlockedExtrasLetTheSchemeBeTyped() {
         ConsoleWindow& c = consoleOnPage2();
         unlock(c);
         reopenPage2(c);
-        QVERIFY(c.controlSchemeBox->isEnabled());
-        QVERIFY(!c.extrasFrame->isHidden());
+        QVERIFY(test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(!test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
     }
 
     void readThatFailsKeepsThePage() {
         ConsoleWindow& c = consoleOnPage2();
-        c.gain1Entry->setText("7.77");
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        test::control<QLineEdit>(c, "txtGain1").setText("7.77");
         mod().gain1.set(0, "7.77");
         line.setFault(kId, sim::Fault::Silent);
 
         reopenPage2(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QCOMPARE(c.statusLine->text(), QString("Can't get system advanced setting information!"));
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
-        QCOMPARE(c.gain1Entry->text(), QString("7.77"));
+        QCOMPARE(statusLine.text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
+        QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("7.77"));
         QCOMPARE(mod().gain1(0), QString("7.77"));
     }
 
     void everyReadReopensThePortAndAsksAnyway() {
         ConsoleWindow& c = consoleOnPage2();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         // COM 1 now leads nowhere: a read that used the port still open would reach the line.
         Settings::setPortPath(1, env->file("no-such-device"));
 
@@ -426,15 +430,17 @@ private slots:
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         // The request went out on the closed port all the same, and failed like any request.
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), QString("Can't get system advanced setting information!"));
+        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(),
+                 QString("Can't get system advanced setting information!"));
     }
 
     void intervalBoxTakesNoPoint() {
         ConsoleWindow& c = consoleOnPage2();
-        c.intervalEntry->clear();
-        QTest::keyClicks(c.intervalEntry, "1.5");
-        QCOMPARE(c.intervalEntry->text(), QString("15"));
+        QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
+        intervalEntry.clear();
+        QTest::keyClicks(&intervalEntry, "1.5");
+        QCOMPARE(intervalEntry.text(), QString("15"));
         int key = '7';
         c.onIntervalKeyPress(key);
         QCOMPARE(key, int('7'));
@@ -456,16 +462,16 @@ private slots:
         QFETCH(int, floodWritten);
         QFETCH(QString, floodCache);
         ConsoleWindow& c = consoleOnPage2();
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         c.onUnitsChosen();
-        c.gain1Entry->setText("2.345");
-        c.gain2Entry->setText("0.1");
-        c.floodSuperheatEntry->setText(flood);
-        c.activeCleanOptions[0]->click();
-        c.intervalEntry->setText("45");
-        c.controlSchemeBox->setEditText("C");
-        c.sensitivityEntry->setText("99");
-        c.passiveCleanOptions[1]->click();
+        test::control<QLineEdit>(c, "txtGain1").setText("2.345");
+        test::control<QLineEdit>(c, "txtGain2").setText("0.1");
+        test::control<QLineEdit>(c, "txtFloodCtrlSH").setText(flood);
+        test::control<QRadioButton>(c, "OptCleanCycle", 0).click();
+        test::control<QLineEdit>(c, "txtCCInterval").setText("45");
+        test::control<QComboBox>(c, "cboControlScheme").setEditText("C");
+        test::control<QLineEdit>(c, "txtSensitivity").setText("99");
+        test::control<QRadioButton>(c, "OptPassiveCC", 1).click();
 
         c.onAdvancedSetClicked();
 
@@ -481,8 +487,8 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
-        QCOMPARE(c.pages->currentIndex(), 0);
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
+        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
         QCOMPARE(mod().gain1(0), QString("2.345"));
         QCOMPARE(mod().gain2(0), QString("0.1"));
         QCOMPARE(Num::Format(mod().floodSH(0), "#0.00"), floodCache);
@@ -494,7 +500,7 @@ private slots:
     void lockedRateOfChangeIsWrittenBackUnchecked() {
         setAdvanced({100, 50, 300, 30, 1, 50, 0, 1, 1, 5000});
         ConsoleWindow& c = consoleOnPage2();
-        QCOMPARE(c.floodRateEntry->text(), QString("50.00"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtFloodRoC").text(), QString("50.00"));
 
         c.onAdvancedSetClicked();
 
@@ -503,7 +509,7 @@ private slots:
 
         // Unlocked, the same value is refused.
         unlock(c);
-        c.pages->setCurrentIndex(2);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         line.clearRequests();
         c.onAdvancedSetClicked();
         QVERIFY(line.requests().isEmpty());
@@ -513,27 +519,27 @@ private slots:
     void lockedRateOfChangeTooLargeForItsRegister() {
         ConsoleWindow& c = consoleOnPage2();
         // Typed while the extras were unlocked; locked again, the box is no longer checked.
-        c.floodRateEntry->setText("400");
-        c.statusLine->clear();
+        test::control<QLineEdit>(c, "txtFloodRoC").setText("400");
+        test::control<QLabel>(c, "lblProcessing").clear();
 
         c.onAdvancedSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{"System10 Error 6  Overflow"});
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QVERIFY(c.statusLine->text().isEmpty());
-        QCOMPARE(c.pages->currentIndex(), 2);
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").text().isEmpty());
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
     }
 
     void everyRefusedBoxIsMarked() {
         ConsoleWindow& c = consoleOnPage2();
         unlock(c);
-        c.gain1Entry->setText("11");
-        c.gain2Entry->setText("x");
-        c.sensitivityEntry->setText("0");
-        c.floodSuperheatEntry->setText("18.1");
-        c.intervalEntry->setText("121");
-        c.floodRateEntry->setText("");
+        test::control<QLineEdit>(c, "txtGain1").setText("11");
+        test::control<QLineEdit>(c, "txtGain2").setText("x");
+        test::control<QLineEdit>(c, "txtSensitivity").setText("0");
+        test::control<QLineEdit>(c, "txtFloodCtrlSH").setText("18.1");
+        test::control<QLineEdit>(c, "txtCCInterval").setText("121");
+        test::control<QLineEdit>(c, "txtFloodRoC").setText("");
 
         c.onAdvancedSetClicked();
 
@@ -542,12 +548,12 @@ private slots:
         QCOMPARE(prompts->count(), 0);
 
         // Mended boxes: the hints go away and the write goes out.
-        c.gain1Entry->setText("1");
-        c.gain2Entry->setText("1");
-        c.sensitivityEntry->setText("1");
-        c.floodSuperheatEntry->setText("18");
-        c.intervalEntry->setText("120");
-        c.floodRateEntry->setText("10");
+        test::control<QLineEdit>(c, "txtGain1").setText("1");
+        test::control<QLineEdit>(c, "txtGain2").setText("1");
+        test::control<QLineEdit>(c, "txtSensitivity").setText("1");
+        test::control<QLineEdit>(c, "txtFloodCtrlSH").setText("18");
+        test::control<QLineEdit>(c, "txtCCInterval").setText("120");
+        test::control<QLineEdit>(c, "txtFloodRoC").setText("10");
         c.onAdvancedSetClicked();
         QVERIFY(shownHints(c).isEmpty());
         QCOMPARE(line.requests().size(), 2);
@@ -555,33 +561,33 @@ private slots:
 
     void rangeHintsGoAtEveryPageChange() {
         ConsoleWindow& c = consoleOnPage2();
-        c.gain1Entry->setText("11");
+        test::control<QLineEdit>(c, "txtGain1").setText("11");
         c.onAdvancedSetClicked();
         QCOMPARE(shownHints(c), QStringList{"gain1"});
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         QVERIFY(shownHints(c).isEmpty());
     }
 
     void secondWriteFails() {
         ConsoleWindow& c = consoleOnPage2();
-        c.gain1Entry->setText("3");
+        test::control<QLineEdit>(c, "txtGain1").setText("3");
         mod().gain1.set(0, "1.00");
         line.setFault(kId, sim::Fault::Exception, 4);
 
         c.onAdvancedSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), QString("Slave Device Failure"));
+        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Slave Device Failure"));
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.pages->currentIndex(), 2);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
         QCOMPARE(mod().gain1(0), QString("1.00"));
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
     void firstWriteFailingIsNoSuccess() {
         ConsoleWindow& c = consoleOnPage2();
-        c.gain1Entry->setText("3");
+        test::control<QLineEdit>(c, "txtGain1").setText("3");
         mod().gain1.set(0, "1.00");
         // The first write meets a silent controller, the second an answering one.
         line.setAnswerFromTry(kId, 2);
@@ -592,10 +598,10 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QVERIFY(!requests[0].answered);
         QVERIFY(requests[1].answered);
-        QCOMPARE(c.statusLine->text(), QString("Receive Timeout"));
-        QVERIFY(!c.statusLine->isHidden());
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Receive Timeout"));
+        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.pages->currentIndex(), 2);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
         QCOMPARE(mod().gain1(0), QString("1.00"));
     }
 
@@ -603,7 +609,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage2();
         // The cache says sensor (e.g. a batch pass changed the node since the page was read).
         mod().deviceMode.set(0, "Superheat Sensor");
-        c.gain1Entry->setText("4");
+        test::control<QLineEdit>(c, "txtGain1").setText("4");
 
         c.onAdvancedSetClicked();
 
@@ -629,17 +635,17 @@ private slots:
         for (int i = 0; i < b.size(); ++i)
             line.setValue(kOtherId, REG_GAIN1 + i, b[i]);
         ConsoleWindow& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 2, line, *prompts);
-        c.unitsBox->setCurrentText(Units::kSI1Text);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(Units::kSI1Text);
         c.onUnitsChosen();
-        QCOMPARE(c.gain1Entry->text(), QString("1.00")); // A's
+        QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("1.00")); // A's
         if (silent)
             line.setFault(kOtherId, sim::Fault::Silent);
         else
             line.setFault(kOtherId, sim::Fault::Exception, 2);
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
-        c.statusLine->hide();
-        c.statusLine->clear();
+        test::control<QLabel>(c, "lblProcessing").hide();
+        test::control<QLabel>(c, "lblProcessing").clear();
         line.clearRequests();
 
         c.onAdvancedSetClicked();
@@ -648,7 +654,7 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{kReadFailedText});
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
-        QCOMPARE(c.pages->currentIndex(), 2);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
         QCOMPARE(mod().gain1(1), QString()); // nothing cached for B
 
         line.clearFaults(kOtherId);
@@ -656,7 +662,7 @@ private slots:
             c.onNodeChosen();
         } else {
             c.onAdvancedExitClicked();
-            c.pages->setCurrentIndex(2);
+            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         }
         line.clearRequests();
         prompts->clear();
@@ -669,39 +675,49 @@ private slots:
 
     void exitWritesNothing() {
         ConsoleWindow& c = consoleOnPage2();
-        c.gain1Entry->setText("4");
-        c.advancedExitButton->click();
-        QCOMPARE(c.pages->currentIndex(), 0);
+        test::control<QLineEdit>(c, "txtGain1").setText("4");
+        test::control<QPushButton>(c, "lblMISCExit").click();
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(c.gain1Entry->text(), QString("4"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("4"));
     }
 
     void pageControls() {
         ConsoleWindow& c = consoleOnPage2();
-        QCOMPARE(c.controlFrame->title(), QString("Control Configuration"));
-        QCOMPARE(c.cleanCycleFrame->title(), QString("Clean Cycle"));
-        QCOMPARE(c.passiveCleanFrame->title(), QString("Passive"));
-        QCOMPARE(c.activeCleanFrame->title(), QString("Active"));
-        QCOMPARE(c.extrasFrame->title(), QString("Additional Control Parameters"));
+        QCOMPARE(test::control<QGroupBox>(c, "fraMISC").title(), QString("Control Configuration"));
+        QCOMPARE(test::control<QGroupBox>(c, "fraCleanCycle").title(), QString("Clean Cycle"));
+        QCOMPARE(test::control<QGroupBox>(c, "Frame2").title(), QString("Passive"));
+        QCOMPARE(test::control<QGroupBox>(c, "Frame3").title(), QString("Active"));
+        QCOMPARE(test::control<QGroupBox>(c, "frmMoreAdvancedItems").title(),
+                 QString("Additional Control Parameters"));
         QCOMPARE(
-            (QStringList{c.controlSchemeCaption->text(), c.gain1Caption->text(), c.gain2Caption->text(),
-                         c.floodSuperheatCaption->text(), c.sensitivityCaption->text(),
-                         c.intervalCaption->text(), c.intervalUnitLabel->text(), c.pwmToggleCaption->text(),
-                         c.floodRateCaption->text(), c.floodRateUnitLabel->text()}),
+            (QStringList{
+                test::control<QLabel>(c, "Label17").text(), test::control<QLabel>(c, "lblDuration").text(),
+                test::control<QLabel>(c, "lblMISCGain").text(), test::control<QLabel>(c, "Label24").text(),
+                test::control<QLabel>(c, "lblMaxCommMin").text(),
+                test::control<QLabel>(c, "lblDuration_adv").text(),
+                test::control<QLabel>(c, "lblCleanMins").text(), test::control<QLabel>(c, "Label3").text(),
+                test::control<QLabel>(c, "Label19").text(), test::control<QLabel>(c, "Label21").text()}),
             (QStringList{"Control Scheme", "Gain1", "Gain2", "Flood Control SH", "Sensitivity", "Interval",
                          "min", "PWM Toggle", "Flood Control ROC", "% /sec"}));
-        QCOMPARE((QStringList{c.gain1RangeLabel->text(), c.gain2RangeLabel->text(),
-                              c.sensitivityRangeLabel->text(), c.floodSuperheatRangeLabel->text(),
-                              c.intervalRangeLabel->text(), c.floodRateRangeLabel->text()}),
+        QCOMPARE((QStringList{test::control<QLabel>(c, "lblGain1Range").text(),
+                              test::control<QLabel>(c, "lblGain2Range").text(),
+                              test::control<QLabel>(c, "lblSensitivityRange").text(),
+                              test::control<QLabel>(c, "lblFloodCtrlRange").text(),
+                              test::control<QLabel>(c, "lblCCIntervalRange").text(),
+                              test::control<QLabel>(c, "lblFloodRoCRange").text()}),
                  (QStringList{"[0 - 10]", "[0 - 10]", "[1 - 100]", "[-18 - 18]", "[1-120]", "[0 - 10]"}));
-        QCOMPARE(Look::foreColour(*c.intervalRangeLabel), Look::Blue);
-        QCOMPARE((QStringList{c.activeCleanOptions[0]->text(), c.activeCleanOptions[1]->text(),
-                              c.activeCleanOptions[2]->text(), c.passiveCleanOptions[0]->text(),
-                              c.passiveCleanOptions[1]->text(), c.pwmToggleOptions[0]->text(),
-                              c.pwmToggleOptions[1]->text()}),
+        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblCCIntervalRange")), Look::Blue);
+        QCOMPARE((QStringList{test::control<QRadioButton>(c, "OptCleanCycle", 0).text(),
+                              test::control<QRadioButton>(c, "OptCleanCycle", 1).text(),
+                              test::control<QRadioButton>(c, "OptCleanCycle", 2).text(),
+                              test::control<QRadioButton>(c, "OptPassiveCC", 0).text(),
+                              test::control<QRadioButton>(c, "OptPassiveCC", 1).text(),
+                              test::control<QRadioButton>(c, "optPWMToggle", 0).text(),
+                              test::control<QRadioButton>(c, "optPWMToggle", 1).text()}),
                  (QStringList{"Micro Valve + Spool", "Micro Valve", "Off", "On", "Off", "On", "Off"}));
-        QCOMPARE(c.advancedSetButton->text(), QString("Set"));
-        QCOMPARE(c.advancedExitButton->text(), QString("Exit"));
+        QCOMPARE(test::control<QPushButton>(c, "lblAdvSettingSet").text(), QString("Set"));
+        QCOMPARE(test::control<QPushButton>(c, "lblMISCExit").text(), QString("Exit"));
     }
 };
 

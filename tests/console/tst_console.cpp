@@ -41,7 +41,7 @@ const QList<int> kIds = {2, 4, 7, 12};
 const QString kSensor = QStringLiteral("Superheat Sensor");
 
 bool tabChoosable(const ConsoleWindow& c, int page) {
-    return c.pages->tabBar()->isTabEnabled(page);
+    return test::control<QTabWidget>(c, "SSTab1").tabBar()->isTabEnabled(page);
 }
 
 } // namespace
@@ -69,14 +69,15 @@ private slots:
         QVERIFY(test::seedNetwork({{7, "A remark of twenty-five ch"}, {12, ""}, {2, "Line 2"}}));
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
 
-        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"007_A remark of twen", "012", "002_Line 2"}));
-        QCOMPARE(c.nodeSelector->currentIndex(), 0);
-        QCOMPARE(c.currentDeviceId, qint16(7));
-        QCOMPARE(c.currentNode, qint16(1));
-        QCOMPARE(c.nodeNumber, qint16(3));
+        QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboNodes")),
+                 (QStringList{"007_A remark of twen", "012", "002_Line 2"}));
+        QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentIndex(), 0);
+        QCOMPARE(c.currentDeviceIdForTest(), qint16(7));
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
+        QCOMPARE(c.nodeCountAtLoad(), 3);
         QCOMPARE(mod().guiVersion, WindowCaption());
-        QCOMPARE(itemTexts(*c.controlSchemeBox), QStringList{"A"});
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboControlScheme")), QStringList{"A"});
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QCOMPARE(c.cursor().shape(), Qt::WaitCursor);
         QVERIFY(c.startupTimer.isActive());
         QCOMPARE(c.startupTimer.Interval(), 1500);
@@ -84,36 +85,37 @@ private slots:
         QVERIFY(!c.roundPollTimer.Enabled());
         // The selection of the first node opened the port; the load read that node's configuration
         // and asked nothing else.
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.portOK());
         QVERIFY(!line.requests().isEmpty());
         for (const sim::SimRequest& r : line.requests())
             QVERIFY(r.deviceId == 7 && r.function == 3 && r.start == REG_DEVICE_MODE && r.count == 4);
         QCOMPARE(prompts->count(), 0);
         // Page 1 is current: units, but no recording button and no refresh selector.
-        QVERIFY(c.recordButton->isHidden());
-        QVERIFY(c.recordAllButton->isHidden());
-        QVERIFY(c.refreshRateBox->isHidden());
-        QVERIFY(!c.unitsBox->isHidden());
-        QVERIFY(!c.diagnosticsButton->isHidden());
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isHidden());
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isHidden());
+        QVERIFY(test::control<QComboBox>(c, "cboStatusrefresh").isHidden());
+        QVERIFY(!test::control<QComboBox>(c, "cboUnits").isHidden());
+        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isHidden());
         QCOMPARE(c.loadCount(), 1);
-        QCOMPARE(c.axisLimits.Max_Pressure, 500);
-        QCOMPARE(c.axisLimits.Min_Temperature, -40);
-        QCOMPARE(c.axisLimits.Max_CalculatedSH_F, 45);
+        QCOMPARE(c.axisLimits().Max_Pressure, 500);
+        QCOMPARE(c.axisLimits().Min_Temperature, -40);
+        QCOMPARE(c.axisLimits().Max_CalculatedSH_F, 45);
     }
 
     void emptyNetworkLoad() {
         QVERIFY(test::seedNetwork({}));
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
 
-        QCOMPARE(c.nodeSelector->count(), 0);
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), QString("Communicating ...."));
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Green);
-        QVERIFY(c.recordButton->isEnabled());
-        QVERIFY(!c.recordAllButton->isEnabled());
-        QVERIFY(c.recordButton->isHidden());
-        QVERIFY(!c.master.isOpen());
+        QCOMPARE(test::control<QComboBox>(c, "cboNodes").count(), 0);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), QString("Communicating ...."));
+        QCOMPARE(Look::foreColour(statusLine), Look::Green);
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
+        QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isHidden());
+        QVERIFY(!c.masterForTest().isOpen());
         QCOMPARE(prompts->count(), 0);
     }
 
@@ -122,23 +124,24 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         c.onRoundPollTick();
         c.onRoundPollTick();
-        c.axisLimits.Max_Pressure = 300;
-        c.refreshRateBox->setCurrentText("5");
+        AxisLimits limits = c.axisLimits();
+        limits.Max_Pressure = 300;
+        c.setAxisLimits(limits);
+        test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("5");
 
         // What the survey log viewer does after another survey of a smaller network.
         QVERIFY(test::seedNetwork({{12, "Line 9"}, {4, ""}}));
-        c.nodeSelector->clear();
-        c.onLoad();
+        c.reloadNodeList();
 
-        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"012_Line 9", "004"}));
-        QCOMPARE(c.nodeNumber, qint16(2));
+        QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboNodes")), (QStringList{"012_Line 9", "004"}));
+        QCOMPARE(c.nodeCountAtLoad(), 2);
         QCOMPARE(c.PollCursor(), qint16(1));
         QCOMPARE(c.InitDone(), qint16(0));
         QCOMPARE(c.loadCount(), 2);
-        QCOMPARE(c.axisLimits.Max_Pressure, 300);
+        QCOMPARE(c.axisLimits().Max_Pressure, 300);
         QCOMPARE(c.lastRefreshSeconds(), 5);
         QCOMPARE(c.statusPollTimer.Interval(), 5000);
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(c.startupTimer.isActive());
     }
@@ -160,9 +163,9 @@ private slots:
         QVERIFY(test::seedNetwork(nodes == 1 ? QList<test::NetNode>{{2, ""}}
                                              : QList<test::NetNode>{{2, ""}, {4, ""}}));
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
-        c.deviceModeOptions[controlMode ? 0 : 1]->setChecked(true);
+        test::control<QRadioButton>(c, "OptSHCMode", controlMode ? 0 : 1).setChecked(true);
         if (page != 1)
-            c.pages->setCurrentIndex(page);
+            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
         const bool singlePoll = c.statusPollTimer.Enabled();
         const bool multiPoll = c.roundPollTimer.Enabled();
         const bool pausedMarker = c.pausedMarkerTimer.Enabled();
@@ -172,11 +175,11 @@ private slots:
 
         QVERIFY(!c.startupTimer.Enabled());
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(c.nodeSelectorLabel->font().pointSizeF(), 11.0);
-        QVERIFY(c.nodeSelectorLabel->font().bold());
+        QCOMPARE(test::control<QLabel>(c, "lblSHCNodeId").font().pointSizeF(), 11.0);
+        QVERIFY(test::control<QLabel>(c, "lblSHCNodeId").font().bold());
         QVERIFY(c.isPageAvailable(0) && tabChoosable(c, 0));
         QVERIFY(c.isPageAvailable(1) && tabChoosable(c, 1));
-        QCOMPARE(c.pages->currentIndex(), page);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), page);
         if (page != 1) {
             // The page the operator opened keeps its work: nothing is read, polling goes on.
             QVERIFY(line.requests().isEmpty());
@@ -186,17 +189,17 @@ private slots:
             QCOMPARE(c.isPageAvailable(2), true);
             if (page == 0) {
                 QVERIFY(singlePoll != multiPoll);
-                QVERIFY(!c.viewPlotButton->isHidden());
-                QCOMPARE(c.recordButton->isHidden(), nodes != 1);
-                QCOMPARE(c.recordAllButton->isHidden(), nodes == 1);
+                QVERIFY(!test::control<QPushButton>(c, "ComViewPlot").isHidden());
+                QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").isHidden(), nodes != 1);
+                QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata1").isHidden(), nodes == 1);
             }
             return;
         }
         QCOMPARE(test::trace(line), controlMode ? QStringList{"2:fc3@31="} : QStringList());
         QCOMPARE(c.isPageAvailable(2), controlMode);
         QCOMPARE(tabChoosable(c, 2), controlMode);
-        QVERIFY(c.viewPlotButton->isHidden());
-        QVERIFY(c.recordButton->isHidden());
+        QVERIFY(test::control<QPushButton>(c, "ComViewPlot").isHidden());
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isHidden());
     }
 
     void recordControls_data() {
@@ -224,12 +227,12 @@ private slots:
 
         c.ShowRecordControls(show);
 
-        QCOMPARE(!c.recordButton->isHidden(), single);
-        QCOMPARE(c.recordButton->isEnabled(), single);
-        QCOMPARE(!c.recordAllButton->isHidden(), multi);
-        QCOMPARE(c.recordAllButton->isEnabled(), multi);
-        QCOMPARE(!c.refreshRateLabel->isHidden(), refresh);
-        QCOMPARE(!c.refreshRateBox->isHidden(), refresh);
+        QCOMPARE(!test::control<QPushButton>(c, "lblSavestatusdata").isHidden(), single);
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled(), single);
+        QCOMPARE(!test::control<QPushButton>(c, "lblSavestatusdata1").isHidden(), multi);
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled(), multi);
+        QCOMPARE(!test::control<QLabel>(c, "lblStatusRefresh").isHidden(), refresh);
+        QCOMPARE(!test::control<QComboBox>(c, "cboStatusrefresh").isHidden(), refresh);
     }
 
     // ---- Node selection and pages ----
@@ -239,26 +242,27 @@ private slots:
         mod().deviceMode.set(1, kSensor);
         mod().firmwareVersion.set(1, "21.16.00.00.01");
         ConsoleWindow& c = test::pollingConsole();
-        QVERIFY(c.diagnosticsButton->isEnabled());
-        QVERIFY(!c.viewPlotButton->isHidden());
-        QVERIFY(c.firmwareUpdateButton->isHidden());
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
+        QVERIFY(diagnosticsButton.isEnabled());
+        QVERIFY(!test::control<QPushButton>(c, "ComViewPlot").isHidden());
+        QVERIFY(test::control<QPushButton>(c, "btnStartBootLoader").isHidden());
 
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
 
-        QCOMPARE(c.currentDeviceId, qint16(4));
-        QCOMPARE(c.currentNode, qint16(2));
-        QCOMPARE(c.deviceModeLabel->text(), kSensor);
-        QCOMPARE(c.firmwareVersionBox->text(), QString("21.16.00.00.01"));
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QCOMPARE(c.currentDeviceIdForTest(), qint16(4));
+        QCOMPARE(c.currentNodeNumber(), qint16(2));
+        QCOMPARE(test::control<QLabel>(c, "lblDeviceMode").text(), kSensor);
+        QCOMPARE(test::control<QLineEdit>(c, "txtSoftware").text(), QString("21.16.00.00.01"));
+        QVERIFY(!diagnosticsButton.isEnabled());
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QCOMPARE(c.pages->currentIndex(), 0);
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
+        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblProcessing")), Look::Red);
 
-        c.nodeSelector->setCurrentIndex(0);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(0);
         c.onNodeChosen();
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(diagnosticsButton.isEnabled());
         QVERIFY(c.isPageAvailable(2));
         QVERIFY(tabChoosable(c, 2));
     }
@@ -268,16 +272,16 @@ private slots:
         mod().deviceMode.set(1, kSensor);
         line.setValue(4, REG_DEVICE_MODE, 2);
         ConsoleWindow& c = test::loadedConsole();
-        c.pages->setCurrentIndex(2);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
 
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
 
         QCOMPARE(prompts->texts(), QStringList{"there is no advanced settings for 004_Line 2"});
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Information);
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QCOMPARE(c.pages->currentIndex(), 1);
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
+        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
     void unavailableCurrentPageStaysCurrent() {
@@ -288,12 +292,12 @@ private slots:
         c.setPageAvailable(0, false);
 
         // No page change: the page handling did not run, so polling goes on.
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(!tabChoosable(c, 0));
         QVERIFY(c.statusPollTimer.Enabled());
         c.setPageAvailable(0, true);
         QVERIFY(tabChoosable(c, 0));
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
     }
 
     void typingIntoTheLists() {
@@ -301,15 +305,15 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
 
         // Units and refresh period are chosen from their lists only.
-        QTest::keyClick(c.unitsBox, Qt::Key_S);
-        QTest::keyClick(c.refreshRateBox, Qt::Key_5);
-        QCOMPARE(c.unitsBox->currentText(), Units::kIMPText);
-        QCOMPARE(c.refreshRateBox->currentText(), QString("1"));
+        QTest::keyClick(&test::control<QComboBox>(c, "cboUnits"), Qt::Key_S);
+        QTest::keyClick(&test::control<QComboBox>(c, "cboStatusrefresh"), Qt::Key_5);
+        QCOMPARE(test::control<QComboBox>(c, "cboUnits").currentText(), Units::kIMPText);
+        QCOMPARE(test::control<QComboBox>(c, "cboStatusrefresh").currentText(), QString("1"));
 
         // A digit reaches the node selector, whose search picks the next node and raises its Click.
-        QTest::keyClick(c.nodeSelector, Qt::Key_0);
-        QCOMPARE(c.nodeSelector->currentText(), QString("012_Line 2"));
-        QCOMPARE(c.currentNode, qint16(2));
+        QTest::keyClick(&test::control<QComboBox>(c, "cboNodes"), Qt::Key_0);
+        QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("012_Line 2"));
+        QCOMPARE(c.currentNodeNumber(), qint16(2));
     }
 
     // A turn of the wheel over a closed list moves it only while the list has the focus: over the
@@ -326,11 +330,12 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         c.Show();
         QVERIFY(QTest::qWaitForWindowActive(&c));
-        QComboBox* box = nodeChooser ? c.nodeSelector : c.unitsBox;
+        QComboBox* box =
+            nodeChooser ? &test::control<QComboBox>(c, "cboNodes") : &test::control<QComboBox>(c, "cboUnits");
         const QString before = box->currentText();
         // The wheel does not give the list the focus either.
         QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
-        c.backToSetupButton->setFocus();
+        test::control<QPushButton>(c, "btnMainBack").setFocus();
         line.clearRequests();
 
         // Towards the other end of the list: a notch down moves to the next item.
@@ -348,7 +353,7 @@ private slots:
         turn();
         QVERIFY(box->currentText() != before);
         if (nodeChooser)
-            QCOMPARE(c.currentNode, qint16(2));
+            QCOMPARE(c.currentNodeNumber(), qint16(2));
         else
             QCOMPARE(c.appliedUnitsText(), box->currentText());
     }
@@ -389,16 +394,19 @@ private slots:
         line.setValue(7, REG_EXT_TEMP, 1234);
         ConsoleWindow& c = test::pollingConsole();
 
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         c.onUnitsChosen();
         c.onStatusPollTick();
 
-        QCOMPARE((QStringList{c.pressureLabel->text(), c.evapTempLabel->text(), c.externalTempLabel->text(),
-                              c.calculatedSuperheatLabel->text(), c.setPointLabel->text()}),
+        QCOMPARE((QStringList{test::control<QLabel>(c, "lblMeasurePrus").text(),
+                              test::control<QLabel>(c, "lblMsgTemp").text(),
+                              test::control<QLabel>(c, "lblMsgSecondTemp").text(),
+                              test::control<QLabel>(c, "lblCalSH").text(),
+                              test::control<QLabel>(c, "lblTargetSh").text()}),
                  values);
-        QStringList shown{c.pressureUnitLabel->text()};
-        for (QLabel* l : c.unitLabels)
-            shown << l->text();
+        QStringList shown{test::control<QLabel>(c, "lblPressureUnit").text()};
+        for (int i = 0; i < 6; ++i)
+            shown << test::control<QLabel>(c, "lblC_F", i).text();
         QCOMPARE(shown, captions);
         QCOMPARE(c.unitsView().pressureTicks, pressureTicks);
         QCOMPARE(c.C_to_F(), cToF);
@@ -409,22 +417,23 @@ private slots:
         QVERIFY(test::seedNetwork({{7, ""}}));
         ConsoleWindow& c = test::loadedConsole();
         const auto choose = [&c](const QString& units) {
-            c.unitsBox->setCurrentText(units);
+            test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
             c.onUnitsChosen();
-            return QStringList{c.setPointEntry->text(), c.floodSuperheatEntry->text()};
+            return QStringList{test::control<QLineEdit>(c, "txtCFSuperheat").text(),
+                               test::control<QLineEdit>(c, "txtFloodCtrlSH").text()};
         };
 
         // The set point as read (9.0 degF) and the flood control design value 3, both from degF.
         QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "1.7"}));
-        c.setPointEntry->setText("5");
-        c.floodSuperheatEntry->setText("3");
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("5");
+        test::control<QLineEdit>(c, "txtFloodCtrlSH").setText("3");
         QCOMPARE(choose(Units::kSI2Text), (QStringList{"5", "3"}));
         QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
         QCOMPARE(choose(Units::kIMPText), (QStringList{"9.0", "5.4"}));
         QCOMPARE(choose(Units::kSI1Text), (QStringList{"5.0", "3.0"}));
-        QCOMPARE(c.setPointRangeLabel->text(), QString("[0.5 - 25]"));
-        QCOMPARE(c.floodSuperheatRangeLabel->text(), QString("[-10 - 10]"));
-        QVERIFY(c.setPointRangeLabel->isHidden());
+        QCOMPARE(test::control<QLabel>(c, "lblSHRange").text(), QString("[0.5 - 25]"));
+        QCOMPARE(test::control<QLabel>(c, "lblFloodCtrlRange").text(), QString("[-10 - 10]"));
+        QVERIFY(test::control<QLabel>(c, "lblSHRange").isHidden());
     }
 
     // ---- Ending ----
@@ -433,11 +442,11 @@ private slots:
         QVERIFY(test::seedNetwork({{2, ""}}));
         Forms::get<HubWindow>();
         ConsoleWindow& c = test::pollingConsole();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
 
         c.onExitClicked();
 
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(AppExit::requested());
         QVERIFY(!Forms::isLoaded<ConsoleWindow>());
         QVERIFY(!Forms::isLoaded<HubWindow>());
@@ -450,11 +459,11 @@ private slots:
         QVERIFY(test::seedNetwork({{2, ""}}));
         ConsoleWindow& c = test::pollingConsole();
         c.Show();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
 
         c.close();
 
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(AppExit::requested());
         QVERIFY(!Forms::isLoaded<ConsoleWindow>());
     }
@@ -482,16 +491,17 @@ private slots:
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
         QVERIFY(c.isVisible());
         QVERIFY(!hub.isVisible());
-        QCOMPARE(itemTexts(*c.nodeSelector), (QStringList{"002_Line 1", "004"}));
+        QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboNodes")), (QStringList{"002_Line 1", "004"}));
         QVERIFY(!hub.master.isOpen());
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
 
         // The start-up step on its own timer, then the operator opens the Status page.
         QTRY_VERIFY_WITH_TIMEOUT(!c.startupTimer.Enabled(), 5000);
         line.clearRequests();
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         // Both controllers read in turn; after the first cycle node 1's values stand on the page.
-        QTRY_VERIFY_WITH_TIMEOUT(c.InitDone() == 1 && c.valvePwmLabel->text() == "45.0", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            c.InitDone() == 1 && test::control<QLabel>(c, "lblValvecommand").text() == "45.0", 5000);
         // One controller after the other. The paused marker moved the cycle's cursor meanwhile, so
         // either may come first, and how many reads went out by now depends on the machine's pace.
         const QList<int> ids = requestedIds(line);

@@ -76,18 +76,19 @@ private slots:
     void statusLineRunsAlongTheBottom() {
         QFETCH(QString, text);
         ConsoleWindow& c = shownConsole();
-        const QRect line = c.statusLine->geometry();
-        const QRect frame = c.pagesFrame->geometry();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        const QRect line = statusLine.geometry();
+        const QRect frame = test::control<QFrame>(c, "fraStatus").geometry();
 
         QVERIFY(line.top() > frame.bottom());
         QVERIFY(line.bottom() < c.height());
         QVERIFY(line.left() < frame.left());
         QVERIFY(line.right() >= frame.right());
         // One line, never broken.
-        QVERIFY(!c.statusLine->wordWrap());
-        const QFontMetrics metrics(c.statusLine->font());
-        QVERIFY(metrics.height() <= c.statusLine->contentsRect().height());
-        QVERIFY2(metrics.horizontalAdvance(text) <= c.statusLine->contentsRect().width(), qPrintable(text));
+        QVERIFY(!statusLine.wordWrap());
+        const QFontMetrics metrics(statusLine.font());
+        QVERIFY(metrics.height() <= statusLine.contentsRect().height());
+        QVERIFY2(metrics.horizontalAdvance(text) <= statusLine.contentsRect().width(), qPrintable(text));
     }
 
     void frameColourStaysOnTheFrameAndItsPages_data() {
@@ -106,10 +107,13 @@ private slots:
         QFETCH(int, role);
         ConsoleWindow& c = shownConsole();
         const QHash<QString, QWidget*> controls{
-            {"txtCFSuperheat", c.setPointEntry},        {"txtGain1", c.gain1Entry},
-            {"txtSerialNum", c.serialNumberBox},        {"OptSHCMode", c.deviceModeOptions[1]},
-            {"OptPassiveCC", c.passiveCleanOptions[1]}, {"lblConfigSet", c.configSetButton},
-            {"cboControlScheme", c.controlSchemeBox}};
+            {"txtCFSuperheat", &test::control<QLineEdit>(c, "txtCFSuperheat")},
+            {"txtGain1", &test::control<QLineEdit>(c, "txtGain1")},
+            {"txtSerialNum", &test::control<QLineEdit>(c, "txtSerialNum")},
+            {"OptSHCMode", &test::control<QRadioButton>(c, "OptSHCMode", 1)},
+            {"OptPassiveCC", &test::control<QRadioButton>(c, "OptPassiveCC", 1)},
+            {"lblConfigSet", &test::control<QPushButton>(c, "lblConfigSet")},
+            {"cboControlScheme", &test::control<QComboBox>(c, "cboControlScheme")}};
         const QWidget* widget = controls.value(control);
         QVERIFY(widget);
         const auto r = static_cast<QPalette::ColorRole>(role);
@@ -120,16 +124,17 @@ private slots:
 
     void pagesShowTheFrameColour() {
         ConsoleWindow& c = shownConsole();
-        for (int page = 0; page < c.pages->count(); ++page) {
-            QWidget* p = c.pages->widget(page);
-            c.pages->setCurrentIndex(page);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        for (int page = 0; page < pages.count(); ++page) {
+            QWidget* p = pages.widget(page);
+            pages.setCurrentIndex(page);
             const QImage image = p->grab().toImage();
             // Below the frames and buttons of every page.
             QCOMPARE(QColor(image.pixel(p->width() / 2, p->height() - 3)), kPeach);
         }
         // An entry box on a page is painted in the base colour.
-        c.pages->setCurrentIndex(1);
-        const QImage entry = c.setPointEntry->grab().toImage();
+        pages.setCurrentIndex(1);
+        const QImage entry = test::control<QLineEdit>(c, "txtCFSuperheat").grab().toImage();
         QCOMPARE(QColor(entry.pixel(entry.width() - 5, entry.height() / 2)),
                  c.palette().color(QPalette::Base));
     }
@@ -152,7 +157,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, points);
         ConsoleWindow& c = shownConsole();
-        QPushButton* button = multi ? c.recordAllButton : c.recordButton;
+        QPushButton* button = multi ? &test::control<QPushButton>(c, "lblSavestatusdata1")
+                                    : &test::control<QPushButton>(c, "lblSavestatusdata");
         button->setFont(Look::font("Arial", points, true));
         button->show();
 
@@ -218,8 +224,8 @@ private slots:
                       &test::control<QGroupBox>(w, "Frame4")};
         } else {
             ConsoleWindow& c = shownConsole();
-            c.pages->setCurrentIndex(2);
-            frames = {c.passiveCleanFrame, c.activeCleanFrame};
+            test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
+            frames = {&test::control<QGroupBox>(c, "Frame2"), &test::control<QGroupBox>(c, "Frame3")};
         }
         QCoreApplication::processEvents();
         for (QGroupBox* nested : frames) {

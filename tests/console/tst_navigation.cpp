@@ -67,51 +67,56 @@ private slots:
         QVERIFY(test::seedNetwork(QList<test::NetNode>{{2, ""}, {4, ""}, {7, "Line 7"}}.mid(0, nodes)));
         HubWindow& hub = Forms::get<HubWindow>();
         ConsoleWindow& c = test::pollingConsole();
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
+        QComboBox& nodeSelector = test::control<QComboBox>(c, "cboNodes");
+        QLabel& nodeSelectorLabel = test::control<QLabel>(c, "lblSHCNodeId");
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         c.Show();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
         for (auto [button, caption] :
-             {std::pair{c.recordButton, single}, std::pair{c.recordAllButton, multi}}) {
+             {std::pair{&recordButton, single}, std::pair{&recordAllButton, multi}}) {
             button->setText(caption);
             if (caption.startsWith("Recording"))
                 Look::setBackColour(*button, Look::Green);
         }
         c.pausedMarkerTimer.setEnabled(true);
         c.startupTimer.setEnabled(true);
-        c.plotViewCount = 2;
+        c.setPlotViewCountForTest(2);
         c.setCursor(Qt::WaitCursor);
-        c.nodeSelectorLabel->setFont(Look::font("Arial", 11, true));
-        c.diagnosticsButton->setEnabled(false);
+        nodeSelectorLabel.setFont(Look::font("Arial", 11, true));
+        diagnosticsButton.setEnabled(false);
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
         QVERIFY(test::control<QComboBox>(plot, "cboNodes_plot").count() > 0);
 
         c.onBackToSetupClicked();
 
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(portIsFree());
         QVERIFY(!c.startupTimer.Enabled());
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.statusPollTimer.Enabled());
         QVERIFY(c.pausedMarkerTimer.Enabled()); // not this button's to stop
-        QCOMPARE(c.recordButton->text(), singleAfter);
-        QCOMPARE(c.recordAllButton->text(), multiAfter);
-        for (QPushButton* b : {c.recordButton, c.recordAllButton}) {
+        QCOMPARE(recordButton.text(), singleAfter);
+        QCOMPARE(recordAllButton.text(), multiAfter);
+        for (QPushButton* b : {&recordButton, &recordAllButton}) {
             QCOMPARE(Look::backColour(*b), Look::SystemButtonFace);
             QVERIFY(b->isHidden());
             if (b->text().endsWith(' '))
                 QCOMPARE(b->font().pointSizeF(), 11.0);
         }
-        QCOMPARE(c.nodeSelector->count(), 0);
-        QCOMPARE(Look::backColour(*c.nodeSelector), Look::SystemWindowBackground);
-        QCOMPARE(c.nodeSelectorLabel->font().pointSizeF(), 11.0);
-        QVERIFY(!c.nodeSelectorLabel->font().bold());
-        QCOMPARE(Look::foreColour(*c.nodeSelectorLabel), Look::Black);
-        QVERIFY(c.diagnosticsButton->isEnabled());
-        QCOMPARE(c.plotViewCount, qint16(0));
+        QCOMPARE(nodeSelector.count(), 0);
+        QCOMPARE(Look::backColour(nodeSelector), Look::SystemWindowBackground);
+        QCOMPARE(nodeSelectorLabel.font().pointSizeF(), 11.0);
+        QVERIFY(!nodeSelectorLabel.font().bold());
+        QCOMPARE(Look::foreColour(nodeSelectorLabel), Look::Black);
+        QVERIFY(diagnosticsButton.isEnabled());
+        QCOMPARE(c.plotViewCountForTest(), qint16(0));
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
         QCOMPARE(test::control<QComboBox>(plot, "cboNodes_plot").count(), 0);
@@ -132,10 +137,10 @@ private slots:
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 4"}}));
         ConsoleWindow& c = test::loadedConsole();
         c.Show();
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
-        QVERIFY(!c.firmwareUpdateButton->isHidden());
-        const bool portWasOpen = c.master.isOpen();
+        QVERIFY(!test::control<QPushButton>(c, "btnStartBootLoader").isHidden());
+        const bool portWasOpen = c.masterForTest().isOpen();
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
 
@@ -148,7 +153,7 @@ private slots:
         QVERIFY(!c.isVisible());
         QVERIFY(!plot.isVisible());
         // The console's port and timers are left to the hand-off window.
-        QCOMPARE(c.master.isOpen(), portWasOpen);
+        QCOMPARE(c.masterForTest().isOpen(), portWasOpen);
         test::settle();
         QVERIFY(!AppExit::requested());
     }
@@ -162,13 +167,13 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         c.Show();
         c.onRoundPollTick();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
         c.pausedMarkerTimer.setEnabled(true);
 
         c.onDiagnosticsClicked();
 
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(portIsFree());
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.statusPollTimer.Enabled());
@@ -186,28 +191,29 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         c.Show();
         // What the advanced password left on the console.
-        c.extrasFrame->show();
-        c.controlSchemeBox->setEnabled(true);
-        c.viewPlotButton->hide();
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
-        QVERIFY(c.master.isOpen());
+        test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
+        test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
+        test::control<QPushButton>(c, "ComViewPlot").hide();
+        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
 
         c.onDiagnosticsClicked();
 
-        QCOMPARE(Look::backColour(*c.diagnosticsButton), Look::SystemButtonFace);
-        QVERIFY(c.extrasFrame->isHidden());
-        QVERIFY(!c.controlSchemeBox->isEnabled());
+        QCOMPARE(Look::backColour(test::control<QPushButton>(c, "lblManufacturingTests")),
+                 Look::SystemButtonFace);
+        QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
         // Nothing else: port, polling and the other changes of the unlock stay; no dialog.
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
-        QVERIFY(c.viewPlotButton->isHidden());
+        QVERIFY(test::control<QPushButton>(c, "ComViewPlot").isHidden());
         QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
 
         // Locked, the next click opens the dialog again.
         c.onDiagnosticsClicked();
         QVERIFY(Forms::get<FactoryAccessDialog>().isVisible());
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
     }
 };
 

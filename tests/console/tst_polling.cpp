@@ -7,6 +7,7 @@
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -33,8 +34,8 @@ const QList<int> kIds = {3, 4, 5, 7, 9};
 const QString kInitialising = QStringLiteral("Initialization in process...");
 
 bool noticeShown(const ConsoleWindow& c, const QString& text, quint32 colour) {
-    return !c.statusLine->isHidden() && c.statusLine->text() == text &&
-           Look::foreColour(*c.statusLine) == colour;
+    QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+    return !statusLine.isHidden() && statusLine.text() == text && Look::foreColour(statusLine) == colour;
 }
 
 } // namespace
@@ -85,7 +86,7 @@ class TestPolling : public QObject, protected test::LineTest {
     void seedThree() { QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}})); }
 
     void runFirstCycle(ConsoleWindow& c) {
-        for (int i = 0; i < c.nodeNumber; ++i)
+        for (int i = 0; i < c.nodeCountAtLoad(); ++i)
             c.onRoundPollTick();
         QCOMPARE(c.InitDone(), qint16(1));
     }
@@ -122,8 +123,8 @@ private slots:
         QCOMPARE(requests[0].start, 0);
         QCOMPARE(requests[0].count, 8);
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.statusLine->isHidden());
-        QCOMPARE(c.currentNode, qint16(1));
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
 
         const CommunicationModule& m = mod();
         QCOMPARE(m.powerSource(0), QString("24VAC"));
@@ -147,7 +148,7 @@ private slots:
 
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].count, 9);
-        QCOMPARE(c.externalTempLabel->text(), QString("54.21")); // 12.34 degC
+        QCOMPARE(test::control<QLabel>(c, "lblMsgSecondTemp").text(), QString("54.21")); // 12.34 degC
         QCOMPARE(mod().plotExtTemp(0), 12.34f);
         QCOMPARE(c.nodeStatus().extTempFText, QString("54.21"));
     }
@@ -173,13 +174,13 @@ private slots:
         QVERIFY(c.nodeStatus() == before);
         QCOMPARE(mod().powerSource(0), QString("24VAC"));
         QCOMPARE(mod().plotPressure(0), 84.77f);
-        QCOMPARE(c.currentNode, qint16(1));
-        QCOMPARE(c.logNotice, QString()); // only for the writers within the tick
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
+        QCOMPARE(c.logNoticeForTest(), QString()); // only for the writers within the tick
 
         line.clearFaults(7);
         c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
         QVERIFY(!mod().commFailed(0));
     }
 
@@ -202,7 +203,7 @@ private slots:
         prompts->clear();
         c.onStatusPollTick();
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QCOMPARE(prompts->count(), 0);
         // While it is away, each tick tries to open the port.
         c.onStatusPollTick();
@@ -217,7 +218,7 @@ private slots:
         c.onStatusPollTick();
         QCOMPARE(requestedIds(line), QList<int>{7});
         QCOMPARE(statusFields(c), shownValues(7));
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
         QVERIFY(!mod().commFailed(0));
         QCOMPARE(prompts->count(), 0);
     }
@@ -247,23 +248,23 @@ private slots:
         QCOMPARE(c.statusPollTimer.Interval(), 1000);
 
         // Chosen without its Click: the next tick reads the period from the text.
-        c.refreshRateBox->setCurrentText("5");
+        test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("5");
         c.onStatusPollTick();
         QCOMPARE(c.statusPollTimer.Interval(), 5000);
         QVERIFY(c.statusPollTimer.isActive());
 
         // The Click sets it at once and asks the trend window to start its histories again.
-        c.plotViewCount = 2;
-        c.refreshRateBox->setCurrentText("3");
+        c.setPlotViewCountForTest(2);
+        test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("3");
         c.onRefreshRateChosen();
         QCOMPARE(c.statusPollTimer.Interval(), 3000);
-        QCOMPARE(c.plotViewCount, qint16(0));
-        QVERIFY(c.plotRefreshChanged);
+        QCOMPARE(c.plotViewCountForTest(), qint16(0));
+        QVERIFY(c.plotRefreshChangedForTest());
         QCOMPARE(c.lastRefreshSeconds(), 3);
 
         // The period in force chosen again withdraws a request not yet taken.
         c.onRefreshRateChosen();
-        QVERIFY(!c.plotRefreshChanged);
+        QVERIFY(!c.plotRefreshChangedForTest());
     }
 
     // ---- Several nodes ----
@@ -276,7 +277,7 @@ private slots:
         QVERIFY(!c.statusPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QCOMPARE(c.roundPollTimer.Interval(), 2000);
-        QCOMPARE(c.nodeSelector->currentText(), QString("003"));
+        QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("003"));
         line.clearRequests();
 
         // The first cycle reports every node as initialising, although each read succeeds.
@@ -295,7 +296,7 @@ private slots:
 
         c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
         QVERIFY(!mod().commFailed(0));
 
         // Node 2 is read while node 1 is selected: the page stays, the trend window gets the sample.
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // Node 2 selected: now its miss blanks the page.
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
         c.onRoundPollTick(); // node 1, no longer the one shown: the page keeps what it had
         QCOMPARE(statusFields(c), shownValues(3));
@@ -382,14 +383,18 @@ private slots:
             c.onRoundPollTick();
             const QString expected =
                 shown[t].isEmpty() ? QString() : "Warning: Unit_" + shown[t] + " communication timed out";
-            QVERIFY2(expected.isEmpty() ? c.statusLine->isHidden() : noticeShown(c, expected, Look::Red),
-                     qPrintable(QStringLiteral("tick %1: %2").arg(t + 1).arg(c.statusLine->text())));
+            QVERIFY2(expected.isEmpty() ? test::control<QLabel>(c, "lblProcessing").isHidden()
+                                        : noticeShown(c, expected, Look::Red),
+                     qPrintable(QStringLiteral("tick %1: %2")
+                                    .arg(t + 1)
+                                    .arg(test::control<QLabel>(c, "lblProcessing").text())));
         }
     }
 
     void otherTextsReplaceTheWarning() {
         seedThree();
         ConsoleWindow& c = test::pollingConsole();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         runFirstCycle(c);
         line.setFault(5, sim::Fault::Silent);
         c.onRoundPollTick();
@@ -397,16 +402,16 @@ private slots:
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // The paused notice of a settings page opened while recording takes the line.
-        Look::setBackColour(*c.recordAllButton, Look::Green);
-        c.pages->setCurrentIndex(1);
+        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
+        pages.setCurrentIndex(1);
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
-        Look::setBackColour(*c.recordAllButton, Look::SystemButtonFace);
+        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::SystemButtonFace);
 
         // Back on the Status page the first tick clears it as any other text, and the silent node's
         // next miss brings its warning back.
-        c.pages->setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         line.clearFaults(5);
         line.setFault(9, sim::Fault::Silent);
         while (c.PollCursor() != 2)
@@ -417,10 +422,9 @@ private slots:
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // A new load's first cycle reports initialisation instead.
-        c.nodeSelector->clear();
-        c.onLoad();
+        c.reloadNodeList();
         c.onStartupTick();
-        c.pages->setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         c.onRoundPollTick();
         QVERIFY(noticeShown(c, kInitialising, Look::Black));
     }
@@ -435,14 +439,13 @@ private slots:
         QCOMPARE(c.roundPollTimer.Interval(), 1000);
 
         // Paused and resumed: the cycle goes on at the one-second pace.
-        c.pages->setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         QVERIFY(!c.roundPollTimer.Enabled());
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         QCOMPARE(c.roundPollTimer.Interval(), 1000);
 
         // A new load: the first tick waits 2 s again, and the first cycle initialises again.
-        c.nodeSelector->clear();
-        c.onLoad();
+        c.reloadNodeList();
         QVERIFY(!c.roundPollTimer.Enabled());
         QCOMPARE(c.roundPollTimer.Interval(), 2000);
         QCOMPARE(c.PollCursor(), qint16(1));
@@ -468,11 +471,11 @@ private slots:
         QVERIFY(test::seedNetwork(nodes));
         ConsoleWindow& c = test::pollingConsole();
         if (selected >= 0) {
-            c.nodeSelector->setCurrentIndex(selected);
+            test::control<QComboBox>(c, "cboNodes").setCurrentIndex(selected);
             c.onNodeChosen();
-            QCOMPARE(c.currentNode, qint16(0));
-            QCOMPARE(c.currentDeviceId, qint16(0));
-            QCOMPARE(c.deviceModeLabel->text(), QString());
+            QCOMPARE(c.currentNodeNumber(), qint16(0));
+            QCOMPARE(c.currentDeviceIdForTest(), qint16(0));
+            QCOMPARE(test::control<QLabel>(c, "lblDeviceMode").text(), QString());
         }
         line.clearRequests();
 
@@ -481,8 +484,8 @@ private slots:
             c.onStatusPollTick();
             c.onPausedMarkerTick();
         }
-        c.pages->setCurrentIndex(1);
-        c.pages->setCurrentIndex(2);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
 
         for (const int id : requestedIds(line))
             QVERIFY2(allowed.contains(id), qPrintable(QString::number(id)));
@@ -494,7 +497,7 @@ private slots:
         QVERIFY(!c.statusPollTimer.Enabled());
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->count(), 0);
     }
@@ -504,25 +507,26 @@ private slots:
     void pausedMarker() {
         seedThree();
         ConsoleWindow& c = test::pollingConsole();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         c.onRoundPollTick();
         QCOMPARE(c.PollCursor(), qint16(2));
 
         // Without recording or trend window the marker only moves the cursor on.
-        c.pages->setCurrentIndex(1);
+        pages.setCurrentIndex(1);
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
         mod().commFailed.set(1, false);
         mod().plotIsCurrent.set(1, false);
         c.onPausedMarkerTick();
         QCOMPARE(c.PollCursor(), qint16(3));
         QVERIFY(!mod().commFailed(1));
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
 
         // While recording, each tick marks one node's sample as paused, in turn.
-        Look::setBackColour(*c.recordAllButton, Look::Green);
-        c.pages->setCurrentIndex(0);
-        c.pages->setCurrentIndex(1);
+        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
+        pages.setCurrentIndex(0);
+        pages.setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
@@ -536,7 +540,7 @@ private slots:
         QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
         QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
 
-        c.pages->setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(c.roundPollTimer.Enabled());
     }
@@ -548,7 +552,7 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         line.clearRequests();
         Settings::setPortPath(1, env->file("no-such-device"));
-        c.master.setOpen(false);
+        c.releasePort();
         prompts->clear();
         prompts->insideNextBox = [&c] {
             c.onRoundPollTick();

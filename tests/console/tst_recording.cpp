@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "support/Controls.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -152,7 +153,7 @@ class TestRecording : public QObject, protected test::LineTest {
     ConsoleWindow& recordingThreeNodes(const QString& dir) {
         ConsoleWindow& c = console({{3, ""}, {5, "Line 2"}, {9, ""}});
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        test::control<QPushButton>(c, "lblSavestatusdata1").click();
         return c;
     }
 
@@ -176,10 +177,11 @@ private slots:
 
     void singleRecording() {
         ConsoleWindow& c = console({{7, "Line 1"}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
         const QString path = env->file("run.csv");
         prompts->queuePath(path);
 
-        c.recordButton->click();
+        recordButton.click();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& dialog = prompts->requests().first();
@@ -194,8 +196,8 @@ private slots:
                                   "#  Refrigerant       - " +
                                   mod().refrigerantName(0).toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
         QCOMPARE(fileBytes(path), header);
-        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
-        QVERIFY(!c.recordAllButton->isEnabled());
+        QVERIFY(recordingLook(recordButton, "Recording Data"));
+        QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
 
         // The new file took no row time: the first read of the same second is written, a second
         // read in that second is not.
@@ -211,9 +213,9 @@ private slots:
         QVERIFY(prompts->texts().isEmpty());
 
         // Stopped: the caption says so and nothing more is written.
-        c.recordButton->click();
-        QVERIFY(idleLook(*c.recordButton, "Record Data"));
-        QVERIFY(c.recordAllButton->isEnabled());
+        recordButton.click();
+        QVERIFY(idleLook(recordButton, "Record Data"));
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         line.clearFaults(7);
         clock->at = clock->at.addSecs(1);
@@ -222,7 +224,7 @@ private slots:
 
         // Started again on the same file: the separator at once, the rows from the next read on.
         prompts->queuePath(path);
-        c.recordButton->click();
+        recordButton.click();
         QCOMPARE(rowsOf(path), (QList<QByteArray>{kDataRow, kTimedOut, kSeparator}));
         clock->at = clock->at.addSecs(1);
         c.onStatusPollTick();
@@ -252,8 +254,8 @@ private slots:
         folder("v1.2");
         ConsoleWindow& c = console({{7, ""}});
         prompts->queuePath(env->file(typed));
-        c.recordButton->click();
-        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
+        test::control<QPushButton>(c, "lblSavestatusdata").click();
+        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Recording Data"));
         QVERIFY(fileBytes(env->file(written)).startsWith("#Unit Information:"));
         if (typed != written)
             QVERIFY(!QFileInfo::exists(env->file(typed)));
@@ -265,26 +267,28 @@ private slots:
         const QString first = folder("first");
         const QString second = folder("second");
         ConsoleWindow& c = console({{7, ""}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
 
         prompts->queuePath(first + "/run.csv");
-        c.recordButton->click();
+        recordButton.click();
         QCOMPARE(prompts->requests().last().initialPath, QDir::homePath());
-        c.recordButton->click(); // stop
-        c.recordButton->click(); // cancelled: the folder stays
+        recordButton.click(); // stop
+        recordButton.click(); // cancelled: the folder stays
         QCOMPARE(prompts->requests().last().initialPath, first);
 
         if (!test::seedNetwork({{3, ""}, {5, ""}}))
             QFAIL("node database");
-        c.onLoad();
+        c.reloadNodeList();
         c.onStartupTick();
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         c.onStatusPollTick();
-        QVERIFY(!c.pressureLabel->text().isEmpty());
+        QVERIFY(!test::control<QLabel>(c, "lblMeasurePrus").text().isEmpty());
         prompts->queuePath(second);
-        c.recordAllButton->click();
+        recordAllButton.click();
         QCOMPARE(prompts->requests().last().initialPath, first);
-        c.recordAllButton->click(); // stop
-        c.recordAllButton->click(); // cancelled
+        recordAllButton.click(); // stop
+        recordAllButton.click(); // cancelled
         QCOMPARE(prompts->requests().last().initialPath, second);
         QCOMPARE(prompts->count(), 4);
     }
@@ -331,7 +335,7 @@ private slots:
 
         c.onRecordClicked();
 
-        QVERIFY(idleLook(*c.recordButton, "Record Data"));
+        QVERIFY(idleLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Record Data"));
         if (message.isEmpty()) {
             QCOMPARE(prompts->texts(), QStringList());
         } else {
@@ -365,9 +369,10 @@ private slots:
         const QString path = dir + "/run.csv";
 
         ConsoleWindow& c = console({{7, ""}});
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
         prompts->queuePath(path);
-        c.recordButton->click();
-        QVERIFY(recordingLook(*c.recordButton, "Recording Data"));
+        recordButton.click();
+        QVERIFY(recordingLook(recordButton, "Recording Data"));
         prompts->clear();
         QVERIFY(QDir(dir).removeRecursively());
         if (fault == "folder replaced by a file")
@@ -379,10 +384,10 @@ private slots:
 
         QCOMPARE(prompts->texts(), QStringList{"76-Path not found\r\n" + QDir::toNativeSeparators(path) +
                                                "\r\n" + qt_error_string(systemError)});
-        QVERIFY(idleLook(*c.recordButton, "Record Data"));
-        QVERIFY(c.recordAllButton->isEnabled());
+        QVERIFY(idleLook(recordButton, "Record Data"));
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(c.statusPollTimer.Enabled());
-        QCOMPARE(c.pressureLabel->text(), QString("12.30"));
+        QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
         QVERIFY(mod().plotIsCurrent(0));
     }
 
@@ -423,6 +428,7 @@ private slots:
         const QString dir = folder("logs");
         const QString path = dir + "/Unit_005_" + remark + ".csv";
         ConsoleWindow& c = console({{3, ""}, {5, remark}, {9, ""}});
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         QByteArray before = "#Unit Information:\r\n#  Serial Number     - SN5\r\n";
         if (fault == "disk full") {
             // Longer than the disk lets any file grow; the other logs stay well below it.
@@ -435,7 +441,7 @@ private slots:
         if (fault == "file is a folder")
             QVERIFY(QDir(dir).mkdir(QFileInfo(path).fileName()));
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        recordAllButton.click();
         prompts->clear();
         if (fault == "folder replaced by a file") {
             QVERIFY(QDir(dir).removeRecursively());
@@ -459,8 +465,8 @@ private slots:
                 reports.last() += "\r\n" + qt_error_string(systemError);
         }
         QCOMPARE(prompts->texts(), reports);
-        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
-        QVERIFY(!c.recordButton->isEnabled());
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(c.roundPollTimer.Enabled());
         QVERIFY(mod().plotIsCurrent(2));
         for (const QString& name : QStringList{"Unit_003.csv", "Unit_009.csv"}) {
@@ -473,9 +479,9 @@ private slots:
             QCOMPARE(fileBytes(path), before);
 
         // Stopped and started again: the file is tried again, and reported again while it still fails.
-        c.recordAllButton->click();
+        recordAllButton.click();
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        recordAllButton.click();
         prompts->clear();
         for (int i = 0; i < 3; ++i)
             c.onRoundPollTick();
@@ -504,26 +510,26 @@ private slots:
         QFETCH(QString, units);
         QFETCH(QString, pressureShown);
         ConsoleWindow& c = console({{7, ""}});
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         const QString path = env->file("run.csv");
         prompts->queuePath(path);
-        c.recordButton->click();
+        test::control<QPushButton>(c, "lblSavestatusdata").click();
 
         c.onStatusPollTick();
 
-        QCOMPARE(c.pressureLabel->text(), pressureShown);
+        QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), pressureShown);
         QCOMPARE(rowsOf(path), QList<QByteArray>{kDataRow});
     }
 
     void buttonsDoNothingWithoutAPressure() {
         ConsoleWindow& c = console({{7, ""}});
-        c.pressureLabel->clear();
+        test::control<QLabel>(c, "lblMeasurePrus").clear();
         prompts->queuePath(env->file("run.csv"));
         c.onRecordClicked();
         c.onRecordAllClicked();
         QCOMPARE(prompts->count(), 0);
-        QVERIFY(designLook(*c.recordButton, "Record Data"));
-        QVERIFY(designLook(*c.recordAllButton, "Record Multi Data"));
+        QVERIFY(designLook(test::control<QPushButton>(c, "lblSavestatusdata"), "Record Data"));
+        QVERIFY(designLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Record Multi Data"));
     }
 
     // ---- One file per node ----
@@ -532,13 +538,14 @@ private slots:
         clock->step = 1; // every write call comes a second after the one before
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
 
         const Prompts::Request& picker = prompts->requests().first();
         QCOMPARE(picker.kind, Prompts::Kind::Folder);
         QCOMPARE(picker.title, QString("Please select a folder for data log:"));
         QCOMPARE(picker.initialPath, QDir::homePath());
-        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
-        QVERIFY(!c.recordButton->isEnabled());
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(QDir(dir).isEmpty()); // no file before each node's first write
 
         for (int i = 0; i < 3; ++i) // the first cycle: every node initialises
@@ -563,14 +570,14 @@ private slots:
 
         // Stopped and started again: the picker offers the folder chosen before, and each file
         // gets the separator and the row of its node's next read.
-        c.recordAllButton->click();
-        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
-        QVERIFY(c.recordButton->isEnabled());
+        recordAllButton.click();
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         c.onRoundPollTick();
         QCOMPARE(rowsOf(dir + "/Unit_003.csv").size(), 2);
 
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        recordAllButton.click();
         QCOMPARE(prompts->requests().last().initialPath, dir);
         c.onRoundPollTick(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
@@ -598,7 +605,7 @@ private slots:
                 QVERIFY(writeBytes(dir + "/" + names[node - 1], files.last()));
         }
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        test::control<QPushButton>(c, "lblSavestatusdata1").click();
         line.setFault(9, sim::Fault::Silent);
 
         const auto stamp = [this] { return clock->at.toString("MM-dd-yyyy,HH:mm:ss,").toLatin1(); };
@@ -621,15 +628,15 @@ private slots:
         for (int node = 1; node <= 3; ++node)
             QCOMPARE(fileBytes(dir + "/" + names[node - 1]), files[node - 1]);
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Recording Multi Data"));
     }
 
     void multiRecordingCancelled() {
         ConsoleWindow& c = console({{3, ""}, {5, ""}});
         c.onRecordAllClicked();
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(designLook(*c.recordAllButton, "Record Multi Data"));
-        QCOMPARE(c.nodeLogFolder, QString());
+        QVERIFY(designLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Record Multi Data"));
+        QCOMPARE(c.nodeLogFolderForTest(), QString());
         c.onRoundPollTick();
         QVERIFY(prompts->texts().isEmpty());
     }
@@ -640,19 +647,20 @@ private slots:
         clock->step = 1;
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         for (int i = 0; i < 3; ++i)
             c.onRoundPollTick();
-        c.recordAllButton->click();
+        recordAllButton.click();
         const QByteArray before = fileBytes(dir + "/Unit_009.csv");
         mod().serialNumber.set(2, QStringLiteral("SN10"));
 
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        recordAllButton.click();
         prompts->clear();
         c.onRoundPollTick();
         c.onRoundPollTick();
         // The stop does not depend on the Status page showing a pressure, as the operator's click does.
-        c.pressureLabel->clear();
+        test::control<QLabel>(c, "lblMeasurePrus").clear();
         c.onRoundPollTick();
 
         QCOMPARE(
@@ -661,7 +669,7 @@ private slots:
                 "Unit_009.csv: Manufacture ID conflict \r\n\r\nID listed in file :               SN9\r\n"
                 "ID of the current ZELK :   SN10\r\n\r\n\r\nCheck setting or create a new data file \r\n"});
         QCOMPARE(prompts->requests().last().title, QString("Conflict Info"));
-        QVERIFY(idleLook(*c.recordAllButton, "Record Multi Data"));
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
         QCOMPARE(fileBytes(dir + "/Unit_009.csv"), before);
         // The nodes before it were checked and marked.
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv").mid(1, 1), QList<QByteArray>{kSeparator});
@@ -677,22 +685,23 @@ private slots:
         clock->step = 1;
         const QString dir = folder("logs");
         ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
         for (int i = 0; i < 4; ++i)
             c.onRoundPollTick();
-        QCOMPARE(c.currentNode, qint16(1));
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
         // A new recording: each file's header is checked again at its next write.
-        c.recordAllButton->click();
+        recordAllButton.click();
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        recordAllButton.click();
 
-        c.pages->setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());
         prompts->clear();
         for (int i = 0; i < 3; ++i)
             c.onPausedMarkerTick();
 
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QCOMPARE(rowsOf(dir + "/Unit_005_Line 2.csv"),
                  (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
         QCOMPARE(rowsOf(dir + "/Unit_009.csv"), (QList<QByteArray>{kInitialising, kSeparator, kPaused}));
@@ -716,12 +725,12 @@ private slots:
         const QString dir = folder("logs");
         ConsoleWindow& c = console({{3, ""}, {5, remark}});
         prompts->queuePath(dir);
-        c.recordAllButton->click();
+        test::control<QPushButton>(c, "lblSavestatusdata1").click();
         for (int i = 0; i < 4; ++i)
             c.onRoundPollTick();
 
         QCOMPARE(prompts->texts(), QStringList());
-        QVERIFY(recordingLook(*c.recordAllButton, "Recording Multi Data"));
+        QVERIFY(recordingLook(test::control<QPushButton>(c, "lblSavestatusdata1"), "Recording Multi Data"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), (QStringList{"Unit_003.csv", file}));
         QVERIFY(fileBytes(dir + "/" + file).startsWith(headerOf(2)));
         QCOMPARE(rowsOf(dir + "/" + file), (QList<QByteArray>{kInitialising, kDataRow}));

@@ -9,6 +9,7 @@
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -35,18 +36,20 @@ constexpr int kOtherId = 8; // a second controller on the line, in the network o
 const QString kNoRegister = QStringLiteral("refused");
 
 bool tabChoosable(const ConsoleWindow& c, int page) {
-    return c.pages->tabBar()->isTabEnabled(page);
+    return test::control<QTabWidget>(c, "SSTab1").tabBar()->isTabEnabled(page);
 }
 
 QString checkedRefrigerant(const ConsoleWindow& c) {
-    for (const QRadioButton* option : c.refrigerantOptions)
-        if (option->isChecked())
-            return option->text();
+    for (int i = 0; i < 17; ++i) {
+        const QRadioButton& option = test::control<QRadioButton>(c, "OptRefrigerant", i);
+        if (option.isChecked())
+            return option.text();
+    }
     return QString();
 }
 
 void chooseUnits(ConsoleWindow& c, const QString& units) {
-    c.unitsBox->setCurrentText(units);
+    test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
     c.onUnitsChosen();
 }
 
@@ -69,8 +72,8 @@ class TestSysConfig : public QObject, protected test::LineTest {
 
     // The operator opens the page anew: one read.
     static void reopenPage1(ConsoleWindow& c) {
-        c.pages->setCurrentIndex(0);
-        c.pages->setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
     }
 
 private slots:
@@ -205,21 +208,21 @@ private slots:
         QCOMPARE(requests[0].function, 3);
         QCOMPARE(requests[0].start, 31);
         QCOMPARE(requests[0].count, 4);
-        QVERIFY(c.deviceModeOptions[0]->isChecked());
-        QCOMPARE(c.setPointEntry->text(), setPointBox);
-        QVERIFY(c.setPointEntry->isEnabled());
-        QVERIFY(!c.valveCommandEntry->isEnabled());
+        QVERIFY(test::control<QRadioButton>(c, "OptSHCMode", 0).isChecked());
+        QCOMPARE(test::control<QLineEdit>(c, "txtCFSuperheat").text(), setPointBox);
+        QVERIFY(test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
+        QVERIFY(!test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         // Register 32 = 6 is R22, the second option: matched by name, not by position.
         QCOMPARE(checkedRefrigerant(c), QString("R22"));
         QCOMPARE(mod().refrigerantName(0), QString("R22"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
         QCOMPARE(mod().targetSH(0), QString("5.00"));
         QCOMPARE(c.frequencyText(1), QString("30"));
-        QCOMPARE(c.frequencyEntry->text(), QString("30"));
-        QVERIFY(c.frequencyEntry->isHidden());
-        QCOMPARE(c.currentNode, qint16(1));
+        QCOMPARE(test::control<QLineEdit>(c, "txtModeFrequency").text(), QString("30"));
+        QVERIFY(test::control<QLineEdit>(c, "txtModeFrequency").isHidden());
+        QCOMPARE(c.currentNodeNumber(), qint16(1));
         QVERIFY(c.isPageAvailable(2));
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
         QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
         QCOMPARE(prompts->count(), 0);
     }
@@ -236,15 +239,15 @@ private slots:
         QCOMPARE(requests[1].function, 3);
         QCOMPARE(requests[1].start, 6);
         QCOMPARE(requests[1].count, 1);
-        QVERIFY(c.deviceModeOptions[1]->isChecked());
-        QVERIFY(!c.setPointEntry->isEnabled());
-        QVERIFY(c.valveCommandEntry->isEnabled());
-        QCOMPARE(c.valveCommandEntry->text(), QString("33.3"));
+        QVERIFY(test::control<QRadioButton>(c, "OptSHCMode", 1).isChecked());
+        QVERIFY(!test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
+        QVERIFY(test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
+        QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("33.3"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("N/A"));
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
         // The cache names a sensor before the option changes, so the operator is asked nothing.
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(c.frequencyText(1), QString("30"));
@@ -252,24 +255,25 @@ private slots:
 
     void readThatFailsChangesNothing() {
         ConsoleWindow& c = consoleOnPage1();
-        const QString before = c.setPointEntry->text();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        const QString before = test::control<QLineEdit>(c, "txtCFSuperheat").text();
         line.setFault(kId, sim::Fault::Exception, 2);
         mod().refrigerantName.set(0, "R404A");
 
         reopenPage1(c);
 
         QCOMPARE(line.requests().size(), 1);
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), QString("Can't get system configuration information!"));
-        QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
-        QCOMPARE(c.setPointEntry->text(), before);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), QString("Can't get system configuration information!"));
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
+        QCOMPARE(test::control<QLineEdit>(c, "txtCFSuperheat").text(), before);
         QCOMPARE(mod().refrigerantName(0), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
     }
 
     void everyReadReopensThePort() {
         ConsoleWindow& c = consoleOnPage1();
-        QVERIFY(c.master.isOpen());
+        QVERIFY(c.masterForTest().isOpen());
         // COM 1 now leads nowhere: a read that used the port still open would reach the line.
         Settings::setPortPath(1, env->file("no-such-device"));
 
@@ -277,7 +281,7 @@ private slots:
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
-        QVERIFY(!c.master.isOpen());
+        QVERIFY(!c.masterForTest().isOpen());
     }
 
     void refrigerantWithoutAnOption_data() {
@@ -328,16 +332,16 @@ private slots:
         QFETCH(int, written);
         ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
-        c.refrigerantOptions[12]->click(); // R448A, number 14
-        c.setPointEntry->setText(text);
+        test::control<QRadioButton>(c, "OptRefrigerant", 12).click(); // R448A, number 14
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText(text);
         line.clearRequests();
 
         c.onConfigSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
-            QVERIFY(!c.setPointRangeLabel->isHidden());
-            QCOMPARE(c.pages->currentIndex(), 1);
+            QVERIFY(!test::control<QLabel>(c, "lblSHRange").isHidden());
+            QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
             QCOMPARE(prompts->count(), 0);
             return;
         }
@@ -347,13 +351,13 @@ private slots:
         QCOMPARE(requests[0].function, 16);
         QCOMPARE(requests[0].start, 31);
         QCOMPARE(requests[0].values, (QList<qint16>{1, 14, 24, static_cast<qint16>(written)}));
-        QVERIFY(c.setPointRangeLabel->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblSHRange").isHidden());
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& box = prompts->requests().first();
         QCOMPARE(box.text, QString("         Value Set Successfully        "));
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QCOMPARE(mod().refrigerantName(0), QString("R448A"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
         QCOMPARE(c.nodeStatus().targetSHText, mod().targetSH(0));
@@ -364,7 +368,7 @@ private slots:
 
     void setPointCacheIsKelvin() {
         ConsoleWindow& c = consoleOnPage1();
-        c.setPointEntry->setText("10");
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("10");
         c.onConfigSetClicked();
         QCOMPARE(mod().targetSH(0), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
@@ -372,8 +376,8 @@ private slots:
         QCOMPARE(c.frequencyText(1), QString("30"));
 
         chooseUnits(c, Units::kSI1Text);
-        c.pages->setCurrentIndex(1);
-        c.setPointEntry->setText("5");
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("5");
         c.onConfigSetClicked();
         QCOMPARE(mod().targetSH(0), QString("5"));
     }
@@ -395,16 +399,16 @@ private slots:
         setBasic(2, 1);
         ConsoleWindow& c = consoleOnPage1();
         // Whatever the set point box holds, a sensor gets the fixed set point.
-        c.setPointEntry->setText("99");
-        c.valveCommandEntry->setText(text);
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("99");
+        test::control<QLineEdit>(c, "txtValveCommand").setText(text);
         line.clearRequests();
 
         c.onConfigSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
-            QVERIFY(!c.valveCommandRangeLabel->isHidden());
-            QVERIFY(c.setPointRangeLabel->isHidden());
+            QVERIFY(!test::control<QLabel>(c, "lblValveCmdBValidate").isHidden());
+            QVERIFY(test::control<QLabel>(c, "lblSHRange").isHidden());
             return;
         }
         const QList<sim::SimRequest> requests = line.requests();
@@ -419,27 +423,28 @@ private slots:
         QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
         QCOMPARE(mod().targetSH(0), QString("N/A"));
         QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(!c.isPageAvailable(2));
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
     void sensorSetLocksTheExtraItems() {
         ConsoleWindow& c = consoleOnPage1();
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         // The extra items as the factory access dialog leaves them unlocked.
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
-        c.extrasFrame->show();
-        c.controlSchemeBox->setEnabled(true);
+        Look::setBackColour(diagnosticsButton, Look::Green);
+        test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
+        test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.deviceModeOptions[1]->click();
-        c.valveCommandEntry->setText("40");
+        test::control<QRadioButton>(c, "OptSHCMode", 1).click();
+        test::control<QLineEdit>(c, "txtValveCommand").setText("40");
 
         c.onConfigSetClicked();
 
-        QCOMPARE(Look::backColour(*c.diagnosticsButton), Look::SystemButtonFace);
-        QVERIFY(c.extrasFrame->isHidden());
-        QVERIFY(!c.controlSchemeBox->isEnabled());
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QCOMPARE(Look::backColour(diagnosticsButton), Look::SystemButtonFace);
+        QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
     }
 
     // Refused, or echoed naming another start or quantity than was written: either way not done.
@@ -454,17 +459,17 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, shown);
         ConsoleWindow& c = consoleOnPage1();
-        c.setPointEntry->setText("7");
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("7");
         line.setFault(kId, sim::Fault(fault), 2);
         line.clearRequests();
 
         c.onConfigSetClicked();
 
         QCOMPARE(line.requests().size(), 1);
-        QVERIFY(!c.statusLine->isHidden());
-        QCOMPARE(c.statusLine->text(), shown);
+        QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), shown);
         QCOMPARE(prompts->count(), 0);
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it
     }
 
@@ -477,19 +482,19 @@ private slots:
 
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].function, 16);
-        QCOMPARE(c.statusLine->text(), QString("Receive Timeout"));
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Receive Timeout"));
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
     }
 
     void setSendsNothingToAnIdOutsideTheNodeTable() {
         // A database row of ID 0 becomes the item "000", which names no controller.
         QVERIFY(test::seedNetwork({{0, ""}}));
         ConsoleWindow& c = test::loadedConsole();
-        QCOMPARE(c.nodeSelector->currentText(), QString("000"));
+        QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("000"));
 
         c.onConfigSetClicked();
-        c.pages->setCurrentIndex(0);
-        c.pages->setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
 
         QVERIFY(line.requests().isEmpty());
     }
@@ -528,11 +533,13 @@ private slots:
         line.setValue(kOtherId, REG_SH_SETPOINT, 250);
         line.setValue(kOtherId, REG_VALVE_PWM, 4400);
         ConsoleWindow& c = test::consoleOnPage({{kId, "A"}, {kOtherId, "B"}}, 1, line, *prompts);
-        c.unitsBox->setCurrentText(Units::kSI1Text);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(Units::kSI1Text);
         c.onUnitsChosen();
         if (!selectedHere) {
-            c.pages->setCurrentIndex(0);
-            c.nodeSelector->setCurrentIndex(1);
+            pages.setCurrentIndex(0);
+            test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
             c.onNodeChosen();
         }
         if (fault == 0)
@@ -542,14 +549,14 @@ private slots:
         else
             line.setSilentFromTry(kOtherId, 2); // the block is read, register 6 is not
         if (selectedHere) {
-            c.nodeSelector->setCurrentIndex(1);
+            test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
             c.onNodeChosen();
         } else {
-            c.pages->setCurrentIndex(1);
+            pages.setCurrentIndex(1);
         }
-        QCOMPARE(c.statusLine->text(), failure);
-        c.statusLine->hide();
-        c.statusLine->clear();
+        QCOMPARE(statusLine.text(), failure);
+        statusLine.hide();
+        statusLine.clear();
         line.clearRequests();
 
         c.onConfigSetClicked();
@@ -562,7 +569,7 @@ private slots:
             QCOMPARE(box.title, QString("ZELK GUI"));
             QCOMPARE(box.buttons, Prompts::Buttons::Ok);
         }
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
         QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
@@ -570,7 +577,7 @@ private slots:
             c.onNodeChosen();
         } else {
             c.onConfigExitClicked();
-            c.pages->setCurrentIndex(1);
+            pages.setCurrentIndex(1);
         }
         line.clearRequests();
         prompts->clear();
@@ -585,9 +592,10 @@ private slots:
 
     void controlToSensorAnsweredYes() {
         ConsoleWindow& c = consoleOnPage1();
+        QLineEdit& valveCommandEntry = test::control<QLineEdit>(c, "txtValveCommand");
         prompts->queueAnswer(Prompts::Answer::Yes);
 
-        c.deviceModeOptions[1]->click();
+        test::control<QRadioButton>(c, "OptSHCMode", 1).click();
 
         QCOMPARE(prompts->count(), 1);
         const Prompts::Request& question = prompts->requests().first();
@@ -597,34 +605,34 @@ private slots:
         QCOMPARE(question.title, QString("ZELK GUI "));
         QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
         QCOMPARE(question.icon, Prompts::Icon::None);
-        QVERIFY(c.deviceModeOptions[1]->isChecked());
-        QVERIFY(c.valveCommandEntry->isEnabled());
-        QCOMPARE(c.valveCommandEntry->text(), QString("5"));
-        QVERIFY(!c.setPointEntry->isEnabled());
+        QVERIFY(test::control<QRadioButton>(c, "OptSHCMode", 1).isChecked());
+        QVERIFY(valveCommandEntry.isEnabled());
+        QCOMPARE(valveCommandEntry.text(), QString("5"));
+        QVERIFY(!test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
         QVERIFY(!tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QVERIFY(line.requests().isEmpty()); // nothing written before "Set"
 
         // Choosing control again opens the Status page, not the Advanced Settings page.
-        c.deviceModeOptions[0]->click();
+        test::control<QRadioButton>(c, "OptSHCMode", 0).click();
         QCOMPARE(prompts->count(), 1);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(c.setPointEntry->isEnabled());
-        QVERIFY(!c.valveCommandEntry->isEnabled());
+        QVERIFY(test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
+        QVERIFY(!valveCommandEntry.isEnabled());
     }
 
     void controlToSensorAnsweredNo() {
         ConsoleWindow& c = consoleOnPage1();
         prompts->queueAnswer(Prompts::Answer::No);
 
-        c.deviceModeOptions[1]->click();
+        test::control<QRadioButton>(c, "OptSHCMode", 1).click();
 
         QCOMPARE(prompts->count(), 1);
-        QVERIFY(c.deviceModeOptions[0]->isChecked());
-        QVERIFY(c.setPointEntry->isEnabled());
-        QVERIFY(!c.valveCommandEntry->isEnabled());
+        QVERIFY(test::control<QRadioButton>(c, "OptSHCMode", 0).isChecked());
+        QVERIFY(test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
+        QVERIFY(!test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(tabChoosable(c, 2));
     }
@@ -632,15 +640,15 @@ private slots:
     void exitWritesNothing() {
         ConsoleWindow& c = consoleOnPage1();
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.deviceModeOptions[1]->click();
-        c.valveCommandEntry->setText("60");
+        test::control<QRadioButton>(c, "OptSHCMode", 1).click();
+        test::control<QLineEdit>(c, "txtValveCommand").setText("60");
 
         c.onConfigExitClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
-        QCOMPARE(c.valveCommandEntry->text(), QString("60"));
+        QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("60"));
         QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
     }
 
@@ -655,26 +663,26 @@ private slots:
     void pageControls() {
         ConsoleWindow& c = consoleOnPage1();
         QStringList captions;
-        for (const QRadioButton* option : c.refrigerantOptions)
-            captions << option->text();
+        for (int i = 0; i < 17; ++i)
+            captions << test::control<QRadioButton>(c, "OptRefrigerant", i).text();
         QCOMPARE(captions,
                  (QStringList{"R410A", "R22", "R134A", "R404A", "R407A", "R407C", "R407F", "R417A", "R422A",
                               "R422D", "R427A", "R438A", "R448A", "R449A", "R450A", "R507A", "R513A"}));
-        QCOMPARE(c.deviceModeFrame->title(), QString("Device Mode"));
-        QCOMPARE(c.refrigerantFrame->title(), QString("Refrigerant"));
-        QCOMPARE(c.settingsFrame->title(), QString("Device Settings"));
-        QCOMPARE(c.setPointCaption->text(), QString("Superheat Setpoint "));
-        QCOMPARE(c.valveCommandCaption->text(), QString("PWM"));
-        QCOMPARE(c.percentLabels[2]->text(), QString("%"));
-        QCOMPARE(c.valveCommandRangeLabel->text(), QString("[ 2 - 95 ]"));
-        QCOMPARE(Look::foreColour(*c.valveCommandRangeLabel), Look::Blue);
-        QCOMPARE(Look::foreColour(*c.setPointRangeLabel), Look::Blue);
-        QCOMPARE(c.setPointRangeLabel->text(), QString("[0.9 - 45]"));
-        QCOMPARE(c.configSetButton->text(), QString("Set"));
-        QCOMPARE(c.configExitButton->text(), QString("Exit"));
+        QCOMPARE(test::control<QGroupBox>(c, "frmSHCMode").title(), QString("Device Mode"));
+        QCOMPARE(test::control<QGroupBox>(c, "frmRefrigerant").title(), QString("Refrigerant"));
+        QCOMPARE(test::control<QGroupBox>(c, "fraSetMode").title(), QString("Device Settings"));
+        QCOMPARE(test::control<QLabel>(c, "Label60").text(), QString("Superheat Setpoint "));
+        QCOMPARE(test::control<QLabel>(c, "lblPWM").text(), QString("PWM"));
+        QCOMPARE(test::control<QLabel>(c, "ibiPercent", 2).text(), QString("%"));
+        QCOMPARE(test::control<QLabel>(c, "lblValveCmdBValidate").text(), QString("[ 2 - 95 ]"));
+        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblValveCmdBValidate")), Look::Blue);
+        QCOMPARE(Look::foreColour(test::control<QLabel>(c, "lblSHRange")), Look::Blue);
+        QCOMPARE(test::control<QLabel>(c, "lblSHRange").text(), QString("[0.9 - 45]"));
+        QCOMPARE(test::control<QPushButton>(c, "lblConfigSet").text(), QString("Set"));
+        QCOMPARE(test::control<QPushButton>(c, "lblConfgExit").text(), QString("Exit"));
         // The buttons run their handlers: "Exit" opens the Status page.
-        c.configExitButton->click();
-        QCOMPARE(c.pages->currentIndex(), 0);
+        test::control<QPushButton>(c, "lblConfgExit").click();
+        QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
@@ -33,18 +34,18 @@ const QString kConfigFailed = QStringLiteral("Can't get system configuration inf
 const QString kAdvancedFailed = QStringLiteral("Can't get system advanced setting information!");
 
 bool tabChoosable(const ConsoleWindow& c, int page) {
-    return c.pages->tabBar()->isTabEnabled(page);
+    return test::control<QTabWidget>(c, "SSTab1").tabBar()->isTabEnabled(page);
 }
 
 bool shownInRed(const ConsoleWindow& c, const QString& text) {
-    return !c.statusLine->isHidden() && c.statusLine->text() == text &&
-           Look::foreColour(*c.statusLine) == Look::Red;
+    QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+    return !statusLine.isHidden() && statusLine.text() == text && Look::foreColour(statusLine) == Look::Red;
 }
 
 // Leaves the current page for another and comes back, so the page handling of `page` runs once.
 void enter(ConsoleWindow& c, int page) {
-    c.pages->setCurrentIndex(page == 0 ? 1 : 0);
-    c.pages->setCurrentIndex(page);
+    test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page == 0 ? 1 : 0);
+    test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
 }
 
 } // namespace
@@ -85,30 +86,31 @@ private slots:
         QFETCH(bool, polling);
         QFETCH(QList<int>, reads);
         ConsoleWindow& c = console();
-        c.pages->setCurrentIndex(page == 0 ? 2 : 0);
-        c.unitsLabel->hide();
-        c.unitsBox->hide();
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page == 0 ? 2 : 0);
+        test::control<QLabel>(c, "lblUnit").hide();
+        test::control<QComboBox>(c, "cboUnits").hide();
         line.clearRequests();
 
-        c.pages->setCurrentIndex(page);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
 
         QList<int> starts;
         for (const sim::SimRequest& r : line.requests())
             starts << r.start;
         QCOMPARE(starts, reads);
-        QVERIFY(!c.unitsLabel->isHidden() && !c.unitsBox->isHidden());
-        QCOMPARE(!c.viewPlotButton->isHidden(), plot);
+        QVERIFY(!test::control<QLabel>(c, "lblUnit").isHidden() &&
+                !test::control<QComboBox>(c, "cboUnits").isHidden());
+        QCOMPARE(!test::control<QPushButton>(c, "ComViewPlot").isHidden(), plot);
         if (plot)
-            QVERIFY(c.viewPlotButton->isEnabled());
-        QCOMPARE(!c.firmwareUpdateButton->isHidden(), firmware);
-        QCOMPARE(c.firmwareUpdateButton->isEnabled(), firmware);
-        QCOMPARE(!c.recordButton->isHidden(), recording);
-        QCOMPARE(!c.refreshRateBox->isHidden(), recording);
-        QVERIFY(c.recordAllButton->isHidden());
+            QVERIFY(test::control<QPushButton>(c, "ComViewPlot").isEnabled());
+        QCOMPARE(!test::control<QPushButton>(c, "btnStartBootLoader").isHidden(), firmware);
+        QCOMPARE(test::control<QPushButton>(c, "btnStartBootLoader").isEnabled(), firmware);
+        QCOMPARE(!test::control<QPushButton>(c, "lblSavestatusdata").isHidden(), recording);
+        QCOMPARE(!test::control<QComboBox>(c, "cboStatusrefresh").isHidden(), recording);
+        QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isHidden());
         QCOMPARE(c.statusPollTimer.Enabled(), polling);
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
     void recordingIsPausedOnTheSettingsPages_data() {
@@ -119,11 +121,12 @@ private slots:
     void recordingIsPausedOnTheSettingsPages() {
         QFETCH(int, page);
         ConsoleWindow& c = console();
-        c.pages->setCurrentIndex(0);
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
+        pages.setCurrentIndex(0);
         // The recording look of the single-node button.
-        Look::setBackColour(*c.recordButton, Look::Green);
+        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata"), Look::Green);
 
-        c.pages->setCurrentIndex(page);
+        pages.setCurrentIndex(page);
 
         QVERIFY(shownInRed(c, kPaused));
         QVERIFY(c.pausedMarkerTimer.Enabled());
@@ -131,11 +134,11 @@ private slots:
         QVERIFY(!c.roundPollTimer.Enabled());
 
         // Back on the Status page the poll takes over again, and with it the status line.
-        c.pages->setCurrentIndex(0);
+        pages.setCurrentIndex(0);
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(c.statusPollTimer.Enabled());
         c.onStatusPollTick();
-        QVERIFY(c.statusLine->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
     }
 
     void statusLineOnTheSettingsPages_data() {
@@ -159,17 +162,18 @@ private slots:
         QFETCH(bool, readFails);
         QFETCH(QString, shown);
         ConsoleWindow& c = console();
-        c.pages->setCurrentIndex(0);
-        c.statusLine->setText(before);
-        c.statusLine->show();
+        QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        statusLine.setText(before);
+        statusLine.show();
         if (readFails)
             line.setFault(kId, sim::Fault::Silent);
 
-        c.pages->setCurrentIndex(page);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
 
         if (shown.isEmpty()) {
-            QVERIFY(c.statusLine->isHidden());
-            QVERIFY(c.statusLine->text().isEmpty());
+            QVERIFY(statusLine.isHidden());
+            QVERIFY(statusLine.text().isEmpty());
         } else {
             QVERIFY(shownInRed(c, shown));
         }
@@ -178,17 +182,17 @@ private slots:
 
     void failedValveCommandReadStaysOnTheLine() {
         ConsoleWindow& c = console();
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         // The node has become a sensor; its valve command read meets a silent line.
         line.setValue(kId, REG_DEVICE_MODE, 2);
-        const QMetaObject::Connection silence =
-            connect(c.deviceModeOptions[1], &QRadioButton::toggled, this, [this](bool on) {
-                if (on)
-                    line.setFault(kId, sim::Fault::Silent);
-            });
+        const QMetaObject::Connection silence = connect(&test::control<QRadioButton>(c, "OptSHCMode", 1),
+                                                        &QRadioButton::toggled, this, [this](bool on) {
+                                                            if (on)
+                                                                line.setFault(kId, sim::Fault::Silent);
+                                                        });
         line.clearRequests();
 
-        c.pages->setCurrentIndex(1);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         disconnect(silence);
 
         QCOMPARE(line.requests().size(), 2);
@@ -200,77 +204,80 @@ private slots:
     void sensorNodeKeepsAwayFromTheAdvancedPage() {
         line.setValue(kId, REG_DEVICE_MODE, 2);
         ConsoleWindow& c = console();
+        QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
 
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
-        QVERIFY(!c.diagnosticsButton->isEnabled());
-        c.pages->setCurrentIndex(0);
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        QVERIFY(!diagnosticsButton.isEnabled());
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        QVERIFY(!diagnosticsButton.isEnabled());
         QVERIFY(!tabChoosable(c, 2));
-        c.pages->setCurrentIndex(1);
-        QVERIFY(!c.diagnosticsButton->isEnabled());
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        QVERIFY(!diagnosticsButton.isEnabled());
 
         // The node becomes a controller: the next read gives the page back.
         line.setValue(kId, REG_DEVICE_MODE, 1);
         enter(c, 1);
         QVERIFY(tabChoosable(c, 2));
-        QVERIFY(c.diagnosticsButton->isEnabled());
+        QVERIFY(diagnosticsButton.isEnabled());
     }
 
     void unavailableTabsCannotBeClicked() {
         ConsoleWindow& c = console();
+        QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         c.Show();
         prompts->queueAnswer(Prompts::Answer::Yes);
-        c.deviceModeOptions[1]->click();
-        QTabBar* bar = c.pages->tabBar();
+        test::control<QRadioButton>(c, "OptSHCMode", 1).click();
+        QTabBar* bar = pages.tabBar();
         line.clearRequests();
 
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
 
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
         QVERIFY(line.requests().isEmpty());
 
         // "Set" writes the sensor and opens the Status page; the Advanced Settings page stays barred.
         c.onConfigSetClicked();
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(pages.currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(c.pages->currentIndex(), 0);
+        QCOMPARE(pages.currentIndex(), 0);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(c.pages->currentIndex(), 1);
+        QCOMPARE(pages.currentIndex(), 1);
     }
 
     void controlSchemeFollowsTheUnlock() {
         ConsoleWindow& c = console();
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
-        c.pages->setCurrentIndex(2);
-        QVERIFY(c.controlSchemeBox->isEnabled());
+        QComboBox& controlSchemeBox = test::control<QComboBox>(c, "cboControlScheme");
+        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
+        QVERIFY(controlSchemeBox.isEnabled());
         // The other pages leave the combo as it is.
-        c.pages->setCurrentIndex(0);
-        QVERIFY(c.controlSchemeBox->isEnabled());
-        c.pages->setCurrentIndex(1);
-        QVERIFY(c.controlSchemeBox->isEnabled());
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        QVERIFY(controlSchemeBox.isEnabled());
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
+        QVERIFY(controlSchemeBox.isEnabled());
 
         // Locked again: a failed read still leaves it disabled.
-        Look::setBackColour(*c.diagnosticsButton, Look::SystemButtonFace);
+        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::SystemButtonFace);
         line.setFault(kId, sim::Fault::Silent);
-        c.pages->setCurrentIndex(2);
-        QVERIFY(!c.controlSchemeBox->isEnabled());
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
+        QVERIFY(!controlSchemeBox.isEnabled());
     }
 
     void rangeHintsHiddenAtEveryPageChange() {
         ConsoleWindow& c = console();
-        c.setPointEntry->setText("99");
+        test::control<QLineEdit>(c, "txtCFSuperheat").setText("99");
         c.onConfigSetClicked();
-        QVERIFY(!c.setPointRangeLabel->isHidden());
-        c.valveCommandRangeLabel->show();
+        QVERIFY(!test::control<QLabel>(c, "lblSHRange").isHidden());
+        test::control<QLabel>(c, "lblValveCmdBValidate").show();
 
-        c.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
 
-        QVERIFY(c.setPointRangeLabel->isHidden());
-        QVERIFY(c.valveCommandRangeLabel->isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblSHRange").isHidden());
+        QVERIFY(test::control<QLabel>(c, "lblValveCmdBValidate").isHidden());
     }
 
     void emptyNodeListReadsNothing_data() {
@@ -282,15 +289,15 @@ private slots:
         QFETCH(int, page);
         QVERIFY(test::seedNetwork({}));
         ConsoleWindow& c = test::loadedConsole();
-        c.pages->setCurrentIndex(0);
-        Look::setBackColour(*c.nodeSelector, Look::Red);
-        c.statusLine->setText("left as it was");
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
+        Look::setBackColour(test::control<QComboBox>(c, "cboNodes"), Look::Red);
+        test::control<QLabel>(c, "lblProcessing").setText("left as it was");
 
-        c.pages->setCurrentIndex(page);
+        test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(Look::backColour(*c.nodeSelector), Look::SystemWindowBackground);
-        QCOMPARE(c.statusLine->text(), QString("left as it was"));
+        QCOMPARE(Look::backColour(test::control<QComboBox>(c, "cboNodes")), Look::SystemWindowBackground);
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("left as it was"));
         QCOMPARE(prompts->count(), 0);
     }
 };

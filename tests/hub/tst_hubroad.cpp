@@ -102,7 +102,7 @@ private slots:
         QVERIFY(!hub.isVisible());
         QVERIFY(!hub.master.isOpen());
         QVERIFY(Forms::get<ConsoleWindow>().isVisible());
-        QCOMPARE(Forms::get<ConsoleWindow>().nodeSelector->count(), 2);
+        QCOMPARE(test::control<QComboBox>(Forms::get<ConsoleWindow>(), "cboNodes").count(), 2);
         QVERIFY(!AppExit::requested());
     }
 

@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(mod().nodeCount, 2);
         if (consoleLoaded) {
             ConsoleWindow& console = Forms::get<ConsoleWindow>();
-            console.nodeSelector->addItem("stale");
+            test::control<QComboBox>(console, "cboNodes").addItem("stale");
         }
         hub.master.setComPort(line.comPort());
         hub.master.setOpen(true);
@@ -319,8 +319,8 @@ private slots:
         QVERIFY(console);
         QVERIFY(console->isVisible());
         // One load on an emptied selector: each node once.
-        QCOMPARE(console->nodeSelector->count(), 2);
-        QCOMPARE(console->nodeSelector->itemText(0), QString("003"));
+        QCOMPARE(test::control<QComboBox>(*console, "cboNodes").count(), 2);
+        QCOMPARE(test::control<QComboBox>(*console, "cboNodes").itemText(0), QString("003"));
     }
 };
 

@@ -20,10 +20,18 @@ struct Timeouts {
     int transmitMs = -1;
 };
 
+template <typename Window> const ModbusMaster& masterOf(const Window& window) {
+    return window.master;
+}
+
+const ModbusMaster& masterOf(const ConsoleWindow& console) {
+    return console.masterForTest();
+}
+
 // The receive and transmit time-outs of the master the window is built with.
 template <typename Window> Timeouts masterTimeouts() {
     const auto window = std::make_unique<Window>();
-    return {window->master.receiveTimeout(), window->master.transmitTimeout()};
+    return {masterOf(*window).receiveTimeout(), masterOf(*window).transmitTimeout()};
 }
 
 Timeouts masterTimeoutsOf(const QString& window) {

@@ -55,7 +55,7 @@ class TestAxisRange : public QObject, protected test::WindowTest {
 
     ConsoleWindow& consoleIn(const QString& units) {
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         c.onUnitsChosen();
         return c;
     }
@@ -253,8 +253,8 @@ private slots:
         test::control<QLineEdit>(*d, "txtPlotMax").setText("100");
         test::control<QPushButton>(*d, "btnPropertiesClose").click();
         test::settle();
-        QCOMPARE(c.axisLimits.Max_Pressure, 689);
-        QCOMPARE(c.axisLimits.Min_Pressure, 0);
+        QCOMPARE(c.axisLimits().Max_Pressure, 689);
+        QCOMPARE(c.axisLimits().Min_Pressure, 0);
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
         QCOMPARE(prompts->count(), 0);
     }
@@ -289,26 +289,26 @@ private slots:
         QCOMPARE(box.icon, Prompts::Icon::Information);
         QVERIFY(!hint.isHidden());
         QVERIFY(Forms::isLoaded<AxisRangeDialog>());
-        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+        QCOMPARE(all(c.axisLimits()), all(AxisLimits{}));
 
         maxEntry.setText("50");
         minEntry.setText("-20");
         setButton.click();
         test::settle();
-        QCOMPARE(c.axisLimits.Max_Temperature, 50);
-        QCOMPARE(c.axisLimits.Min_Temperature, -20);
+        QCOMPARE(c.axisLimits().Max_Temperature, 50);
+        QCOMPARE(c.axisLimits().Min_Temperature, -20);
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
     void defaultButtonStoresTheDefaults() {
         ConsoleWindow& c = consoleIn(Units::kIMPText);
-        c.axisLimits = moved();
+        c.setAxisLimits(moved());
         Forms::get<TrendWindow>().onSuperheatAxisDoubleClicked();
         AxisRangeDialog& d = *Forms::ifLoaded<AxisRangeDialog>();
         QCOMPARE(test::control<QGroupBox>(d, "frameRange").title(), kSuperheat);
         test::control<QPushButton>(d, "btnPropertiesDefault").click();
         test::settle();
-        QCOMPARE(all(c.axisLimits), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
+        QCOMPARE(all(c.axisLimits()), (QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5}));
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
     }
 
@@ -382,7 +382,7 @@ private slots:
             d.close();
         test::settle();
         QVERIFY(!Forms::isLoaded<AxisRangeDialog>());
-        QCOMPARE(all(c.axisLimits), all(AxisLimits{}));
+        QCOMPARE(all(c.axisLimits()), all(AxisLimits{}));
     }
     // The window opens the dialog with the texts its ticks show: none before the console's units
     // arrive, the new ones once they have.

@@ -126,7 +126,7 @@ private slots:
         QFETCH(QStringList, temperature);
         QFETCH(QStringList, pressure);
         ConsoleWindow& c = Forms::get<ConsoleWindow>();
-        c.unitsBox->setCurrentText(units);
+        test::control<QComboBox>(c, "cboUnits").setCurrentText(units);
         c.onUnitsChosen();
         TrendWindow* g = Forms::ifLoaded<TrendWindow>();
         QVERIFY(g);
@@ -151,30 +151,30 @@ private slots:
     void viewPlotRefillsTheNodeList() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
         ConsoleWindow& c = test::loadedConsole();
+        QPushButton& viewPlotButton = test::control<QPushButton>(c, "ComViewPlot");
         TrendWindow& g = Forms::get<TrendWindow>();
         QComboBox& plotNodes = test::control<QComboBox>(g, "cboNodes_plot");
         const QStringList nodes{"003", "005_Line 2", "009"};
         QCOMPARE(test::itemTexts(plotNodes), nodes);
         // A second load of the console (the survey viewer's "Go to Main") adds the nodes again.
-        c.nodeSelector->clear();
-        c.onLoad();
+        c.reloadNodeList();
         QCOMPARE(plotNodes.count(), 6);
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
 
         c.Show();
-        c.viewPlotButton->click();
+        viewPlotButton.click();
         QCOMPARE(test::itemTexts(plotNodes), nodes);
         QCOMPARE(plotNodes.currentText(), QString("005_Line 2"));
         QVERIFY(g.isVisible());
         QVERIFY(c.isVisible());
         QVERIFY(g.cycleRunning());
 
-        c.viewPlotButton->click();
+        viewPlotButton.click();
         QCOMPARE(test::itemTexts(plotNodes), nodes);
 
         // A console selection the plot list does not hold leaves it without a selection.
-        c.nodeSelector->clear();
-        c.viewPlotButton->click();
+        test::control<QComboBox>(c, "cboNodes").clear();
+        viewPlotButton.click();
         QCOMPARE(plotNodes.count(), 3);
         QCOMPARE(plotNodes.currentIndex(), -1);
     }
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(test::seedNetwork({{3, ""}}));
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = Forms::get<TrendWindow>();
-        c.plotViewCount = 0;
+        c.setPlotViewCountForTest(0);
         c.Show();
         // Something in the history before the first click.
         g.Show();
@@ -195,7 +195,7 @@ private slots:
         g.Hide();
 
         c.onViewPlotClicked();
-        QCOMPARE(c.plotViewCount, qint16(2));
+        QCOMPARE(c.plotViewCountForTest(), qint16(2));
         QVERIFY(!g.historiesClearPending());
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 0.0f);
         QCOMPARE(g.histories().history(TrendSeries::EvapTemp, kNewestPlace, 0), -40.0f);
@@ -203,17 +203,17 @@ private slots:
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         c.onViewPlotClicked();
-        QCOMPARE(c.plotViewCount, qint16(3));
+        QCOMPARE(c.plotViewCountForTest(), qint16(3));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
 
-        c.refreshRateBox->setCurrentText("3");
+        test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("3");
         c.onRefreshRateChosen();
-        QVERIFY(c.plotRefreshChanged);
+        QVERIFY(c.plotRefreshChangedForTest());
         g.RefreshPass(); // the running cycle does not reset
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
         g.onActivate();
-        QVERIFY(!c.plotRefreshChanged);
-        QCOMPARE(c.plotViewCount, qint16(2));
+        QVERIFY(!c.plotRefreshChangedForTest());
+        QCOMPARE(c.plotViewCountForTest(), qint16(2));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 0.0f);
     }
 
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
         mod().extTempPresent.set(1, true);
         ConsoleWindow& c = test::loadedConsole();
-        c.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         TrendWindow& g = shownPlot(c);
         QVERIFY(g.isVisible());
         PlotBox& box = test::control<PlotBox>(g, "Picture1");
@@ -444,13 +444,13 @@ private slots:
         TrendWindow& g = shownPlot(c);
         // Its next tick would load the plot window again at once.
         c.pausedMarkerTimer.setEnabled(false);
-        c.viewPlotButton->setText("x");
+        test::control<QPushButton>(c, "ComViewPlot").setText("x");
         g.close();
         test::settle();
         QVERIFY(!AppExit::requested());
         QVERIFY(!Forms::isLoaded<TrendWindow>());
         QVERIFY(c.isVisible());
-        QCOMPARE(c.viewPlotButton->text(), QString("View Plot(s)"));
+        QCOMPARE(test::control<QPushButton>(c, "ComViewPlot").text(), QString("View Plot(s)"));
         // The console's next question about it loads it again, hidden.
         c.onPausedMarkerTick();
         QVERIFY(Forms::isLoaded<TrendWindow>());

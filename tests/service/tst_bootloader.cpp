@@ -478,17 +478,17 @@ private slots:
 
     void modeSwitchTakesThePortFromTheConsole() {
         ConsoleWindow& console = test::loadedConsole();
-        QVERIFY(console.master.isOpen());
-        console.nodeSelector->setCurrentIndex(1);
+        QVERIFY(console.masterForTest().isOpen());
+        test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
         console.onFirmwareUpdateClicked();
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
         w.onSetClicked();
-        QVERIFY(console.master.isOpen());
+        QVERIFY(console.masterForTest().isOpen());
 
         w.onBootloaderModeClicked();
 
-        QVERIFY(!console.master.isOpen());
+        QVERIFY(!console.masterForTest().isOpen());
         QVERIFY(w.master.isOpen());
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}}));
@@ -701,7 +701,7 @@ private slots:
     void cancelKeepsTheWindowForLater() {
         QFETCH(bool, escape);
         ConsoleWindow& console = test::loadedConsole();
-        console.nodeSelector->setCurrentIndex(0);
+        test::control<QComboBox>(console, "cboNodes").setCurrentIndex(0);
         console.onFirmwareUpdateClicked();
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText("61");
@@ -718,7 +718,7 @@ private slots:
         QVERIFY(!AppExit::requested());
 
         // Shown again as it was left; the code then takes the node selected now.
-        console.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
         console.onFirmwareUpdateClicked();
         QCOMPARE(&Forms::get<FirmwareHandOffWindow>(), &w);
         QVERIFY(w.isVisible());

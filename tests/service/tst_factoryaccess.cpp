@@ -58,7 +58,7 @@ class TestFactoryAccess : public QObject, protected test::LineTest {
     FactoryAccessDialog& openedFromTheConsole() {
         ConsoleWindow& console = test::pollingConsole();
         console.Show();
-        console.nodeSelector->setCurrentIndex(1);
+        test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
         console.onNodeChosen();
         console.onDiagnosticsClicked();
         return Forms::get<FactoryAccessDialog>();
@@ -72,7 +72,7 @@ class TestFactoryAccess : public QObject, protected test::LineTest {
         ConsoleWindow& console = test::pollingConsole();
         console.Show();
         if (nodes == 2) {
-            console.nodeSelector->setCurrentIndex(1);
+            test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
             console.onNodeChosen();
         }
         // A read of the node shown, so the record buttons have values to record.
@@ -90,7 +90,7 @@ class TestFactoryAccess : public QObject, protected test::LineTest {
                 console.onRecordAllClicked();
         }
         if (page != 0)
-            console.pages->setCurrentIndex(page);
+            test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(page);
         line.clearRequests();
         prompts->clear();
         console.onDiagnosticsClicked();
@@ -145,7 +145,10 @@ private slots:
         QCOMPARE(test::control<QLineEdit>(dialog, "txtManufacturerPW").text(), typed);
         QVERIFY(dialog.isVisible());
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(Look::backColour(*Forms::get<ConsoleWindow>().diagnosticsButton), Look::SystemButtonFace);
+        QCOMPARE(Look::backColour(
+                     test::control<QPushButton>(Forms::get<ConsoleWindow>(), "lblManufacturingTests")),
+                 Look::SystemButtonFace);
+        QVERIFY(!Forms::get<ConsoleWindow>().extrasUnlocked());
     }
 
     // ---- Factory diagnostics ----
@@ -180,7 +183,7 @@ private slots:
         QVERIFY(!dialog.master.isOpen());
         // The console stays as "Diagnostics" left it: shown, port closed, polling off.
         QVERIFY(console.isVisible());
-        QVERIFY(!console.master.isOpen());
+        QVERIFY(!console.masterForTest().isOpen());
         QVERIFY(!console.roundPollTimer.Enabled() && !console.statusPollTimer.Enabled());
         QVERIFY(portIsFree());
         test::settle();
@@ -246,8 +249,8 @@ private slots:
         FactoryAccessDialog& dialog = openedFromTheConsole();
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         // An item whose device ID no node of the table has (the node table changed under the list).
-        console.nodeSelector->addItem(QStringLiteral("007"));
-        console.nodeSelector->setCurrentIndex(2);
+        test::control<QComboBox>(console, "cboNodes").addItem(QStringLiteral("007"));
+        test::control<QComboBox>(console, "cboNodes").setCurrentIndex(2);
         line.clearRequests();
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
@@ -262,7 +265,7 @@ private slots:
     void advancedPasswordUnlocksTheConsole() {
         FactoryAccessDialog& dialog = openedFromTheConsole();
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
-        QVERIFY(console.extrasFrame->isHidden());
+        QVERIFY(test::control<QGroupBox>(console, "frmMoreAdvancedItems").isHidden());
         line.setValue(9, REG_GAIN1, 123);
         line.setValue(9, REG_FLOOD_ROC, 250);
         line.clearRequests();
@@ -271,23 +274,27 @@ private slots:
         dialog.onSetClicked();
 
         QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
-        QCOMPARE(console.pages->currentIndex(), 2);
+        QCOMPARE(test::control<QTabWidget>(console, "SSTab1").currentIndex(), 2);
         // The page change read the selected node's advanced settings, one block of ten registers.
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(test::trace(line), QStringList{"9:fc3@35="});
         QCOMPARE(requests.first().count, 10);
         QVERIFY(requests.first().answered);
-        QCOMPARE(console.gain1Entry->text(), QString("1.23"));
-        QCOMPARE(console.floodRateEntry->text(), QString("2.50"));
-        QVERIFY(!console.extrasFrame->isHidden());
-        QVERIFY(console.controlSchemeBox->isEnabled());
-        QVERIFY(console.recordButton->isHidden() && !console.recordButton->isEnabled());
-        QVERIFY(console.recordAllButton->isHidden() && !console.recordAllButton->isEnabled());
-        QVERIFY(console.refreshRateLabel->isHidden());
-        QVERIFY(console.refreshRateBox->isHidden());
-        QVERIFY(console.viewPlotButton->isHidden());
-        QVERIFY(console.firmwareUpdateButton->isHidden() && !console.firmwareUpdateButton->isEnabled());
-        QCOMPARE(Look::backColour(*console.diagnosticsButton), Look::Green);
+        QCOMPARE(test::control<QLineEdit>(console, "txtGain1").text(), QString("1.23"));
+        QCOMPARE(test::control<QLineEdit>(console, "txtFloodRoC").text(), QString("2.50"));
+        QVERIFY(!test::control<QGroupBox>(console, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(test::control<QComboBox>(console, "cboControlScheme").isEnabled());
+        QVERIFY(test::control<QPushButton>(console, "lblSavestatusdata").isHidden() &&
+                !test::control<QPushButton>(console, "lblSavestatusdata").isEnabled());
+        QVERIFY(test::control<QPushButton>(console, "lblSavestatusdata1").isHidden() &&
+                !test::control<QPushButton>(console, "lblSavestatusdata1").isEnabled());
+        QVERIFY(test::control<QLabel>(console, "lblStatusRefresh").isHidden());
+        QVERIFY(test::control<QComboBox>(console, "cboStatusrefresh").isHidden());
+        QVERIFY(test::control<QPushButton>(console, "ComViewPlot").isHidden());
+        QVERIFY(test::control<QPushButton>(console, "btnStartBootLoader").isHidden() &&
+                !test::control<QPushButton>(console, "btnStartBootLoader").isEnabled());
+        QCOMPARE(Look::backColour(test::control<QPushButton>(console, "lblManufacturingTests")), Look::Green);
+        QVERIFY(console.extrasUnlocked());
         QVERIFY(console.isVisible());
         QVERIFY(diagnosticsWrites(line).isEmpty());
         QCOMPARE(prompts->count(), 0);
@@ -295,12 +302,13 @@ private slots:
         QVERIFY(!AppExit::requested());
 
         // The green button the unlock left is the one the console reads: the next click only locks.
-        const bool portWasOpen = console.master.isOpen();
+        const bool portWasOpen = console.masterForTest().isOpen();
         console.onDiagnosticsClicked();
-        QCOMPARE(Look::backColour(*console.diagnosticsButton), Look::SystemButtonFace);
-        QVERIFY(console.extrasFrame->isHidden());
-        QVERIFY(!console.controlSchemeBox->isEnabled());
-        QCOMPARE(console.master.isOpen(), portWasOpen);
+        QCOMPARE(Look::backColour(test::control<QPushButton>(console, "lblManufacturingTests")),
+                 Look::SystemButtonFace);
+        QVERIFY(test::control<QGroupBox>(console, "frmMoreAdvancedItems").isHidden());
+        QVERIFY(!test::control<QComboBox>(console, "cboControlScheme").isEnabled());
+        QCOMPARE(console.masterForTest().isOpen(), portWasOpen);
         QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
     }
 
@@ -388,7 +396,9 @@ private slots:
         QFETCH(bool, recording);
         FactoryAccessDialog& dialog = openedFrom(nodes, 0, recording);
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
-        QPushButton* button = nodes == 1 ? console.recordButton : console.recordAllButton;
+        QLabel& statusLine = test::control<QLabel>(console, "lblProcessing");
+        QPushButton* button = nodes == 1 ? &test::control<QPushButton>(console, "lblSavestatusdata")
+                                         : &test::control<QPushButton>(console, "lblSavestatusdata1");
         const QString idle = nodes == 1 ? QStringLiteral("Record Data") : QStringLiteral("Record Multi Data");
         QCOMPARE(Look::backColour(*button) == Look::Green, recording);
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
@@ -400,16 +410,16 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{kSwitched});
         QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());
         QVERIFY(!console.pausedMarkerTimer.Enabled());
-        QVERIFY(!console.statusLine->isHidden());
-        QCOMPARE(console.statusLine->text(), kPaused);
-        QCOMPARE(Look::foreColour(*console.statusLine), Look::Red);
+        QVERIFY(!statusLine.isHidden());
+        QCOMPARE(statusLine.text(), kPaused);
+        QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(button->text(), idle);
         QCOMPARE(Look::backColour(*button), Look::SystemButtonFace);
-        QVERIFY(!console.master.isOpen());
+        QVERIFY(!console.masterForTest().isOpen());
 
         // Opening the Status page again is what resumes polling.
-        console.pages->setCurrentIndex(1);
-        console.pages->setCurrentIndex(0);
+        test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(1);
+        test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(0);
         QVERIFY(console.statusPollTimer.Enabled() || console.roundPollTimer.Enabled());
     }
 };
