@@ -281,7 +281,7 @@ void TrendWindow::selectNode(const QString& itemText) {
 }
 
 void TrendWindow::clearHistoriesOnNextActivation() {
-    clearOnActivate = true;
+    m_clearOnActivate = true;
 }
 
 // ---- Load, activation, unload ----
@@ -295,9 +295,9 @@ void TrendWindow::onLoad() {
 
 void TrendWindow::onActivate() {
     if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
-        if (console->takePlotHistoryReset(clearOnActivate)) {
+        if (console->takePlotHistoryReset(m_clearOnActivate)) {
             m_histories.reset(PlotConsole::nodeNumber());
-            clearOnActivate = false;
+            m_clearOnActivate = false;
         }
     }
     if (isVisible() && !m_cycle.isActive())

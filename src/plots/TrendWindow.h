@@ -45,7 +45,7 @@ public:
     void selectNode(const QString& itemText);
     // The console's first "View Plot(s)": the histories start afresh at the next activation.
     void clearHistoriesOnNextActivation();
-    bool historiesClearPending() const { return clearOnActivate; }
+    bool historiesClearPending() const { return m_clearOnActivate; }
 
     // The window became the active one (also when it is shown): the reset test, then the refresh
     // cycle, unless it runs already.
@@ -151,7 +151,7 @@ private:
     QScrollArea* contentScroller;
 
     // Set by the console's first "View Plot(s)": clear the histories at the next activation.
-    bool clearOnActivate = false;
+    bool m_clearOnActivate = false;
     // The tick texts the axis range dialog opens with, in the order of their labels (temperature
     // from the top, the others from the bottom). Empty, as the labels are, until the console's units
     // arrive: the dialog can be opened before that.
