@@ -208,7 +208,7 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
                                                    AdvancedSettingsBlock.count, regs.words);
     Timing::wait(kAfterReadWaitMs);
     if (result != ModbusMaster::NoError) {
-        statusLine->setText(kReadFailedText);
+        setLineText(LineNotice::AdvancedReadFailed, kReadFailedText);
         return;
     }
 
@@ -312,7 +312,7 @@ void ConsoleWindow::WriteAdvancedSettings() {
 
     // Both writes must have gone through: a refused first block is no success, whatever the second.
     if (firstDone && secondDone) {
-        statusLine->hide();
+        setLineShown(false);
         diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
@@ -327,8 +327,8 @@ void ConsoleWindow::WriteAdvancedSettings() {
         }
         pages->setCurrentIndex(kStatusPage);
     } else {
-        statusLine->show();
-        statusLine->setText(secondDone ? firstError : master.lastErrorText());
+        setLineShown(true);
+        setLineText(LineNotice::LineError, secondDone ? firstError : master.lastErrorText());
     }
     diagnosticsButton->setEnabled(true);
 }

@@ -70,12 +70,9 @@ private slots:
         QVERIFY(c.master.isOpen());
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
-        for (auto [button, caption] :
-             {std::pair{c.recordButton, single}, std::pair{c.recordAllButton, multi}}) {
-            button->setText(caption);
-            if (caption.startsWith("Recording"))
-                Look::setBackColour(*button, Look::Green);
-        }
+        c.setRecordingForTest(single.startsWith("Recording"), multi.startsWith("Recording"));
+        QCOMPARE(c.recordButton->text(), single);
+        QCOMPARE(c.recordAllButton->text(), multi);
         c.pausedMarkerTimer.setEnabled(true);
         c.startupTimer.setEnabled(true);
         c.plotViewCount = 2;

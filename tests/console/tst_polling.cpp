@@ -397,12 +397,12 @@ private slots:
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // The paused notice of a settings page opened while recording takes the line.
-        Look::setBackColour(*c.recordAllButton, Look::Green);
+        c.setRecordingForTest(false, true);
         c.pages->setCurrentIndex(1);
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
-        Look::setBackColour(*c.recordAllButton, Look::SystemButtonFace);
+        c.setRecordingForTest(false, false);
 
         // Back on the Status page the first tick clears it as any other text, and the silent node's
         // next miss brings its warning back.
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(c.statusLine->isHidden());
 
         // While recording, each tick marks one node's sample as paused, in turn.
-        Look::setBackColour(*c.recordAllButton, Look::Green);
+        c.setRecordingForTest(false, true);
         c.pages->setCurrentIndex(0);
         c.pages->setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());

@@ -104,6 +104,13 @@ bool idleLook(const QPushButton& b, const QString& caption) {
            b.font().pointSizeF() == 11 && b.font().bold();
 }
 
+// A Status page that shows no pressure, which no read of the console ever gives.
+StatusPage noPressure() {
+    StatusPage page = ClearedStatusPage();
+    page.pressureLabel.clear();
+    return page;
+}
+
 } // namespace
 
 class TestRecording : public QObject, protected test::LineTest {
@@ -517,7 +524,7 @@ private slots:
 
     void buttonsDoNothingWithoutAPressure() {
         ConsoleWindow& c = console({{7, ""}});
-        c.pressureLabel->clear();
+        c.showStatusPageForTest(noPressure());
         prompts->queuePath(env->file("run.csv"));
         c.onRecordClicked();
         c.onRecordAllClicked();
@@ -652,7 +659,7 @@ private slots:
         c.onRoundPollTick();
         c.onRoundPollTick();
         // The stop does not depend on the Status page showing a pressure, as the operator's click does.
-        c.pressureLabel->clear();
+        c.showStatusPageForTest(noPressure());
         c.onRoundPollTick();
 
         QCOMPARE(

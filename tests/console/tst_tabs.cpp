@@ -120,8 +120,7 @@ private slots:
         QFETCH(int, page);
         ConsoleWindow& c = console();
         c.pages->setCurrentIndex(0);
-        // The recording look of the single-node button.
-        Look::setBackColour(*c.recordButton, Look::Green);
+        c.setRecordingForTest(true, false);
 
         c.pages->setCurrentIndex(page);
 
