@@ -245,8 +245,8 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
     floodRateEntry->setText(p.floodRoC);
 
-    // A scheme letter can be typed only while the extra items are unlocked (the green button).
-    controlSchemeBox->setEnabled(Look::backColour(*diagnosticsButton) == Look::Green);
+    // A scheme letter can be typed only while the extra items are unlocked.
+    controlSchemeBox->setEnabled(m_extrasUnlocked);
     m_advancedReadDeviceId = deviceId;
 }
 

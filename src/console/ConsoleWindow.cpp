@@ -370,9 +370,9 @@ void ConsoleWindow::onBackToSetupClicked() {
 }
 
 void ConsoleWindow::onDiagnosticsClicked() {
-    if (Look::backColour(*diagnosticsButton) == Look::Green) {
+    if (m_extrasUnlocked) {
         // Locks the extras again; the rest of what the unlock changed stays.
-        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        setExtrasUnlocked(false);
         extrasFrame->hide();
         controlSchemeBox->setEnabled(false);
         return;
@@ -443,6 +443,34 @@ void ConsoleWindow::OpenPort() {
 void ConsoleWindow::ClosePort() {
     if (master.isOpen())
         master.setOpen(false);
+}
+
+// ---- What the other windows ask of the console ----
+
+void ConsoleWindow::unlockExtras() {
+    // The page change runs the page handling (the advanced settings read) first.
+    pages->setCurrentIndex(kAdvancedPage);
+    extrasFrame->show();
+    controlSchemeBox->setEnabled(true);
+    recordButton->hide();
+    recordButton->setEnabled(false);
+    recordAllButton->hide();
+    recordAllButton->setEnabled(false);
+    refreshRateLabel->hide();
+    refreshRateBox->hide();
+    viewPlotButton->hide();
+    firmwareUpdateButton->hide();
+    firmwareUpdateButton->setEnabled(false);
+    setExtrasUnlocked(true);
+}
+
+void ConsoleWindow::setExtrasUnlocked(bool unlocked) {
+    m_extrasUnlocked = unlocked;
+    Look::setBackColour(*diagnosticsButton, unlocked ? Look::Green : Look::SystemButtonFace);
+}
+
+bool ConsoleWindow::extrasUnlocked() const {
+    return m_extrasUnlocked;
 }
 
 // ---- Tab pages ----

@@ -39,6 +39,12 @@ public:
     ConsoleWindow();
     ~ConsoleWindow() override;
 
+    // What the other windows ask of the console. Its controls are its own: every rule about what
+    // they show lives here.
+    // The factory access dialog's unlock: the Advanced Settings page with the extra items, and the
+    // controls that would leave the console (recording, plots, firmware) out of the way.
+    void unlockExtras();
+    bool extrasUnlocked() const;
     // Command column.
     QLabel* nodeSelectorLabel;
     QComboBox* nodeSelector;
@@ -229,6 +235,9 @@ public:
     // For tests: a recording as its start leaves the buttons, without a file; and a Status page that
     // shows what the console would never show by itself (no pressure at all).
     void setRecordingForTest(bool single, bool multi);
+    // For tests: whether the extras are unlocked and the button that shows it, nothing else of the
+    // unlock or the lock.
+    void setExtrasUnlockedForTest(bool unlocked) { setExtrasUnlocked(unlocked); }
     void showStatusPageForTest(const StatusPage& page) { showStatusPage(page); }
 
 protected:
@@ -275,6 +284,7 @@ private:
     void setLineShown(bool shown);
     void setLineColour(quint32 colour);
     void setPollTimers(bool single, bool multi);
+    void setExtrasUnlocked(bool unlocked);
     bool recording() const { return m_singleRecording || m_multiRecording; }
     // The text of item k - 1 of the node selector; empty when there is no such item.
     QString nodeItem(int node) const;
@@ -349,6 +359,9 @@ private:
     // fields show "-" until the first read.
     bool m_pressureShown = true;
     bool m_pausedMarkerBeforeDiagnostics = false;
+    // The extra items of the Advanced Settings page are unlocked; the green "Diagnostics" button
+    // shows it.
+    bool m_extrasUnlocked = false;
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;

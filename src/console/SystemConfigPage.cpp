@@ -355,7 +355,7 @@ void ConsoleWindow::UpdateBasicCache() {
         setPageAvailable(kAdvancedPage, false);
         // A sensor has no advanced settings: the extra items lock again.
         diagnosticsButton->setEnabled(false);
-        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        setExtrasUnlocked(false);
         extrasFrame->hide();
         controlSchemeBox->setEnabled(false);
     }

@@ -32,8 +32,6 @@ const QString kFactoryLineSettings = QStringLiteral("9600,N,8,2");
 // The controller takes up the new mode before the port is let go.
 constexpr int kAfterModeWriteMs = 200;
 
-constexpr int kAdvancedPage = 2;
-
 } // namespace
 
 FactoryAccessDialog::FactoryAccessDialog()
@@ -128,21 +126,7 @@ void FactoryAccessDialog::UnlockConsoleExtras() {
     ConsoleWindow& console = Forms::get<ConsoleWindow>();
     console.Show();
     Unload();
-    // The page change runs the console's page handling (the advanced settings read) first.
-    console.pages->setCurrentIndex(kAdvancedPage);
-    console.extrasFrame->show();
-    console.controlSchemeBox->setEnabled(true);
-    console.recordButton->hide();
-    console.recordButton->setEnabled(false);
-    console.recordAllButton->hide();
-    console.recordAllButton->setEnabled(false);
-    console.refreshRateLabel->hide();
-    console.refreshRateBox->hide();
-    console.viewPlotButton->hide();
-    console.firmwareUpdateButton->hide();
-    console.firmwareUpdateButton->setEnabled(false);
-    // The green button is the only record that the extras are unlocked.
-    Look::setBackColour(*console.diagnosticsButton, Look::Green);
+    console.unlockExtras();
 }
 
 void FactoryAccessDialog::OpenPort() {

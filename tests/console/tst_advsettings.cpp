@@ -83,7 +83,7 @@ class TestAdvSettings : public QObject, protected test::LineTest {
 
     // The factory access dialog's unlock.
     static void unlock(ConsoleWindow& c) {
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.setExtrasUnlockedForTest(true);
         c.extrasFrame->show();
         c.controlSchemeBox->setEnabled(true);
     }

@@ -185,7 +185,7 @@ private slots:
         c.extrasFrame->show();
         c.controlSchemeBox->setEnabled(true);
         c.viewPlotButton->hide();
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.setExtrasUnlockedForTest(true);
         QVERIFY(c.master.isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
 

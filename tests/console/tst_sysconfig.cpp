@@ -427,7 +427,7 @@ private slots:
     void sensorSetLocksTheExtraItems() {
         ConsoleWindow& c = consoleOnPage1();
         // The extra items as the factory access dialog leaves them unlocked.
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.setExtrasUnlockedForTest(true);
         c.extrasFrame->show();
         c.controlSchemeBox->setEnabled(true);
         prompts->queueAnswer(Prompts::Answer::Yes);

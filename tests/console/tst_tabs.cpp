@@ -243,7 +243,7 @@ private slots:
 
     void controlSchemeFollowsTheUnlock() {
         ConsoleWindow& c = console();
-        Look::setBackColour(*c.diagnosticsButton, Look::Green);
+        c.setExtrasUnlockedForTest(true);
         c.pages->setCurrentIndex(2);
         QVERIFY(c.controlSchemeBox->isEnabled());
         // The other pages leave the combo as it is.
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(c.controlSchemeBox->isEnabled());
 
         // Locked again: a failed read still leaves it disabled.
-        Look::setBackColour(*c.diagnosticsButton, Look::SystemButtonFace);
+        c.setExtrasUnlockedForTest(false);
         line.setFault(kId, sim::Fault::Silent);
         c.pages->setCurrentIndex(2);
         QVERIFY(!c.controlSchemeBox->isEnabled());
