@@ -347,7 +347,9 @@ private:
     // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
     // node's values.
     int m_configReadDeviceId = 0;
-    QString m_configReadFailure; // what the failed read put on the status line
+    // What the failed read put on the status line: the whole read or the valve command.
+    enum class ConfigReadFailure : quint8 { Read, ValvePwm };
+    ConfigReadFailure m_configReadFailure = ConfigReadFailure::Read;
     int m_advancedReadDeviceId = 0;
     LineNotice m_notice = LineNotice::None;
     int m_noticeNode = 0; // the node of a time-out warning

@@ -156,7 +156,7 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     const int deviceId = id ? *id : 0;
     const int k = mod().nodeOfDeviceId(deviceId);
     m_configReadDeviceId = 0;
-    m_configReadFailure = kReadFailedText;
+    m_configReadFailure = ConfigReadFailure::Read;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
     if (k == 0)
@@ -203,7 +203,7 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
             setLineShown(true);
             setLineText(LineNotice::ValvePwmReadFailed, kValvePwmReadFailedText);
             // The valve command box still holds what an earlier read put there.
-            m_configReadFailure = kValvePwmReadFailedText;
+            m_configReadFailure = ConfigReadFailure::ValvePwm;
             return;
         }
         valveCommandEntry->setEnabled(true);
@@ -232,7 +232,8 @@ bool ConsoleWindow::configurationReadOfSelectedNode() {
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
     // status line back within a second.
-    Prompts::message(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure);
+    Prompts::message(m_configReadFailure == ConfigReadFailure::ValvePwm ? kValvePwmReadFailedText
+                                                                        : kReadFailedText);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
+#include "support/Controls.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -579,6 +580,9 @@ private slots:
         prompts->queuePath(dir);
         c.recordAllButton->click();
         QCOMPARE(prompts->requests().last().initialPath, dir);
+        // Node 3's time-out warning, still on the line, leaves node 2's row a row of data.
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(),
+                 QString("Warning: Unit_009 communication timed out"));
         c.onRoundPollTick(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
     }
