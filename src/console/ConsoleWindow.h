@@ -350,6 +350,8 @@ private:
     // What the failed read put on the status line: the whole read or the valve command.
     enum class ConfigReadFailure : quint8 { Read, ValvePwm };
     ConfigReadFailure m_configReadFailure = ConfigReadFailure::Read;
+    // Register 33 as the last configuration read found it (frequencyEntry shows it, hidden).
+    QString m_readFrequencyText = QStringLiteral("24");
     int m_advancedReadDeviceId = 0;
     LineNotice m_notice = LineNotice::None;
     int m_noticeNode = 0; // the node of a time-out warning

@@ -222,7 +222,8 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     ShowRefrigerant(refrigerant);
     if (k <= m_frequencyText.size())
         m_frequencyText[k - 1] = QString::number(frequency);
-    frequencyEntry->setText(QString::number(frequency));
+    m_readFrequencyText = QString::number(frequency);
+    frequencyEntry->setText(m_readFrequencyText);
     m_configReadDeviceId = deviceId;
 }
 
@@ -336,7 +337,7 @@ void ConsoleWindow::UpdateBasicCache() {
         mod().refrigerantName.set(k - 1, *name);
     // The frequency last read, not the fixed one just written.
     if (k >= 1 && k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = frequencyEntry->text();
+        m_frequencyText[k - 1] = m_readFrequencyText;
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
