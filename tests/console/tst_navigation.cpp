@@ -9,6 +9,7 @@
 #include "plots/TrendWindow.h"
 #include "service/FactoryAccessDialog.h"
 #include "service/FirmwareHandOffWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -71,8 +72,8 @@ private slots:
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
         c.setRecordingForTest(single.startsWith("Recording"), multi.startsWith("Recording"));
-        QCOMPARE(c.recordButton->text(), single);
-        QCOMPARE(c.recordAllButton->text(), multi);
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").text(), single);
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata1").text(), multi);
         c.pausedMarkerTimer.setEnabled(true);
         c.startupTimer.setEnabled(true);
         c.plotViewCount = 2;
