@@ -209,7 +209,7 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
                                                    AdvancedSettingsBlock.count, regs.words);
     Timing::wait(kAfterReadWaitMs);
     if (result != ModbusMaster::NoError) {
-        statusLine->setText(kReadFailedText);
+        setLineText(LineNotice::AdvancedReadFailed, kReadFailedText);
         return;
     }
 
@@ -246,8 +246,8 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
     floodRateEntry->setText(p.floodRoC);
 
-    // A scheme letter can be typed only while the extra items are unlocked (the green button).
-    controlSchemeBox->setEnabled(Look::backColour(*diagnosticsButton) == Look::Green);
+    // A scheme letter can be typed only while the extra items are unlocked.
+    controlSchemeBox->setEnabled(m_extrasUnlocked);
     m_advancedReadDeviceId = deviceId;
 }
 
@@ -313,7 +313,7 @@ void ConsoleWindow::WriteAdvancedSettings() {
 
     // Both writes must have gone through: a refused first block is no success, whatever the second.
     if (firstDone && secondDone) {
-        statusLine->hide();
+        setLineShown(false);
         diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
@@ -328,8 +328,8 @@ void ConsoleWindow::WriteAdvancedSettings() {
         }
         pages->setCurrentIndex(kStatusPage);
     } else {
-        statusLine->show();
-        statusLine->setText(secondDone ? firstError : master.lastErrorText());
+        setLineShown(true);
+        setLineText(LineNotice::LineError, secondDone ? firstError : master.lastErrorText());
     }
     diagnosticsButton->setEnabled(true);
 }

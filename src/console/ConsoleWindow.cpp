@@ -122,7 +122,7 @@ void ConsoleWindow::onLoad() {
     startupTimer.setInterval(kStartupDelayMs);
     startupTimer.setEnabled(true);
     setCursor(Qt::WaitCursor);
-    showNotice(QStringLiteral("Communicating ...."), Look::Green);
+    showNotice(LineNotice::Communicating, QStringLiteral("Communicating ...."), Look::Green);
 
     m_units.C_to_F = Units::C_to_F(UnitSystem::IMP);
     m_units.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
@@ -183,7 +183,7 @@ void ConsoleWindow::LoadNodeList() {
 void ConsoleWindow::onNodeChosen() {
     if (!master.isOpen())
         OpenPort();
-    statusLine->clear();
+    clearLineText();
     const QString text = nodeSelector->currentText();
     // An item that names no device ID of the node table selects no node (node number 0): nothing is
     // read for it and no cache entry is used.
@@ -215,12 +215,12 @@ void ConsoleWindow::onNodeChosen() {
         deviceModeLabel->setText(mod().deviceMode(k));
         firmwareVersionBox->setText(mod().firmwareVersion(k));
         {
-            const bool sensor = IsSensorMode(deviceModeLabel->text());
+            const bool sensor = IsSensorMode(mod().deviceMode(k));
             diagnosticsButton->setEnabled(!sensor);
             setPageAvailable(kAdvancedPage, !sensor);
         }
-        statusLine->clear();
-        Look::setForeColour(*statusLine, Look::Red);
+        clearLineText();
+        setLineColour(Look::Red);
         break;
     }
 }
@@ -239,7 +239,7 @@ QString ConsoleWindow::nodeItem(int node) const {
 bool ConsoleWindow::isSelectedNode(int node) const {
     if (node < 1 || node > nodeSelector->count() || nodeSelector->currentIndex() < 0)
         return false;
-    return nodeSelector->itemText(node - 1) == nodeSelector->currentText();
+    return nodeSelector->currentIndex() == node - 1;
 }
 
 void ConsoleWindow::onStartupTick() {
@@ -249,7 +249,7 @@ void ConsoleWindow::onStartupTick() {
         // controls without a word.
         const bool onConfigurationPage = pages->currentIndex() == kConfigurationPage;
         if (onConfigurationPage)
-            statusLine->clear();
+            clearLineText();
         unsetCursor();
         Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
         nodeSelectorLabel->setFont(Look::font(QStringLiteral("Arial"), 11, true));
@@ -337,18 +337,19 @@ void ConsoleWindow::onBackToSetupClicked() {
     plotViewCount = 0;
     ClosePort();
     ShowRecordControls(false);
-    // A recording ends here: with these captions no log row is written any more.
-    const auto stopRecording = [](QPushButton& button, const QString& idleCaption) {
+    // A recording ends here, with a look of its own (the caption's blank, the button's own font).
+    const auto stopRecording = [](bool& recording, QPushButton& button, const QString& idleCaption) {
+        recording = false;
         Look::setBackColour(button, Look::SystemButtonFace);
         button.setText(idleCaption);
         QFont f = button.font();
         f.setPointSizeF(11);
         button.setFont(f);
     };
-    if (recordButton->text() == kRecordingData)
-        stopRecording(*recordButton, QStringLiteral("Record Data "));
-    if (recordAllButton->text() == kRecordingMultiData)
-        stopRecording(*recordAllButton, QStringLiteral("Record Multi Data "));
+    if (m_singleRecording)
+        stopRecording(m_singleRecording, *recordButton, QStringLiteral("Record Data "));
+    if (m_multiRecording)
+        stopRecording(m_multiRecording, *recordAllButton, QStringLiteral("Record Multi Data "));
     startupTimer.setEnabled(false);
     roundPollTimer.setEnabled(false);
     statusPollTimer.setEnabled(false);
@@ -369,9 +370,9 @@ void ConsoleWindow::onBackToSetupClicked() {
 }
 
 void ConsoleWindow::onDiagnosticsClicked() {
-    if (Look::backColour(*diagnosticsButton) == Look::Green) {
+    if (m_extrasUnlocked) {
         // Locks the extras again; the rest of what the unlock changed stays.
-        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        setExtrasUnlocked(false);
         extrasFrame->hide();
         controlSchemeBox->setEnabled(false);
         return;
@@ -400,13 +401,13 @@ void ConsoleWindow::PauseForFactoryDiagnostics() {
     // Polling stays off while the controller is in factory diagnostics. A recording gets no rows
     // any more, so it ends, as the operator's own click would end it, and the line says why the
     // values stand still.
-    if (recordButton->text() == kRecordingData)
+    if (m_singleRecording)
         StopSingleRecording();
-    if (recordAllButton->text() == kRecordingMultiData)
+    if (m_multiRecording)
         StopMultiRecording();
     setPollTimers(false, false);
     pausedMarkerTimer.setEnabled(false);
-    showNotice(DataLogFile::PausedStatusText(), Look::Red);
+    showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
 }
 
 // ---- Ending ----
@@ -459,12 +460,16 @@ void ConsoleWindow::unlockExtras() {
     viewPlotButton->hide();
     firmwareUpdateButton->hide();
     firmwareUpdateButton->setEnabled(false);
-    // The green button is the only record that the extras are unlocked.
-    Look::setBackColour(*diagnosticsButton, Look::Green);
+    setExtrasUnlocked(true);
+}
+
+void ConsoleWindow::setExtrasUnlocked(bool unlocked) {
+    m_extrasUnlocked = unlocked;
+    Look::setBackColour(*diagnosticsButton, unlocked ? Look::Green : Look::SystemButtonFace);
 }
 
 bool ConsoleWindow::extrasUnlocked() const {
-    return Look::backColour(*diagnosticsButton) == Look::Green;
+    return m_extrasUnlocked;
 }
 
 int ConsoleWindow::selectedNodeDeviceId() const {
@@ -559,19 +564,19 @@ void ConsoleWindow::onPageChosen() {
             return;
         }
         // Only this read's own failure stays on the line, not one an earlier read left there.
-        statusLine->clear();
+        clearLineText();
         ReadSystemConfiguration(nodeText.left(3));
         diagnosticsButton->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
         setPollTimers(false, false);
-        if (PlotWindowVisible() || recordingLookOn()) {
-            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+        if (PlotWindowVisible() || recording()) {
+            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             pausedMarkerTimer.setEnabled(true);
         } else {
             // A sensor whose valve command could not be read shows a box that was not read: say so.
-            const QString readFailure = statusLine->text();
-            if (readFailure == SystemConfig::kReadFailedText ||
-                readFailure == SystemConfig::kValvePwmReadFailedText) {
-                showNotice(readFailure, Look::Red);
+            if (m_notice == LineNotice::ConfigReadFailed) {
+                showNotice(LineNotice::ConfigReadFailed, SystemConfig::kReadFailedText, Look::Red);
+            } else if (m_notice == LineNotice::ValvePwmReadFailed) {
+                showNotice(LineNotice::ValvePwmReadFailed, SystemConfig::kValvePwmReadFailedText, Look::Red);
             } else {
                 hideNotice();
             }
@@ -590,15 +595,15 @@ void ConsoleWindow::onPageChosen() {
             Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
             return;
         }
-        statusLine->clear();
+        clearLineText();
         ReadAdvancedSettings(DeviceIdOfItemText(nodeText));
-        if (PlotWindowVisible() || recordingLookOn()) {
-            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+        if (PlotWindowVisible() || recording()) {
+            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             // The advanced settings read pauses polling with the marker timer on.
             pausedMarkerTimer.setEnabled(true);
         } else {
-            if (statusLine->text() == AdvancedSettings::kReadFailedText) {
-                showNotice(AdvancedSettings::kReadFailedText, Look::Red);
+            if (m_notice == LineNotice::AdvancedReadFailed) {
+                showNotice(LineNotice::AdvancedReadFailed, AdvancedSettings::kReadFailedText, Look::Red);
             } else {
                 hideNotice();
             }
@@ -629,21 +634,37 @@ void ConsoleWindow::ResumePolling() {
     setPollTimers(single, !single);
 }
 
-bool ConsoleWindow::recordingLookOn() const {
-    return Look::backColour(*recordAllButton) == Look::Green ||
-           Look::backColour(*recordButton) == Look::Green;
-}
-
-void ConsoleWindow::showNotice(const QString& text, quint32 colour) {
-    statusLine->setText(text);
-    Look::setForeColour(*statusLine, colour);
-    statusLine->show();
+void ConsoleWindow::showNotice(LineNotice kind, const QString& text, quint32 colour) {
+    setLineText(kind, text);
+    setLineColour(colour);
+    setLineShown(true);
 }
 
 void ConsoleWindow::hideNotice() {
-    statusLine->hide();
+    setLineShown(false);
+    clearLineText();
+    setLineColour(Look::Red);
+}
+
+void ConsoleWindow::setLineText(LineNotice kind, const QString& text) {
+    statusLine->setText(text);
+    m_notice = kind;
+    m_noticeNode = 0;
+}
+
+void ConsoleWindow::clearLineText() {
     statusLine->clear();
-    Look::setForeColour(*statusLine, Look::Red);
+    m_notice = LineNotice::None;
+    m_noticeNode = 0;
+}
+
+void ConsoleWindow::setLineShown(bool shown) {
+    statusLine->setVisible(shown);
+    m_noticeShown = shown;
+}
+
+void ConsoleWindow::setLineColour(quint32 colour) {
+    Look::setForeColour(*statusLine, colour);
 }
 
 void ConsoleWindow::PollNode(int node) {
@@ -674,9 +695,10 @@ void ConsoleWindow::onStatusPollTick() {
             // The trend window takes the gap as a sample.
             mod().plotIsCurrent.set(node - 1, true);
             ClearStatusDisplay();
-            if (recordButton->text() == kRecordingData)
+            if (m_singleRecording)
                 WriteSingleLog(singleLogPath);
-            showNotice(QStringLiteral("Warning: ZELK communication timed out"), Look::Red);
+            showNotice(LineNotice::PollTimedOut, QStringLiteral("Warning: ZELK communication timed out"),
+                       Look::Red);
         }
         logNotice.clear();
         zero(m_pollCount, node);
@@ -704,19 +726,19 @@ void ConsoleWindow::onRoundPollTick() {
             mod().commFailed.set(k - 1, true);
             if (isSelectedNode(k))
                 ClearStatusDisplay();
-            if (recordAllButton->text() == kRecordingMultiData)
+            if (m_multiRecording)
                 WriteNodeLog(nodeItem(k));
-            showNotice(TimeoutWarningText(k), Look::Red);
-            m_timeoutWarningNode = k;
+            showNotice(LineNotice::NodeTimedOut, TimeoutWarningText(k), Look::Red);
+            m_noticeNode = k;
         } else if (m_initDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             logNotice = kInitialisingLogNotice;
             mod().commFailed.set(k - 1, true);
             if (isSelectedNode(k))
                 ClearStatusDisplay();
-            if (recordAllButton->text() == kRecordingMultiData)
+            if (m_multiRecording)
                 WriteNodeLog(nodeItem(k));
-            showNotice(QStringLiteral("Initialization in process..."), Look::Black);
+            showNotice(LineNotice::Initialising, QStringLiteral("Initialization in process..."), Look::Black);
             unsetCursor();
         } else if (warnedNode == k) {
             // The warned node has answered.
@@ -739,10 +761,9 @@ QString ConsoleWindow::TimeoutWarningText(int node) const {
 
 int ConsoleWindow::timeoutWarningNode() const {
     // Whatever another step has put on the line since then has replaced the warning.
-    if (m_timeoutWarningNode == 0 || statusLine->isHidden() ||
-        statusLine->text() != TimeoutWarningText(m_timeoutWarningNode))
+    if (m_notice != LineNotice::NodeTimedOut || !m_noticeShown)
         return 0;
-    return m_timeoutWarningNode;
+    return m_noticeNode;
 }
 
 void ConsoleWindow::onPausedMarkerTick() {
@@ -750,13 +771,13 @@ void ConsoleWindow::onPausedMarkerTick() {
         const int k = m_pollCursor;
         pausedMarkerTimer.setInterval(kPausedMarkerTickMs);
         const bool plotShown = PlotWindowVisible();
-        if (k <= nodeNumber && (recordingLookOn() || plotShown)) {
-            showNotice(DataLogFile::PausedStatusText(), Look::Red);
+        if (k <= nodeNumber && (recording() || plotShown)) {
+            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             mod().commFailed.set(k - 1, true);
             mod().plotIsCurrent.set(k - 1, true);
-            if (recordAllButton->text() == kRecordingMultiData)
+            if (m_multiRecording)
                 WriteNodeLog(nodeItem(k));
-            if (recordButton->text() == kRecordingData)
+            if (m_singleRecording)
                 WriteSingleLog(singleLogPath);
         }
         m_pollCursor = static_cast<qint16>(k + 1);
@@ -780,7 +801,7 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     StatusRegisters regs;
     const std::span<qint16> words(regs.words.data(), static_cast<std::size_t>(block.count));
     if (master.readHoldingRegisters(deviceId, block.start, block.count, words) != ModbusMaster::NoError) {
-        statusLine->setText(master.lastErrorText());
+        setLineText(LineNotice::LineError, master.lastErrorText());
         return;
     }
 
@@ -789,9 +810,9 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     const DecodedStatus decoded = DecodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
     m_status = decoded.status;
     StorePowerSource(mod(), node, decoded.powerSource);
-    if (recordAllButton->text() == kRecordingMultiData)
+    if (m_multiRecording)
         WriteNodeLog(nodeItem(node));
-    if (recordButton->text() == kRecordingData)
+    if (m_singleRecording)
         WriteSingleLog(singleLogPath);
     if (isSelectedNode(node))
         ShowStatus(node);
@@ -799,8 +820,7 @@ void ConsoleWindow::ReadNodeStatus(int node) {
 }
 
 void ConsoleWindow::ShowStatus(int node) {
-    const StatusPageView view =
-        StatusPageOf(m_status, NodeInfoView::of(mod(), node), unitsBox->currentText());
+    const StatusPageView view = StatusPageOf(m_status, NodeInfoView::of(mod(), node), chosenUnits());
     showStatusPage(view.page);
     setPageAvailable(kAdvancedPage, view.advancedPageAvailable);
 }
@@ -812,6 +832,7 @@ void ConsoleWindow::ClearStatusDisplay() {
 void ConsoleWindow::showStatusPage(const StatusPage& p) {
     controlStateLabel->setText(p.controlStateLabel);
     pressureLabel->setText(p.pressureLabel);
+    m_pressureShown = !p.pressureLabel.isEmpty();
     evapTempLabel->setText(p.evapTempLabel);
     calculatedSuperheatLabel->setText(p.calculatedSuperheatLabel);
     valvePwmLabel->setText(p.valvePwmLabel);
@@ -831,6 +852,11 @@ void ConsoleWindow::showStatusPage(const StatusPage& p) {
 }
 
 // ---- Display units and refresh period ----
+
+std::optional<UnitSystem> ConsoleWindow::chosenUnits() const {
+    // The box cannot be edited: its index names the item.
+    return Units::OfText(Units::ItemTexts().value(unitsBox->currentIndex()));
+}
 
 void ConsoleWindow::onUnitsChosen() {
     const QString text = unitsBox->currentText();
@@ -889,15 +915,22 @@ QString ConsoleWindow::LogStartFolder() const {
 }
 
 void ConsoleWindow::setSingleRecordLook(bool recording) {
+    m_singleRecording = recording;
     recordButton->setText(recording ? kRecordingData : kRecordData);
     Look::setBackColour(*recordButton, recording ? Look::Green : Look::SystemButtonFace);
     recordButton->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
 }
 
 void ConsoleWindow::setMultiRecordLook(bool recording) {
+    m_multiRecording = recording;
     recordAllButton->setText(recording ? kRecordingMultiData : kRecordMultiData);
     Look::setBackColour(*recordAllButton, recording ? Look::Green : Look::SystemButtonFace);
     recordAllButton->setFont(Look::font(QStringLiteral("Arial"), recording ? 9 : 11, true));
+}
+
+void ConsoleWindow::setRecordingForTest(bool single, bool multi) {
+    setSingleRecordLook(single);
+    setMultiRecordLook(multi);
 }
 
 void ConsoleWindow::StopSingleRecording() {
@@ -913,9 +946,9 @@ void ConsoleWindow::StopMultiRecording() {
 }
 
 void ConsoleWindow::onRecordClicked() {
-    if (pressureLabel->text().isEmpty())
+    if (!m_pressureShown)
         return;
-    if (recordButton->text() == kRecordingData) {
+    if (m_singleRecording) {
         StopSingleRecording();
         return;
     }
@@ -938,9 +971,9 @@ void ConsoleWindow::onRecordClicked() {
 }
 
 void ConsoleWindow::onRecordAllClicked() {
-    if (pressureLabel->text().isEmpty())
+    if (!m_pressureShown)
         return;
-    if (recordAllButton->text() == kRecordingMultiData) {
+    if (m_multiRecording) {
         StopMultiRecording();
         return;
     }
@@ -976,8 +1009,9 @@ LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString
     request.kind = kind;
     request.path = path;
     request.nodeHeader = DataLogFile::HeaderLines(info, mod().guiVersion);
-    request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at), statusLine->text(),
-                                           logNotice, at);
+    // A pause notice hidden since counts as well.
+    request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at),
+                                           m_notice == LineNotice::Paused, logNotice, at);
     request.newSession = m_newLogSession[session];
     request.last = {m_lastLogDate[k], m_lastLogTime[k]};
     request.now = LogStamp::of(at);

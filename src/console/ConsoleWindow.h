@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -232,7 +233,7 @@ public:
     void onActiveCleanClicked(int index);
     void onIntervalKeyPress(int& keyAscii); // keyAscii 0 discards the key
 
-    // Recording; the captions of the two record buttons are the recording state.
+    // Recording.
     void onRecordClicked();    // "Record Data": one log file
     void onRecordAllClicked(); // "Record Multi Data": one log file per node
 
@@ -266,6 +267,13 @@ public:
     bool plotRefreshChangedForTest() const { return plotRefreshChanged; }
     QString logNoticeForTest() const { return logNotice; }
     QString nodeLogFolderForTest() const { return nodeLogFolder; }
+    // For tests: a recording as its start leaves the buttons, without a file; and a Status page that
+    // shows what the console would never show by itself (no pressure at all).
+    void setRecordingForTest(bool single, bool multi);
+    // For tests: whether the extras are unlocked and the button that shows it, nothing else of the
+    // unlock or the lock.
+    void setExtrasUnlockedForTest(bool unlocked) { setExtrasUnlocked(unlocked); }
+    void showStatusPageForTest(const StatusPage& page) { showStatusPage(page); }
 
 protected:
     void onLoad() override;
@@ -290,17 +298,39 @@ private:
     void LoadNodeList();
     void resetPerNodeArrays(int count);
 
-    void showNotice(const QString& text, quint32 colour);
+    // What the status line says, as far as a decision depends on it. Every change of the line goes
+    // through the functions below, so the line never says something the console does not know of.
+    enum class LineNotice : quint8 {
+        None,
+        Communicating,
+        Initialising,
+        Paused,
+        PollTimedOut,       // the single-node poll
+        NodeTimedOut,       // the multi-node poll; the node is in m_noticeNode
+        ConfigReadFailed,   // SystemConfig::kReadFailedText
+        ValvePwmReadFailed, // SystemConfig::kValvePwmReadFailedText
+        AdvancedReadFailed, // AdvancedSettings::kReadFailedText
+        LineError,          // the master's text of a failed request
+    };
+    void showNotice(LineNotice kind, const QString& text, quint32 colour);
     void hideNotice();
+    // The text alone; whether the line is shown, and its colour, stay as they are.
+    void setLineText(LineNotice kind, const QString& text);
+    void clearLineText();
+    void setLineShown(bool shown);
+    void setLineColour(quint32 colour);
     void setPollTimers(bool single, bool multi);
-    bool recordingLookOn() const;
+    void setExtrasUnlocked(bool unlocked);
+    bool recording() const { return m_singleRecording || m_multiRecording; }
     // The text of item k - 1 of the node selector; empty when there is no such item.
     QString nodeItem(int node) const;
     // The multi-node poll's warning for a node that did not answer.
     QString TimeoutWarningText(int node) const;
     // The node whose time-out warning the status line shows; 0 when it shows anything else.
     int timeoutWarningNode() const;
-    // Whether node k is the node selected in the node selector.
+    // The unit system of the item chosen in unitsBox; none when no item is.
+    std::optional<UnitSystem> chosenUnits() const;
+    // Whether node k (item k - 1) is the item selected in the node selector.
     bool isSelectedNode(int node) const;
     // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
     // device ID is not in the node table.
@@ -312,6 +342,8 @@ private:
     // The settings pages (SystemConfigPage.cpp, AdvancedSettingsPage.cpp).
     void ReadSystemConfiguration(const QString& deviceIdText);
     void ShowRefrigerant(qint16 number);
+    // The name of the refrigerant option checked; none when no option is.
+    std::optional<QString> checkedRefrigerantOption() const;
     void UpdateBasicCache();
     void ReadAdvancedSettings(int deviceId);
     static AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c);
@@ -352,10 +384,25 @@ private:
     // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
     // node's values.
     int m_configReadDeviceId = 0;
-    QString m_configReadFailure; // what the failed read put on the status line
+    // What the failed read put on the status line: the whole read or the valve command.
+    enum class ConfigReadFailure : quint8 { Read, ValvePwm };
+    ConfigReadFailure m_configReadFailure = ConfigReadFailure::Read;
+    // Register 33 as the last configuration read found it (frequencyEntry shows it, hidden).
+    QString m_readFrequencyText = QStringLiteral("24");
     int m_advancedReadDeviceId = 0;
-    int m_timeoutWarningNode = 0; // the node of the time-out warning shown last
+    LineNotice m_notice = LineNotice::None;
+    int m_noticeNode = 0; // the node of a time-out warning
+    bool m_noticeShown = false;
+    // The two recordings; the buttons' captions and colours only show them.
+    bool m_singleRecording = false;
+    bool m_multiRecording = false;
+    // Whether the Status page shows a pressure: the record buttons start nothing without one. Its
+    // fields show "-" until the first read.
+    bool m_pressureShown = true;
     bool m_pausedMarkerBeforeDiagnostics = false;
+    // The extra items of the Advanced Settings page are unlocked; the green "Diagnostics" button
+    // shows it.
+    bool m_extrasUnlocked = false;
     std::array<bool, 3> m_pageAvailable{true, true, true};
 
     int m_loadCount = 0;

@@ -4,6 +4,7 @@
 
 #include "console/AdvancedSettingsPage.h"
 #include "console/CaptionOnBorderFrame.h"
+#include "console/SystemConfigPage.h"
 #include "link/OpenPort.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -187,9 +188,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
     refrigerantFrame = new CaptionOnBorderFrame(QStringLiteral("Refrigerant"), page);
     refrigerantFrame->setGeometry(Look::rect(240, 240, 9240, 2410));
     {
-        const QStringList names = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
-                                   "R407F", "R417A", "R422A", "R422D", "R427A", "R438A",
-                                   "R448A", "R449A", "R450A", "R507A", "R513A"};
+        const QStringList& names = SystemConfig::RefrigerantOptionNames();
         constexpr std::array<int, 5> lefts{240, 2280, 4200, 6120, 7920};
         for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i) {
             auto* option = new QRadioButton(names.at(i), refrigerantFrame);
@@ -224,7 +223,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
     valveCommandRangeLabel =
         rangeHint(QStringLiteral("[ 2 - 95 ]"), settingsFrame, Look::rect(4680, 1140, 1440, 300));
     // The frequency row was never shown; the box only keeps register 33 as read.
-    frequencyEntry = new QLineEdit(QStringLiteral("24"), settingsFrame);
+    frequencyEntry = new QLineEdit(m_readFrequencyText, settingsFrame);
     frequencyEntry->setGeometry(Look::rect(2880, 1560, 1095, 375));
     frequencyEntry->hide();
 

@@ -205,11 +205,11 @@ QString DataLogFile::BuildNoticeRow(const QString& notice, const QDateTime& at) 
     return fields.join(QLatin1Char(','));
 }
 
-QString DataLogFile::ChooseLine(const QString& row, const QString& statusLine, const QString& pollNotice,
+QString DataLogFile::ChooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
                                 const QDateTime& at) {
     if (!pollNotice.isEmpty())
         return BuildNoticeRow(pollNotice, at);
-    if (statusLine == PausedStatusText())
+    if (pausedNotice)
         return BuildNoticeRow(QStringLiteral("User not on gui status screen;"), at);
     return row;
 }

@@ -118,9 +118,9 @@ public:
     // Date, time, fifteen "-" and the notice.
     static QString BuildNoticeRow(const QString& notice, const QDateTime& at);
     // The line a write call appends: the row, unless the console is paused on a settings page
-    // (`statusLine` shows the pause notice) or a poll brought no data (`pollNotice` not empty),
-    // which wins.
-    static QString ChooseLine(const QString& row, const QString& statusLine, const QString& pollNotice,
+    // (`pausedNotice`: the status line holds the pause notice) or a poll brought no data (`pollNotice`
+    // not empty), which wins.
+    static QString ChooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
                               const QDateTime& at);
 
     // "Unit_<item text>.csv", a "/" of the item text written "_", and that name in the folder.

@@ -51,9 +51,13 @@ QString ComPortSettingsText(qint16 comType) {
     return IsComSettingsType(comType) ? ComSettingsShortText(comType) : QStringLiteral("Unknown");
 }
 
-StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, const QString& unitsText) {
-    const bool imperial = unitsText == Units::kIMPText;
-    const bool bar = unitsText == Units::kSI2Text;
+StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText) {
+    return StatusPageOf(status, node, Units::OfText(unitsText));
+}
+
+StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::optional<UnitSystem> units) {
+    const bool imperial = units == UnitSystem::IMP;
+    const bool bar = units == UnitSystem::SI2;
 
     StatusPageView view;
     StatusPage& p = view.page;
@@ -85,7 +89,7 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, const
     p.deviceModeLabel = node.deviceMode;
     p.controlSchemeLabel = node.controlScheme;
 
-    if (IsSensorMode(p.deviceModeLabel)) {
+    if (IsSensorMode(node.deviceMode)) {
         p.setPointLabel = QStringLiteral("n/a");
         p.controlSchemeLabel = QStringLiteral("n/a");
         view.advancedPageAvailable = false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "console/DisplayUnits.h"
 #include "console/StatusDecode.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // What the console's Status page shows for one node, in the chosen display units: the latest decoded
 // status together with what the console knows about the node from the survey and the settings reads.
@@ -54,8 +56,11 @@ struct StatusPageView {
     bool advancedPageAvailable = true; // a sensor has no advanced settings
 };
 
-// The page after a successful read of the selected node. `unitsText` is the text of unitsBox: the
-// IMP and SI2 texts convert, any other text shows the metric values as decoded.
+// The page after a successful read of the selected node in the units chosen: IMP and SI2 convert,
+// SI1 and no units at all show the metric values as decoded.
+StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node,
+                            std::optional<UnitSystem> units);
+// The same for an item text of unitsBox; any other text is no units at all.
 StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
 
 // The page after a missed poll: "-" in every field.

@@ -98,6 +98,13 @@ std::optional<qint16> ValveCommandRegister(const QString& text) {
     return Num::CInt(Num::Val(text) * 100.0);
 }
 
+const QStringList& RefrigerantOptionNames() {
+    static const QStringList names = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
+                                      "R407F", "R417A", "R422A", "R422D", "R427A", "R438A",
+                                      "R448A", "R449A", "R450A", "R507A", "R513A"};
+    return names;
+}
+
 QString TargetSHCacheText(const QString& setPointText, float cToF) {
     const double v = Num::Val(setPointText);
     return Num::Plain(cToF == 1.0f ? v : v * 5.0 / 9.0);
@@ -149,7 +156,7 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     const int deviceId = id ? *id : 0;
     const int k = mod().nodeOfDeviceId(deviceId);
     m_configReadDeviceId = 0;
-    m_configReadFailure = kReadFailedText;
+    m_configReadFailure = ConfigReadFailure::Read;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
     if (k == 0)
@@ -174,8 +181,8 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     std::array<qint16, 4> regs{};
     if (master.readHoldingRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, regs) !=
         ModbusMaster::NoError) {
-        statusLine->setText(kReadFailedText);
-        Look::setForeColour(*statusLine, Look::Red);
+        setLineText(LineNotice::ConfigReadFailed, kReadFailedText);
+        setLineColour(Look::Red);
         return;
     }
     const qint16 mode = regs[0];
@@ -193,10 +200,10 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
         setPointEntry->setEnabled(false);
         std::array<qint16, 1> pwm{};
         if (master.readHoldingRegisters(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
-            statusLine->show();
-            statusLine->setText(kValvePwmReadFailedText);
+            setLineShown(true);
+            setLineText(LineNotice::ValvePwmReadFailed, kValvePwmReadFailedText);
             // The valve command box still holds what an earlier read put there.
-            m_configReadFailure = kValvePwmReadFailedText;
+            m_configReadFailure = ConfigReadFailure::ValvePwm;
             return;
         }
         valveCommandEntry->setEnabled(true);
@@ -215,7 +222,8 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     ShowRefrigerant(refrigerant);
     if (k <= m_frequencyText.size())
         m_frequencyText[k - 1] = QString::number(frequency);
-    frequencyEntry->setText(QString::number(frequency));
+    m_readFrequencyText = QString::number(frequency);
+    frequencyEntry->setText(m_readFrequencyText);
     m_configReadDeviceId = deviceId;
 }
 
@@ -225,7 +233,8 @@ bool ConsoleWindow::configurationReadOfSelectedNode() {
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
     // status line back within a second.
-    Prompts::message(m_configReadFailure.isEmpty() ? kReadFailedText : m_configReadFailure);
+    Prompts::message(m_configReadFailure == ConfigReadFailure::ValvePwm ? kValvePwmReadFailedText
+                                                                        : kReadFailedText);
     return false;
 }
 
@@ -234,21 +243,30 @@ void ConsoleWindow::ShowRefrigerant(qint16 number) {
     if (!name)
         return;
     mod().refrigerantName.set(currentNode - 1, *name);
-    // By caption: the options are not in the order of the table. The nameless number 5 matches no
+    // By name: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
-    for (QRadioButton* option : refrigerantOptions) {
-        if (option->text() == *name) {
-            option->setChecked(true);
+    const QStringList& names = RefrigerantOptionNames();
+    for (std::size_t i = 0; i < refrigerantOptions.size(); ++i) {
+        if (names.at(static_cast<qsizetype>(i)) == *name) {
+            refrigerantOptions[i]->setChecked(true);
             return;
         }
     }
+}
+
+std::optional<QString> ConsoleWindow::checkedRefrigerantOption() const {
+    for (std::size_t i = 0; i < refrigerantOptions.size(); ++i) {
+        if (refrigerantOptions[i]->isChecked())
+            return RefrigerantOptionNames().at(static_cast<qsizetype>(i));
+    }
+    return std::nullopt;
 }
 
 void ConsoleWindow::onConfigSetClicked() {
     if (!configurationReadOfSelectedNode())
         return;
     try {
-        const bool imperial = unitsBox->currentText() == Units::kIMPText;
+        const bool imperial = chosenUnits() == UnitSystem::IMP;
         const bool sensor = !deviceModeOptions[0]->isChecked();
         if (!sensor) {
             if (SetPointRefused(setPointEntry->text(), imperial)) {
@@ -270,12 +288,8 @@ void ConsoleWindow::onConfigSetClicked() {
             return;
 
         qint16 refrigerant = 0;
-        for (QRadioButton* option : refrigerantOptions) {
-            if (option->isChecked()) {
-                refrigerant = RefrigerantNumber(option->text());
-                break;
-            }
-        }
+        if (const std::optional<QString> name = checkedRefrigerantOption())
+            refrigerant = RefrigerantNumber(*name);
 
         if (!master.isOpen())
             OpenPort();
@@ -291,8 +305,8 @@ void ConsoleWindow::onConfigSetClicked() {
                                           setPoint};
         if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                           block) != ModbusMaster::NoError) {
-            statusLine->show();
-            statusLine->setText(master.lastErrorText());
+            setLineShown(true);
+            setLineText(LineNotice::LineError, master.lastErrorText());
             return;
         }
 
@@ -303,7 +317,7 @@ void ConsoleWindow::onConfigSetClicked() {
             Timing::wait(kWriteWaitMs);
         }
         if (succeeded) {
-            statusLine->hide();
+            setLineShown(false);
             Prompts::message(kValueSetText, kValueSetTitle, Prompts::Buttons::Ok, Prompts::Icon::Information);
         }
         UpdateBasicCache();
@@ -319,15 +333,11 @@ void ConsoleWindow::UpdateBasicCache() {
     setPageAvailable(kStatusPage, true);
     pages->setCurrentIndex(kStatusPage);
 
-    for (QRadioButton* option : refrigerantOptions) {
-        if (option->isChecked()) {
-            mod().refrigerantName.set(k - 1, option->text());
-            break;
-        }
-    }
+    if (const std::optional<QString> name = checkedRefrigerantOption())
+        mod().refrigerantName.set(k - 1, *name);
     // The frequency last read, not the fixed one just written.
     if (k >= 1 && k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = frequencyEntry->text();
+        m_frequencyText[k - 1] = m_readFrequencyText;
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
@@ -347,7 +357,7 @@ void ConsoleWindow::UpdateBasicCache() {
         setPageAvailable(kAdvancedPage, false);
         // A sensor has no advanced settings: the extra items lock again.
         diagnosticsButton->setEnabled(false);
-        Look::setBackColour(*diagnosticsButton, Look::SystemButtonFace);
+        setExtrasUnlocked(false);
         extrasFrame->hide();
         controlSchemeBox->setEnabled(false);
     }

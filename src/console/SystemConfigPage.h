@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -22,6 +23,10 @@ inline const QString kModeSwitchTitle = QStringLiteral("ZELK GUI ");
 inline const QString kControlModeText = QStringLiteral("Superheat Control");
 inline const QString kSensorModeText = QStringLiteral("Superheat Sensor");
 inline const QString kNoSetPointText = QStringLiteral("N/A");
+
+// The refrigerant options of the page in their order on the page (not the table's): the options'
+// captions and the names the page matches to the refrigerant table.
+const QStringList& RefrigerantOptionNames();
 
 // Register 31 as read: 2 is a sensor, every other value a controller.
 bool IsSensorModeRegister(qint16 reg31);

@@ -84,7 +84,7 @@ class TestAdvSettings : public QObject, protected test::LineTest {
 
     // The factory access dialog's unlock.
     static void unlock(ConsoleWindow& c) {
-        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        c.setExtrasUnlockedForTest(true);
         test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
         test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
     }

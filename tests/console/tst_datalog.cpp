@@ -175,35 +175,28 @@ private slots:
     }
 
     void chosenLine_data() {
-        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<bool>("pausedNotice");
         QTest::addColumn<QString>("pollNotice");
         QTest::addColumn<QString>("line");
-        const QString paused = DataLogFile::PausedStatusText();
-        QTest::newRow("data") << ""
-                              << ""
+        QTest::newRow("data") << false << ""
                               << "ROW";
         QTest::newRow("time-out")
-            << ""
-            << "ZELK communication timedout;"
+            << false << "ZELK communication timedout;"
             << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,ZELK communication timedout;";
-        QTest::newRow("first cycle") << ""
-                                     << "Initialization"
+        QTest::newRow("first cycle") << false << "Initialization"
                                      << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,Initialization";
         QTest::newRow("paused")
-            << paused << ""
+            << true << ""
             << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,User not on gui status screen;";
         QTest::newRow("poll notice wins over pause")
-            << paused << "Initialization"
+            << true << "Initialization"
             << "03-05-2024,14:07:09,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,Initialization";
-        QTest::newRow("another status text") << "Warning: ZELK communication timed out"
-                                             << ""
-                                             << "ROW";
     }
     void chosenLine() {
-        QFETCH(QString, statusLine);
+        QFETCH(bool, pausedNotice);
         QFETCH(QString, pollNotice);
         QFETCH(QString, line);
-        QCOMPARE(DataLogFile::ChooseLine(QStringLiteral("ROW"), statusLine, pollNotice, kAt), line);
+        QCOMPARE(DataLogFile::ChooseLine(QStringLiteral("ROW"), pausedNotice, pollNotice, kAt), line);
     }
 
     void paths_data() {

@@ -76,12 +76,9 @@ private slots:
         QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
-        for (auto [button, caption] :
-             {std::pair{&recordButton, single}, std::pair{&recordAllButton, multi}}) {
-            button->setText(caption);
-            if (caption.startsWith("Recording"))
-                Look::setBackColour(*button, Look::Green);
-        }
+        c.setRecordingForTest(single.startsWith("Recording"), multi.startsWith("Recording"));
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").text(), single);
+        QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata1").text(), multi);
         c.pausedMarkerTimer.setEnabled(true);
         c.startupTimer.setEnabled(true);
         c.setPlotViewCountForTest(2);
@@ -194,7 +191,7 @@ private slots:
         test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
         test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
         test::control<QPushButton>(c, "ComViewPlot").hide();
-        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        c.setExtrasUnlockedForTest(true);
         QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
 

@@ -402,12 +402,12 @@ private slots:
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
 
         // The paused notice of a settings page opened while recording takes the line.
-        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
+        c.setRecordingForTest(false, true);
         pages.setCurrentIndex(1);
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
-        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::SystemButtonFace);
+        c.setRecordingForTest(false, false);
 
         // Back on the Status page the first tick clears it as any other text, and the silent node's
         // next miss brings its warning back.
@@ -524,7 +524,7 @@ private slots:
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
 
         // While recording, each tick marks one node's sample as paused, in turn.
-        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata1"), Look::Green);
+        c.setRecordingForTest(false, true);
         pages.setCurrentIndex(0);
         pages.setCurrentIndex(1);
         QVERIFY(c.pausedMarkerTimer.Enabled());

@@ -105,6 +105,13 @@ bool idleLook(const QPushButton& b, const QString& caption) {
            b.font().pointSizeF() == 11 && b.font().bold();
 }
 
+// A Status page that shows no pressure, which no read of the console ever gives.
+StatusPage noPressure() {
+    StatusPage page = ClearedStatusPage();
+    page.pressureLabel.clear();
+    return page;
+}
+
 } // namespace
 
 class TestRecording : public QObject, protected test::LineTest {
@@ -523,7 +530,7 @@ private slots:
 
     void buttonsDoNothingWithoutAPressure() {
         ConsoleWindow& c = console({{7, ""}});
-        test::control<QLabel>(c, "lblMeasurePrus").clear();
+        c.showStatusPageForTest(noPressure());
         prompts->queuePath(env->file("run.csv"));
         c.onRecordClicked();
         c.onRecordAllClicked();
@@ -579,6 +586,9 @@ private slots:
         prompts->queuePath(dir);
         recordAllButton.click();
         QCOMPARE(prompts->requests().last().initialPath, dir);
+        // Node 3's time-out warning, still on the line, leaves node 2's row a row of data.
+        QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(),
+                 QString("Warning: Unit_009 communication timed out"));
         c.onRoundPollTick(); // node 2
         QCOMPARE(rowsOf(second), (QList<QByteArray>{kInitialising, kDataRow, kSeparator, kDataRow}));
     }
@@ -660,7 +670,7 @@ private slots:
         c.onRoundPollTick();
         c.onRoundPollTick();
         // The stop does not depend on the Status page showing a pressure, as the operator's click does.
-        test::control<QLabel>(c, "lblMeasurePrus").clear();
+        c.showStatusPageForTest(noPressure());
         c.onRoundPollTick();
 
         QCOMPARE(

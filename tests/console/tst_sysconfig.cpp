@@ -311,6 +311,43 @@ private slots:
         QCOMPARE(line.requests()[0].values[1], qint16(4));
     }
 
+    // Every option by its place on the page: its caption, the register 32 number a read selects it
+    // by, and the number "Set" writes for it. The page's order is not the numbers' order.
+    void everyRefrigerantOption_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("number");
+        const QList<std::pair<QString, int>> options = {
+            {"R410A", 1},  {"R22", 6},    {"R134A", 4},  {"R404A", 2},  {"R407A", 3},  {"R407C", 7},
+            {"R407F", 8},  {"R417A", 9},  {"R422A", 10}, {"R422D", 11}, {"R427A", 12}, {"R438A", 13},
+            {"R448A", 14}, {"R449A", 15}, {"R450A", 16}, {"R507A", 17}, {"R513A", 18}};
+        for (int i = 0; i < options.size(); ++i)
+            QTest::newRow(qPrintable(options[i].first)) << i << options[i].first << options[i].second;
+    }
+    void everyRefrigerantOption() {
+        QFETCH(int, option);
+        QFETCH(QString, caption);
+        QFETCH(int, number);
+        ConsoleWindow& c = consoleOnPage1();
+        QRadioButton& chosen = test::control<QRadioButton>(c, "OptRefrigerant", option);
+        QCOMPARE(chosen.text(), caption);
+
+        chosen.click();
+        line.clearRequests();
+        c.onConfigSetClicked();
+        QCOMPARE(line.requests().size(), 1);
+        QCOMPARE(line.requests()[0].values[1], qint16(number));
+        QCOMPARE(mod().refrigerantName(0), caption);
+
+        // Read back with another option selected, the number selects this option again.
+        test::control<QRadioButton>(c, "OptRefrigerant", option == 0 ? 1 : 0).click();
+        mod().refrigerantName.set(0, QString());
+        setBasic(1, number);
+        reopenPage1(c);
+        QVERIFY(chosen.isChecked());
+        QCOMPARE(mod().refrigerantName(0), caption);
+    }
+
     // ---- "Set" ----
 
     void controlModeSet_data() {
@@ -432,7 +469,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage1();
         QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         // The extra items as the factory access dialog leaves them unlocked.
-        Look::setBackColour(diagnosticsButton, Look::Green);
+        c.setExtrasUnlockedForTest(true);
         test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
         test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);
         prompts->queueAnswer(Prompts::Answer::Yes);

@@ -123,8 +123,7 @@ private slots:
         ConsoleWindow& c = console();
         QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         pages.setCurrentIndex(0);
-        // The recording look of the single-node button.
-        Look::setBackColour(test::control<QPushButton>(c, "lblSavestatusdata"), Look::Green);
+        c.setRecordingForTest(true, false);
 
         pages.setCurrentIndex(page);
 
@@ -251,7 +250,7 @@ private slots:
     void controlSchemeFollowsTheUnlock() {
         ConsoleWindow& c = console();
         QComboBox& controlSchemeBox = test::control<QComboBox>(c, "cboControlScheme");
-        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::Green);
+        c.setExtrasUnlockedForTest(true);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         QVERIFY(controlSchemeBox.isEnabled());
         // The other pages leave the combo as it is.
@@ -261,7 +260,7 @@ private slots:
         QVERIFY(controlSchemeBox.isEnabled());
 
         // Locked again: a failed read still leaves it disabled.
-        Look::setBackColour(test::control<QPushButton>(c, "lblManufacturingTests"), Look::SystemButtonFace);
+        c.setExtrasUnlockedForTest(false);
         line.setFault(kId, sim::Fault::Silent);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         QVERIFY(!controlSchemeBox.isEnabled());
