@@ -40,7 +40,7 @@ constexpr int kOffOption = 2;
 
 } // namespace
 
-BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false) {
+BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false, this) {
     setObjectName(QStringLiteral("frmBatchAdv"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());

@@ -41,7 +41,7 @@ constexpr int kR404AOption = 3;
 
 } // namespace
 
-BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false) {
+BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
     setObjectName(QStringLiteral("frmBatchBasic"));
     setWindowTitle(WindowCaption());
     setFont(plainFont());

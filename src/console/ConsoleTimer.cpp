@@ -4,7 +4,8 @@
 
 namespace zelk {
 
-ConsoleTimer::ConsoleTimer(int nominalMs, bool enabled) : m_interval(nominalMs), m_enabled(enabled) {
+ConsoleTimer::ConsoleTimer(int nominalMs, bool enabled, QObject* window)
+    : m_timer(window), m_interval(nominalMs), m_enabled(enabled) {
     // The poll and batch timers keep the pace they are timed at; a coarse timer may be 5 % off.
     m_timer.setTimerType(Qt::PreciseTimer);
     apply();

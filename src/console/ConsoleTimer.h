@@ -10,7 +10,9 @@ namespace zelk {
 // through Timing.
 class ConsoleTimer {
 public:
-    ConsoleTimer(int nominalMs, bool enabled);
+    // The timer of a window is the window's child, so findChild finds it by its name there as it finds
+    // the window's other controls.
+    ConsoleTimer(int nominalMs, bool enabled, QObject* window = nullptr);
 
     void setEnabled(bool on);
     bool Enabled() const { return m_enabled; }

@@ -338,8 +338,8 @@ void ConsoleWindow::buildAdvancedPage(QWidget* page) {
 }
 
 ConsoleWindow::ConsoleWindow()
-    : startupTimer(0, false), statusPollTimer(0, true), roundPollTimer(2000, false),
-      pausedMarkerTimer(1000, true),
+    : startupTimer(0, false, this), statusPollTimer(0, true, this), roundPollTimer(2000, false, this),
+      pausedMarkerTimer(1000, true, this),
       master(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(WindowCaption());

@@ -3,6 +3,7 @@
 #include "platform/Timing.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -483,19 +484,41 @@ private slots:
         QCOMPARE(DataLogFile::ErrorOf({exists, isFile, accessible, folderExists}).message(), message);
     }
 
-    // Permissions bind everyone but the superuser.
+    // Permissions bind everyone but the superuser, so as root the write is made as nobody, on a file
+    // that nobody owns and may read but not write, in a folder it may enter.
     void deniedFileIsReported() {
-        if (geteuid() == 0)
-            QSKIP("the superuser may write any file");
         const QString path = env->file("log.csv");
         QVERIFY(writeBytes(path, headerBytes()));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-        Session s;
-        const LogWriteResult r = s.write(DataLogFile::Kind::Single, path, kAt);
-        QVERIFY(r.failed());
-        QCOMPARE(r.error->number, DataLogError::PermissionDenied);
+        if (geteuid() == 0) {
+            QCOMPARE(
+                ::chown(QFile::encodeName(path).constData(), test::kUnprivilegedUid, test::kUnprivilegedGid),
+                0);
+            QVERIFY(
+                QFile::setPermissions(env->dir(), QFile::permissions(env->dir()) | QFileDevice::ExeOther));
+        }
+        // What the child saw, beside the error number of a refused write.
+        constexpr int kUnreadable = 0;
+        constexpr int kWritten = 1;
+        constexpr int kStamped = 2;
+        const int outcome = test::asUnprivilegedUser([&path] {
+            if (!QFile(path).open(QIODevice::ReadOnly))
+                return kUnreadable;
+            Session s;
+            const LogWriteResult r = s.write(DataLogFile::Kind::Single, path, kAt);
+            if (!r.failed())
+                return kWritten;
+            if (!(s.last == LogStamp{}))
+                return kStamped;
+            return r.error->number;
+        });
+        QVERIFY2(outcome != -1, "could not run the write as an unprivileged user");
+        QVERIFY2(outcome != kUnreadable,
+                 "the log's user cannot even read it: the refusal would prove nothing");
+        QVERIFY2(outcome != kWritten, "a file its user may not write was written");
+        QVERIFY2(outcome != kStamped, "a refused write moved the node's row stamp");
+        QCOMPARE(outcome, DataLogError::PermissionDenied);
         QCOMPARE(fileBytes(path), headerBytes());
-        QCOMPARE(s.last, LogStamp{});
     }
 };
 

@@ -34,25 +34,11 @@ template <typename Window> Timeouts masterTimeouts() {
     return {masterOf(*window).receiveTimeout(), masterOf(*window).transmitTimeout()};
 }
 
-Timeouts masterTimeoutsOf(const QString& window) {
-    if (window == QLatin1String("frmCommPortSetup"))
-        return masterTimeouts<PortWindow>();
-    if (window == QLatin1String("frmManufacturerTest"))
-        return masterTimeouts<FactoryAccessDialog>();
-    if (window == QLatin1String("frmSlaveIDSetup"))
-        return masterTimeouts<HubWindow>();
-    if (window == QLatin1String("frmMain"))
-        return masterTimeouts<ConsoleWindow>();
-    if (window == QLatin1String("frmBatchBasic"))
-        return masterTimeouts<BatchBasicWindow>();
-    if (window == QLatin1String("frmBatchAdv"))
-        return masterTimeouts<BatchAdvancedWindow>();
-    if (window == QLatin1String("frmBootloader_PW"))
-        return masterTimeouts<FirmwareHandOffWindow>();
-    return {};
-}
+using TimeoutsOf = Timeouts (*)();
 
 } // namespace
+
+Q_DECLARE_METATYPE(TimeoutsOf)
 
 // The window tests shorten the masters' time-outs for every window they build; here the windows are
 // built as the program builds them.
@@ -64,22 +50,25 @@ private slots:
     void cleanup() { endTest(); }
 
     void productionTimeouts_data() {
-        QTest::addColumn<QString>("window");
+        QTest::addColumn<TimeoutsOf>("timeoutsOf");
         QTest::addColumn<int>("receiveMs");
         QTest::addColumn<int>("transmitMs");
-        QTest::newRow("port window") << "frmCommPortSetup" << 300 << 500;
-        QTest::newRow("factory dialog") << "frmManufacturerTest" << 300 << 500;
-        QTest::newRow("hub") << "frmSlaveIDSetup" << 1000 << 500;
-        QTest::newRow("console") << "frmMain" << 3500 << 2000;
-        QTest::newRow("batch basic settings") << "frmBatchBasic" << 3500 << 2000;
-        QTest::newRow("batch advanced settings") << "frmBatchAdv" << 3500 << 2000;
-        QTest::newRow("bootloader window") << "frmBootloader_PW" << 3500 << 2000;
+        QTest::newRow("port window") << TimeoutsOf(&masterTimeouts<PortWindow>) << 300 << 500;
+        QTest::newRow("factory dialog") << TimeoutsOf(&masterTimeouts<FactoryAccessDialog>) << 300 << 500;
+        QTest::newRow("hub") << TimeoutsOf(&masterTimeouts<HubWindow>) << 1000 << 500;
+        QTest::newRow("console") << TimeoutsOf(&masterTimeouts<ConsoleWindow>) << 3500 << 2000;
+        QTest::newRow("batch basic settings")
+            << TimeoutsOf(&masterTimeouts<BatchBasicWindow>) << 3500 << 2000;
+        QTest::newRow("batch advanced settings")
+            << TimeoutsOf(&masterTimeouts<BatchAdvancedWindow>) << 3500 << 2000;
+        QTest::newRow("bootloader window")
+            << TimeoutsOf(&masterTimeouts<FirmwareHandOffWindow>) << 3500 << 2000;
     }
     void productionTimeouts() {
-        QFETCH(QString, window);
+        QFETCH(TimeoutsOf, timeoutsOf);
         QFETCH(int, receiveMs);
         QFETCH(int, transmitMs);
-        const Timeouts built = masterTimeoutsOf(window);
+        const Timeouts built = timeoutsOf();
         QCOMPARE(built.receiveMs, receiveMs);
         QCOMPARE(built.transmitMs, transmitMs);
     }

@@ -2,6 +2,7 @@
 #include "platform/ModbusMaster.h"
 #include "platform/Timing.h"
 #include "support/SimLineFixture.h"
+#include "support/Unprivileged.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,27 +69,16 @@ int requestRound(ModbusMaster& master, int function, int round, QList<qint16>& r
 // runs as root (root passes TIOCEXCL). Returns 0 or the errno of the refusal.
 int openByAnotherProgram(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    if (::geteuid() != 0) {
+    // Let everyone in by permission, so that only exclusivity can refuse.
+    if (::geteuid() == 0)
+        ::chmod(native.constData(), 0666);
+    return test::asUnprivilegedUser([&native] {
         const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return errno;
         ::close(fd);
         return 0;
-    }
-    // Let everyone in by permission, so that only exclusivity can refuse.
-    ::chmod(native.constData(), 0666);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(255);
-        const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ::_exit(fd < 0 ? errno : 0);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 // Whether the terminal at path is set exclusive (TIOCEXCL); -1 when that cannot be read.

@@ -285,15 +285,20 @@ void TestNumbers::plain() {
 }
 
 // A user whose locale writes a decimal comma must still get points, and "1.5" must still read 1.5.
+// scripts/install-deps.sh generates de_DE.UTF-8 for this; without such a locale the test would
+// prove nothing, so it fails.
 void TestNumbers::ignoresProcessLocale() {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        QSKIP("no locale with a decimal comma installed");
+    QVERIFY2(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"),
+             "no locale with a decimal comma (de_DE.UTF-8 or fr_FR.UTF-8) is installed: run "
+             "scripts/install-deps.sh");
+    const QByteArray point(std::localeconv()->decimal_point);
     const double val = Num::Val(QStringLiteral("1.5"));
     const QString formatted = Num::Format(1.25, QStringLiteral("#0.00"));
     const QString plain = Num::Plain(2.5);
     std::setlocale(LC_NUMERIC, saved.constData());
+    QCOMPARE(point, QByteArray(","));
     QCOMPARE(val, 1.5);
     QCOMPARE(formatted, QStringLiteral("1.25"));
     QCOMPARE(plain, QStringLiteral("2.5"));
