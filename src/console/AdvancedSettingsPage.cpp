@@ -214,10 +214,10 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
 
     const PageValues p = Decode(regs, C_to_F());
     gain1Entry->setText(p.gain1);
-    mod().gain1.set(k - 1, p.gain1);
+    mod().nodeForUpdate(NodeNumber(k)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
     gain2Entry->setText(p.gain2);
-    mod().gain2.set(k - 1, p.gain2);
-    mod().floodSH.set(k - 1, p.floodSH);
+    mod().nodeForUpdate(NodeNumber(k)).gain2 = SettingNumber::ofRegister(regs[REG_GAIN2]);
+    mod().nodeForUpdate(NodeNumber(k)).floodSH = Superheat::ofKelvin(regs[REG_FLOOD_SH] / 100.0);
     floodSuperheatEntry->setText(p.floodBox);
 
     // Selecting the option raises its Click before the interval box is set.
@@ -239,9 +239,9 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     }
     passiveCleanOptions[p.passiveOn ? 0 : 1]->setChecked(true);
     controlSchemeBox->setEditText(p.scheme);
-    mod().controlScheme.set(k - 1, p.scheme);
+    mod().nodeForUpdate(NodeNumber(k)).controlScheme = SchemeOfRegister(regs[REG_CONTROL_SCHEME]);
     sensitivityEntry->setText(p.sensitivity);
-    mod().sensitivity.set(k - 1, p.sensitivity);
+    mod().nodeForUpdate(NodeNumber(k)).sensitivity = SettingNumber::ofRegister(regs[REG_SENSITIVITY]);
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
     floodRateEntry->setText(p.floodRoC);
 
@@ -316,14 +316,15 @@ void ConsoleWindow::WriteAdvancedSettings() {
         diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
-        if (mod().deviceMode(k - 1) == SystemConfig::kControlModeText) {
-            mod().gain1.set(k - 1, gain1Entry->text());
-            mod().gain2.set(k - 1, gain2Entry->text());
+        if (isController(mod().node(NodeNumber(k)).mode)) {
+            NodeEntry& node = mod().nodeForUpdate(NodeNumber(k));
+            node.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
+            node.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
             const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), C_to_F());
-            mod().floodSH.set(k - 1, floodSH);
+            node.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
             m_status.floodSHFText = FloodSHFText(floodSH);
-            mod().sensitivity.set(k - 1, sensitivityEntry->text());
-            mod().controlScheme.set(k - 1, ControlSchemeLetter(values->first[4]));
+            node.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
+            node.controlScheme = SchemeOfRegister(values->first[4]);
         }
         pages->setCurrentIndex(kStatusPage);
     } else {

@@ -185,9 +185,9 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
 
     if (IsSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
-        mod().deviceMode.set(k - 1, kSensorModeText);
+        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Sensor;
         diagnosticsButton->setEnabled(false);
-        mod().targetSH.set(k - 1, kNoSetPointText);
+        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::notApplicable();
         deviceModeOptions[1]->setChecked(true);
         setPageAvailable(kAdvancedPage, false);
         setPointEntry->setEnabled(false);
@@ -202,11 +202,11 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
         valveCommandEntry->setEnabled(true);
         valveCommandEntry->setText(ValveCommandBoxText(pwm[0]));
     } else {
-        mod().deviceMode.set(k - 1, kControlModeText);
+        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Control;
         deviceModeOptions[0]->setChecked(true);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
-        mod().targetSH.set(k - 1, TargetSHOfRegister(setPoint));
+        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
         setPointEntry->setEnabled(true);
         setPointEntry->setText(SetPointBoxText(setPoint, C_to_F()));
         valveCommandEntry->setEnabled(false);
@@ -233,7 +233,7 @@ void ConsoleWindow::ShowRefrigerant(qint16 number) {
     const std::optional<QString> name = RefrigerantName(number);
     if (!name)
         return;
-    mod().refrigerantName.set(currentNode - 1, *name);
+    mod().nodeForUpdate(NodeNumber(currentNode)).refrigerant = number;
     // By caption: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
     for (QRadioButton* option : refrigerantOptions) {
@@ -321,7 +321,7 @@ void ConsoleWindow::UpdateBasicCache() {
 
     for (QRadioButton* option : refrigerantOptions) {
         if (option->isChecked()) {
-            mod().refrigerantName.set(k - 1, option->text());
+            mod().nodeForUpdate(NodeNumber(k)).refrigerant = RefrigerantNumberOfName(option->text());
             break;
         }
     }
@@ -331,16 +331,17 @@ void ConsoleWindow::UpdateBasicCache() {
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
-        mod().deviceMode.set(k - 1, kControlModeText);
-        mod().targetSH.set(k - 1, TargetSHCacheText(setPointEntry->text(), C_to_F()));
-        m_status.targetSHText = mod().targetSH(k - 1);
+        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Control;
+        mod().nodeForUpdate(NodeNumber(k)).targetSH =
+            Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), C_to_F())));
+        m_status.targetSHText = SuperheatText(mod().node(NodeNumber(k)).targetSH);
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
     } else {
-        mod().deviceMode.set(k - 1, kSensorModeText);
-        mod().targetSH.set(k - 1, kNoSetPointText);
+        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::notApplicable();
         m_status.targetSHText = kNoSetPointText;
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
@@ -362,7 +363,7 @@ void ConsoleWindow::onDeviceModeClicked(int index) {
     if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
     const int k = NodeOfItemText(nodeSelector->currentText());
-    if (mod().deviceMode(k - 1) == kControlModeText && index != 0) {
+    if (isController(mod().node(NodeNumber(k)).mode) && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);
         if (answer == Prompts::Answer::Yes) {

@@ -19,8 +19,6 @@ inline const QString kModeSwitchQuestion = QStringLiteral(
     "Please be careful when switching from Control mode to Sensor mode, do you want to continue?");
 inline const QString kModeSwitchTitle = QStringLiteral("ZELK GUI ");
 
-inline const QString kControlModeText = QStringLiteral("Superheat Control");
-inline const QString kSensorModeText = QStringLiteral("Superheat Sensor");
 inline const QString kNoSetPointText = QStringLiteral("N/A");
 
 // Register 31 as read: 2 is a sensor, every other value a controller.

@@ -44,6 +44,12 @@ constexpr std::array<TrendSeries, 5> kWatchedSeries{TrendSeries::CalculatedSH, T
                                                     TrendSeries::TargetSH, TrendSeries::Pressure,
                                                     TrendSeries::PWM};
 
+// The node of a history column; a column beyond the per-node state reads as no node.
+NodeNumber nodeOfColumn(int column) {
+    const NodeNumber node(column + 1);
+    return node.inTable() ? node : NodeNumber();
+}
+
 } // namespace
 
 float TrendLoadValue(TrendSeries series) {
@@ -51,19 +57,20 @@ float TrendLoadValue(TrendSeries series) {
 }
 
 float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int k) {
+    const NodeEntry& node = m.node(nodeOfColumn(k));
     switch (series) {
     case TrendSeries::CalculatedSH:
-        return m.plotCalcSH(k);
+        return node.plotCalcSH;
     case TrendSeries::EvapTemp:
-        return m.plotEvapTemp(k);
+        return node.plotEvapTemp;
     case TrendSeries::TargetSH:
-        return m.plotTargetSH(k);
+        return node.plotTargetSH;
     case TrendSeries::Pressure:
-        return m.plotPressure(k);
+        return node.plotPressure;
     case TrendSeries::PWM:
-        return m.plotPWM(k);
+        return node.plotPWM;
     case TrendSeries::ExtTemp:
-        return m.plotExtTemp(k);
+        return node.plotExtTemp;
     }
     return 0.0f;
 }
@@ -124,7 +131,7 @@ void TrendHistories::reset(int nodeNumber) {
 }
 
 bool TrendHistories::isDue(const CommunicationModule& m, int k) const {
-    if (m.plotIsCurrent(k))
+    if (m.node(nodeOfColumn(k)).plotIsCurrent)
         return true;
     if (k < 0 || k >= kLastIndexed)
         return false;
@@ -187,7 +194,7 @@ void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nod
         histories.append(k, TrendLinkValues(m, k), scaling);
         if (redraw)
             redraw();
-        m.plotIsCurrent.set(k, false);
+        m.nodeForUpdate(nodeOfColumn(k)).plotIsCurrent = false;
     }
 }
 

@@ -40,14 +40,14 @@ NodeStatus sampleStatus() {
     return s;
 }
 
-NodeInfoView sampleNode(const QString& deviceMode = QStringLiteral("Superheat Control")) {
+NodeInfoView sampleNode(ModeSetting mode = ModeSetting::Control) {
     NodeInfoView n;
     n.extTempPresent = true;
     n.refrigerantName = QStringLiteral("R404A");
     n.powerSource = QStringLiteral("24VAC");
     n.serialNumber = QStringLiteral("1810111213");
     n.firmwareVersion = QStringLiteral("21.15.03.00.07");
-    n.deviceMode = deviceMode;
+    n.mode = mode;
     n.controlScheme = QStringLiteral("B");
     n.bootloaderType = 37;
     n.comType = 2;
@@ -438,7 +438,7 @@ void TestDisplayUnits::statusPageSensor() {
     s.controlStateText = QStringLiteral("n/a");
     s.targetSHText = QStringLiteral("n/a");
     for (const QString& units : {IMP, SI1, SI2}) {
-        const StatusPageView v = StatusPageOf(s, sampleNode(QStringLiteral("Superheat Sensor")), units);
+        const StatusPageView v = StatusPageOf(s, sampleNode(ModeSetting::Sensor), units);
         QCOMPARE(v.page.setPointLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlSchemeLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlStateLabel, QStringLiteral("n/a"));

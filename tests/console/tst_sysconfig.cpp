@@ -4,6 +4,7 @@
 #include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
 #include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -194,8 +195,8 @@ private slots:
         QFETCH(QString, setPointBox);
         ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
-        mod().refrigerantName.set(0, "R404A");
-        mod().targetSH.set(0, "1.00");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
+        mod().nodeForUpdate(NodeNumber(1)).targetSH = Superheat::ofKelvin(1.00);
 
         reopenPage1(c);
 
@@ -211,9 +212,9 @@ private slots:
         QVERIFY(!c.valveCommandEntry->isEnabled());
         // Register 32 = 6 is R22, the second option: matched by name, not by position.
         QCOMPARE(checkedRefrigerant(c), QString("R22"));
-        QCOMPARE(mod().refrigerantName(0), QString("R22"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(mod().targetSH(0), QString("5.00"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
         QCOMPARE(c.frequencyText(1), QString("30"));
         QCOMPARE(c.frequencyEntry->text(), QString("30"));
         QVERIFY(c.frequencyEntry->isHidden());
@@ -240,8 +241,8 @@ private slots:
         QVERIFY(!c.setPointEntry->isEnabled());
         QVERIFY(c.valveCommandEntry->isEnabled());
         QCOMPARE(c.valveCommandEntry->text(), QString("33.3"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
         QVERIFY(!c.diagnosticsButton->isEnabled());
@@ -254,7 +255,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage1();
         const QString before = c.setPointEntry->text();
         line.setFault(kId, sim::Fault::Exception, 2);
-        mod().refrigerantName.set(0, "R404A");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
 
         reopenPage1(c);
 
@@ -263,7 +264,7 @@ private slots:
         QCOMPARE(c.statusLine->text(), QString("Can't get system configuration information!"));
         QCOMPARE(Look::foreColour(*c.statusLine), Look::Red);
         QCOMPARE(c.setPointEntry->text(), before);
-        QCOMPARE(mod().refrigerantName(0), QString("R404A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
     }
 
@@ -297,7 +298,7 @@ private slots:
         setBasic(1, number);
         reopenPage1(c);
 
-        QCOMPARE(mod().refrigerantName(0), cached);
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), cached);
         QCOMPARE(checkedRefrigerant(c), QString("R134A"));
 
         // The next "Set" writes the option still selected.
@@ -354,9 +355,9 @@ private slots:
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
         QCOMPARE(c.pages->currentIndex(), 0);
-        QCOMPARE(mod().refrigerantName(0), QString("R448A"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(c.nodeStatus().targetSHText, mod().targetSH(0));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R448A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(c.nodeStatus().targetSHText, SuperheatText(mod().node(NodeNumber(1)).targetSH));
         QVERIFY(c.isPageAvailable(2));
         // Back on the Status page: polling resumes.
         QVERIFY(c.statusPollTimer.Enabled());
@@ -366,7 +367,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage1();
         c.setPointEntry->setText("10");
         c.onConfigSetClicked();
-        QCOMPARE(mod().targetSH(0), QString("5.55555555555556"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
         QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
         QCOMPARE(c.frequencyText(1), QString("30"));
@@ -375,7 +376,7 @@ private slots:
         c.pages->setCurrentIndex(1);
         c.setPointEntry->setText("5");
         c.onConfigSetClicked();
-        QCOMPARE(mod().targetSH(0), QString("5"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
     void sensorModeSet_data() {
@@ -416,8 +417,8 @@ private slots:
         QCOMPARE(requests[1].values, QList<qint16>{static_cast<qint16>(written)});
         QCOMPARE(prompts->lastText(), QString("         Value Set Successfully        "));
         QCOMPARE(line.value(kId, REG_VALVE_COMMAND), static_cast<qint16>(written));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
         QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(!c.isPageAvailable(2));
@@ -465,7 +466,7 @@ private slots:
         QCOMPARE(c.statusLine->text(), shown);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(c.pages->currentIndex(), 1);
-        QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // as the last read left it
     }
 
     void failedBlockWriteOfASensorSendsNoValveCommand() {
@@ -563,7 +564,8 @@ private slots:
             QCOMPARE(box.buttons, Prompts::Buttons::Ok);
         }
         QCOMPARE(c.pages->currentIndex(), 1);
-        QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant),
+                 QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
         if (reselect) {
@@ -578,7 +580,7 @@ private slots:
 
         QCOMPARE(test::trace(line), written);
         QCOMPARE(prompts->texts(), QStringList{kValueSetText});
-        QCOMPARE(mod().refrigerantName(1), QString("R410A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant), QString("R410A"));
     }
 
     // ---- Device mode and "Exit" ----
@@ -641,14 +643,14 @@ private slots:
         QCOMPARE(c.pages->currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QCOMPARE(c.valveCommandEntry->text(), QString("60"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
     }
 
     void refrigerantClickOnlySelects() {
         ConsoleWindow& c = consoleOnPage1();
         c.onRefrigerantClicked(16);
         QCOMPARE(checkedRefrigerant(c), QString("R513A"));
-        QCOMPARE(mod().refrigerantName(0), QString("R22")); // until a "Set"
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // until a "Set"
         QVERIFY(line.requests().isEmpty());
     }
 

@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(rowTexts(*hub().nodeList), shown);
         QCOMPARE(mod().nodeCount, 3);
         QCOMPARE(mod().nodeByDeviceId(140), 3);
-        QCOMPARE(mod().deviceIdByNode(1), 9);
+        QCOMPARE(mod().node(NodeNumber(1)).deviceId, 9);
     }
 
     void unreadableImportChangesNothing() {
