@@ -185,10 +185,10 @@ AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c) {
 using namespace AdvancedSettings;
 
 void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
-    const int k = mod().nodeOfDeviceId(deviceId);
+    const int node = mod().nodeOfDeviceId(deviceId);
     m_advancedReadDeviceId = 0;
     // A device ID that is not a node of the table is no node selected: nothing is asked.
-    if (k == 0)
+    if (node == 0)
         return;
 
     setPollTimers(false, false);
@@ -202,7 +202,7 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     Timing::wait(kPortReopenWaitMs);
     OpenPort();
 
-    currentNode = static_cast<qint16>(k);
+    currentNode = static_cast<qint16>(node);
     Registers regs;
     const int result = master.readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
                                                    AdvancedSettingsBlock.count, regs.words);
@@ -214,10 +214,10 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
 
     const PageValues p = Decode(regs, C_to_F());
     gain1Entry->setText(p.gain1);
-    mod().nodeForUpdate(NodeNumber(k)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
+    mod().nodeForUpdate(NodeNumber(node)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
     gain2Entry->setText(p.gain2);
-    mod().nodeForUpdate(NodeNumber(k)).gain2 = SettingNumber::ofRegister(regs[REG_GAIN2]);
-    mod().nodeForUpdate(NodeNumber(k)).floodSH = Superheat::ofKelvin(regs[REG_FLOOD_SH] / 100.0);
+    mod().nodeForUpdate(NodeNumber(node)).gain2 = SettingNumber::ofRegister(regs[REG_GAIN2]);
+    mod().nodeForUpdate(NodeNumber(node)).floodSH = Superheat::ofKelvin(regs[REG_FLOOD_SH] / 100.0);
     floodSuperheatEntry->setText(p.floodBox);
 
     // Selecting the option raises its Click before the interval box is set.
@@ -239,9 +239,9 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     }
     passiveCleanOptions[p.passiveOn ? 0 : 1]->setChecked(true);
     controlSchemeBox->setEditText(p.scheme);
-    mod().nodeForUpdate(NodeNumber(k)).controlScheme = SchemeOfRegister(regs[REG_CONTROL_SCHEME]);
+    mod().nodeForUpdate(NodeNumber(node)).controlScheme = SchemeOfRegister(regs[REG_CONTROL_SCHEME]);
     sensitivityEntry->setText(p.sensitivity);
-    mod().nodeForUpdate(NodeNumber(k)).sensitivity = SettingNumber::ofRegister(regs[REG_SENSITIVITY]);
+    mod().nodeForUpdate(NodeNumber(node)).sensitivity = SettingNumber::ofRegister(regs[REG_SENSITIVITY]);
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
     floodRateEntry->setText(p.floodRoC);
 
@@ -286,9 +286,9 @@ void ConsoleWindow::onAdvancedSetClicked() {
 void ConsoleWindow::WriteAdvancedSettings() {
     currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(nodeSelector->currentText()));
     currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
-    const int k = currentNode;
+    const int node = currentNode;
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
-    if (k == 0)
+    if (node == 0)
         return;
 
     const std::optional<Values> values = Encode(EntriesOf(*this), C_to_F());
@@ -316,15 +316,15 @@ void ConsoleWindow::WriteAdvancedSettings() {
         diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
-        if (isController(mod().node(NodeNumber(k)).mode)) {
-            NodeEntry& node = mod().nodeForUpdate(NodeNumber(k));
-            node.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
-            node.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
+        if (isController(mod().node(NodeNumber(node)).mode)) {
+            NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
+            entry.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
+            entry.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
             const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), C_to_F());
-            node.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
+            entry.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
             m_status.floodSHFText = FloodSHFText(floodSH);
-            node.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
-            node.controlScheme = SchemeOfRegister(values->first[4]);
+            entry.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
+            entry.controlScheme = SchemeOfRegister(values->first[4]);
         }
         pages->setCurrentIndex(kStatusPage);
     } else {

@@ -147,17 +147,17 @@ using namespace SystemConfig;
 void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
     const int deviceId = id ? *id : 0;
-    const int k = mod().nodeOfDeviceId(deviceId);
+    const int node = mod().nodeOfDeviceId(deviceId);
     m_configReadDeviceId = 0;
     m_configReadFailure = kReadFailedText;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
-    if (k == 0)
+    if (node == 0)
         return;
 
     setPollTimers(false, false);
     pausedMarkerTimer.setEnabled(true);
-    currentNode = static_cast<qint16>(k);
+    currentNode = static_cast<qint16>(node);
     unitsLabel->show();
     unitsBox->show();
 
@@ -185,9 +185,9 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
 
     if (IsSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
-        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
         diagnosticsButton->setEnabled(false);
-        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::notApplicable();
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
         deviceModeOptions[1]->setChecked(true);
         setPageAvailable(kAdvancedPage, false);
         setPointEntry->setEnabled(false);
@@ -202,19 +202,19 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
         valveCommandEntry->setEnabled(true);
         valveCommandEntry->setText(ValveCommandBoxText(pwm[0]));
     } else {
-        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Control;
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         deviceModeOptions[0]->setChecked(true);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
-        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
         setPointEntry->setEnabled(true);
         setPointEntry->setText(SetPointBoxText(setPoint, C_to_F()));
         valveCommandEntry->setEnabled(false);
     }
 
     ShowRefrigerant(refrigerant);
-    if (k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = QString::number(frequency);
+    if (node <= m_frequencyText.size())
+        m_frequencyText[node - 1] = QString::number(frequency);
     frequencyEntry->setText(QString::number(frequency));
     m_configReadDeviceId = deviceId;
 }
@@ -314,34 +314,34 @@ void ConsoleWindow::onConfigSetClicked() {
 }
 
 void ConsoleWindow::UpdateBasicCache() {
-    const int k = currentNode;
+    const int node = currentNode;
     // The Status page's handling runs here, before the caches change.
     setPageAvailable(kStatusPage, true);
     pages->setCurrentIndex(kStatusPage);
 
     for (QRadioButton* option : refrigerantOptions) {
         if (option->isChecked()) {
-            mod().nodeForUpdate(NodeNumber(k)).refrigerant = RefrigerantNumberOfName(option->text());
+            mod().nodeForUpdate(NodeNumber(node)).refrigerant = RefrigerantNumberOfName(option->text());
             break;
         }
     }
     // The frequency last read, not the fixed one just written.
-    if (k >= 1 && k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = frequencyEntry->text();
+    if (node >= 1 && node <= m_frequencyText.size())
+        m_frequencyText[node - 1] = frequencyEntry->text();
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
-        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Control;
-        mod().nodeForUpdate(NodeNumber(k)).targetSH =
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
+        mod().nodeForUpdate(NodeNumber(node)).targetSH =
             Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), C_to_F())));
-        m_status.targetSHText = SuperheatText(mod().node(NodeNumber(k)).targetSH);
+        m_status.targetSHText = SuperheatText(mod().node(NodeNumber(node)).targetSH);
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
     } else {
-        mod().nodeForUpdate(NodeNumber(k)).mode = ModeSetting::Sensor;
-        mod().nodeForUpdate(NodeNumber(k)).targetSH = Superheat::notApplicable();
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
         m_status.targetSHText = kNoSetPointText;
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
@@ -362,8 +362,8 @@ void ConsoleWindow::onConfigExitClicked() {
 void ConsoleWindow::onDeviceModeClicked(int index) {
     if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
-    const int k = NodeOfItemText(nodeSelector->currentText());
-    if (isController(mod().node(NodeNumber(k)).mode) && index != 0) {
+    const int node = NodeOfItemText(nodeSelector->currentText());
+    if (isController(mod().node(NodeNumber(node)).mode) && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);
         if (answer == Prompts::Answer::Yes) {

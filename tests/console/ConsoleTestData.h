@@ -51,7 +51,8 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
         records.append(r);
         NodeEntry& entry = m.nodeForUpdate(NodeNumber(r.nodeId));
         entry.deviceId = static_cast<qint16>(n.id);
-        m.nodeByDeviceId.set(n.id, static_cast<qint16>(r.nodeId));
+        if (NodeArray<qint16>::inRange(n.id)) // as the hub's load, which drops an ID beyond the table
+            m.nodeByDeviceId.set(n.id, static_cast<qint16>(r.nodeId));
         entry.databaseSerial = r.serial;
         // What the survey leaves in the cache of a controller in control mode.
         entry.mode = ModeSetting::Control;

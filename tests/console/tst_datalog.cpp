@@ -173,6 +173,18 @@ private slots:
         QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), row);
     }
 
+    // Only a sensor is logged as one: a node whose mode was never read is logged as a controller.
+    void rowOfModeNeverRead() {
+        LogNodeInfo n = controller();
+        const NodeStatus s =
+            statusOf({{REG_CONTROL_STATE, 3}, {REG_SYSTEM_STATE, 8}}, false, ModeSetting::Unread);
+        const QString asController = DataLogFile::BuildLogRow(s, n, kAt);
+        n.mode = ModeSetting::Unread;
+        QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), asController);
+        n.mode = ModeSetting::Sensor;
+        QVERIFY(DataLogFile::BuildLogRow(s, n, kAt) != asController);
+    }
+
     void chosenLine_data() {
         QTest::addColumn<QString>("statusLine");
         QTest::addColumn<QString>("pollNotice");

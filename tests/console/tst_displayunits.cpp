@@ -77,6 +77,7 @@ private slots:
     void statusPageValues_data();
     void statusPageValues();
     void statusPageSensor();
+    void statusPageModeNeverRead();
     void statusPageInfo_data();
     void statusPageInfo();
     void statusPageCopiesTexts();
@@ -444,6 +445,20 @@ void TestDisplayUnits::statusPageSensor() {
         QCOMPARE(v.page.controlStateLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.deviceModeLabel, QStringLiteral("Superheat Sensor"));
         QVERIFY(!v.advancedPageAvailable);
+    }
+}
+
+// Only a sensor's page is a sensor's: a node whose mode was never read shows as a controller with
+// an empty mode.
+void TestDisplayUnits::statusPageModeNeverRead() {
+    const NodeStatus s = sampleStatus();
+    for (const QString& units : {IMP, SI1, SI2}) {
+        const StatusPageView unread = StatusPageOf(s, sampleNode(ModeSetting::Unread), units);
+        StatusPageView controller = StatusPageOf(s, sampleNode(ModeSetting::Control), units);
+        QCOMPARE(unread.page.deviceModeLabel, QString());
+        controller.page.deviceModeLabel.clear();
+        QCOMPARE(unread.page, controller.page);
+        QVERIFY(unread.advancedPageAvailable);
     }
 }
 
