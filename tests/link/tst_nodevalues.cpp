@@ -1,5 +1,7 @@
 #include "link/NodeValues.h"
 #include "link/Refrigerants.h"
+#include "link/RegisterMap.h"
+#include "platform/Numbers.h"
 
 #include <QTest>
 
@@ -109,6 +111,27 @@ private slots:
         QFETCH(SchemeSetting, scheme);
         QFETCH(QString, text);
         QCOMPARE(ControlSchemeText(scheme), text);
+    }
+
+    // A survey, a settings read and a batch pass each made these texts in their own way before; the
+    // value gives the same text for every word.
+    void readTextsAreThoseOfTheReads() {
+        for (const int reg : {-32768, -101, -1, 0, 1, 5, 7, 99, 100, 555, 32767}) {
+            const auto word = static_cast<qint16>(reg);
+            QCOMPARE(SensitivityText(SettingNumber::ofRegister(word)), QString::number(word));
+            QCOMPARE(SensitivityText(SettingNumber::ofRegister(word)),
+                     Num::Format(word, QStringLiteral("#0")));
+            QCOMPARE(GainText(SettingNumber::ofRegister(word)),
+                     Num::Format(word / 100.0, QStringLiteral("#0.00")));
+            QCOMPARE(ControlSchemeText(SchemeOfRegister(word)), ControlSchemeLetter(word));
+            QCOMPARE(ControlSchemeText(SchemeOfRegister(ControlSchemeValue(ControlSchemeLetter(word)))),
+                     ControlSchemeLetter(word));
+            // A set point read as "#0.00" and the survey's plain number are one value.
+            QCOMPARE(Superheat::ofKelvin(word / 100.0),
+                     Superheat::ofKelvin(Num::Val(Num::Format(word / 100.0, QStringLiteral("#0.00")))));
+            QCOMPARE(Superheat::ofKelvin(word / 100.0),
+                     Superheat::ofKelvin(Num::Val(Num::Plain(word / 100.0))));
+        }
     }
 
     void powerSource() {
