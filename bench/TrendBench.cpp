@@ -39,14 +39,15 @@ public:
 void publish(int k, int t) {
     CommunicationModule& m = mod();
     const double noise = ((t * 7919 + k * 104729) % 1000) / 1000.0 - 0.5;
-    m.plotCalcSH.set(k, static_cast<float>(10 + 8 * std::sin(t / 17.0 + k) + noise));
-    m.plotEvapTemp.set(k, static_cast<float>(-5 + 25 * std::sin(t / 23.0 + k) + noise));
-    m.plotTargetSH.set(k, static_cast<float>(6 + noise / 10));
-    m.plotPressure.set(k, static_cast<float>(250 + 180 * std::sin(t / 31.0 + k) + 5 * noise));
-    m.plotPWM.set(k, static_cast<float>(50 + 45 * std::sin(t / 11.0 + k) + noise));
-    m.plotExtTemp.set(k, static_cast<float>(20 + 15 * std::sin(t / 29.0 + k) + noise));
-    m.plotIsCurrent.set(k, true);
-    m.commFailed.set(k, false);
+    NodeEntry& entry = m.nodeForUpdate(NodeNumber(k + 1));
+    entry.plotCalcSH = static_cast<float>(10 + 8 * std::sin(t / 17.0 + k) + noise);
+    entry.plotEvapTemp = static_cast<float>(-5 + 25 * std::sin(t / 23.0 + k) + noise);
+    entry.plotTargetSH = static_cast<float>(6 + noise / 10);
+    entry.plotPressure = static_cast<float>(250 + 180 * std::sin(t / 31.0 + k) + 5 * noise);
+    entry.plotPWM = static_cast<float>(50 + 45 * std::sin(t / 11.0 + k) + noise);
+    entry.plotExtTemp = static_cast<float>(20 + 15 * std::sin(t / 29.0 + k) + noise);
+    entry.plotIsCurrent = true;
+    entry.commFailed = false;
 }
 
 struct TrendRuns {
@@ -66,11 +67,12 @@ TrendRuns measure(int nodes, int repeats) {
     for (int node = 1; node <= nodes; ++node) {
         // Node numbers go to 249; device IDs only to 247, and only node 1 is ever looked up by ID.
         const int id = std::min(node, 247);
-        m.deviceIdByNode.set(node, static_cast<qint16>(id));
+        NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
+        entry.deviceId = static_cast<qint16>(id);
         if (node <= 247)
             m.nodeByDeviceId.set(id, static_cast<qint16>(node));
-        m.deviceMode.set(node - 1, QStringLiteral("Superheat Control"));
-        m.extTempPresent.set(node - 1, true);
+        entry.mode = ModeSetting::Control;
+        entry.extTempPresent = true;
     }
     TrendWindow& g = Forms::get<TrendWindow>();
     g.addNode(QStringLiteral("001"));

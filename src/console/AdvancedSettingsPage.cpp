@@ -186,10 +186,10 @@ AdvancedSettings::Entries ConsoleWindow::EntriesOf(const ConsoleWindow& c) {
 using namespace AdvancedSettings;
 
 void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
-    const int k = mod().nodeOfDeviceId(deviceId);
+    const int node = mod().nodeOfDeviceId(deviceId);
     m_advancedReadDeviceId = 0;
     // A device ID that is not a node of the table is no node selected: nothing is asked.
-    if (k == 0)
+    if (node == 0)
         return;
 
     setPollTimers(false, false);
@@ -203,7 +203,7 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     Timing::wait(kPortReopenWaitMs);
     OpenPort();
 
-    currentNode = static_cast<qint16>(k);
+    currentNode = static_cast<qint16>(node);
     Registers regs;
     const int result = master.readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
                                                    AdvancedSettingsBlock.count, regs.words);
@@ -215,10 +215,10 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
 
     const PageValues p = Decode(regs, C_to_F());
     gain1Entry->setText(p.gain1);
-    mod().gain1.set(k - 1, p.gain1);
+    mod().nodeForUpdate(NodeNumber(node)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
     gain2Entry->setText(p.gain2);
-    mod().gain2.set(k - 1, p.gain2);
-    mod().floodSH.set(k - 1, p.floodSH);
+    mod().nodeForUpdate(NodeNumber(node)).gain2 = SettingNumber::ofRegister(regs[REG_GAIN2]);
+    mod().nodeForUpdate(NodeNumber(node)).floodSH = Superheat::ofKelvin(regs[REG_FLOOD_SH] / 100.0);
     floodSuperheatEntry->setText(p.floodBox);
 
     // Selecting the option raises its Click before the interval box is set.
@@ -240,9 +240,9 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     }
     passiveCleanOptions[p.passiveOn ? 0 : 1]->setChecked(true);
     controlSchemeBox->setEditText(p.scheme);
-    mod().controlScheme.set(k - 1, p.scheme);
+    mod().nodeForUpdate(NodeNumber(node)).controlScheme = SchemeOfRegister(regs[REG_CONTROL_SCHEME]);
     sensitivityEntry->setText(p.sensitivity);
-    mod().sensitivity.set(k - 1, p.sensitivity);
+    mod().nodeForUpdate(NodeNumber(node)).sensitivity = SettingNumber::ofRegister(regs[REG_SENSITIVITY]);
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
     floodRateEntry->setText(p.floodRoC);
 
@@ -287,9 +287,9 @@ void ConsoleWindow::onAdvancedSetClicked() {
 void ConsoleWindow::WriteAdvancedSettings() {
     currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(nodeSelector->currentText()));
     currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
-    const int k = currentNode;
+    const int node = currentNode;
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
-    if (k == 0)
+    if (node == 0)
         return;
 
     const std::optional<Values> values = Encode(EntriesOf(*this), C_to_F());
@@ -317,14 +317,15 @@ void ConsoleWindow::WriteAdvancedSettings() {
         diagnosticsButton->setEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
-        if (mod().deviceMode(k - 1) == SystemConfig::kControlModeText) {
-            mod().gain1.set(k - 1, gain1Entry->text());
-            mod().gain2.set(k - 1, gain2Entry->text());
+        if (isController(mod().node(NodeNumber(node)).mode)) {
+            NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
+            entry.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
+            entry.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
             const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), C_to_F());
-            mod().floodSH.set(k - 1, floodSH);
+            entry.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
             m_status.floodSHFText = FloodSHFText(floodSH);
-            mod().sensitivity.set(k - 1, sensitivityEntry->text());
-            mod().controlScheme.set(k - 1, ControlSchemeLetter(values->first[4]));
+            entry.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
+            entry.controlScheme = SchemeOfRegister(values->first[4]);
         }
         pages->setCurrentIndex(kStatusPage);
     } else {

@@ -30,8 +30,6 @@ constexpr int kTickMs = 1000;
 // Between the first request of a node and the next.
 constexpr int kBetweenWritesMs = 200;
 
-const QString kControlModeText = QStringLiteral("Superheat Control");
-const QString kNotApplicable = QStringLiteral("N/A");
 const QString kDoneText = QStringLiteral("Advanced parameters setup done");
 
 constexpr int kSpoolOption = 0;
@@ -286,8 +284,7 @@ void BatchAdvancedWindow::onAdvancedSetClicked() {
         ReportOverflow();
         return;
     }
-    m_passValues = PassValues{*registers, withExtras, now.gain1, now.gain2,
-                              BatchSettings::ControlSchemeCacheLetter(now.controlScheme)};
+    m_passValues = PassValues{*registers, withExtras, now.gain1, now.gain2};
     StartPass();
 }
 
@@ -334,15 +331,18 @@ bool BatchAdvancedWindow::WriteAdvancedToNode(qint16 deviceId) {
 void BatchAdvancedWindow::StoreAdvancedCache(int node, const PassValues& values) {
     // The mode the cache holds, not one this window wrote: gains and scheme mean nothing to a sensor.
     CommunicationModule& m = mod();
-    if (m.deviceMode(node - 1) != kControlModeText) {
-        m.gain1.set(node - 1, kNotApplicable);
-        m.gain2.set(node - 1, kNotApplicable);
-        m.controlScheme.set(node - 1, kNotApplicable);
+    const bool controller = isController(m.node(NodeNumber(node)).mode);
+    NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
+    if (!controller) {
+        entry.gain1 = SettingNumber::notApplicable();
+        entry.gain2 = SettingNumber::notApplicable();
+        entry.controlScheme = SchemeSetting::NotApplicable;
         return;
     }
-    m.gain1.set(node - 1, values.gain1);
-    m.gain2.set(node - 1, values.gain2);
-    m.controlScheme.set(node - 1, values.schemeLetter);
+    const std::array<qint16, 6>& block = values.registers.controlBlock;
+    entry.gain1 = SettingNumber::ofEntry(values.gain1, block[0]);
+    entry.gain2 = SettingNumber::ofEntry(values.gain2, block[1]);
+    entry.controlScheme = SchemeOfRegister(block[4]);
 }
 
 // ---- Diagnostics and Exit ----

@@ -98,9 +98,8 @@ private:
     struct PassValues {
         BatchSettings::AdvancedRegisters registers;
         bool withExtras = false; // registers 43 and 44 too
-        QString gain1;           // the cache texts
+        QString gain1;           // as typed, for the cache
         QString gain2;
-        QString schemeLetter;
     };
     // False when any request of the node failed, though its last one alone decides the cache.
     bool WriteAdvancedToNode(qint16 deviceId);

@@ -9,6 +9,7 @@
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/Numbers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,8 +29,6 @@ constexpr int kTickMs = 1000;
 constexpr int kControlMode = static_cast<int>(DeviceMode::SuperheatControl);
 constexpr int kSensorMode = static_cast<int>(DeviceMode::SuperheatSensor);
 
-const QString kControlModeText = QStringLiteral("Superheat Control");
-const QString kSensorModeText = QStringLiteral("Superheat Sensor");
 const QString kDoneText = QStringLiteral("Basic parameters setup done");
 
 // The refrigerant options in index order. The number an option writes is looked up by its name here,
@@ -75,8 +74,10 @@ BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
 
     deviceModeFrame = frame(QStringLiteral("Device Mode"), settingsPageFrame,
                             Look::rect(240, 3240, 2655, 1692), boldFont(9.5));
-    deviceModeOptions[0] = option(kControlModeText, deviceModeFrame, Look::rect(240, 480, 2300, 375));
-    deviceModeOptions[1] = option(kSensorModeText, deviceModeFrame, Look::rect(240, 960, 2300, 375));
+    deviceModeOptions[0] =
+        option(DeviceModeText(ModeSetting::Control), deviceModeFrame, Look::rect(240, 480, 2300, 375));
+    deviceModeOptions[1] =
+        option(DeviceModeText(ModeSetting::Sensor), deviceModeFrame, Look::rect(240, 960, 2300, 375));
     deviceModeOptions[0]->setChecked(true);
 
     settingsFrame = frame(QStringLiteral("Device Settings"), settingsPageFrame,
@@ -254,12 +255,14 @@ std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::TakePassValues() {
     PassValues values;
     values.registers = *registers;
     values.sensor = m_batchMode == kSensorMode;
-    values.refrigerantName = name;
+    if (name)
+        values.refrigerant = RefrigerantNumberOfName(*name);
     if (deviceModeOptions[0]->isChecked()) {
-        values.deviceModeText = kControlModeText;
-        values.targetSH = BatchSettings::SetpointCacheText(setPointEntry->text(), units);
+        values.mode = ModeSetting::Control;
+        values.targetSH =
+            Superheat::ofKelvin(Num::Val(BatchSettings::SetpointCacheText(setPointEntry->text(), units)));
     } else {
-        values.deviceModeText = kSensorModeText;
+        values.mode = ModeSetting::Sensor;
     }
     return values;
 }
@@ -286,12 +289,12 @@ bool BatchBasicWindow::WriteBasicToNode(qint16 deviceId) {
 }
 
 void BatchBasicWindow::StoreBasicCache(int node, const PassValues& values) {
-    CommunicationModule& m = mod();
-    if (values.refrigerantName)
-        m.refrigerantName.set(node - 1, *values.refrigerantName);
-    m.deviceMode.set(node - 1, values.deviceModeText);
+    NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
+    if (values.refrigerant)
+        entry.refrigerant = *values.refrigerant;
+    entry.mode = values.mode;
     if (values.targetSH)
-        m.targetSH.set(node - 1, *values.targetSH);
+        entry.targetSH = *values.targetSH;
 }
 
 // ---- Exit ----

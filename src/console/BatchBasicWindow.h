@@ -3,6 +3,7 @@
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
 #include "console/ConsoleTimer.h"
+#include "link/NodeValues.h"
 
 #include <QString>
 #include <array>
@@ -58,7 +59,7 @@ private:
     QGroupBox* refrigerantFrame;
     std::array<QRadioButton*, 17> refrigerantOptions;
     QGroupBox* deviceModeFrame;
-    std::array<QRadioButton*, 2> deviceModeOptions; // 0 "Superheat Control", 1 "Superheat Sensor"
+    std::array<QRadioButton*, 2> deviceModeOptions; // 0 the controller, 1 the sensor
     QGroupBox* settingsFrame;
     QLineEdit* setPointEntry;
     std::array<QLabel*, 4> unitLabels{}; // only index 3, the unit of the set point
@@ -77,9 +78,9 @@ private:
     struct PassValues {
         BatchSettings::BasicRegisters registers;
         bool sensor = false; // the valve command is written after the block
-        std::optional<QString> refrigerantName;
-        QString deviceModeText;
-        std::optional<QString> targetSH; // controllers only
+        std::optional<qint16> refrigerant;
+        ModeSetting mode = ModeSetting::Unread;
+        std::optional<Superheat> targetSH; // controllers only
     };
 
     void StartBasicBatch();

@@ -114,10 +114,6 @@ qint16 ControlSchemeValue(const QString& text) {
     return static_cast<qint16>(ControlScheme::SchemeA);
 }
 
-QString ControlSchemeCacheLetter(const QString& text) {
-    return ControlSchemeLetter(ControlSchemeValue(text));
-}
-
 QString FloodUnitCaption(const QString& unitsText) {
     return SetpointUnitCaption(unitsText);
 }

@@ -92,8 +92,6 @@ std::optional<AdvancedRegisters> EncodeAdvanced(const AdvancedEntries& entries, 
 
 // Register 39 of a scheme text: "A" to "D" give 1 to 4, any other text 1.
 qint16 ControlSchemeValue(const QString& text);
-// The cache letter of a scheme text: "B", "C" or "D" as typed, any other text "A".
-QString ControlSchemeCacheLetter(const QString& text);
 
 // The unit caption and range hint beside the flood superheat box, and the box's factor to K.
 QString FloodUnitCaption(const QString& unitsText);

@@ -189,7 +189,7 @@ void ConsoleWindow::onNodeChosen() {
     // read for it and no cache entry is used.
     currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(text));
     currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
-    const int k = currentNode - 1;
+    const NodeEntry& chosen = mod().node(NodeNumber(currentNode));
 
     switch (pages->currentIndex()) {
     case kConfigurationPage:
@@ -199,7 +199,7 @@ void ConsoleWindow::onNodeChosen() {
         break;
     case kAdvancedPage:
         onPageChosen();
-        if (IsSensorMode(mod().deviceMode(k))) {
+        if (isSensor(chosen.mode)) {
             diagnosticsButton->setEnabled(false);
             Prompts::message(QStringLiteral("there is no advanced settings for ") + text, QString(),
                              Prompts::Buttons::Ok, Prompts::Icon::Information);
@@ -212,10 +212,10 @@ void ConsoleWindow::onNodeChosen() {
         break;
     default:
         onPageChosen();
-        deviceModeLabel->setText(mod().deviceMode(k));
-        firmwareVersionBox->setText(mod().firmwareVersion(k));
+        deviceModeLabel->setText(DeviceModeText(chosen.mode));
+        firmwareVersionBox->setText(chosen.firmwareVersion);
         {
-            const bool sensor = IsSensorMode(mod().deviceMode(k));
+            const bool sensor = isSensor(chosen.mode);
             diagnosticsButton->setEnabled(!sensor);
             setPageAvailable(kAdvancedPage, !sensor);
         }
@@ -550,7 +550,7 @@ void ConsoleWindow::onPageChosen() {
         firmwareUpdateButton->hide();
         firmwareUpdateButton->setEnabled(false);
         ShowRecordControls(true);
-        diagnosticsButton->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
+        diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
         ResumePolling();
         break;
 
@@ -566,7 +566,7 @@ void ConsoleWindow::onPageChosen() {
         // Only this read's own failure stays on the line, not one an earlier read left there.
         clearLineText();
         ReadSystemConfiguration(nodeText.left(3));
-        diagnosticsButton->setEnabled(!IsSensorMode(mod().deviceMode(currentNode - 1)));
+        diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
         setPollTimers(false, false);
         if (PlotWindowVisible() || recording()) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
@@ -686,14 +686,14 @@ void ConsoleWindow::onStatusPollTick() {
         hideNotice();
         onUnitsChosen();
         statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
-        mod().commFailed.set(node - 1, false);
+        mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
         bump(m_pollCount, node);
         PollNode(node);
         if (valueAt(m_pollCount, node) > valueAt(m_readCount, node)) {
             logNotice = kTimedOutLogNotice;
-            mod().commFailed.set(node - 1, true);
+            mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             // The trend window takes the gap as a sample.
-            mod().plotIsCurrent.set(node - 1, true);
+            mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
             ClearStatusDisplay();
             if (m_singleRecording)
                 WriteSingleLog(singleLogPath);
@@ -715,15 +715,15 @@ void ConsoleWindow::onRoundPollTick() {
         if (warnedNode == 0)
             hideNotice();
         roundPollTimer.setInterval(kMultiNodeTickMs);
-        mod().commFailed.set(k - 1, false);
+        mod().nodeForUpdate(NodeNumber(k)).commFailed = false;
         bump(m_pollCount, k);
         if (k <= nodeNumber)
             PollNode(k);
         const bool missed = valueAt(m_pollCount, k) > valueAt(m_readCount, k);
         if (missed && m_initDone == 1) {
             logNotice = kTimedOutLogNotice;
-            mod().plotIsCurrent.set(k - 1, true);
-            mod().commFailed.set(k - 1, true);
+            mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = true;
+            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
             if (isSelectedNode(k))
                 ClearStatusDisplay();
             if (m_multiRecording)
@@ -733,7 +733,7 @@ void ConsoleWindow::onRoundPollTick() {
         } else if (m_initDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             logNotice = kInitialisingLogNotice;
-            mod().commFailed.set(k - 1, true);
+            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
             if (isSelectedNode(k))
                 ClearStatusDisplay();
             if (m_multiRecording)
@@ -773,8 +773,8 @@ void ConsoleWindow::onPausedMarkerTick() {
         const bool plotShown = PlotWindowVisible();
         if (k <= nodeNumber && (recording() || plotShown)) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
-            mod().commFailed.set(k - 1, true);
-            mod().plotIsCurrent.set(k - 1, true);
+            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
+            mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = true;
             if (m_multiRecording)
                 WriteNodeLog(nodeItem(k));
             if (m_singleRecording)
@@ -797,7 +797,7 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     const int deviceId = mod().deviceIdOfNode(node);
     if (deviceId == 0)
         return;
-    const RegisterBlock block = StatusRegisters::requestFor(mod().extTempPresent(node - 1));
+    const RegisterBlock block = StatusRegisters::requestFor(mod().node(NodeNumber(node)).extTempPresent);
     StatusRegisters regs;
     const std::span<qint16> words(regs.words.data(), static_cast<std::size_t>(block.count));
     if (master.readHoldingRegisters(deviceId, block.start, block.count, words) != ModbusMaster::NoError) {
@@ -809,7 +809,7 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     bump(m_readCount, node);
     const DecodedStatus decoded = DecodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
     m_status = decoded.status;
-    StorePowerSource(mod(), node, decoded.powerSource);
+    StorePowerSource(mod(), node, decoded.powerSourceWord);
     if (m_multiRecording)
         WriteNodeLog(nodeItem(node));
     if (m_singleRecording)

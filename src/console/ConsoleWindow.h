@@ -123,7 +123,7 @@ private:
 
     // System Configuration page. The range hints (blue) stay hidden until a validation shows them.
     QGroupBox* deviceModeFrame;
-    std::array<QRadioButton*, 2> deviceModeOptions; // 0 "Superheat Control", 1 "Superheat Sensor"
+    std::array<QRadioButton*, 2> deviceModeOptions; // 0 the controller, 1 the sensor
     QGroupBox* refrigerantFrame;
     // Matched to the refrigerant table by caption, never by index: the orders differ.
     std::array<QRadioButton*, 17> refrigerantOptions;

@@ -201,9 +201,9 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
 
     deviceModeFrame = new CaptionOnBorderFrame(QStringLiteral("Device Mode"), page);
     deviceModeFrame->setGeometry(Look::rect(240, 2880, 2655, 1692));
-    deviceModeOptions[0] = new QRadioButton(QStringLiteral("Superheat Control"), deviceModeFrame);
+    deviceModeOptions[0] = new QRadioButton(DeviceModeText(ModeSetting::Control), deviceModeFrame);
     deviceModeOptions[0]->setGeometry(Look::rect(240, 480, 2300, 300));
-    deviceModeOptions[1] = new QRadioButton(QStringLiteral("Superheat Sensor"), deviceModeFrame);
+    deviceModeOptions[1] = new QRadioButton(DeviceModeText(ModeSetting::Sensor), deviceModeFrame);
     deviceModeOptions[1]->setGeometry(Look::rect(240, 960, 2300, 300));
     deviceModeOptions[0]->setChecked(true);
 

@@ -74,17 +74,17 @@ DataLogError errorOpening(const QString& path, bool forReading, const QString& r
 } // namespace
 
 LogNodeInfo LogNodeInfo::of(const CommunicationModule& m, int node) {
-    const int k = node - 1;
+    const NodeEntry& entry = m.node(NodeNumber(node));
     LogNodeInfo info;
-    info.serialNumber = m.serialNumber(k);
-    info.firmwareVersion = m.firmwareVersion(k);
-    info.refrigerantName = m.refrigerantName(k);
-    info.deviceMode = m.deviceMode(k);
-    info.powerSource = m.powerSource(k);
-    info.controlScheme = m.controlScheme(k);
-    info.gain1 = m.gain1(k);
-    info.gain2 = m.gain2(k);
-    info.sensitivity = m.sensitivity(k);
+    info.serialNumber = entry.serialNumber;
+    info.firmwareVersion = entry.firmwareVersion;
+    info.refrigerantName = RefrigerantText(entry.refrigerant);
+    info.mode = entry.mode;
+    info.powerSource = PowerSourceText(entry.powerSourceWord);
+    info.controlScheme = ControlSchemeText(entry.controlScheme);
+    info.gain1 = GainText(entry.gain1);
+    info.gain2 = GainText(entry.gain2);
+    info.sensitivity = SensitivityText(entry.sensitivity);
     return info;
 }
 
@@ -173,7 +173,7 @@ QStringList DataLogFile::NewFileLines(const QStringList& headerLines) {
 
 QString DataLogFile::BuildLogRow(const NodeStatus& s, const LogNodeInfo& node, const QDateTime& at) {
     const LogStamp stamp = LogStamp::of(at);
-    const bool sensor = IsSensorMode(node.deviceMode);
+    const bool sensor = isSensor(node.mode);
     const auto control = [sensor](const QString& value) { return sensor ? kNA : value; };
     const QStringList fields = {stamp.date,
                                 stamp.time,

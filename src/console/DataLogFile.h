@@ -22,7 +22,7 @@ struct LogNodeInfo {
     QString serialNumber;
     QString firmwareVersion;
     QString refrigerantName;
-    QString deviceMode; // "Superheat Sensor" is a sensor; anything else a controller
+    ModeSetting mode = ModeSetting::Unread; // only a sensor is logged as one
     QString powerSource;
     QString controlScheme;
     QString gain1;

@@ -38,13 +38,13 @@ QStringList texts(const TickValues& values, float span, float threshold) {
 // An axis running from `bottom` up in five equal steps, held in single precision.
 TickValues bottomUp(qint32 top, qint32 bottom) {
     TickValues values{};
-    for (int k = 0; k < 6; ++k)
-        values[static_cast<std::size_t>(k)] = static_cast<float>(bottom + k * diff(top, bottom) / 5.0);
+    for (int tick = 0; tick < 6; ++tick)
+        values[static_cast<std::size_t>(tick)] = static_cast<float>(bottom + tick * diff(top, bottom) / 5.0);
     return values;
 }
 
-double pressureTick(int k, const AxisLimits& limits, float factor) {
-    return (limits.Min_Pressure + k * diff(limits.Max_Pressure, limits.Min_Pressure) / 5.0) *
+double pressureTick(int tick, const AxisLimits& limits, float factor) {
+    return (limits.Min_Pressure + tick * diff(limits.Max_Pressure, limits.Min_Pressure) / 5.0) *
            static_cast<double>(factor);
 }
 
@@ -136,11 +136,11 @@ QStringList Superheat(UnitSystem units, const AxisLimits& limits) {
 QStringList Temperature(UnitSystem units, const AxisLimits& limits) {
     TickValues values{};
     const double span = diff(limits.Max_Temperature, limits.Min_Temperature);
-    for (int k = 0; k < 6; ++k) {
+    for (int tick = 0; tick < 6; ++tick) {
         const double t = units == UnitSystem::IMP
-                             ? limits.Max_Temperature * 9.0 / 5.0 + 32.0 - k * (span * 9.0) / 5.0 / 5.0
-                             : limits.Max_Temperature - k * span / 5.0;
-        values[static_cast<std::size_t>(k)] = static_cast<float>(t);
+                             ? limits.Max_Temperature * 9.0 / 5.0 + 32.0 - tick * (span * 9.0) / 5.0 / 5.0
+                             : limits.Max_Temperature - tick * span / 5.0;
+        values[static_cast<std::size_t>(tick)] = static_cast<float>(t);
     }
     return texts(values, values[0] - values[5], 5.0f);
 }
@@ -148,16 +148,16 @@ QStringList Temperature(UnitSystem units, const AxisLimits& limits) {
 QStringList Pressure(UnitSystem units, const AxisLimits& limits) {
     const float factor = Units::kPa_bar_psi(units);
     TickValues values{};
-    for (int k = 0; k < 6; ++k)
-        values[static_cast<std::size_t>(k)] = static_cast<float>(pressureTick(k, limits, factor));
+    for (int tick = 0; tick < 6; ++tick)
+        values[static_cast<std::size_t>(tick)] = static_cast<float>(pressureTick(tick, limits, factor));
     const float span = values[5] - values[0];
     if (units == UnitSystem::SI1)
         return texts(values, span, 5.0f);
     // With a fractional factor the single-precision product can fall on the other side of a
     // rounding boundary; the labels take the double product, only the span the stored values.
     QStringList out;
-    for (int k = 0; k < 6; ++k)
-        out << tickText(pressureTick(k, limits, factor), span < 5.0f);
+    for (int tick = 0; tick < 6; ++tick)
+        out << tickText(pressureTick(tick, limits, factor), span < 5.0f);
     return out;
 }
 

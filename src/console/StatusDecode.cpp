@@ -58,8 +58,8 @@ float plotValue(const QString& text) {
     return static_cast<float>(Num::Val(text));
 }
 
-bool isNodeIndex(int node) {
-    return NodeArray<bool>::inRange(node - 1);
+bool isNodeNumber(int node) {
+    return NodeNumber(node).inTable();
 }
 
 } // namespace
@@ -80,12 +80,8 @@ AlarmTexts DecodeAlarms(quint8 high, quint8 low) {
 }
 
 NodeCacheView NodeCacheView::of(const CommunicationModule& m, int node) {
-    const int i = node - 1;
-    return {m.extTempPresent(i), m.deviceMode(i), m.targetSH(i), m.floodSH(i)};
-}
-
-bool IsSensorMode(const QString& deviceMode) {
-    return deviceMode == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatSensor));
+    const NodeEntry& entry = m.node(NodeNumber(node));
+    return {entry.extTempPresent, entry.mode, SuperheatText(entry.targetSH), SuperheatText(entry.floodSH)};
 }
 
 DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
@@ -115,7 +111,7 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
     s.systemStateText = SystemStateText(regs[REG_SYSTEM_STATE]);
     s.systemStateLogText = SystemStateLogText(regs[REG_SYSTEM_STATE]);
 
-    if (IsSensorMode(node.deviceMode)) {
+    if (isSensor(node.mode)) {
         s.controlStateText = kNotApplicable;
         s.targetSHText = kNotApplicable;
         s.controlStateLogText = kNotAvailable;
@@ -132,7 +128,7 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
     s.alarmText = alarms.alarmText;
     s.notificationList = alarms.notificationList;
 
-    out.powerSource = PowerSourceText(regs[REG_POWER_SOURCE]);
+    out.powerSourceWord = regs[REG_POWER_SOURCE];
 
     out.plot.calcSH = plotValue(s.calcSHText);
     out.plot.evapTemp = plotValue(s.evapTempText);
@@ -143,24 +139,24 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
     return out;
 }
 
-void StorePowerSource(CommunicationModule& m, int node, const QString& powerSource) {
-    if (!isNodeIndex(node))
+void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord) {
+    if (!isNodeNumber(node))
         return;
-    m.powerSource.set(node - 1, powerSource);
+    m.nodeForUpdate(NodeNumber(node)).powerSourceWord = powerSourceWord;
 }
 
 void PublishPlotSample(CommunicationModule& m, int node, int nodeNumber, const PlotSample& sample) {
-    if (!isNodeIndex(node))
+    if (!isNodeNumber(node))
         return;
-    for (int i = 1; i <= nodeNumber; ++i)
-        m.plotIsCurrent.set(i - 1, i == node);
-    const int k = node - 1;
-    m.plotCalcSH.set(k, sample.calcSH);
-    m.plotEvapTemp.set(k, sample.evapTemp);
-    m.plotTargetSH.set(k, sample.targetSH);
-    m.plotPWM.set(k, sample.pwm);
-    m.plotPressure.set(k, sample.pressure);
-    m.plotExtTemp.set(k, sample.extTemp);
+    for (int other = 1; other <= nodeNumber && NodeNumber(other).inTable(); ++other)
+        m.nodeForUpdate(NodeNumber(other)).plotIsCurrent = other == node;
+    NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
+    entry.plotCalcSH = sample.calcSH;
+    entry.plotEvapTemp = sample.evapTemp;
+    entry.plotTargetSH = sample.targetSH;
+    entry.plotPWM = sample.pwm;
+    entry.plotPressure = sample.pressure;
+    entry.plotExtTemp = sample.extTemp;
 }
 
 } // namespace zelk

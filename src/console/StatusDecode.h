@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NodeValues.h"
 #include "link/RegisterMap.h"
 
 #include <QString>
@@ -83,9 +84,9 @@ struct NodeStatus {
 // What the decoding reads from the node's entry of the per-node cache.
 struct NodeCacheView {
     bool extTempPresent = false;
-    QString deviceMode; // "Superheat Sensor" is a sensor; anything else a controller
-    QString targetSH;   // set point in K as stored
-    QString floodSH;    // flood control superheat in K as stored
+    ModeSetting mode = ModeSetting::Unread; // only a sensor is decoded as one
+    QString targetSH;                       // set point in K, as SuperheatText gives it
+    QString floodSH;                        // flood control superheat in K, as SuperheatText gives it
 
     // The entry of node number `node` (1..nodeCount) in the module's cache.
     static NodeCacheView of(const CommunicationModule& m, int node);
@@ -104,10 +105,8 @@ struct PlotSample {
 struct DecodedStatus {
     NodeStatus status;
     PlotSample plot;
-    QString powerSource; // the node's power source cache text
+    qint16 powerSourceWord = 0; // register 4, for the node's power source
 };
-
-bool IsSensorMode(const QString& deviceMode);
 
 // One successful read decoded. `previous` is the NodeStatus before the read; the one field a sensor's
 // read does not refresh (targetSHFText) comes from it. A set point or flood superheat cache that holds
@@ -117,7 +116,7 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
 
 // The node's power source cache, written by every successful read. Node numbers outside 1..249
 // (0 above all) touch nothing.
-void StorePowerSource(CommunicationModule& m, int node, const QString& powerSource);
+void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord);
 
 // Publishes node `node`'s sample to the trend window: its values, and plotIsCurrent True for it and
 // False for every other node of 1..nodeNumber. Node numbers outside 1..249 touch nothing.

@@ -22,17 +22,17 @@ QString temperature(const QString& celsiusText, bool imperial) {
 } // namespace
 
 NodeInfoView NodeInfoView::of(const CommunicationModule& m, int node) {
-    const int i = node - 1;
+    const NodeEntry& entry = m.node(NodeNumber(node));
     NodeInfoView v;
-    v.extTempPresent = m.extTempPresent(i);
-    v.refrigerantName = m.refrigerantName(i);
-    v.powerSource = m.powerSource(i);
-    v.serialNumber = m.serialNumber(i);
-    v.firmwareVersion = m.firmwareVersion(i);
-    v.deviceMode = m.deviceMode(i);
-    v.controlScheme = m.controlScheme(i);
-    v.bootloaderType = m.bootloaderType(i);
-    v.comType = m.comType(i);
+    v.extTempPresent = entry.extTempPresent;
+    v.refrigerantName = RefrigerantText(entry.refrigerant);
+    v.powerSource = PowerSourceText(entry.powerSourceWord);
+    v.serialNumber = entry.serialNumber;
+    v.firmwareVersion = entry.firmwareVersion;
+    v.mode = entry.mode;
+    v.controlScheme = ControlSchemeText(entry.controlScheme);
+    v.bootloaderType = static_cast<qint16>(entry.bootloaderType);
+    v.comType = static_cast<qint16>(entry.comType);
     return v;
 }
 
@@ -86,10 +86,10 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::
     p.powerSourceLabel = node.powerSource;
     p.serialNumberBox = node.serialNumber;
     p.firmwareVersionBox = node.firmwareVersion;
-    p.deviceModeLabel = node.deviceMode;
+    p.deviceModeLabel = DeviceModeText(node.mode);
     p.controlSchemeLabel = node.controlScheme;
 
-    if (IsSensorMode(node.deviceMode)) {
+    if (isSensor(node.mode)) {
         p.setPointLabel = QStringLiteral("n/a");
         p.controlSchemeLabel = QStringLiteral("n/a");
         view.advancedPageAvailable = false;

@@ -42,7 +42,7 @@ struct NodeInfoView {
     QString powerSource;
     QString serialNumber;
     QString firmwareVersion;
-    QString deviceMode;
+    ModeSetting mode = ModeSetting::Unread;
     QString controlScheme;
     qint16 bootloaderType = 0;
     qint16 comType = 0;

@@ -154,17 +154,17 @@ using namespace SystemConfig;
 void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
     const int deviceId = id ? *id : 0;
-    const int k = mod().nodeOfDeviceId(deviceId);
+    const int node = mod().nodeOfDeviceId(deviceId);
     m_configReadDeviceId = 0;
     m_configReadFailure = ConfigReadFailure::Read;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
-    if (k == 0)
+    if (node == 0)
         return;
 
     setPollTimers(false, false);
     pausedMarkerTimer.setEnabled(true);
-    currentNode = static_cast<qint16>(k);
+    currentNode = static_cast<qint16>(node);
     unitsLabel->show();
     unitsBox->show();
 
@@ -192,9 +192,9 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
 
     if (IsSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
-        mod().deviceMode.set(k - 1, kSensorModeText);
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
         diagnosticsButton->setEnabled(false);
-        mod().targetSH.set(k - 1, kNoSetPointText);
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
         deviceModeOptions[1]->setChecked(true);
         setPageAvailable(kAdvancedPage, false);
         setPointEntry->setEnabled(false);
@@ -209,19 +209,19 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
         valveCommandEntry->setEnabled(true);
         valveCommandEntry->setText(ValveCommandBoxText(pwm[0]));
     } else {
-        mod().deviceMode.set(k - 1, kControlModeText);
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         deviceModeOptions[0]->setChecked(true);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
-        mod().targetSH.set(k - 1, TargetSHOfRegister(setPoint));
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
         setPointEntry->setEnabled(true);
         setPointEntry->setText(SetPointBoxText(setPoint, C_to_F()));
         valveCommandEntry->setEnabled(false);
     }
 
     ShowRefrigerant(refrigerant);
-    if (k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = QString::number(frequency);
+    if (node <= m_frequencyText.size())
+        m_frequencyText[node - 1] = QString::number(frequency);
     m_readFrequencyText = QString::number(frequency);
     frequencyEntry->setText(m_readFrequencyText);
     m_configReadDeviceId = deviceId;
@@ -242,7 +242,7 @@ void ConsoleWindow::ShowRefrigerant(qint16 number) {
     const std::optional<QString> name = RefrigerantName(number);
     if (!name)
         return;
-    mod().refrigerantName.set(currentNode - 1, *name);
+    mod().nodeForUpdate(NodeNumber(currentNode)).refrigerant = number;
     // By name: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
     const QStringList& names = RefrigerantOptionNames();
@@ -328,29 +328,30 @@ void ConsoleWindow::onConfigSetClicked() {
 }
 
 void ConsoleWindow::UpdateBasicCache() {
-    const int k = currentNode;
+    const int node = currentNode;
     // The Status page's handling runs here, before the caches change.
     setPageAvailable(kStatusPage, true);
     pages->setCurrentIndex(kStatusPage);
 
     if (const std::optional<QString> name = checkedRefrigerantOption())
-        mod().refrigerantName.set(k - 1, *name);
+        mod().nodeForUpdate(NodeNumber(node)).refrigerant = RefrigerantNumberOfName(*name);
     // The frequency last read, not the fixed one just written.
-    if (k >= 1 && k <= m_frequencyText.size())
-        m_frequencyText[k - 1] = m_readFrequencyText;
+    if (node >= 1 && node <= m_frequencyText.size())
+        m_frequencyText[node - 1] = m_readFrequencyText;
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
-        mod().deviceMode.set(k - 1, kControlModeText);
-        mod().targetSH.set(k - 1, TargetSHCacheText(setPointEntry->text(), C_to_F()));
-        m_status.targetSHText = mod().targetSH(k - 1);
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
+        mod().nodeForUpdate(NodeNumber(node)).targetSH =
+            Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), C_to_F())));
+        m_status.targetSHText = SuperheatText(mod().node(NodeNumber(node)).targetSH);
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
         setPageAvailable(kAdvancedPage, true);
         diagnosticsButton->setEnabled(true);
     } else {
-        mod().deviceMode.set(k - 1, kSensorModeText);
-        mod().targetSH.set(k - 1, kNoSetPointText);
+        mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
         m_status.targetSHText = kNoSetPointText;
         refreshRateLabel->setVisible(single);
         refreshRateBox->setVisible(single);
@@ -371,8 +372,8 @@ void ConsoleWindow::onConfigExitClicked() {
 void ConsoleWindow::onDeviceModeClicked(int index) {
     if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
-    const int k = NodeOfItemText(nodeSelector->currentText());
-    if (mod().deviceMode(k - 1) == kControlModeText && index != 0) {
+    const int node = NodeOfItemText(nodeSelector->currentText());
+    if (isController(mod().node(NodeNumber(node)).mode) && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);
         if (answer == Prompts::Answer::Yes) {

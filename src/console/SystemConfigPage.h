@@ -20,8 +20,6 @@ inline const QString kModeSwitchQuestion = QStringLiteral(
     "Please be careful when switching from Control mode to Sensor mode, do you want to continue?");
 inline const QString kModeSwitchTitle = QStringLiteral("ZELK GUI ");
 
-inline const QString kControlModeText = QStringLiteral("Superheat Control");
-inline const QString kSensorModeText = QStringLiteral("Superheat Sensor");
 inline const QString kNoSetPointText = QStringLiteral("N/A");
 
 // The refrigerant options of the page in their order on the page (not the table's): the options'

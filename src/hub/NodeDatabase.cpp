@@ -67,10 +67,16 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     int position = 0;
     for (const NodeRecord& r : records) {
         AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.slaveId), r.serial, r.remarks});
-        m.serialOfNode.set(position, r.serial);
         ++position;
-        m.nodeByDeviceId.set(r.slaveId, static_cast<qint16>(r.nodeId));
-        m.deviceIdByNode.set(r.nodeId, static_cast<qint16>(r.slaveId));
+        // Three writes, each checked on its own: the database's node number need not be the row's.
+        // The serial goes to the row's node, the way back to the device IDs 0..248, and the device ID
+        // to the database's node 1..248 (249 never had one); anything beyond is dropped.
+        if (const NodeNumber row(position); row.inTable())
+            m.nodeForUpdate(row).databaseSerial = r.serial;
+        if (NodeArray<qint16>::inRange(r.slaveId))
+            m.nodeByDeviceId.set(r.slaveId, static_cast<qint16>(r.nodeId));
+        if (r.nodeId >= 1 && r.nodeId < NodeArray<qint16>::kSize)
+            m.nodeForUpdate(NodeNumber(r.nodeId)).deviceId = static_cast<qint16>(r.slaveId);
     }
     m.nodeCount = static_cast<qint16>(position);
     list.setCurrentRow(-1);

@@ -90,9 +90,9 @@ QString RemarkText(const QString& text);
 void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
 // Adds an unticked row standing for the fields its text shows (ReadNetworkListRow).
 void AddNetworkListRow(QListWidget& list, const QString& row);
-// Appends a row per record to the list (which callers empty first) and fills nodeCount, serialOfNode,
-// nodeByDeviceId and deviceIdByNode. Entries of IDs no longer listed keep their values. A load that
-// fails is reported and marks the list as not the database's.
+// Appends a row per record to the list (which callers empty first) and fills nodeCount,
+// nodeByDeviceId and each node's device ID and database serial. Entries of IDs no longer listed keep their
+// values. A load that fails is reported and marks the list as not the database's.
 void LoadNodeList(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored

@@ -30,6 +30,13 @@ QString hundredths(qint16 reg) {
     return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
 }
 
+// The entry a survey step writes. A database may list more nodes than the per-node state holds;
+// what the survey learns about those goes nowhere, as it always has.
+NodeEntry& surveyedNode(int node) {
+    const NodeNumber number(node);
+    return mod().nodeForUpdate(number.inTable() ? number : NodeNumber());
+}
+
 } // namespace
 
 Survey::Survey(ModbusMaster& master, Hooks hooks, Clock clock)
@@ -50,7 +57,7 @@ void Survey::Start() {
     m_refused.clear();
     m_logErrorReported = false;
     if (m_hooks.showStatus)
-        m_hooks.showStatus(retrievingText(mod().deviceIdByNode(1)));
+        m_hooks.showStatus(retrievingText(mod().rawDeviceIdOfNode(1)));
     // Two starts within one second give the same name; the log then starts afresh, header only,
     // rather than going on under the first start's name.
     if (!TextFile::writeLines(logFileName, {SurveyLogFile::Header()}))
@@ -72,7 +79,7 @@ bool Survey::Tick() {
     }
     const int node = surveyNode;
     if (m_hooks.showStatus)
-        m_hooks.showStatus(retrievingText(mod().deviceIdByNode(node)));
+        m_hooks.showStatus(retrievingText(mod().rawDeviceIdOfNode(node)));
     ApplyCommTypeToNode(node);
     if (!ReadNodeIdentity(node))
         return false;
@@ -117,7 +124,7 @@ void Survey::closePort() {
 
 void Survey::ApplyCommTypeToNode(int node) {
     Timing::wait(kBeforeLineSettingsMs);
-    const int id = mod().deviceIdByNode(node);
+    const int id = mod().rawDeviceIdOfNode(node);
     // The port may still be open at the settings of the last node's identity read; each write goes
     // out at the settings in force, or every second controller would miss it after a change.
     closePort();
@@ -132,7 +139,7 @@ void Survey::ApplyCommTypeToNode(int node) {
                 // then stands.
                 std::array<qint16, 1> readBack{type};
                 m_master.readHoldingRegisters(id, REG_FW_COM_SETTINGS_TYPE, 1, readBack);
-                mod().comType.set(node - 1, readBack[0]);
+                surveyedNode(node).comType = static_cast<ComSettingsType>(readBack[0]);
                 mod().fwComTypeWritten = true;
                 accepted = true;
             } else {
@@ -154,26 +161,26 @@ void Survey::ApplyCommTypeToNode(int node) {
 bool Survey::ReadNodeIdentity(int node) {
     if (!portReady())
         return true;
-    const int id = mod().deviceIdByNode(node);
-    const int index = node - 1;
+    const int id = mod().rawDeviceIdOfNode(node);
     std::array<qint16, IdentityBlock.count> regs{};
     if (m_master.readHoldingRegisters(id, IdentityBlock.start, IdentityBlock.count, regs) != 0) {
         ResetSurveyValues();
         return true;
     }
     const auto at = [&regs](int reg) { return regs[static_cast<std::size_t>(reg - IdentityBlock.start)]; };
-    mod().extTempPresent.set(index, HasExternalTemp(at(REG_SENSOR_CONFIG)));
+    NodeEntry& entry = surveyedNode(node);
+    entry.extTempPresent = HasExternalTemp(at(REG_SENSOR_CONFIG));
     const QString serial =
         FormatSerialNumber(at(REG_SERIAL_NUMBER_1), at(REG_SERIAL_NUMBER_2), at(REG_SERIAL_NUMBER_3));
-    mod().serialNumber.set(index, serial);
+    entry.serialNumber = serial;
     record.reportedSerial = serial;
-    mod().bootloaderType.set(index, at(REG_BOOTLOADER_TYPE));
+    entry.bootloaderType = static_cast<BootloaderType>(at(REG_BOOTLOADER_TYPE));
     if (!FixBootloaderType(node, at(REG_BOOTLOADER_TYPE)))
         return false;
-    mod().comType.set(index, at(REG_FW_COM_SETTINGS_TYPE));
+    surveyedNode(node).comType = static_cast<ComSettingsType>(at(REG_FW_COM_SETTINGS_TYPE));
     const QString firmware =
         FormatFirmwareVersion(at(REG_FW_VERSION_1), at(REG_FW_VERSION_2), at(REG_FW_VERSION_3));
-    mod().firmwareVersion.set(index, firmware);
+    surveyedNode(node).firmwareVersion = firmware;
     record.firmwareVersion = firmware;
     return true;
 }
@@ -189,8 +196,8 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
         corrected = plain;
     if (corrected == 0)
         return true;
-    if (m_master.writeSingleRegister(mod().deviceIdByNode(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
-        mod().bootloaderType.set(node - 1, corrected);
+    if (m_master.writeSingleRegister(mod().rawDeviceIdOfNode(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
+        surveyedNode(node).bootloaderType = static_cast<BootloaderType>(corrected);
         return true;
     }
     Prompts::message(QStringLiteral("Wrong GUI for this ZELK, Use v1.07 instead."));
@@ -205,8 +212,8 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
 void Survey::ReadSurveyData(int node) {
     // This read is sent whatever the opening reported; a closed port makes it fail.
     portReady();
-    const int id = mod().deviceIdByNode(node);
-    const int index = node - 1;
+    const int id = mod().rawDeviceIdOfNode(node);
+    NodeEntry& entry = surveyedNode(node);
 
     std::array<qint16, SurveyStatusBlock.count> status{};
     if (m_master.readHoldingRegisters(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) != 0) {
@@ -216,19 +223,20 @@ void Survey::ReadSurveyData(int node) {
     record.pressure = Num::Format(status[0] / 10.0 - AtmosphericOffsetKpa, QStringLiteral("#0.00"));
     record.evapTemp = hundredths(status[1]);
     record.superheat = hundredths(status[2]);
-    mod().powerSource.set(index, PowerSourceText(status[4]));
+    entry.powerSourceWord = status[4];
 
     std::array<qint16, BasicSettingsBlock.count> basic{};
     const bool basicRead =
         m_master.readHoldingRegisters(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) == 0;
     if (basicRead) {
         const qint16 mode = basic[REG_DEVICE_MODE - BasicSettingsBlock.start];
-        const QString target = Num::Plain(basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0);
+        const double target = basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0;
         record.modeWord = DeviceModeLogText(mode);
-        mod().deviceMode.set(index, DeviceModeText(mode));
-        record.targetSH =
-            mode == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("N/A") : target;
-        mod().targetSH.set(index, target);
+        entry.mode = ModeOfRegister(mode);
+        record.targetSH = mode == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("N/A")
+                                                                                   : Num::Plain(target);
+        // A sensor's set point word is kept too, as the controller gave it.
+        entry.targetSH = Superheat::ofKelvin(target);
     }
 
     std::array<qint16, SurveyAdvancedBlock.count> advanced{};
@@ -237,11 +245,11 @@ void Survey::ReadSurveyData(int node) {
         const auto at = [&advanced](int reg) {
             return advanced[static_cast<std::size_t>(reg - SurveyAdvancedBlock.start)];
         };
-        mod().gain1.set(index, hundredths(at(REG_GAIN1)));
-        mod().gain2.set(index, hundredths(at(REG_GAIN2)));
-        mod().floodSH.set(index, hundredths(at(REG_FLOOD_SH)));
-        mod().controlScheme.set(index, ControlSchemeLetter(at(REG_CONTROL_SCHEME)));
-        mod().sensitivity.set(index, QString::number(at(REG_SENSITIVITY)));
+        entry.gain1 = SettingNumber::ofRegister(at(REG_GAIN1));
+        entry.gain2 = SettingNumber::ofRegister(at(REG_GAIN2));
+        entry.floodSH = Superheat::ofKelvin(at(REG_FLOOD_SH) / 100.0);
+        entry.controlScheme = SchemeOfRegister(at(REG_CONTROL_SCHEME));
+        entry.sensitivity = SettingNumber::ofRegister(at(REG_SENSITIVITY));
     }
 
     if (basicRead)
@@ -249,10 +257,10 @@ void Survey::ReadSurveyData(int node) {
 }
 
 void Survey::LookupRefrigerantName(int node, int number) {
-    // A number outside the table leaves both texts as they were.
+    // A number outside the table leaves the log's text and the node's refrigerant as they were.
     if (const std::optional<QString> name = RefrigerantName(number)) {
         record.refrigerant = *name;
-        mod().refrigerantName.set(node - 1, *name);
+        surveyedNode(node).refrigerant = static_cast<qint16>(number);
     }
 }
 
@@ -262,8 +270,8 @@ void Survey::AppendSurveyLog(const QString& fileName) {
     // comes first, and the node's line still follows it.
     if (!TextFile::exists(fileName))
         lines.append(SurveyLogFile::Header());
-    const QString databaseSerial = mod().serialOfNode(surveyNode - 1);
-    lines.append(SurveyLogFile::Line(mod().deviceIdByNode(surveyNode), databaseSerial, record));
+    const QString databaseSerial = surveyedNode(surveyNode).databaseSerial;
+    lines.append(SurveyLogFile::Line(mod().rawDeviceIdOfNode(surveyNode), databaseSerial, record));
     if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
         allSerialsMatch = false;
     if (!TextFile::appendLines(fileName, lines))

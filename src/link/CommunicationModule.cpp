@@ -15,11 +15,32 @@ CommunicationModule& mod() {
     return instance;
 }
 
+const NodeEntry& CommunicationModule::node(NodeNumber number) const {
+    static const NodeEntry blank;
+    Q_ASSERT_X(number.isNone() || number.inTable(), "CommunicationModule::node",
+               "node number beyond the table");
+    if (!number.inTable())
+        return blank;
+    return m_nodes[static_cast<std::size_t>(number.value())];
+}
+
+NodeEntry& CommunicationModule::nodeForUpdate(NodeNumber number) {
+    Q_ASSERT_X(number.isNone() || number.inTable(), "CommunicationModule::nodeForUpdate",
+               "node number beyond the table");
+    if (!number.inTable())
+        return m_dropped = NodeEntry();
+    return m_nodes[static_cast<std::size_t>(number.value())];
+}
+
 int CommunicationModule::deviceIdOfNode(int node) const {
-    if (node < 1 || node > nodeCount)
+    if (node < 1 || node > nodeCount || !NodeNumber(node).inTable())
         return 0;
-    const int id = deviceIdByNode(node);
+    const int id = this->node(NodeNumber(node)).deviceId;
     return isDeviceId(id) ? id : 0;
+}
+
+int CommunicationModule::rawDeviceIdOfNode(int node) const {
+    return NodeNumber(node).inTable() ? this->node(NodeNumber(node)).deviceId : 0;
 }
 
 int CommunicationModule::nodeOfDeviceId(int deviceId) const {

@@ -1,20 +1,26 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 namespace zelk {
 
-// One of the module's fixed arrays of 249 entries (0..248). An index outside that range is never
-// written and reads as the start value, so a bad device ID or node number can never reach a
-// neighbouring controller's entry.
+// One of the module's fixed arrays of 249 entries (0..248). An index outside that range is a fault
+// of the caller (one that takes an index from the line, a file or the database checks it first): it
+// stops a debug build, and elsewhere it is never written and reads as the start value, so it can
+// never reach a neighbouring controller's entry.
 template <typename T> class NodeArray {
 public:
     static constexpr int kSize = 249;
 
     static constexpr bool inRange(int index) { return index >= 0 && index < kSize; }
 
-    T operator()(int index) const { return inRange(index) ? m_values[static_cast<std::size_t>(index)] : T{}; }
+    T operator()(int index) const {
+        Q_ASSERT_X(inRange(index), "NodeArray", "index out of range");
+        return inRange(index) ? m_values[static_cast<std::size_t>(index)] : T{};
+    }
     void set(int index, const T& value) {
+        Q_ASSERT_X(inRange(index), "NodeArray", "index out of range");
         if (inRange(index))
             m_values[static_cast<std::size_t>(index)] = value;
     }

@@ -35,4 +35,10 @@ qint16 RefrigerantNumber(const QString& name);
 // caller leaves its text as it was. Number 5 gives an empty name, not an empty result.
 std::optional<QString> RefrigerantName(int number);
 
+// The same names from the fixed list, whether or not the table is built: what the per-node state
+// shows for a number (empty for 0 and for numbers without a name), and the number of an option's name
+// (0 for a name not in the list).
+QString RefrigerantNameOfNumber(int number);
+qint16 RefrigerantNumberOfName(const QString& name);
+
 } // namespace zelk

@@ -20,11 +20,6 @@ QString twoDigits(int value) {
 
 } // namespace
 
-QString DeviceModeText(qint16 reg) {
-    return reg == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("Superheat Sensor")
-                                                                   : QStringLiteral("Superheat Control");
-}
-
 QString DeviceModeLogText(qint16 reg) {
     return reg == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("Sensor")
                                                                    : QStringLiteral("Control");

@@ -142,7 +142,6 @@ constexpr RegisterBlock IdentityBlock{REG_SENSOR_CONFIG, 22};
 constexpr RegisterBlock SerialNumberBlock{REG_SERIAL_NUMBER_1, 3};
 
 // Texts of the stored values, as the screens show them.
-QString DeviceModeText(qint16 reg);               // 2 is a sensor, every other value a controller
 QString DeviceModeLogText(qint16 reg);            // "Sensor" / "Control"
 QString PowerSourceText(qint16 reg);              // "Unknown" outside 0..2
 SystemState SystemStateOf(qint16 reg);            // 1 and 2 read as Normal

@@ -9,7 +9,7 @@ namespace zelk {
 // display factors of the console.
 struct TrendReadoutInput {
     bool commFailed = false;
-    bool controller = true; // the node's mode is "Superheat Control"
+    bool controller = true; // the node was read as a controller
     bool extTempPresent = false;
     float targetSH = 0.0f; // K
     float calcSH = 0.0f;   // K

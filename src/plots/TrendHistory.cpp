@@ -44,34 +44,41 @@ constexpr std::array<TrendSeries, 5> kWatchedSeries{TrendSeries::CalculatedSH, T
                                                     TrendSeries::TargetSH, TrendSeries::Pressure,
                                                     TrendSeries::PWM};
 
+// The node of a history column; a column beyond the per-node state reads as no node.
+NodeNumber nodeOfColumn(int column) {
+    const NodeNumber node(column + 1);
+    return node.inTable() ? node : NodeNumber();
+}
+
 } // namespace
 
 float TrendLoadValue(TrendSeries series) {
     return series == TrendSeries::EvapTemp || series == TrendSeries::ExtTemp ? -40.0f : 0.0f;
 }
 
-float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int k) {
+float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int column) {
+    const NodeEntry& node = m.node(nodeOfColumn(column));
     switch (series) {
     case TrendSeries::CalculatedSH:
-        return m.plotCalcSH(k);
+        return node.plotCalcSH;
     case TrendSeries::EvapTemp:
-        return m.plotEvapTemp(k);
+        return node.plotEvapTemp;
     case TrendSeries::TargetSH:
-        return m.plotTargetSH(k);
+        return node.plotTargetSH;
     case TrendSeries::Pressure:
-        return m.plotPressure(k);
+        return node.plotPressure;
     case TrendSeries::PWM:
-        return m.plotPWM(k);
+        return node.plotPWM;
     case TrendSeries::ExtTemp:
-        return m.plotExtTemp(k);
+        return node.plotExtTemp;
     }
     return 0.0f;
 }
 
-std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int k) {
+std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int column) {
     std::array<float, kTrendSeriesCount> values{};
     for (const TrendSeries s : kAllTrendSeries)
-        values[static_cast<std::size_t>(s)] = TrendLinkValue(m, s, k);
+        values[static_cast<std::size_t>(s)] = TrendLinkValue(m, s, column);
     return values;
 }
 
@@ -90,12 +97,12 @@ std::optional<float> TrendPercent(TrendSeries series, float value, const TrendSc
 
 // ---- Histories ----
 
-void TrendHistories::ensureColumn(int k) {
-    if (k < 0 || k >= kLastIndexed)
+void TrendHistories::ensureColumn(int column) {
+    if (column < 0 || column >= kLastIndexed)
         return;
     for (const TrendSeries s : kAllTrendSeries) {
         Series& series = of(s);
-        while (series.history.size() <= k) {
+        while (series.history.size() <= column) {
             series.history.append(QVector<float>(kTrendPlaces, TrendLoadValue(s)));
             series.scaled.append(QVector<float>(kNewestPlace, 0.0f));
         }
@@ -116,33 +123,33 @@ void TrendHistories::load(int columns, int nodeNumber) {
 }
 
 void TrendHistories::reset(int nodeNumber) {
-    for (int k = 0; k < nodeNumber && k < kLastIndexed; ++k) {
-        ensureColumn(k);
+    for (int column = 0; column < nodeNumber && column < kLastIndexed; ++column) {
+        ensureColumn(column);
         for (const TrendSeries s : kAllTrendSeries)
-            of(s).history[k].fill(TrendLoadValue(s));
+            of(s).history[column].fill(TrendLoadValue(s));
     }
 }
 
-bool TrendHistories::isDue(const CommunicationModule& m, int k) const {
-    if (m.plotIsCurrent(k))
+bool TrendHistories::isDue(const CommunicationModule& m, int column) const {
+    if (m.node(nodeOfColumn(column)).plotIsCurrent)
         return true;
-    if (k < 0 || k >= kLastIndexed)
+    if (column < 0 || column >= kLastIndexed)
         return false;
     // An exact comparison: the values are the ones the console stored, not computed anew.
     return std::any_of(kWatchedSeries.begin(), kWatchedSeries.end(), [&](TrendSeries s) {
-        return TrendLinkValue(m, s, k) != of(s).lastValue[static_cast<std::size_t>(k)];
+        return TrendLinkValue(m, s, column) != of(s).lastValue[static_cast<std::size_t>(column)];
     });
 }
 
-void TrendHistories::append(int k, const std::array<float, kTrendSeriesCount>& values,
+void TrendHistories::append(int column, const std::array<float, kTrendSeriesCount>& values,
                             const TrendScaling& scaling) {
-    if (k < 0 || k >= kLastIndexed)
+    if (column < 0 || column >= kLastIndexed)
         return;
-    ensureColumn(k);
+    ensureColumn(column);
     for (const TrendSeries s : kAllTrendSeries) {
         Series& series = of(s);
-        QVector<float>& h = series.history[k];
-        QVector<float>& sc = series.scaled[k];
+        QVector<float>& h = series.history[column];
+        QVector<float>& sc = series.scaled[column];
         std::move(h.begin() + 1, h.end(), h.begin());
         // The whole visible curve follows the limits and units in force now; on an axis without a
         // span the points keep their previous height.
@@ -151,43 +158,45 @@ void TrendHistories::append(int k, const std::array<float, kTrendSeriesCount>& v
                 sc[i] = *p;
         const float v = values[static_cast<std::size_t>(s)];
         h[kNewestPlace] = v;
-        series.lastValue[static_cast<std::size_t>(k)] = v;
+        series.lastValue[static_cast<std::size_t>(column)] = v;
         if (const std::optional<float> p = TrendPercent(s, v, scaling))
-            series.lastScaled[static_cast<std::size_t>(k)] = *p;
+            series.lastScaled[static_cast<std::size_t>(column)] = *p;
     }
 }
 
-float TrendHistories::history(TrendSeries series, int place, int k) const {
+float TrendHistories::history(TrendSeries series, int place, int column) const {
     const Series& s = of(series);
-    if (k < 0 || k >= s.history.size() || place < 0 || place >= kTrendPlaces)
+    if (column < 0 || column >= s.history.size() || place < 0 || place >= kTrendPlaces)
         return 0.0f;
-    return s.history[k][place];
+    return s.history[column][place];
 }
 
-float TrendHistories::scaled(TrendSeries series, int place, int k) const {
+float TrendHistories::scaled(TrendSeries series, int place, int column) const {
     const Series& s = of(series);
-    if (k < 0 || k >= s.scaled.size() || place < 0 || place >= kNewestPlace)
+    if (column < 0 || column >= s.scaled.size() || place < 0 || place >= kNewestPlace)
         return 0.0f;
-    return s.scaled[k][place];
+    return s.scaled[column][place];
 }
 
-float TrendHistories::lastValue(TrendSeries series, int k) const {
-    return k >= 0 && k < kLastIndexed ? of(series).lastValue[static_cast<std::size_t>(k)] : 0.0f;
+float TrendHistories::lastValue(TrendSeries series, int column) const {
+    return column >= 0 && column < kLastIndexed ? of(series).lastValue[static_cast<std::size_t>(column)]
+                                                : 0.0f;
 }
 
-float TrendHistories::lastScaled(TrendSeries series, int k) const {
-    return k >= 0 && k < kLastIndexed ? of(series).lastScaled[static_cast<std::size_t>(k)] : 0.0f;
+float TrendHistories::lastScaled(TrendSeries series, int column) const {
+    return column >= 0 && column < kLastIndexed ? of(series).lastScaled[static_cast<std::size_t>(column)]
+                                                : 0.0f;
 }
 
 void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeNumber,
                       const TrendScaling& scaling, const std::function<void()>& redraw) {
-    for (int k = 0; k < nodeNumber; ++k) {
-        if (!histories.isDue(m, k))
+    for (int column = 0; column < nodeNumber; ++column) {
+        if (!histories.isDue(m, column))
             continue;
-        histories.append(k, TrendLinkValues(m, k), scaling);
+        histories.append(column, TrendLinkValues(m, column), scaling);
         if (redraw)
             redraw();
-        m.plotIsCurrent.set(k, false);
+        m.nodeForUpdate(nodeOfColumn(column)).plotIsCurrent = false;
     }
 }
 

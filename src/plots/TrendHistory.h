@@ -29,9 +29,9 @@ constexpr int kNewestPlace = kTrendPlaces - 1;
 // range for the two temperatures, 0 for the others.
 float TrendLoadValue(TrendSeries series);
 
-// The series' value in the console-to-plot link for node index k.
-float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int k);
-std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int k);
+// The series' value in the console-to-plot link for the node of a column (column 0 is node 1).
+float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int column);
+std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int column);
 
 // What the scaling reads at the moment of scaling: the axis limits and whether the display is in
 // degF (the superheat series are scaled against the degF limits then).
@@ -57,21 +57,21 @@ public:
     void reset(int nodeNumber);
 
     int columns() const { return static_cast<int>(m_series[0].history.size()); }
-    bool hasColumn(int k) const { return k >= 0 && k < columns(); }
+    bool hasColumn(int column) const { return column >= 0 && column < columns(); }
 
-    // Whether node k has a sample to take: its flag is raised, or one of the five values the test
+    // Whether the column's node has a sample to take: its flag is raised, or one of the five values the test
     // watches differs from what was appended last (the external temperature takes no part).
-    bool isDue(const CommunicationModule& m, int k) const;
-    // Appends node k's sample to every series and rescales the visible history. A node beyond the
-    // columns (a node list that grew since the window was loaded) gets its columns first.
-    void append(int k, const std::array<float, kTrendSeriesCount>& values, const TrendScaling& scaling);
+    bool isDue(const CommunicationModule& m, int column) const;
+    // Appends the sample of the column's node to every series and rescales the visible history. A node beyond
+    // the columns (a node list that grew since the window was loaded) gets its columns first.
+    void append(int column, const std::array<float, kTrendSeriesCount>& values, const TrendScaling& scaling);
 
-    float history(TrendSeries series, int place, int k) const;
+    float history(TrendSeries series, int place, int column) const;
     // Places 0..599 in percent.
-    float scaled(TrendSeries series, int place, int k) const;
-    float lastValue(TrendSeries series, int k) const;
+    float scaled(TrendSeries series, int place, int column) const;
+    float lastValue(TrendSeries series, int column) const;
     // The newest place (600) in percent.
-    float lastScaled(TrendSeries series, int k) const;
+    float lastScaled(TrendSeries series, int column) const;
 
 private:
     static constexpr int kLastIndexed = 249;
@@ -83,7 +83,7 @@ private:
     };
     Series& of(TrendSeries series) { return m_series[static_cast<std::size_t>(series)]; }
     const Series& of(TrendSeries series) const { return m_series[static_cast<std::size_t>(series)]; }
-    void ensureColumn(int k);
+    void ensureColumn(int column);
 
     std::array<Series, kTrendSeriesCount> m_series;
 };

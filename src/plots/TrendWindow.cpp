@@ -388,13 +388,14 @@ void TrendWindow::RedrawTrend() {
     const int n = m_choice.node;
     if (n < 1 || n > 249)
         return;
-    const int k = n - 1;
+    const NodeEntry& chosen = mod().node(NodeNumber(n));
+    const int column = n - 1;
     // Only the chosen node's own fresh sample redraws: a sample taken because its values changed,
     // or another node's, leaves the picture as it is.
-    if (!mod().plotIsCurrent(k))
+    if (!chosen.plotIsCurrent)
         return;
 
-    const bool extInput = mod().extTempPresent(k);
+    const bool extInput = chosen.extTempPresent;
     QCheckBox* extBox = seriesChecks[5];
     extBox->setEnabled(extInput);
     if (!extInput)
@@ -404,14 +405,13 @@ void TrendWindow::RedrawTrend() {
         l->show();
     externalTempKey[0]->setVisible(extInput);
 
-    const bool controller =
-        mod().deviceMode(k) == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatControl));
+    const bool controller = isController(chosen.mode);
     seriesChecks[0]->setEnabled(controller);
     if (!controller)
         seriesChecks[0]->setChecked(false);
 
     plotBox->Cls();
-    if (!m_histories.hasColumn(k))
+    if (!m_histories.hasColumn(column))
         return;
 
     constexpr double H = PlotBox::kHeight;
@@ -423,8 +423,9 @@ void TrendWindow::RedrawTrend() {
             points.append(QPointF(0, H));
             for (int i = 0; i < kNewestPlace; ++i)
                 points.append(
-                    QPointF(PlotBox::kSampleStep * i, H - m_histories.scaled(face.series, i, k) * 60.0));
-            points.append(QPointF(PlotBox::kRightEdge, H - m_histories.lastScaled(face.series, k) * 60.0));
+                    QPointF(PlotBox::kSampleStep * i, H - m_histories.scaled(face.series, i, column) * 60.0));
+            points.append(
+                QPointF(PlotBox::kRightEdge, H - m_histories.lastScaled(face.series, column) * 60.0));
             plotBox->addCurve(face.colour, std::move(points));
             frame->show();
             frame->setEnabled(true);
@@ -476,18 +477,17 @@ void TrendWindow::fitToScreen() {
 }
 
 void TrendWindow::UpdateTrendReadouts() {
-    const int k = m_choice.node - 1;
-    const CommunicationModule& m = mod();
+    const NodeEntry& chosen = mod().node(NodeNumber(m_choice.node));
     TrendReadoutInput in;
-    in.commFailed = m.commFailed(k);
-    in.controller = m.deviceMode(k) == DeviceModeText(static_cast<qint16>(DeviceMode::SuperheatControl));
-    in.extTempPresent = m.extTempPresent(k);
-    in.targetSH = m.plotTargetSH(k);
-    in.calcSH = m.plotCalcSH(k);
-    in.evapTemp = m.plotEvapTemp(k);
-    in.pressure = m.plotPressure(k);
-    in.pwm = m.plotPWM(k);
-    in.extTemp = m.plotExtTemp(k);
+    in.commFailed = chosen.commFailed;
+    in.controller = isController(chosen.mode);
+    in.extTempPresent = chosen.extTempPresent;
+    in.targetSH = chosen.plotTargetSH;
+    in.calcSH = chosen.plotCalcSH;
+    in.evapTemp = chosen.plotEvapTemp;
+    in.pressure = chosen.plotPressure;
+    in.pwm = chosen.plotPWM;
+    in.extTemp = chosen.plotExtTemp;
     in.C_to_F = PlotConsole::C_to_F();
     in.kPa_bar_psi = PlotConsole::kPa_bar_psi();
     const TrendReadoutTexts t = TrendReadouts(in);

@@ -185,7 +185,8 @@ void FirmwareHandOffWindow::onSetClicked() {
     nodeSelector->setEditText(mod().selectedNodeText);
 
     const int node = NodeOfItemText(nodeSelector->currentText());
-    const BootloaderTypeChoice choice = BootloaderTypeChoiceOf(mod().bootloaderType(node - 1));
+    const BootloaderTypeChoice choice =
+        BootloaderTypeChoiceOf(static_cast<qint16>(mod().node(NodeNumber(node)).bootloaderType));
     bootloaderTypeLabel->show();
     bootloaderTypeBox->show();
     bootloaderTypeBox->clear();
@@ -224,8 +225,8 @@ void FirmwareHandOffWindow::TakeNodeInHand() {
     const QString text = nodeSelector->currentText();
     m_node = NodeOfItemText(text);
     m_deviceId = m_node > 0 ? DeviceIdOfItemText(text) : 0;
-    m_serialNumber = mod().serialNumber(m_node - 1);
-    m_firmwareVersion = mod().firmwareVersion(m_node - 1);
+    m_serialNumber = mod().node(NodeNumber(m_node)).serialNumber;
+    m_firmwareVersion = mod().node(NodeNumber(m_node)).firmwareVersion;
 }
 
 int FirmwareHandOffWindow::WriteNodeRegister(int reg, qint16 value) {
@@ -240,14 +241,13 @@ void FirmwareHandOffWindow::SwitchToBootloaderMode() {
         return;
     if (!master.isOpen())
         OpenPort();
-    const int k = m_node - 1;
-    if (mod().bootloaderType(k) != static_cast<qint16>(BootloaderType::Plain9600)) {
+    if (mod().node(NodeNumber(m_node)).bootloaderType != BootloaderType::Plain9600) {
         // Only a type the combo names is written: for any other text (a node whose type the survey
         // could not read, or a typed text) the controller keeps the type it has.
         if (const std::optional<qint16> type = BootloaderTypeOfText(bootloaderTypeBox->currentText())) {
             if (WriteNodeRegister(REG_BOOTLOADER_TYPE, *type) == ModbusMaster::NoError) {
                 Timing::wait(kAfterTypeWriteMs);
-                mod().bootloaderType.set(k, *type);
+                mod().nodeForUpdate(NodeNumber(m_node)).bootloaderType = static_cast<BootloaderType>(*type);
             }
         }
     }
@@ -306,8 +306,9 @@ void FirmwareHandOffWindow::onCompleteClicked() {
                          Prompts::Buttons::YesNo, Prompts::Icon::Question);
     if (script == Prompts::Answer::Yes) {
         ChooseHexFile();
-        m_commandText =
-            BootloaderCommandText(mod().comPortNumber, mod().bootloaderType(m_node - 1), m_hexFileName);
+        m_commandText = BootloaderCommandText(
+            mod().comPortNumber, static_cast<qint16>(mod().node(NodeNumber(m_node)).bootloaderType),
+            m_hexFileName);
         // Only shown, for the user to copy into the tool; nothing here runs it.
         Prompts::message(m_commandText + kCrLf + QStringLiteral("You can use Ctrl+C to copy the script."));
     }
@@ -329,7 +330,8 @@ bool FirmwareHandOffWindow::ResetFirmware() {
 
 void FirmwareHandOffWindow::ChooseHexFile() {
     const QString path =
-        Prompts::openFile(QStringLiteral("Open File"), HexFileFilter(mod().bootloaderType(m_node - 1)));
+        Prompts::openFile(QStringLiteral("Open File"),
+                          HexFileFilter(static_cast<qint16>(mod().node(NodeNumber(m_node)).bootloaderType)));
     // A cancelled dialog keeps the name chosen before.
     if (!path.isEmpty())
         m_hexFileName = HexFileNameOfPath(path);

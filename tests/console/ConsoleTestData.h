@@ -8,6 +8,7 @@
 #include "console/ConsoleWindow.h"
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
 #include "platform/Forms.h"
 
 #include "SimLine.h"
@@ -48,19 +49,21 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
         r.serial = QStringLiteral("SN%1").arg(n.id);
         r.remarks = n.remark;
         records.append(r);
-        m.deviceIdByNode.set(r.nodeId, static_cast<qint16>(n.id));
-        m.nodeByDeviceId.set(n.id, static_cast<qint16>(r.nodeId));
-        m.serialOfNode.set(r.nodeId - 1, r.serial);
+        NodeEntry& entry = m.nodeForUpdate(NodeNumber(r.nodeId));
+        entry.deviceId = static_cast<qint16>(n.id);
+        if (NodeArray<qint16>::inRange(n.id)) // as the hub's load, which drops an ID beyond the table
+            m.nodeByDeviceId.set(n.id, static_cast<qint16>(r.nodeId));
+        entry.databaseSerial = r.serial;
         // What the survey leaves in the cache of a controller in control mode.
-        m.deviceMode.set(r.nodeId - 1, QStringLiteral("Superheat Control"));
-        m.targetSH.set(r.nodeId - 1, QStringLiteral("5.00"));
-        m.floodSH.set(r.nodeId - 1, QStringLiteral("2.00"));
-        m.refrigerantName.set(r.nodeId - 1, QStringLiteral("R404A"));
-        m.firmwareVersion.set(r.nodeId - 1, QStringLiteral("21.15.03.00.07"));
-        m.serialNumber.set(r.nodeId - 1, r.serial);
-        m.controlScheme.set(r.nodeId - 1, QStringLiteral("A"));
-        m.bootloaderType.set(r.nodeId - 1, 37);
-        m.comType.set(r.nodeId - 1, 0);
+        entry.mode = ModeSetting::Control;
+        entry.targetSH = Superheat::ofKelvin(5.0);
+        entry.floodSH = Superheat::ofKelvin(2.0);
+        entry.refrigerant = RefrigerantNumberOfName(QStringLiteral("R404A"));
+        entry.firmwareVersion = QStringLiteral("21.15.03.00.07");
+        entry.serialNumber = r.serial;
+        entry.controlScheme = SchemeSetting::A;
+        entry.bootloaderType = BootloaderType::Plain9600;
+        entry.comType = ComSettingsType::Baud9600None;
     }
     m.nodeCount = static_cast<qint16>(nodes.size());
     NodeDatabase db;

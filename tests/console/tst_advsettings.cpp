@@ -364,11 +364,11 @@ private slots:
         QCOMPARE(test::control<QLineEdit>(c, "txtSensitivity").text(), QString("42"));
         QVERIFY(test::control<QRadioButton>(c, "optPWMToggle", 0).isChecked());
         QCOMPARE(test::control<QLineEdit>(c, "txtFloodRoC").text(), QString("50.00"));
-        QCOMPARE(mod().gain1(0), QString("1.50"));
-        QCOMPARE(mod().gain2(0), QString("0.05"));
-        QCOMPARE(mod().floodSH(0), QString("3.00"));
-        QCOMPARE(mod().controlScheme(0), QString("A"));
-        QCOMPARE(mod().sensitivity(0), QString("42"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.50"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain2), QString("0.05"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).floodSH), QString("3"));
+        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("A"));
+        QCOMPARE(SensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("42"));
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
         // Locked: the scheme cannot be typed.
@@ -406,7 +406,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage2();
         QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         test::control<QLineEdit>(c, "txtGain1").setText("7.77");
-        mod().gain1.set(0, "7.77");
+        mod().nodeForUpdate(NodeNumber(1)).gain1 = SettingNumber::ofRegister(777);
         line.setFault(kId, sim::Fault::Silent);
 
         reopenPage2(c);
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!statusLine.isHidden());
         QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("7.77"));
-        QCOMPARE(mod().gain1(0), QString("7.77"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("7.77"));
     }
 
     void everyReadReopensThePortAndAsksAnyway() {
@@ -489,12 +489,12 @@ private slots:
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
-        QCOMPARE(mod().gain1(0), QString("2.345"));
-        QCOMPARE(mod().gain2(0), QString("0.1"));
-        QCOMPARE(Num::Format(mod().floodSH(0), "#0.00"), floodCache);
-        QCOMPARE(mod().sensitivity(0), QString("99"));
-        QCOMPARE(mod().controlScheme(0), QString("C"));
-        QCOMPARE(c.nodeStatus().floodSHFText, FloodSHFText(mod().floodSH(0)));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("2.345"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain2), QString("0.1"));
+        QCOMPARE(Num::Format(SuperheatText(mod().node(NodeNumber(1)).floodSH), "#0.00"), floodCache);
+        QCOMPARE(SensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("99"));
+        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("C"));
+        QCOMPARE(c.nodeStatus().floodSHFText, FloodSHFText(SuperheatText(mod().node(NodeNumber(1)).floodSH)));
     }
 
     void lockedRateOfChangeIsWrittenBackUnchecked() {
@@ -571,7 +571,7 @@ private slots:
     void secondWriteFails() {
         ConsoleWindow& c = consoleOnPage2();
         test::control<QLineEdit>(c, "txtGain1").setText("3");
-        mod().gain1.set(0, "1.00");
+        mod().nodeForUpdate(NodeNumber(1)).gain1 = SettingNumber::ofRegister(100);
         line.setFault(kId, sim::Fault::Exception, 4);
 
         c.onAdvancedSetClicked();
@@ -581,14 +581,14 @@ private slots:
         QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Slave Device Failure"));
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(mod().gain1(0), QString("1.00"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
     void firstWriteFailingIsNoSuccess() {
         ConsoleWindow& c = consoleOnPage2();
         test::control<QLineEdit>(c, "txtGain1").setText("3");
-        mod().gain1.set(0, "1.00");
+        mod().nodeForUpdate(NodeNumber(1)).gain1 = SettingNumber::ofRegister(100);
         // The first write meets a silent controller, the second an answering one.
         line.setAnswerFromTry(kId, 2);
 
@@ -602,20 +602,20 @@ private slots:
         QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(mod().gain1(0), QString("1.00"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
     }
 
     void cacheOfASensorIsLeftAlone() {
         ConsoleWindow& c = consoleOnPage2();
         // The cache says sensor (e.g. a batch pass changed the node since the page was read).
-        mod().deviceMode.set(0, "Superheat Sensor");
+        mod().nodeForUpdate(NodeNumber(1)).mode = ModeSetting::Sensor;
         test::control<QLineEdit>(c, "txtGain1").setText("4");
 
         c.onAdvancedSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
-        QCOMPARE(mod().gain1(0), QString("1.00"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
     }
 
     // After a failed read the boxes still hold another node's values; "Set" sends nothing until a
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(mod().gain1(1), QString()); // nothing cached for B
+        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString()); // nothing cached for B
 
         line.clearFaults(kOtherId);
         if (reselect) {
@@ -670,7 +670,7 @@ private slots:
 
         QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
-        QCOMPARE(mod().gain1(1), QString("2.00"));
+        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString("2.00"));
     }
 
     void exitWritesNothing() {

@@ -179,11 +179,11 @@ private slots:
         QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
 
         const CommunicationModule& m = mod();
-        QCOMPARE(m.gain1(0), QString("0.500"));
-        QCOMPARE(m.gain2(0), QString("0.010"));
-        QCOMPARE(m.controlScheme(0), QString("A"));
-        QCOMPARE(m.gain1(1), QString());         // not chosen
-        QCOMPARE(m.floodSH(0), QString("2.00")); // not the batch's to touch
+        QCOMPARE(GainText(m.node(NodeNumber(1)).gain1), QString("0.500"));
+        QCOMPARE(GainText(m.node(NodeNumber(1)).gain2), QString("0.010"));
+        QCOMPARE(ControlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("A"));
+        QCOMPARE(GainText(m.node(NodeNumber(2)).gain1), QString());           // not chosen
+        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).floodSH), QString("2")); // not the batch's to touch
     }
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
@@ -194,9 +194,9 @@ private slots:
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
-        QCOMPARE(mod().gain1(0), QString("0.500"));
-        QCOMPARE(mod().gain1(1), QString());
-        QCOMPARE(mod().gain1(2), QString("0.500"));
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("0.500"));
+        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString());
+        QCOMPARE(GainText(mod().node(NodeNumber(3)).gain1), QString("0.500"));
     }
 
     // ---- Encodings and their checks ----
@@ -402,18 +402,18 @@ private slots:
         if (!accepted) {
             QCOMPARE(trace(line), requestsOf(setValues, {"3", "5", "9"}));
             for (const int k : {0, 1, 2}) {
-                QCOMPARE(mod().gain1(k), QString("0.500"));
-                QCOMPARE(mod().gain2(k), QString("0.010"));
-                QCOMPARE(mod().controlScheme(k), QString("A"));
+                QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain1), QString("0.500"));
+                QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.010"));
+                QCOMPARE(ControlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("A"));
             }
             return;
         }
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}) + requestsOf(nextValues, {"3", "5", "9"}));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(mod().gain1(k), QString("2"));
-            QCOMPARE(mod().gain2(k), QString("0.25"));
-            QCOMPARE(mod().controlScheme(k), QString("C"));
+            QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain1), QString("2"));
+            QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.25"));
+            QCOMPARE(ControlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("C"));
         }
     }
 
@@ -595,7 +595,7 @@ private slots:
             line.setSilentFromTry(3, silentFromTry);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(line.requests().size(), unlocked ? 3 : 2);
-        QCOMPARE(mod().gain1(0), cached ? QString("0.500") : QString());
+        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), cached ? QString("0.500") : QString());
         QCOMPARE(prompts->texts(), QStringList({named ? doneWithout("003") : kDone}));
     }
 
@@ -622,24 +622,24 @@ private slots:
         QCOMPARE(scheme.currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
-        QCOMPARE(mod().controlScheme(0), cached);
+        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), cached);
     }
 
     void nodeNotInControlModeCachesNA() {
-        mod().deviceMode.set(0, QStringLiteral("Superheat Sensor"));
-        mod().deviceMode.set(2, QString()); // never read
+        mod().nodeForUpdate(NodeNumber(1)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(3)).mode = ModeSetting::Unread; // never read
         BatchAdvancedWindow& w = window();
         choose(w, {0, 1, 2});
         setButton(w).click();
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
-            QCOMPARE(m.gain1(k), QString("N/A"));
-            QCOMPARE(m.gain2(k), QString("N/A"));
-            QCOMPARE(m.controlScheme(k), QString("N/A"));
+            QCOMPARE(GainText(m.node(NodeNumber(k + 1)).gain1), QString("N/A"));
+            QCOMPARE(GainText(m.node(NodeNumber(k + 1)).gain2), QString("N/A"));
+            QCOMPARE(ControlSchemeText(m.node(NodeNumber(k + 1)).controlScheme), QString("N/A"));
         }
-        QCOMPARE(m.gain1(1), QString("0.500"));
-        QCOMPARE(m.controlScheme(1), QString("A"));
+        QCOMPARE(GainText(m.node(NodeNumber(2)).gain1), QString("0.500"));
+        QCOMPARE(ControlSchemeText(m.node(NodeNumber(2)).controlScheme), QString("A"));
     }
 
     // ---- The port ----

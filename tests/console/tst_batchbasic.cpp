@@ -80,7 +80,7 @@ class TestBatchBasic : public QObject, protected test::LineTest {
         const QList<sim::SimRequest> requests = line.requests();
         if (requests.size() != 1 || requests[0].values.size() != 4)
             return {qint16(-1), QString()};
-        return {requests[0].values[3], mod().targetSH(0)};
+        return {requests[0].values[3], SuperheatText(mod().node(NodeNumber(1)).targetSH)};
     }
 
 private slots:
@@ -171,12 +171,12 @@ private slots:
 
         const CommunicationModule& m = mod();
         for (const int node : {1, 3}) {
-            QCOMPARE(m.refrigerantName(node - 1), QString("R22"));
-            QCOMPARE(m.deviceMode(node - 1), QString("Superheat Control"));
-            QCOMPARE(m.targetSH(node - 1), QString("5")); // 9 degF is 5 K
+            QCOMPARE(RefrigerantText(m.node(NodeNumber(node)).refrigerant), QString("R22"));
+            QCOMPARE(DeviceModeText(m.node(NodeNumber(node)).mode), QString("Superheat Control"));
+            QCOMPARE(SuperheatText(m.node(NodeNumber(node)).targetSH), QString("5")); // 9 degF is 5 K
         }
-        QCOMPARE(m.refrigerantName(1), QString("R404A"));
-        QCOMPARE(m.targetSH(1), QString("5.00"));
+        QCOMPARE(RefrigerantText(m.node(NodeNumber(2)).refrigerant), QString("R404A"));
+        QCOMPARE(SuperheatText(m.node(NodeNumber(2)).targetSH), QString("5"));
     }
 
     void timerDrivesThePass() {
@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(runPass(w), 2);
 
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().targetSH(0), QString("5.00")); // left alone
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // left alone
 
         control<QRadioButton>(w, "OptSHCMode", 0).click();
         QVERIFY(!valveCommand.isEnabled());
@@ -221,9 +221,10 @@ private slots:
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
         QVERIFY(!line.requests()[1].answered);
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
-        QCOMPARE(mod().refrigerantName(0), QString("R407A"));
-        QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the silent one keeps its cache
-        QCOMPARE(mod().refrigerantName(2), QString("R407A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R407A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant),
+                 QString("R404A")); // the silent one keeps its cache
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(3)).refrigerant), QString("R407A"));
     }
 
     void refusedWriteLeavesTheCache() {
@@ -234,7 +235,7 @@ private slots:
         setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("003")}));
     }
 
@@ -287,7 +288,10 @@ private slots:
             expected += requestsOf(id == refusingId || id == silentId ? perNode.mid(0, 1) : perNode,
                                    {QString::number(id)});
         QCOMPARE(trace(line), expected);
-        QCOMPARE((QStringList{mod().deviceMode(0), mod().deviceMode(1), mod().deviceMode(2)}), modes);
+        QCOMPARE((QStringList{DeviceModeText(mod().node(NodeNumber(1)).mode),
+                              DeviceModeText(mod().node(NodeNumber(2)).mode),
+                              DeviceModeText(mod().node(NodeNumber(3)).mode)}),
+                 modes);
     }
 
     void nodesNamedAreThoseOfTheLatestPass() {
@@ -359,7 +363,7 @@ private slots:
         runPass(w);
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(int(line.requests()[0].values[1]), number);
-        QCOMPARE(mod().refrigerantName(2), caption);
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(3)).refrigerant), caption);
     }
 
     // ---- Validation ----
@@ -492,7 +496,7 @@ private slots:
         setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
-        QCOMPARE(mod().targetSH(0), QString("9"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("9"));
     }
 
     // ---- Edge cases of the pass ----
@@ -519,7 +523,7 @@ private slots:
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
-        QCOMPARE(mod().targetSH(0), QString("5.00"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
     void tickDueInsideAMessageBoxDoesNothing() {
@@ -657,7 +661,9 @@ private slots:
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        const QStringList targetSHBefore = {mod().targetSH(0), mod().targetSH(1), mod().targetSH(2)};
+        const QStringList targetSHBefore = {SuperheatText(mod().node(NodeNumber(1)).targetSH),
+                                            SuperheatText(mod().node(NodeNumber(2)).targetSH),
+                                            SuperheatText(mod().node(NodeNumber(3)).targetSH)};
         setButton(w).click();
         QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), hint == "setpoint");
         QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), hint == "valve");
@@ -666,19 +672,20 @@ private slots:
         if (!hint.isEmpty()) {
             QCOMPARE(trace(line), requestsOf(setValues, ids));
             for (const int k : {0, 1, 2}) {
-                QCOMPARE(mod().refrigerantName(k), QString("R404A"));
-                QCOMPARE(mod().deviceMode(k), QString("Superheat Control"));
-                QCOMPARE(mod().targetSH(k), QString("5"));
+                QCOMPARE(RefrigerantText(mod().node(NodeNumber(k + 1)).refrigerant), QString("R404A"));
+                QCOMPARE(DeviceModeText(mod().node(NodeNumber(k + 1)).mode), QString("Superheat Control"));
+                QCOMPARE(SuperheatText(mod().node(NodeNumber(k + 1)).targetSH), QString("5"));
             }
             return;
         }
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)) + requestsOf(nextRequests, ids));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(mod().refrigerantName(k),
+            QCOMPARE(RefrigerantText(mod().node(NodeNumber(k + 1)).refrigerant),
                      control<QRadioButton>(w, "OptRefrigerant", refrigerantOption).text());
-            QCOMPARE(mod().deviceMode(k), nextMode);
-            QCOMPARE(mod().targetSH(k), nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
+            QCOMPARE(DeviceModeText(mod().node(NodeNumber(k + 1)).mode), nextMode);
+            QCOMPARE(SuperheatText(mod().node(NodeNumber(k + 1)).targetSH),
+                     nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
         }
     }
 

@@ -239,8 +239,8 @@ private slots:
 
     void selectionOnTheStatusPage() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
-        mod().deviceMode.set(1, kSensor);
-        mod().firmwareVersion.set(1, "21.16.00.00.01");
+        mod().nodeForUpdate(NodeNumber(2)).mode = ModeSetting::Sensor;
+        mod().nodeForUpdate(NodeNumber(2)).firmwareVersion = "21.16.00.00.01";
         ConsoleWindow& c = test::pollingConsole();
         QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         QVERIFY(diagnosticsButton.isEnabled());
@@ -269,7 +269,7 @@ private slots:
 
     void sensorNodeChosenOnTheAdvancedPage() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 2"}}));
-        mod().deviceMode.set(1, kSensor);
+        mod().nodeForUpdate(NodeNumber(2)).mode = ModeSetting::Sensor;
         line.setValue(4, REG_DEVICE_MODE, 2);
         ConsoleWindow& c = test::loadedConsole();
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
@@ -387,7 +387,7 @@ private slots:
         QFETCH(QStringList, pressureTicks);
         QFETCH(float, cToF);
         QVERIFY(test::seedNetwork({{7, ""}}));
-        mod().extTempPresent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).extTempPresent = true;
         line.setValue(7, REG_PRESSURE_ABS, 1861);
         line.setValue(7, REG_EVAP_TEMP, -500);
         line.setValue(7, REG_CALC_SUPERHEAT, 500);
@@ -511,7 +511,7 @@ private slots:
             QVERIFY(i == 0 || ids.at(i) != ids.at(i - 1));
         }
         QCOMPARE(line.requests().first().count, 9); // the survey found the external input
-        QTRY_COMPARE_WITH_TIMEOUT(mod().plotPWM(1), 33.3f, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(mod().node(NodeNumber(2)).plotPWM, 33.3f, 5000);
         QVERIFY(!AppExit::requested());
     }
 };

@@ -32,7 +32,7 @@ LogNodeInfo controller() {
     n.serialNumber = QStringLiteral("0012345678");
     n.firmwareVersion = QStringLiteral("21.15.03.00.07");
     n.refrigerantName = QStringLiteral("R404A");
-    n.deviceMode = QStringLiteral("Superheat Control");
+    n.mode = ModeSetting::Control;
     n.powerSource = QStringLiteral("24VAC");
     n.controlScheme = QStringLiteral("B");
     n.gain1 = QStringLiteral("1.5");
@@ -55,8 +55,7 @@ QByteArray headerBytes(const QByteArray& serial = "0012345678", const QByteArray
 }
 
 // A status read of the registers given, decoded as the console decodes it.
-NodeStatus statusOf(std::initializer_list<std::pair<Register, int>> values, bool extTemp,
-                    const QString& mode) {
+NodeStatus statusOf(std::initializer_list<std::pair<Register, int>> values, bool extTemp, ModeSetting mode) {
     StatusRegisters regs;
     for (const auto& [reg, value] : values)
         regs.set(reg, static_cast<qint16>(static_cast<quint16>(value)));
@@ -162,7 +161,7 @@ private slots:
         QFETCH(QString, row);
         LogNodeInfo n = controller();
         if (sensor)
-            n.deviceMode = QStringLiteral("Superheat Sensor");
+            n.mode = ModeSetting::Sensor;
         const NodeStatus s = statusOf({{REG_PRESSURE_ABS, 1861},
                                        {REG_EVAP_TEMP, -500},
                                        {REG_CALC_SUPERHEAT, 500},
@@ -171,8 +170,20 @@ private slots:
                                        {REG_VALVE_PWM, 2665},
                                        {REG_SYSTEM_STATE, 8},
                                        {REG_EXT_TEMP, 1234}},
-                                      extTemp, n.deviceMode);
+                                      extTemp, n.mode);
         QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), row);
+    }
+
+    // Only a sensor is logged as one: a node whose mode was never read is logged as a controller.
+    void rowOfModeNeverRead() {
+        LogNodeInfo n = controller();
+        const NodeStatus s =
+            statusOf({{REG_CONTROL_STATE, 3}, {REG_SYSTEM_STATE, 8}}, false, ModeSetting::Unread);
+        const QString asController = DataLogFile::BuildLogRow(s, n, kAt);
+        n.mode = ModeSetting::Unread;
+        QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), asController);
+        n.mode = ModeSetting::Sensor;
+        QVERIFY(DataLogFile::BuildLogRow(s, n, kAt) != asController);
     }
 
     void chosenLine_data() {

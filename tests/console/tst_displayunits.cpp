@@ -40,14 +40,14 @@ NodeStatus sampleStatus() {
     return s;
 }
 
-NodeInfoView sampleNode(const QString& deviceMode = QStringLiteral("Superheat Control")) {
+NodeInfoView sampleNode(ModeSetting mode = ModeSetting::Control) {
     NodeInfoView n;
     n.extTempPresent = true;
     n.refrigerantName = QStringLiteral("R404A");
     n.powerSource = QStringLiteral("24VAC");
     n.serialNumber = QStringLiteral("1810111213");
     n.firmwareVersion = QStringLiteral("21.15.03.00.07");
-    n.deviceMode = deviceMode;
+    n.mode = mode;
     n.controlScheme = QStringLiteral("B");
     n.bootloaderType = 37;
     n.comType = 2;
@@ -77,6 +77,7 @@ private slots:
     void statusPageValues_data();
     void statusPageValues();
     void statusPageSensor();
+    void statusPageModeNeverRead();
     void statusPageInfo_data();
     void statusPageInfo();
     void statusPageCopiesTexts();
@@ -438,12 +439,26 @@ void TestDisplayUnits::statusPageSensor() {
     s.controlStateText = QStringLiteral("n/a");
     s.targetSHText = QStringLiteral("n/a");
     for (const QString& units : {IMP, SI1, SI2}) {
-        const StatusPageView v = StatusPageOf(s, sampleNode(QStringLiteral("Superheat Sensor")), units);
+        const StatusPageView v = StatusPageOf(s, sampleNode(ModeSetting::Sensor), units);
         QCOMPARE(v.page.setPointLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlSchemeLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlStateLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.deviceModeLabel, QStringLiteral("Superheat Sensor"));
         QVERIFY(!v.advancedPageAvailable);
+    }
+}
+
+// Only a sensor's page is a sensor's: a node whose mode was never read shows as a controller with
+// an empty mode.
+void TestDisplayUnits::statusPageModeNeverRead() {
+    const NodeStatus s = sampleStatus();
+    for (const QString& units : {IMP, SI1, SI2}) {
+        const StatusPageView unread = StatusPageOf(s, sampleNode(ModeSetting::Unread), units);
+        StatusPageView controller = StatusPageOf(s, sampleNode(ModeSetting::Control), units);
+        QCOMPARE(unread.page.deviceModeLabel, QString());
+        controller.page.deviceModeLabel.clear();
+        QCOMPARE(unread.page, controller.page);
+        QVERIFY(unread.advancedPageAvailable);
     }
 }
 

@@ -81,8 +81,8 @@ void TestNodeItemText::nodeOfItemText() {
     m.nodeCount = 2;
     m.nodeByDeviceId.set(7, 1);
     m.nodeByDeviceId.set(12, 2);
-    m.deviceIdByNode.set(1, 7);
-    m.deviceIdByNode.set(2, 12);
+    m.nodeForUpdate(NodeNumber(1)).deviceId = 7;
+    m.nodeForUpdate(NodeNumber(2)).deviceId = 12;
     // A stale entry at the broadcast ID must not make "000" a node.
     m.nodeByDeviceId.set(0, 1);
 

@@ -127,20 +127,20 @@ private slots:
         QCOMPARE(c.currentNodeNumber(), qint16(1));
 
         const CommunicationModule& m = mod();
-        QCOMPARE(m.powerSource(0), QString("24VAC"));
-        QVERIFY(m.plotIsCurrent(0));
-        QVERIFY(!m.commFailed(0));
-        QCOMPARE(m.plotPressure(0), 84.77f);
-        QCOMPARE(m.plotPWM(0), 26.7f);
-        QCOMPARE(m.plotTargetSH(0), 5.0f);
-        QCOMPARE(m.plotExtTemp(0), -40.0f);
+        QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QVERIFY(m.node(NodeNumber(1)).plotIsCurrent);
+        QVERIFY(!m.node(NodeNumber(1)).commFailed);
+        QCOMPARE(m.node(NodeNumber(1)).plotPressure, 84.77f);
+        QCOMPARE(m.node(NodeNumber(1)).plotPWM, 26.7f);
+        QCOMPARE(m.node(NodeNumber(1)).plotTargetSH, 5.0f);
+        QCOMPARE(m.node(NodeNumber(1)).plotExtTemp, -40.0f);
         QCOMPARE(c.nodeStatus().notificationList, QString("EEPROM error;+Pressure above range;"));
         QCOMPARE(c.nodeStatus().systemStateLogText, QString("Shutoff mode"));
     }
 
     void externalInputReadsNineRegisters() {
         QVERIFY(test::seedNetwork({{7, ""}}));
-        mod().extTempPresent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).extTempPresent = true;
         ConsoleWindow& c = test::pollingConsole();
         line.clearRequests();
 
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].count, 9);
         QCOMPARE(test::control<QLabel>(c, "lblMsgSecondTemp").text(), QString("54.21")); // 12.34 degC
-        QCOMPARE(mod().plotExtTemp(0), 12.34f);
+        QCOMPARE(mod().node(NodeNumber(1)).plotExtTemp, 12.34f);
         QCOMPARE(c.nodeStatus().extTempFText, QString("54.21"));
     }
 
@@ -158,7 +158,7 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
-        mod().plotIsCurrent.set(0, false); // the trend window has taken the sample
+        mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = false; // the trend window has taken the sample
         const NodeStatus before = c.nodeStatus();
 
         line.setFault(7, sim::Fault::Silent);
@@ -168,12 +168,12 @@ private slots:
         QCOMPARE(requestedIds(line), QList<int>{7});
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
         QCOMPARE(statusFields(c), dashes());
-        QVERIFY(mod().commFailed(0));
-        QVERIFY(mod().plotIsCurrent(0));
+        QVERIFY(mod().node(NodeNumber(1)).commFailed);
+        QVERIFY(mod().node(NodeNumber(1)).plotIsCurrent);
         // Nothing of the last good read is overwritten: its texts, the power source, the sample.
         QVERIFY(c.nodeStatus() == before);
-        QCOMPARE(mod().powerSource(0), QString("24VAC"));
-        QCOMPARE(mod().plotPressure(0), 84.77f);
+        QCOMPARE(PowerSourceText(mod().node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QCOMPARE(mod().node(NodeNumber(1)).plotPressure, 84.77f);
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QCOMPARE(c.logNoticeForTest(), QString()); // only for the writers within the tick
 
@@ -181,7 +181,7 @@ private slots:
         c.onStatusPollTick();
         QCOMPARE(statusFields(c), shownValues(7));
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
-        QVERIFY(!mod().commFailed(0));
+        QVERIFY(!mod().node(NodeNumber(1)).commFailed);
     }
 
     // The device goes away under the open port (an adapter pulled out, the line restarted) and comes
@@ -208,7 +208,7 @@ private slots:
         // While it is away, each tick tries to open the port.
         c.onStatusPollTick();
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
-        QVERIFY(mod().commFailed(0));
+        QVERIFY(mod().node(NodeNumber(1)).commFailed);
 
         QVERIFY(line.start());
         QVERIFY(QFile::remove(link));
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(requestedIds(line), QList<int>{7});
         QCOMPARE(statusFields(c), shownValues(7));
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
-        QVERIFY(!mod().commFailed(0));
+        QVERIFY(!mod().node(NodeNumber(1)).commFailed);
         QCOMPARE(prompts->count(), 0);
     }
 
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
         QVERIFY(line.requests().isEmpty());
         QVERIFY(noticeShown(c, "Warning: ZELK communication timed out", Look::Red));
-        QVERIFY(mod().commFailed(0));
+        QVERIFY(mod().node(NodeNumber(1)).commFailed);
     }
 
     void refreshPeriodTakesEffectOnTheNextTick() {
@@ -285,8 +285,8 @@ private slots:
             QCOMPARE(c.PollCursor(), qint16(k));
             c.onRoundPollTick();
             QVERIFY(noticeShown(c, kInitialising, Look::Black));
-            QVERIFY(mod().commFailed(k - 1));
-            QVERIFY(mod().plotIsCurrent(k - 1));
+            QVERIFY(mod().node(NodeNumber(k)).commFailed);
+            QVERIFY(mod().node(NodeNumber(k)).plotIsCurrent);
             QCOMPARE(c.roundPollTimer.Interval(), 1000);
             // The selected node 1 is blanked by its own initialisation and stays so.
             QCOMPARE(statusFields(c), dashes());
@@ -297,14 +297,14 @@ private slots:
         c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
-        QVERIFY(!mod().commFailed(0));
+        QVERIFY(!mod().node(NodeNumber(1)).commFailed);
 
         // Node 2 is read while node 1 is selected: the page stays, the trend window gets the sample.
         c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
-        QVERIFY(mod().plotIsCurrent(1));
-        QVERIFY(!mod().plotIsCurrent(0));
-        QCOMPARE(mod().plotPWM(1), 10.0f);
+        QVERIFY(mod().node(NodeNumber(2)).plotIsCurrent);
+        QVERIFY(!mod().node(NodeNumber(1)).plotIsCurrent);
+        QCOMPARE(mod().node(NodeNumber(2)).plotPWM, 10.0f);
 
         QCOMPARE(requestedIds(line), (QList<int>{3, 5, 9, 3, 5}));
     }
@@ -318,15 +318,15 @@ private slots:
 
         c.onRoundPollTick(); // node 3 does not answer, but the first cycle only initialises
         QVERIFY(noticeShown(c, kInitialising, Look::Black));
-        QVERIFY(mod().commFailed(2));
-        QVERIFY(!mod().plotIsCurrent(2)); // no sample: left as node 2's read set it
-        QVERIFY(mod().plotIsCurrent(1));
+        QVERIFY(mod().node(NodeNumber(3)).commFailed);
+        QVERIFY(!mod().node(NodeNumber(3)).plotIsCurrent); // no sample: left as node 2's read set it
+        QVERIFY(mod().node(NodeNumber(2)).plotIsCurrent);
 
         c.onRoundPollTick();
         c.onRoundPollTick();
         c.onRoundPollTick(); // now the miss is a miss
         QVERIFY(noticeShown(c, "Warning: Unit_009 communication timed out", Look::Red));
-        QVERIFY(mod().plotIsCurrent(2));
+        QVERIFY(mod().node(NodeNumber(3)).plotIsCurrent);
     }
 
     void silentNodeInLaterCycles() {
@@ -339,8 +339,8 @@ private slots:
         line.setFault(5, sim::Fault::Silent);
         c.onRoundPollTick();
         QVERIFY(noticeShown(c, "Warning: Unit_005_Line 2 communication timed out", Look::Red));
-        QVERIFY(mod().commFailed(1));
-        QVERIFY(mod().plotIsCurrent(1));
+        QVERIFY(mod().node(NodeNumber(2)).commFailed);
+        QVERIFY(mod().node(NodeNumber(2)).plotIsCurrent);
         QCOMPARE(statusFields(c), shownValues(3)); // not the node shown
 
         c.onRoundPollTick(); // node 3 answers: node 2's warning stays
@@ -516,11 +516,11 @@ private slots:
         QVERIFY(!c.roundPollTimer.Enabled());
         QVERIFY(!c.pausedMarkerTimer.Enabled());
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
-        mod().commFailed.set(1, false);
-        mod().plotIsCurrent.set(1, false);
+        mod().nodeForUpdate(NodeNumber(2)).commFailed = false;
+        mod().nodeForUpdate(NodeNumber(2)).plotIsCurrent = false;
         c.onPausedMarkerTick();
         QCOMPARE(c.PollCursor(), qint16(3));
-        QVERIFY(!mod().commFailed(1));
+        QVERIFY(!mod().node(NodeNumber(2)).commFailed);
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
 
         // While recording, each tick marks one node's sample as paused, in turn.
@@ -532,11 +532,11 @@ private slots:
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
         const qint16 k = c.PollCursor();
-        mod().commFailed.set(k - 1, false);
-        mod().plotIsCurrent.set(k - 1, false);
+        mod().nodeForUpdate(NodeNumber(k)).commFailed = false;
+        mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = false;
         c.onPausedMarkerTick();
-        QVERIFY(mod().commFailed(k - 1));
-        QVERIFY(mod().plotIsCurrent(k - 1));
+        QVERIFY(mod().node(NodeNumber(k)).commFailed);
+        QVERIFY(mod().node(NodeNumber(k)).plotIsCurrent);
         QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
         QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
 

@@ -4,6 +4,7 @@
 #include "console/DataLogFile.h"
 #include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -132,13 +133,15 @@ class TestRecording : public QObject, protected test::LineTest {
 
     // What the settings reads would have left in the cache; polling itself reads none of it.
     static void setCaches() {
-        for (int k = 0; k < mod().nodeCount; ++k) {
-            mod().targetSH.set(k, QStringLiteral("5.00"));
-            mod().floodSH.set(k, QStringLiteral("2.00"));
-            mod().gain1.set(k, QStringLiteral("1.5"));
-            mod().gain2.set(k, QStringLiteral("0.8"));
-            mod().sensitivity.set(k, QStringLiteral("4"));
-            mod().controlScheme.set(k, QStringLiteral("A"));
+        // The gains and the sensitivity as an operator's "Set" leaves them: as typed.
+        for (int node = 1; node <= mod().nodeCount; ++node) {
+            NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
+            entry.targetSH = Superheat::ofKelvin(5.0);
+            entry.floodSH = Superheat::ofKelvin(2.0);
+            entry.gain1 = SettingNumber::ofEntry("1.5", 150);
+            entry.gain2 = SettingNumber::ofEntry("0.8", 80);
+            entry.sensitivity = SettingNumber::ofEntry("4", 4);
+            entry.controlScheme = SchemeSetting::A;
         }
     }
 
@@ -201,7 +204,8 @@ private slots:
                                   "#  Firmware Version  - 21.15.03.00.07\r\n"
                                   "#  GUI Version       - NORVEK Controls ZELK User Interface v1.12.12.2\r\n"
                                   "#  Refrigerant       - " +
-                                  mod().refrigerantName(0).toLatin1() + "\r\n\r\n" + kColumns + "\r\n";
+                                  RefrigerantText(mod().node(NodeNumber(1)).refrigerant).toLatin1() +
+                                  "\r\n\r\n" + kColumns + "\r\n";
         QCOMPARE(fileBytes(path), header);
         QVERIFY(recordingLook(recordButton, "Recording Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
@@ -331,7 +335,7 @@ private slots:
         ConsoleWindow& c = console({{7, ""}});
         const QString path = name.isEmpty() ? QString() : env->file(name);
         if (!existing.isEmpty()) {
-            mod().refrigerantName.set(0, QStringLiteral("R404A"));
+            mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName(QStringLiteral("R404A"));
             QVERIFY(writeBytes(path, existing));
         }
         if (!path.isEmpty())
@@ -384,7 +388,7 @@ private slots:
         QVERIFY(QDir(dir).removeRecursively());
         if (fault == "folder replaced by a file")
             QVERIFY(writeBytes(dir, "not a folder"));
-        mod().plotIsCurrent.set(0, false);
+        mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = false;
 
         for (int i = 0; i < 3; ++i)
             c.onStatusPollTick();
@@ -395,7 +399,7 @@ private slots:
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
         QVERIFY(c.statusPollTimer.Enabled());
         QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
-        QVERIFY(mod().plotIsCurrent(0));
+        QVERIFY(mod().node(NodeNumber(1)).plotIsCurrent);
     }
 
     // A node's file that cannot be written leaves that node out of the recording: one message (the
@@ -454,7 +458,7 @@ private slots:
             QVERIFY(QDir(dir).removeRecursively());
             QVERIFY(writeBytes(dir, "not a folder"));
         }
-        mod().plotIsCurrent.set(2, false);
+        mod().nodeForUpdate(NodeNumber(3)).plotIsCurrent = false;
 
         {
             std::optional<test::FileSizeLimit> full;
@@ -475,7 +479,7 @@ private slots:
         QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
         QVERIFY(c.roundPollTimer.Enabled());
-        QVERIFY(mod().plotIsCurrent(2));
+        QVERIFY(mod().node(NodeNumber(3)).plotIsCurrent);
         for (const QString& name : QStringList{"Unit_003.csv", "Unit_009.csv"}) {
             if (failing.contains(name))
                 continue;
@@ -662,7 +666,7 @@ private slots:
             c.onRoundPollTick();
         recordAllButton.click();
         const QByteArray before = fileBytes(dir + "/Unit_009.csv");
-        mod().serialNumber.set(2, QStringLiteral("SN10"));
+        mod().nodeForUpdate(NodeNumber(3)).serialNumber = QStringLiteral("SN10");
 
         prompts->queuePath(dir);
         recordAllButton.click();

@@ -7,8 +7,8 @@ using namespace zelk;
 
 namespace {
 
-const QString kSensor = QStringLiteral("Superheat Sensor");
-const QString kControl = QStringLiteral("Superheat Control");
+constexpr ModeSetting kSensor = ModeSetting::Sensor;
+constexpr ModeSetting kControl = ModeSetting::Control;
 
 qint16 word(int bits) {
     return static_cast<qint16>(static_cast<quint16>(bits));
@@ -254,7 +254,7 @@ void TestStatusDecode::powerSource_data() {
 void TestStatusDecode::powerSource() {
     QFETCH(int, code);
     QFETCH(QString, text);
-    QCOMPARE(decode(registers({{REG_POWER_SOURCE, code}})).powerSource, text);
+    QCOMPARE(PowerSourceText(decode(registers({{REG_POWER_SOURCE, code}})).powerSourceWord), text);
 }
 
 void TestStatusDecode::alarms_data() {
@@ -374,7 +374,7 @@ void TestStatusDecode::alarmWordBytes() {
 
 // The texts that depend on the device mode and on the node's set point and flood superheat caches.
 void TestStatusDecode::modeTexts_data() {
-    QTest::addColumn<QString>("deviceMode");
+    QTest::addColumn<ModeSetting>("deviceMode");
     QTest::addColumn<QString>("targetSH");
     QTest::addColumn<QString>("floodSH");
     QTest::addColumn<QString>("controlState");
@@ -405,23 +405,14 @@ void TestStatusDecode::modeTexts_data() {
                                       << "0.25"
                                       << "0.5"
                                       << "0.5";
-    // Only "Superheat Sensor" is a sensor; an empty or unknown mode is a controller.
-    QTest::newRow("mode never read") << ""
-                                     << "5.00"
+    // Only a sensor is decoded as one; a node whose mode was never read is decoded as a controller.
+    QTest::newRow("mode never read") << ModeSetting::Unread << "5.00"
                                      << "2.00"
                                      << "3"
                                      << "3"
                                      << "5.00"
                                      << "9.0"
                                      << "3.6";
-    QTest::newRow("mode in other case") << "superheat sensor"
-                                        << "5.00"
-                                        << "2.00"
-                                        << "3"
-                                        << "3"
-                                        << "5.00"
-                                        << "9.0"
-                                        << "3.6";
     QTest::newRow("sensor") << kSensor << "5.00"
                             << "2.00"
                             << "n/a"
@@ -476,7 +467,7 @@ void TestStatusDecode::modeTexts_data() {
 }
 
 void TestStatusDecode::modeTexts() {
-    QFETCH(QString, deviceMode);
+    QFETCH(ModeSetting, deviceMode);
     QFETCH(QString, targetSH);
     QFETCH(QString, floodSH);
     QFETCH(QString, controlState);
@@ -517,7 +508,7 @@ void TestStatusDecode::sensorKeepsTargetFahrenheit() {
 }
 
 void TestStatusDecode::plotSample_data() {
-    QTest::addColumn<QString>("deviceMode");
+    QTest::addColumn<ModeSetting>("deviceMode");
     QTest::addColumn<QString>("targetSH");
     QTest::addColumn<float>("target");
     QTest::newRow("controller") << kControl << "5.5" << 5.5f;
@@ -526,7 +517,7 @@ void TestStatusDecode::plotSample_data() {
 }
 
 void TestStatusDecode::plotSample() {
-    QFETCH(QString, deviceMode);
+    QFETCH(ModeSetting, deviceMode);
     QFETCH(QString, targetSH);
     QFETCH(float, target);
     // The sample carries the values of the rounded texts, in metric units.
@@ -545,69 +536,71 @@ void TestStatusDecode::plotSample() {
 }
 
 void TestStatusDecode::cacheViewReadsNodeEntry() {
-    // Node number k reads the cache entry k - 1.
+    // Node 3 reads node 3's entry, the two settings in K as the cache shows them.
     CommunicationModule& m = mod();
-    m.extTempPresent.set(2, true);
-    m.deviceMode.set(2, kSensor);
-    m.targetSH.set(2, QStringLiteral("4.00"));
-    m.floodSH.set(2, QStringLiteral("1.50"));
+    NodeEntry& entry = m.nodeForUpdate(NodeNumber(3));
+    entry.extTempPresent = true;
+    entry.mode = ModeSetting::Sensor;
+    entry.targetSH = Superheat::ofKelvin(4.0);
+    entry.floodSH = Superheat::ofKelvin(1.5);
     const NodeCacheView v = NodeCacheView::of(m, 3);
     QVERIFY(v.extTempPresent);
-    QCOMPARE(v.deviceMode, kSensor);
-    QCOMPARE(v.targetSH, QStringLiteral("4.00"));
-    QCOMPARE(v.floodSH, QStringLiteral("1.50"));
+    QCOMPARE(v.mode, kSensor);
+    QCOMPARE(v.targetSH, QStringLiteral("4"));
+    QCOMPARE(v.floodSH, QStringLiteral("1.5"));
     QVERIFY(!NodeCacheView::of(m, 2).extTempPresent);
-    QCOMPARE(NodeCacheView::of(m, 0).deviceMode, QString());
+    QCOMPARE(NodeCacheView::of(m, 0).mode, ModeSetting::Unread);
 }
 
 void TestStatusDecode::storePowerSource() {
     CommunicationModule& m = mod();
-    StorePowerSource(m, 2, QStringLiteral("24VAC"));
-    QCOMPARE(m.powerSource(1), QStringLiteral("24VAC"));
-    QCOMPARE(m.powerSource(0), QString());
-    QCOMPARE(m.powerSource(2), QString());
-    StorePowerSource(m, 249, QStringLiteral("12VDC"));
-    QCOMPARE(m.powerSource(248), QStringLiteral("12VDC"));
+    StorePowerSource(m, 2, 1);
+    QCOMPARE(PowerSourceText(m.node(NodeNumber(2)).powerSourceWord), QStringLiteral("24VAC"));
+    QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString());
+    QCOMPARE(PowerSourceText(m.node(NodeNumber(3)).powerSourceWord), QString());
+    StorePowerSource(m, 249, 2);
+    QCOMPARE(PowerSourceText(m.node(NodeNumber(249)).powerSourceWord), QStringLiteral("12VDC"));
 }
 
 void TestStatusDecode::publishPlotSample() {
     CommunicationModule& m = mod();
     for (int i = 0; i < 5; ++i)
-        m.plotIsCurrent.set(i, true);
+        m.nodeForUpdate(NodeNumber(i + 1)).plotIsCurrent = true;
     const PlotSample sample{1.5f, -5.0f, 5.0f, 26.7f, 84.77f, -40.0f};
     PublishPlotSample(m, 2, 3, sample);
 
     // Only the node read is announced among the listed nodes; entries beyond them are not touched.
-    QCOMPARE(m.plotIsCurrent(0), false);
-    QCOMPARE(m.plotIsCurrent(1), true);
-    QCOMPARE(m.plotIsCurrent(2), false);
-    QCOMPARE(m.plotIsCurrent(3), true);
-    QCOMPARE(m.plotCalcSH(1), 1.5f);
-    QCOMPARE(m.plotEvapTemp(1), -5.0f);
-    QCOMPARE(m.plotTargetSH(1), 5.0f);
-    QCOMPARE(m.plotPWM(1), 26.7f);
-    QCOMPARE(m.plotPressure(1), 84.77f);
-    QCOMPARE(m.plotExtTemp(1), -40.0f);
-    QCOMPARE(m.plotCalcSH(0), 0.0f);
-    QCOMPARE(m.plotCalcSH(2), 0.0f);
+    QCOMPARE(m.node(NodeNumber(1)).plotIsCurrent, false);
+    QCOMPARE(m.node(NodeNumber(2)).plotIsCurrent, true);
+    QCOMPARE(m.node(NodeNumber(3)).plotIsCurrent, false);
+    QCOMPARE(m.node(NodeNumber(4)).plotIsCurrent, true);
+    QCOMPARE(m.node(NodeNumber(2)).plotCalcSH, 1.5f);
+    QCOMPARE(m.node(NodeNumber(2)).plotEvapTemp, -5.0f);
+    QCOMPARE(m.node(NodeNumber(2)).plotTargetSH, 5.0f);
+    QCOMPARE(m.node(NodeNumber(2)).plotPWM, 26.7f);
+    QCOMPARE(m.node(NodeNumber(2)).plotPressure, 84.77f);
+    QCOMPARE(m.node(NodeNumber(2)).plotExtTemp, -40.0f);
+    QCOMPARE(m.node(NodeNumber(1)).plotCalcSH, 0.0f);
+    QCOMPARE(m.node(NodeNumber(3)).plotCalcSH, 0.0f);
 }
 
 void TestStatusDecode::nodeZeroTouchesNothing() {
     CommunicationModule& m = mod();
-    m.plotIsCurrent.set(0, true);
-    m.plotIsCurrent.set(1, true);
-    m.powerSource.set(0, QStringLiteral("24VDC"));
+    m.nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
+    m.nodeForUpdate(NodeNumber(2)).plotIsCurrent = true;
+    m.nodeForUpdate(NodeNumber(1)).powerSourceWord = 0;
     const CommunicationModule before = m;
 
     for (int node : {0, -1, 250}) {
         PublishPlotSample(m, node, 2, PlotSample{1, 2, 3, 4, 5, 6});
-        StorePowerSource(m, node, QStringLiteral("Unknown"));
+        StorePowerSource(m, node, 3);
     }
     for (int i = 0; i < NodeArray<bool>::kSize; ++i) {
-        QCOMPARE(m.plotIsCurrent(i), before.plotIsCurrent(i));
-        QCOMPARE(m.plotCalcSH(i), before.plotCalcSH(i));
-        QCOMPARE(m.plotExtTemp(i), before.plotExtTemp(i));
-        QCOMPARE(m.powerSource(i), before.powerSource(i));
+        QCOMPARE(m.node(NodeNumber(i + 1)).plotIsCurrent, before.node(NodeNumber(i + 1)).plotIsCurrent);
+        QCOMPARE(m.node(NodeNumber(i + 1)).plotCalcSH, before.node(NodeNumber(i + 1)).plotCalcSH);
+        QCOMPARE(m.node(NodeNumber(i + 1)).plotExtTemp, before.node(NodeNumber(i + 1)).plotExtTemp);
+        QCOMPARE(PowerSourceText(m.node(NodeNumber(i + 1)).powerSourceWord),
+                 PowerSourceText(before.node(NodeNumber(i + 1)).powerSourceWord));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
 #include "link/CommunicationModule.h"
+#include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -197,8 +198,8 @@ private slots:
         QFETCH(QString, setPointBox);
         ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
-        mod().refrigerantName.set(0, "R404A");
-        mod().targetSH.set(0, "1.00");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
+        mod().nodeForUpdate(NodeNumber(1)).targetSH = Superheat::ofKelvin(1.00);
 
         reopenPage1(c);
 
@@ -214,9 +215,9 @@ private slots:
         QVERIFY(!test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         // Register 32 = 6 is R22, the second option: matched by name, not by position.
         QCOMPARE(checkedRefrigerant(c), QString("R22"));
-        QCOMPARE(mod().refrigerantName(0), QString("R22"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(mod().targetSH(0), QString("5.00"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
         QCOMPARE(c.frequencyText(1), QString("30"));
         QCOMPARE(test::control<QLineEdit>(c, "txtModeFrequency").text(), QString("30"));
         QVERIFY(test::control<QLineEdit>(c, "txtModeFrequency").isHidden());
@@ -243,8 +244,8 @@ private slots:
         QVERIFY(!test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
         QVERIFY(test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("33.3"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
         QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
@@ -258,7 +259,7 @@ private slots:
         QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         const QString before = test::control<QLineEdit>(c, "txtCFSuperheat").text();
         line.setFault(kId, sim::Fault::Exception, 2);
-        mod().refrigerantName.set(0, "R404A");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
 
         reopenPage1(c);
 
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(statusLine.text(), QString("Can't get system configuration information!"));
         QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtCFSuperheat").text(), before);
-        QCOMPARE(mod().refrigerantName(0), QString("R404A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
     }
 
@@ -301,7 +302,7 @@ private slots:
         setBasic(1, number);
         reopenPage1(c);
 
-        QCOMPARE(mod().refrigerantName(0), cached);
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), cached);
         QCOMPARE(checkedRefrigerant(c), QString("R134A"));
 
         // The next "Set" writes the option still selected.
@@ -337,15 +338,15 @@ private slots:
         c.onConfigSetClicked();
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].values[1], qint16(number));
-        QCOMPARE(mod().refrigerantName(0), caption);
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
 
         // Read back with another option selected, the number selects this option again.
         test::control<QRadioButton>(c, "OptRefrigerant", option == 0 ? 1 : 0).click();
-        mod().refrigerantName.set(0, QString());
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = 0;
         setBasic(1, number);
         reopenPage1(c);
         QVERIFY(chosen.isChecked());
-        QCOMPARE(mod().refrigerantName(0), caption);
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
     }
 
     // ---- "Set" ----
@@ -395,9 +396,9 @@ private slots:
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
-        QCOMPARE(mod().refrigerantName(0), QString("R448A"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(c.nodeStatus().targetSHText, mod().targetSH(0));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R448A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(c.nodeStatus().targetSHText, SuperheatText(mod().node(NodeNumber(1)).targetSH));
         QVERIFY(c.isPageAvailable(2));
         // Back on the Status page: polling resumes.
         QVERIFY(c.statusPollTimer.Enabled());
@@ -407,7 +408,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage1();
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("10");
         c.onConfigSetClicked();
-        QCOMPARE(mod().targetSH(0), QString("5.55555555555556"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
         QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
         QCOMPARE(c.frequencyText(1), QString("30"));
@@ -416,7 +417,7 @@ private slots:
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("5");
         c.onConfigSetClicked();
-        QCOMPARE(mod().targetSH(0), QString("5"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
     void sensorModeSet_data() {
@@ -457,8 +458,8 @@ private slots:
         QCOMPARE(requests[1].values, QList<qint16>{static_cast<qint16>(written)});
         QCOMPARE(prompts->lastText(), QString("         Value Set Successfully        "));
         QCOMPARE(line.value(kId, REG_VALVE_COMMAND), static_cast<qint16>(written));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().targetSH(0), QString("N/A"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(!c.isPageAvailable(2));
@@ -507,7 +508,7 @@ private slots:
         QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), shown);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
-        QCOMPARE(mod().targetSH(0), QString("5.00")); // as the last read left it
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // as the last read left it
     }
 
     void failedBlockWriteOfASensorSendsNoValveCommand() {
@@ -607,7 +608,8 @@ private slots:
             QCOMPARE(box.buttons, Prompts::Buttons::Ok);
         }
         QCOMPARE(pages.currentIndex(), 1);
-        QCOMPARE(mod().refrigerantName(1), QString("R404A")); // the survey's, untouched
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant),
+                 QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
         if (reselect) {
@@ -622,7 +624,7 @@ private slots:
 
         QCOMPARE(test::trace(line), written);
         QCOMPARE(prompts->texts(), QStringList{kValueSetText});
-        QCOMPARE(mod().refrigerantName(1), QString("R410A"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant), QString("R410A"));
     }
 
     // ---- Device mode and "Exit" ----
@@ -686,14 +688,14 @@ private slots:
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("60"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Control"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
     }
 
     void refrigerantClickOnlySelects() {
         ConsoleWindow& c = consoleOnPage1();
         c.onRefrigerantClicked(16);
         QCOMPARE(checkedRefrigerant(c), QString("R513A"));
-        QCOMPARE(mod().refrigerantName(0), QString("R22")); // until a "Set"
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // until a "Set"
         QVERIFY(line.requests().isEmpty());
     }
 

@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(writesOf(line.requests(), REG_FW_COM_SETTINGS_TYPE), (QList<int>{1, 2}));
         for (const sim::SimRequest& r : line.requests())
             QVERIFY(r.deviceId == 1 || r.deviceId == 2);
-        QCOMPARE(mod().serialNumber(0), serialOf(line, 1));
-        QCOMPARE(mod().serialNumber(1), serialOf(line, 2));
+        QCOMPARE(mod().node(NodeNumber(1)).serialNumber, serialOf(line, 1));
+        QCOMPARE(mod().node(NodeNumber(2)).serialNumber, serialOf(line, 2));
 
         test::control<QPushButton>(Forms::get<SurveyLogViewer>(), "lblExit").click();
         settle();

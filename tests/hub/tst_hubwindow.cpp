@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 2);
         QCOMPARE(mod().nodeByDeviceId(3), 2);
-        QCOMPARE(mod().serialOfNode(1), QString("2112010003"));
+        QCOMPARE(mod().node(NodeNumber(2)).databaseSerial, QString("2112010003"));
         QVERIFY(!test::control<QTimer>(w, "Timer1").isActive());
         QCOMPARE(test::control<QTimer>(w, "Timer1").interval(), Timing::interval(4000));
         QVERIFY(!test::control<QTimer>(w, "Timer2").isActive());
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "2112010020", "b"}}));
         QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 1);
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().deviceIdByNode(1), 20);
+        QCOMPARE(mod().node(NodeNumber(1)).deviceId, 20);
     }
 
     // The boxes are reset whatever each statement did; a failing one is still reported. A serial

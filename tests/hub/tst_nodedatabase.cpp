@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(rowTexts(*list), QStringList{row});
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().serialOfNode(0), serial);
+        QCOMPARE(mod().node(NodeNumber(1)).databaseSerial, serial);
         QCOMPARE(mod().nodeByDeviceId(id), 1);
-        QCOMPARE(mod().deviceIdByNode(1), id);
+        QCOMPARE(mod().node(NodeNumber(1)).deviceId, id);
 
         QVERIFY(RebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>{afterRebuild});
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "A0000000020", "b"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>{1});
         QCOMPARE(mod().nodeCount, 1);
-        QCOMPARE(mod().deviceIdByNode(1), 20);
+        QCOMPARE(mod().node(NodeNumber(1)).deviceId, 20);
         QCOMPARE(mod().nodeByDeviceId(20), 1);
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
@@ -250,7 +250,7 @@ private slots:
 
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        QCOMPARE(mod().deviceIdByNode(2), 20); // the node table keeps what it had
+        QCOMPARE(mod().node(NodeNumber(2)).deviceId, 20); // the node table keeps what it had
         for (const char* table : {"tbl_nodeid", "tbl_loadconfig", "tbl_createconfig"})
             QCOMPARE(test::rawScalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
         QCOMPARE(prompts->count(), 0);
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QCOMPARE(test::storedNodes().last(), (Node{40, "S40", "Roof"}));
         QCOMPARE(mod().nodeCount, 3);
-        QCOMPARE(mod().deviceIdByNode(3), 40);
+        QCOMPARE(mod().node(NodeNumber(3)).deviceId, 40);
         QCOMPARE(list->count(), 3);
     }
 };

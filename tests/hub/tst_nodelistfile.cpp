@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(rowTexts(test::control<QListWidget>(hub(), "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 3);
         QCOMPARE(mod().nodeByDeviceId(140), 3);
-        QCOMPARE(mod().deviceIdByNode(1), 9);
+        QCOMPARE(mod().node(NodeNumber(1)).deviceId, 9);
     }
 
     void unreadableImportChangesNothing() {

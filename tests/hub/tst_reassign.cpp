@@ -117,7 +117,7 @@ private slots:
                  QList<Node>({{7, simSerial(7), ""}, {9, simSerial(9), "Hall"}, {12, simSerial(5), "Roof"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QCOMPARE(mod().nodeCount, 3);
-        QCOMPARE(mod().deviceIdByNode(3), 12);
+        QCOMPARE(mod().node(NodeNumber(3)).deviceId, 12);
         QCOMPARE(mod().nodeByDeviceId(12), 3);
         QCOMPARE(mod().nodeByDeviceId(7), 1);
         QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 3);

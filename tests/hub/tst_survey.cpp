@@ -37,9 +37,9 @@ void setNodes(const QList<QPair<int, QString>>& nodes) {
     CommunicationModule& m = mod();
     m.nodeCount = static_cast<qint16>(nodes.size());
     for (int k = 1; k <= nodes.size(); ++k) {
-        m.deviceIdByNode.set(k, static_cast<qint16>(nodes.at(k - 1).first));
+        m.nodeForUpdate(NodeNumber(k)).deviceId = static_cast<qint16>(nodes.at(k - 1).first);
         m.nodeByDeviceId.set(nodes.at(k - 1).first, static_cast<qint16>(k));
-        m.serialOfNode.set(k - 1, nodes.at(k - 1).second);
+        m.nodeForUpdate(NodeNumber(k)).databaseSerial = nodes.at(k - 1).second;
     }
 }
 
@@ -305,21 +305,21 @@ private slots:
         QCOMPARE(sim.value(3, REG_BOOTLOADER_TYPE), qint16(38));
 
         const CommunicationModule& m = mod();
-        QCOMPARE(m.extTempPresent(0), true);
-        QCOMPARE(m.serialNumber(0), QString("2112010003"));
-        QCOMPARE(m.firmwareVersion(0), QString("21.15.03.00.07"));
-        QCOMPARE(m.bootloaderType(0), qint16(38));
-        QCOMPARE(m.comType(0), qint16(0));
-        QCOMPARE(m.powerSource(0), QString("24VAC"));
-        QCOMPARE(m.deviceMode(0), QString("Superheat Control"));
-        QCOMPARE(m.targetSH(0), QString("5.5"));
-        QCOMPARE(m.refrigerantName(0), QString("R448A"));
-        QCOMPARE(m.gain1(0), QString("1.25"));
-        QCOMPARE(m.gain2(0), QString("2.50"));
-        QCOMPARE(m.floodSH(0), QString("3.00"));
-        QCOMPARE(m.controlScheme(0), QString("C"));
-        QCOMPARE(m.sensitivity(0), QString("7"));
-        QCOMPARE(m.serialNumber(1), QString()); // never read
+        QCOMPARE(m.node(NodeNumber(1)).extTempPresent, true);
+        QCOMPARE(m.node(NodeNumber(1)).serialNumber, QString("2112010003"));
+        QCOMPARE(m.node(NodeNumber(1)).firmwareVersion, QString("21.15.03.00.07"));
+        QCOMPARE(static_cast<qint16>(m.node(NodeNumber(1)).bootloaderType), qint16(38));
+        QCOMPARE(static_cast<qint16>(m.node(NodeNumber(1)).comType), qint16(0));
+        QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QCOMPARE(DeviceModeText(m.node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).targetSH), QString("5.5"));
+        QCOMPARE(RefrigerantText(m.node(NodeNumber(1)).refrigerant), QString("R448A"));
+        QCOMPARE(GainText(m.node(NodeNumber(1)).gain1), QString("1.25"));
+        QCOMPARE(GainText(m.node(NodeNumber(1)).gain2), QString("2.50"));
+        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).floodSH), QString("3"));
+        QCOMPARE(ControlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("C"));
+        QCOMPARE(SensitivityText(m.node(NodeNumber(1)).sensitivity), QString("7"));
+        QCOMPARE(m.node(NodeNumber(2)).serialNumber, QString()); // never read
 
         QCOMPARE(prompts->texts(),
                  (QStringList{
@@ -343,7 +343,7 @@ private slots:
         line->line().setValue(5, REG_SH_SETPOINT, 500);
         line->line().setValue(5, REG_REFRIGERANT, 40); // outside the table
         setNodes({{5, "02112010005"}});                // leading zero: still a match
-        mod().refrigerantName.set(0, "R22");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R22");
         makeSurvey();
         runSurvey();
 
@@ -352,9 +352,9 @@ private slots:
         QCOMPARE(lines[1].mid(84, 15), "Unknown" + blanks(8));
         QCOMPARE(lines[1].mid(99, 18), "Sensor" + blanks(12));
         QCOMPARE(lines[1].mid(117, 20), "N/A" + blanks(17));
-        QCOMPARE(mod().targetSH(0), QString("5"));
-        QCOMPARE(mod().deviceMode(0), QString("Superheat Sensor"));
-        QCOMPARE(mod().refrigerantName(0), QString("R22")); // left as it was
+        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
+        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // left as it was
         QVERIFY(survey->allSerialsMatch);
         QCOMPARE(viewers.size(), 1);
         QVERIFY(viewers.first().second);
@@ -404,7 +404,7 @@ private slots:
             if (r.function == 6 && r.start == REG_BOOTLOADER_TYPE)
                 writes.append(r.values.first());
         QCOMPARE(writes, written ? QList<int>{written} : QList<int>{});
-        QCOMPARE(mod().bootloaderType(0), qint16(cached));
+        QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(1)).bootloaderType), qint16(cached));
         QCOMPARE(hubUnloads, 0);
     }
 
@@ -447,8 +447,8 @@ private slots:
             QCOMPARE(line->line().value(id, REG_FW_COM_SETTINGS_TYPE), qint16(2));
         }
         // The identity reads went out at the new settings and were answered.
-        QCOMPARE(mod().serialNumber(0), QString("2112010003"));
-        QCOMPARE(mod().serialNumber(1), QString("2112010009"));
+        QCOMPARE(mod().node(NodeNumber(1)).serialNumber, QString("2112010003"));
+        QCOMPARE(mod().node(NodeNumber(2)).serialNumber, QString("2112010009"));
         QCOMPARE(fileBytes(CommunicationModule::configPath()), QByteArray("2"));
         QCOMPARE(mod().configComType, qint16(2));
         QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
@@ -493,7 +493,8 @@ private slots:
         for (const SimRequestView& r : requestsOf(line->line(), 3))
             QVERIFY(r.function != 6 || r.start != REG_FW_COM_SETTINGS_TYPE);
         QVERIFY(!QFile::exists(CommunicationModule::configPath()));
-        QCOMPARE(mod().serialNumber(0), QString("2112010003")); // the rest of the step still runs
+        QCOMPARE(mod().node(NodeNumber(1)).serialNumber,
+                 QString("2112010003")); // the rest of the step still runs
     }
 
     void emptyNodeListEndsAtOnce() {
@@ -539,7 +540,7 @@ private slots:
         for (const QString& text : prompts->texts())
             reports += text.startsWith("Could not write the survey log") ? 1 : 0;
         QCOMPARE(reports, 1);
-        QCOMPARE(mod().serialNumber(1), QString("2112010004"));
+        QCOMPARE(mod().node(NodeNumber(2)).serialNumber, QString("2112010004"));
         QCOMPARE(viewers.size(), 1);
     }
 

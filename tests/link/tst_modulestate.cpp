@@ -1,37 +1,86 @@
 #include "link/CommunicationModule.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 using namespace zelk;
+
+#ifndef QT_NO_DEBUG
+namespace {
+constexpr char kBadIndexChild[] = "ZELK_BAD_INDEX_CHILD";
+} // namespace
+#endif
 
 class TestModuleState : public QObject {
     Q_OBJECT
 
 private slots:
+    // An index beyond a table is a caller's fault: a debug build stops on it (checked in a child
+    // process); elsewhere it is never written and reads as the start value.
     void badIndexesAreNeverWrittenAndReadEmpty_data() {
-        QTest::addColumn<int>("index");
-        QTest::newRow("-1") << -1;
-        QTest::newRow("249") << 249;
-        QTest::newRow("large") << 100000;
+        QTest::addColumn<int>("deviceId"); // an index of nodeByDeviceId (0..248)
+        QTest::addColumn<int>("node");     // a node number beyond 1..249
+        QTest::newRow("-1") << -1 << -1;
+        QTest::newRow("249") << 249 << 250;
+        QTest::newRow("large") << 100000 << 100000;
     }
     void badIndexesAreNeverWrittenAndReadEmpty() {
-        QFETCH(int, index);
+        QFETCH(int, deviceId);
+        QFETCH(int, node);
+#ifndef QT_NO_DEBUG
+        if (!qEnvironmentVariableIsSet(kBadIndexChild)) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kBadIndexChild), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("badIndexesAreNeverWrittenAndReadEmpty:") +
+                         QString::fromLatin1(QTest::currentDataTag())});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            return;
+        }
+#endif
         test::TestEnv env;
         CommunicationModule& m = mod();
-        m.nodeByDeviceId.set(index, 5);
-        m.deviceIdByNode.set(index, 7);
-        m.serialOfNode.set(index, "1810111213");
-        m.extTempPresent.set(index, true);
-        m.plotPressure.set(index, 12.5f);
-        QCOMPARE(m.nodeByDeviceId(index), 0);
-        QCOMPARE(m.deviceIdByNode(index), 0);
-        QCOMPARE(m.serialOfNode(index), QString());
-        QCOMPARE(m.extTempPresent(index), false);
-        QCOMPARE(m.plotPressure(index), 0.0f);
+        m.nodeByDeviceId.set(deviceId, 5);
+        NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
+        entry.deviceId = 7;
+        entry.databaseSerial = "1810111213";
+        entry.extTempPresent = true;
+        entry.plotPressure = 12.5f;
+        QCOMPARE(m.nodeByDeviceId(deviceId), 0);
+        const NodeEntry& read = m.node(NodeNumber(node));
+        QCOMPARE(read.deviceId, 0);
+        QCOMPARE(read.databaseSerial, QString());
+        QCOMPARE(read.extTempPresent, false);
+        QCOMPARE(read.plotPressure, 0.0f);
         // Neighbours at both ends stay untouched.
-        QCOMPARE(m.deviceIdByNode(0), 0);
-        QCOMPARE(m.deviceIdByNode(248), 0);
+        QCOMPARE(m.nodeByDeviceId(0), 0);
+        QCOMPARE(m.nodeByDeviceId(248), 0);
+        for (const int neighbour : {1, NodeNumber::kMaxNodes}) {
+            QCOMPARE(m.node(NodeNumber(neighbour)).deviceId, 0);
+            QCOMPARE(m.node(NodeNumber(neighbour)).databaseSerial, QString());
+            QCOMPARE(m.node(NodeNumber(neighbour)).extTempPresent, false);
+        }
+    }
+
+    // Node 0 is "no node": it reads as a blank entry and takes no write, in every build.
+    void noNodeReadsBlankAndKeepsNothing() {
+        test::TestEnv env;
+        CommunicationModule& m = mod();
+        NodeEntry& entry = m.nodeForUpdate(NodeNumber());
+        entry.serialNumber = "2112010003";
+        entry.mode = ModeSetting::Sensor;
+        entry.plotIsCurrent = true;
+        const NodeEntry& none = m.node(NodeNumber(0));
+        QCOMPARE(none.serialNumber, QString());
+        QCOMPARE(none.mode, ModeSetting::Unread);
+        QVERIFY(!none.plotIsCurrent);
+        QCOMPARE(m.node(NodeNumber(1)).serialNumber, QString());
+        QVERIFY(!m.node(NodeNumber(1)).plotIsCurrent);
     }
 
     void nodeMappingChain() {
@@ -39,12 +88,12 @@ private slots:
         CommunicationModule& m = mod();
         m.nodeCount = 3;
         m.nodeByDeviceId.set(7, 3);
-        m.deviceIdByNode.set(3, 7);
-        m.firmwareVersion.set(2, "21.15.03.00.07");
+        m.nodeForUpdate(NodeNumber(3)).deviceId = 7;
+        m.nodeForUpdate(NodeNumber(3)).firmwareVersion = "21.15.03.00.07";
         const int node = m.nodeOfDeviceId(7);
         QCOMPARE(node, 3);
         QCOMPARE(m.deviceIdOfNode(node), 7);
-        QCOMPARE(m.firmwareVersion(node - 1), QString("21.15.03.00.07"));
+        QCOMPARE(m.node(NodeNumber(node)).firmwareVersion, QString("21.15.03.00.07"));
     }
 
     void staleEntriesLeadToNoNode() {
@@ -52,8 +101,8 @@ private slots:
         CommunicationModule& m = mod();
         // ID 9 was node 3 of an earlier, longer list; node 3 is gone and node 2 now has ID 4.
         m.nodeCount = 2;
-        m.deviceIdByNode.set(1, 5);
-        m.deviceIdByNode.set(2, 4);
+        m.nodeForUpdate(NodeNumber(1)).deviceId = 5;
+        m.nodeForUpdate(NodeNumber(2)).deviceId = 4;
         m.nodeByDeviceId.set(5, 1);
         m.nodeByDeviceId.set(4, 2);
         m.nodeByDeviceId.set(9, 3);
@@ -82,16 +131,16 @@ private slots:
     void nodesOutsideTheTableHaveNoDevice() {
         test::TestEnv env;
         mod().nodeCount = 2;
-        mod().deviceIdByNode.set(1, 10);
-        mod().deviceIdByNode.set(2, 11);
-        mod().deviceIdByNode.set(3, 12); // stale entry beyond nodeCount
+        mod().nodeForUpdate(NodeNumber(1)).deviceId = 10;
+        mod().nodeForUpdate(NodeNumber(2)).deviceId = 11;
+        mod().nodeForUpdate(NodeNumber(3)).deviceId = 12; // stale entry beyond nodeCount
         QCOMPARE(mod().deviceIdOfNode(0), 0);
         QCOMPARE(mod().deviceIdOfNode(2), 11);
         QCOMPARE(mod().deviceIdOfNode(3), 0);
         QCOMPARE(mod().deviceIdOfNode(249), 0);
         // A node whose stored ID is not on the line (broadcast 0, 248 and up) has no device.
-        mod().deviceIdByNode.set(1, 0);
-        mod().deviceIdByNode.set(2, 250);
+        mod().nodeForUpdate(NodeNumber(1)).deviceId = 0;
+        mod().nodeForUpdate(NodeNumber(2)).deviceId = 250;
         QCOMPARE(mod().deviceIdOfNode(1), 0);
         QCOMPARE(mod().deviceIdOfNode(2), 0);
     }
@@ -103,7 +152,7 @@ private slots:
         QCOMPARE(mod().fwComType, 0);
         QVERIFY(mod().comSettings.isEmpty());
         QVERIFY(!mod().fwComTypeRequested);
-        QVERIFY(!mod().plotIsCurrent(0));
+        QVERIFY(!mod().node(NodeNumber(1)).plotIsCurrent);
     }
 };
 

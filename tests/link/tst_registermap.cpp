@@ -1,3 +1,4 @@
+#include "link/NodeValues.h"
 #include "link/RegisterMap.h"
 
 #include <QTest>
@@ -171,7 +172,7 @@ void TestRegisterMap::deviceMode() {
     QFETCH(int, reg);
     QFETCH(QString, screen);
     QFETCH(QString, log);
-    QCOMPARE(DeviceModeText(word(reg)), screen);
+    QCOMPARE(DeviceModeText(ModeOfRegister(word(reg))), screen);
     QCOMPARE(DeviceModeLogText(word(reg)), log);
 }
 

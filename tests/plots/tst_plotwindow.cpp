@@ -26,19 +26,17 @@ using namespace zelk;
 
 namespace {
 
-const QString kSensor = QStringLiteral("Superheat Sensor");
-
 // A sample in the link as the console's status read leaves it.
-void publish(int k, float calcSH, float evap, float target, float pressure, float pwm, float ext) {
-    CommunicationModule& m = mod();
-    m.plotCalcSH.set(k, calcSH);
-    m.plotEvapTemp.set(k, evap);
-    m.plotTargetSH.set(k, target);
-    m.plotPressure.set(k, pressure);
-    m.plotPWM.set(k, pwm);
-    m.plotExtTemp.set(k, ext);
-    m.plotIsCurrent.set(k, true);
-    m.commFailed.set(k, false);
+void publish(int column, float calcSH, float evap, float target, float pressure, float pwm, float ext) {
+    NodeEntry& entry = mod().nodeForUpdate(NodeNumber(column + 1));
+    entry.plotCalcSH = calcSH;
+    entry.plotEvapTemp = evap;
+    entry.plotTargetSH = target;
+    entry.plotPressure = pressure;
+    entry.plotPWM = pwm;
+    entry.plotExtTemp = ext;
+    entry.plotIsCurrent = true;
+    entry.commFailed = false;
 }
 
 // The texts of six items of a label array from the first.
@@ -223,7 +221,7 @@ private slots:
     // through 600 samples 24 twips apart to the newest at the right edge.
     void redrawForTheChosenNodeOnly() {
         QVERIFY(test::seedNetwork({{3, ""}, {5, ""}}));
-        mod().extTempPresent.set(1, true);
+        mod().nodeForUpdate(NodeNumber(2)).extTempPresent = true;
         ConsoleWindow& c = test::loadedConsole();
         test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         TrendWindow& g = shownPlot(c);
@@ -238,7 +236,7 @@ private slots:
 
         publish(1, 12.5f, 10, 5, 250, 50, 20);
         g.RefreshPass();
-        QVERIFY(!mod().plotIsCurrent(1));
+        QVERIFY(!mod().node(NodeNumber(2)).plotIsCurrent);
         QCOMPARE(colours(box),
                  (QList<quint32>{0x0000FFFF, 0x000000FF, 0x0000FF00, 0x00FF00FF, 0x00C0C000, 0x00C0C0FF}));
         const QVector<QPointF>& pressure = box.curves()[3].points;
@@ -250,7 +248,7 @@ private slots:
         QCOMPARE(box.curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
 
         // Values that change without the flag are taken, but leave the picture as it is.
-        mod().plotPressure.set(1, 500);
+        mod().nodeForUpdate(NodeNumber(2)).plotPressure = 500;
         g.RefreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 1), 500.0f);
         QCOMPARE(box.curves()[3].points.last(), QPointF(14400, 3000));
@@ -289,7 +287,7 @@ private slots:
         QVERIFY(test::seedNetwork({{3, ""}}));
         ConsoleWindow& c = test::loadedConsole();
         // After the load: its configuration read refreshes the mode from the controller.
-        mod().deviceMode.set(0, kSensor);
+        mod().nodeForUpdate(NodeNumber(1)).mode = ModeSetting::Sensor;
         TrendWindow& g = shownPlot(c);
         publish(0, 5, -10, 0, 689.4f, 26.65f, -40);
         g.RefreshPass();
@@ -312,14 +310,14 @@ private slots:
 
         // Without the calculated superheat the superheat frame goes too.
         test::control<QCheckBox>(g, "check_plot", 1).setChecked(false);
-        mod().plotIsCurrent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
         g.RefreshPass();
         QVERIFY(superheatFrame.isHidden());
         QVERIFY(!superheatFrame.isEnabled());
 
         // A missed poll: the same values again, and "-" in every read-out.
-        mod().commFailed.set(0, true);
-        mod().plotIsCurrent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).commFailed = true;
+        mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
         g.RefreshPass();
         QCOMPARE(readouts(g), QStringList(6, QStringLiteral("-")));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, 599, 0), 689.4f);
@@ -354,7 +352,7 @@ private slots:
         QFETCH(double, width);
         QFETCH(int, curves);
         QVERIFY(test::seedNetwork({{3, ""}}));
-        mod().extTempPresent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).extTempPresent = true;
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = shownPlot(c);
         for (int i = 0; i < 6; ++i)
@@ -396,19 +394,19 @@ private slots:
         TrendWindow& g = shownPlot(c);
         QVERIFY(g.cycleRunning());
         publish(0, 5, 10, 5, 100, 50, 20);
-        QTRY_VERIFY_WITH_TIMEOUT(!mod().plotIsCurrent(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mod().node(NodeNumber(1)).plotIsCurrent, 2000);
         QVERIFY(!test::control<QLabel>(g, "lblStart", 60).text().isEmpty());
 
         g.Hide();
         QVERIFY(!g.cycleRunning());
         publish(0, 6, 10, 5, 100, 50, 20);
         QTest::qWait(50);
-        QVERIFY(mod().plotIsCurrent(0));
+        QVERIFY(mod().node(NodeNumber(1)).plotIsCurrent);
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, kNewestPlace, 0), 5.0f);
 
         // Shown again, the histories carry on.
         g.Show();
-        QTRY_VERIFY_WITH_TIMEOUT(!mod().plotIsCurrent(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mod().node(NodeNumber(1)).plotIsCurrent, 2000);
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, 599, 0), 5.0f);
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, kNewestPlace, 0), 6.0f);
     }
@@ -429,7 +427,7 @@ private slots:
             QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, k), 84.77f);
             QCOMPARE(g.histories().history(TrendSeries::Pressure, 599, k), 84.77f);
             QCOMPARE(g.histories().history(TrendSeries::Pressure, 598, k), 0.0f);
-            QVERIFY(!mod().plotIsCurrent(k));
+            QVERIFY(!mod().node(NodeNumber(k + 1)).plotIsCurrent);
         }
         QCOMPARE(g.selectedNode(), 1);
         QCOMPARE(test::control<PlotBox>(g, "Picture1").curves().size(),

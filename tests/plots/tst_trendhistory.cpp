@@ -20,15 +20,15 @@ std::array<float, kTrendSeriesCount> sample(float calcSH, float evap = 0, float 
 }
 
 // Puts a node's sample into the link as the console's status read does.
-void publish(int k, const std::array<float, kTrendSeriesCount>& v, bool flag = true) {
-    CommunicationModule& m = mod();
-    m.plotCalcSH.set(k, v[0]);
-    m.plotEvapTemp.set(k, v[1]);
-    m.plotTargetSH.set(k, v[2]);
-    m.plotPressure.set(k, v[3]);
-    m.plotPWM.set(k, v[4]);
-    m.plotExtTemp.set(k, v[5]);
-    m.plotIsCurrent.set(k, flag);
+void publish(int column, const std::array<float, kTrendSeriesCount>& v, bool flag = true) {
+    NodeEntry& entry = mod().nodeForUpdate(NodeNumber(column + 1));
+    entry.plotCalcSH = v[0];
+    entry.plotEvapTemp = v[1];
+    entry.plotTargetSH = v[2];
+    entry.plotPressure = v[3];
+    entry.plotPWM = v[4];
+    entry.plotExtTemp = v[5];
+    entry.plotIsCurrent = flag;
 }
 
 } // namespace
@@ -190,11 +190,13 @@ private slots:
         QStringList seen;
         TakeTrendSamples(mod(), h, 3, scaling, [&] {
             // The redraw sees the flags of this pass as they stand before the node's is lowered.
-            seen << QStringLiteral("%1%2").arg(int(mod().plotIsCurrent(0))).arg(int(mod().plotIsCurrent(2)));
+            seen << QStringLiteral("%1%2")
+                        .arg(int(mod().node(NodeNumber(1)).plotIsCurrent))
+                        .arg(int(mod().node(NodeNumber(3)).plotIsCurrent));
         });
         QCOMPARE(seen, QStringList({"11", "01"}));
-        QVERIFY(!mod().plotIsCurrent(0));
-        QVERIFY(!mod().plotIsCurrent(2));
+        QVERIFY(!mod().node(NodeNumber(1)).plotIsCurrent);
+        QVERIFY(!mod().node(NodeNumber(3)).plotIsCurrent);
         QCOMPARE(h.history(TrendSeries::CalculatedSH, kNewestPlace, 0), 2.0f);
         QCOMPARE(h.history(TrendSeries::CalculatedSH, kNewestPlace, 1), 1.0f);
         QCOMPARE(h.history(TrendSeries::CalculatedSH, 599, 1), 0.0f); // no second sample
@@ -208,14 +210,14 @@ private slots:
         h.load(2, 1);
         publish(0, sample(4, -8, 5, 250, 30, 10));
         TakeTrendSamples(mod(), h, 1, defaults(), {});
-        mod().commFailed.set(0, true);
-        mod().plotIsCurrent.set(0, true);
+        mod().nodeForUpdate(NodeNumber(1)).commFailed = true;
+        mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
         TakeTrendSamples(mod(), h, 1, defaults(), {});
         for (const TrendSeries s : kAllTrendSeries)
             QCOMPARE(h.history(s, 599, 0), h.history(s, kNewestPlace, 0));
         QCOMPARE(h.history(TrendSeries::Pressure, kNewestPlace, 0), 250.0f);
         QCOMPARE(h.history(TrendSeries::Pressure, 598, 0), 0.0f);
-        QVERIFY(!mod().plotIsCurrent(0));
+        QVERIFY(!mod().node(NodeNumber(1)).plotIsCurrent);
     }
 
     // A node list that grew after the window was loaded: the new node gets its histories when its
@@ -228,7 +230,7 @@ private slots:
         QVERIFY(h.hasColumn(2));
         QCOMPARE(h.history(TrendSeries::CalculatedSH, kNewestPlace, 2), 7.0f);
         QCOMPARE(h.history(TrendSeries::EvapTemp, 599, 2), -40.0f);
-        QVERIFY(!mod().plotIsCurrent(2));
+        QVERIFY(!mod().node(NodeNumber(3)).plotIsCurrent);
     }
 
     void nodeChoiceFromTheChooser_data() {
@@ -248,9 +250,9 @@ private slots:
         QFETCH(int, node);
         CommunicationModule& m = mod();
         m.nodeCount = 2;
-        m.deviceIdByNode.set(1, 3);
+        m.nodeForUpdate(NodeNumber(1)).deviceId = 3;
         m.nodeByDeviceId.set(3, 1);
-        m.deviceIdByNode.set(2, 9);
+        m.nodeForUpdate(NodeNumber(2)).deviceId = 9;
         m.nodeByDeviceId.set(9, 2);
         const TrendNodeChoice previous{3, 1};
         const TrendNodeChoice choice = ChooseTrendNode(m, text, previous);

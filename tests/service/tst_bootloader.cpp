@@ -292,7 +292,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QString, text);
         QFETCH(bool, enabled);
-        mod().bootloaderType.set(1, static_cast<qint16>(cached));
+        mod().nodeForUpdate(NodeNumber(2)).bootloaderType = static_cast<BootloaderType>(cached);
 
         FirmwareHandOffWindow& w = unlocked("009");
 
@@ -329,8 +329,8 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QList<Write>, expected);
         QFETCH(int, cachedAfter);
-        mod().bootloaderType.set(1, static_cast<qint16>(cached));
-        mod().serialNumber.set(1, "0012-3456-78");
+        mod().nodeForUpdate(NodeNumber(2)).bootloaderType = static_cast<BootloaderType>(cached);
+        mod().nodeForUpdate(NodeNumber(2)).serialNumber = "0012-3456-78";
         FirmwareHandOffWindow& w = unlocked("009");
         if (!chosen.isEmpty())
             test::control<QComboBox>(w, "cboBootLoaderType").setEditText(chosen);
@@ -344,7 +344,7 @@ private slots:
         if (expected.size() == 2)
             QCOMPARE(waits.after(1), QList<int>{200});
         QCOMPARE(test::requestedIds(line), QList<int>(expected.size(), 9));
-        QCOMPARE(mod().bootloaderType(1), qint16(cachedAfter));
+        QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(2)).bootloaderType), qint16(cachedAfter));
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
         QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(),
@@ -355,8 +355,8 @@ private slots:
     }
 
     void switchesAndTheSummary() {
-        mod().serialNumber.set(1, "0012-3456-78");
-        mod().firmwareVersion.set(1, "21.15.03.00.07");
+        mod().nodeForUpdate(NodeNumber(2)).serialNumber = "0012-3456-78";
+        mod().nodeForUpdate(NodeNumber(2)).firmwareVersion = "21.15.03.00.07";
         FirmwareHandOffWindow& w = unlocked("009");
 
         w.onBootloaderModeClicked();
@@ -409,7 +409,7 @@ private slots:
     void unconfirmedModeSwitch() {
         QFETCH(bool, toBootloader);
         QFETCH(int, fault);
-        mod().bootloaderType.set(1, 38);
+        mod().nodeForUpdate(NodeNumber(2)).bootloaderType = BootloaderType::Encrypted9600;
         line.setFault(9, sim::Fault(fault));
         FirmwareHandOffWindow& w = unlocked("009");
 
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(w.logText(), kReady + (toBootloader ? "\r\n Node 009 failed to switch to Bootloader Mode"
                                                      : "\r\n Node 009 failed to switch to Normal Mode"));
         // A failed type write changes no cache and adds no line; the mode command still went out.
-        QCOMPARE(mod().bootloaderType(1), qint16(38));
+        QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(2)).bootloaderType), qint16(38));
         QCOMPARE(line.requests().last().start, kModeReg);
         QCOMPARE(prompts->count(), 0);
 
@@ -428,7 +428,7 @@ private slots:
     }
 
     void typeWriteFailsModeCommandStillSent() {
-        mod().bootloaderType.set(1, 38);
+        mod().nodeForUpdate(NodeNumber(2)).bootloaderType = BootloaderType::Encrypted9600;
         FirmwareHandOffWindow& w = unlocked("009");
         test::control<QComboBox>(w, "cboBootLoaderType").setEditText(kEnc38400);
         line.setAnswerFromTry(9, 2); // the type write goes unanswered, the mode command is answered
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(writes(line), (QList<Write>{{9, kTypeReg, 39}, {9, kModeReg, kEnterBootloader}}));
         QVERIFY(!sent[0].answered && sent[1].answered);
         // The cache keeps the type the controller still has; the log tells only of the mode.
-        QCOMPARE(mod().bootloaderType(1), qint16(38));
+        QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(2)).bootloaderType), qint16(38));
         QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
         QCOMPARE(prompts->count(), 0);
@@ -527,7 +527,7 @@ private slots:
         QFETCH(QString, command);
         Forms::get<HubWindow>();
         Forms::get<TrendWindow>();
-        mod().bootloaderType.set(1, static_cast<qint16>(cached));
+        mod().nodeForUpdate(NodeNumber(2)).bootloaderType = static_cast<BootloaderType>(cached);
         FirmwareHandOffWindow& w = unlocked("009");
         if (!picked.isEmpty())
             test::control<QComboBox>(w, "cboBootLoaderType").setEditText(picked);
