@@ -1,7 +1,6 @@
 #include "console/BatchAdvancedWindow.h"
 
 #include "console/BatchLayout.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
@@ -10,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Timing.h"
 #include "service/BatchExtrasAccessDialog.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,13 +2,13 @@
 
 #include "console/BatchLayout.h"
 #include "console/BatchSettings.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QGroupBox>

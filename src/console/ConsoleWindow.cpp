@@ -1,11 +1,11 @@
 #include "console/ConsoleWindow.h"
 
 #include "console/AdvancedSettingsPage.h"
-#include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
 #include "hub/HubWindow.h"
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"

@@ -1,7 +1,6 @@
 #include "plots/TrendWindow.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
@@ -13,6 +12,7 @@
 #include "plots/AxisRangeDialog.h"
 #include "plots/PlotBox.h"
 #include "plots/PlotConsole.h"
+#include "units/DisplayUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "service/FactoryAccessDialog.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
 #include "link/AccessCodes.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"

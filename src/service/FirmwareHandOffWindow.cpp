@@ -1,11 +1,11 @@
 #include "service/FirmwareHandOffWindow.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
 #include "hub/HubWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/GuardValues.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/PasswordDialog.h"
 #include "link/RegisterMap.h"

@@ -2,7 +2,6 @@
 
 #include "console/ConsoleWindow.h"
 #include "console/DataLogFile.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Forms.h"
@@ -13,6 +12,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

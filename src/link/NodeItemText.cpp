@@ -1,4 +1,4 @@
-#include "console/NodeItemText.h"
+#include "link/NodeItemText.h"
 
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
