@@ -1,3 +1,4 @@
+#include "app/Navigator.h"
 #include "link/AccessCodeCommand.h"
 #include "link/SplashWindow.h"
 #include "platform/Forms.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(zelk::SplashWindow::Icon()));
     // The program ends only where it decides to end, never because a last window went away.
     QApplication::setQuitOnLastWindowClosed(false);
+    zelk::installNavigator();
     zelk::Forms::get<zelk::SplashWindow>().Show();
     const int result = QApplication::exec();
     zelk::Forms::unloadAll();

@@ -5,9 +5,9 @@
 
 #include "console/BatchPass.h"
 #include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"

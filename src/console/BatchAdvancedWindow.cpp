@@ -1,15 +1,15 @@
 #include "console/BatchAdvancedWindow.h"
 
 #include "console/BatchLayout.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
+#include "link/Navigation.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
 #include "platform/Timing.h"
-#include "service/BatchExtrasAccessDialog.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -356,8 +356,7 @@ void BatchAdvancedWindow::onDiagnosticsClicked() {
         return;
     }
     ClosePort();
-    BatchExtrasAccessDialog& dialog = Forms::get<BatchExtrasAccessDialog>();
-    dialog.showCleared();
+    navigation().showBatchExtrasAccess();
 }
 
 void BatchAdvancedWindow::unlockExtras() {

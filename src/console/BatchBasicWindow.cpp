@@ -2,7 +2,6 @@
 
 #include "console/BatchLayout.h"
 #include "console/BatchSettings.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
@@ -10,6 +9,7 @@
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QGroupBox>

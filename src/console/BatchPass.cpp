@@ -1,12 +1,12 @@
 #include "console/BatchPass.h"
 
-#include "console/DisplayUnits.h"
-#include "console/NodeItemText.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/RegisterMap.h"
 #include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "console/BatchSettings.h"
 
-#include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
 #include "platform/Numbers.h"
+#include "units/DisplayUnits.h"
 
 namespace zelk::BatchSettings {
 

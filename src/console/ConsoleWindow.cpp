@@ -1,11 +1,10 @@
 #include "console/ConsoleWindow.h"
 
 #include "console/AdvancedSettingsPage.h"
-#include "console/NodeItemText.h"
 #include "console/SystemConfigPage.h"
-#include "hub/HubWindow.h"
-#include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/Navigation.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
@@ -13,9 +12,6 @@
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
-#include "plots/TrendWindow.h"
-#include "service/FactoryAccessDialog.h"
-#include "service/FirmwareHandOffWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -311,23 +307,22 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- The ways to the other windows ----
 
 void ConsoleWindow::onViewPlotClicked() {
-    TrendWindow& graph = Forms::get<TrendWindow>();
-    graph.clearNodes();
+    navigation().clearTrendNodes();
     ++plotViewCount;
     if (plotViewCount == 1)
-        graph.clearHistoriesOnNextActivation();
+        navigation().clearTrendHistoriesOnNextActivation();
     // A database that cannot be read leaves the list empty, and the window is shown all the same.
-    graph.fillNodes(NodeItemTextsOfDatabase());
+    navigation().fillTrendNodes(NodeItemTextsOfDatabase());
     // The console's node; one the plot list does not hold leaves it without a selection.
-    graph.selectNode(nodeSelector->currentText());
-    graph.Show();
+    navigation().selectTrendNode(nodeSelector->currentText());
+    navigation().showTrend();
 }
 
 void ConsoleWindow::onFirmwareUpdateClicked() {
     mod().selectedNodeText = nodeSelector->currentText();
     // The hand-off window first, so the program always has a window on the screen. The console's
     // port and timers stay as they are: the hand-off window releases the port before it uses the line.
-    Forms::get<FirmwareHandOffWindow>().Show();
+    navigation().showFirmwareHandOff();
     Hide();
     HidePlotWindow();
 }
@@ -363,7 +358,7 @@ void ConsoleWindow::onBackToSetupClicked() {
     diagnosticsButton->setEnabled(true);
     ClearPlotNodeList();
     // The hub first, so the program always has a window on the screen.
-    Forms::get<HubWindow>().Show();
+    navigation().showHub();
     Hide();
     HidePlotWindow();
     pages->setCurrentIndex(kConfigurationPage);
@@ -384,8 +379,7 @@ void ConsoleWindow::onDiagnosticsClicked() {
     roundPollTimer.setEnabled(false);
     statusPollTimer.setEnabled(false);
     pausedMarkerTimer.setEnabled(false);
-    FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
-    dialog.showCleared();
+    navigation().showFactoryAccess();
 }
 
 void ConsoleWindow::ResumeAfterDiagnostics() {
@@ -414,7 +408,7 @@ void ConsoleWindow::PauseForFactoryDiagnostics() {
 
 void ConsoleWindow::onExitClicked() {
     ClosePort();
-    Forms::unload<SurveyLogViewer>();
+    navigation().unloadSurveyLogViewer();
     UnloadPlotWindow();
     // The console's own unload unloads the hub and ends the program.
     Unload();
@@ -423,7 +417,7 @@ void ConsoleWindow::onExitClicked() {
 void ConsoleWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     ClosePort();
-    Forms::unload<HubWindow>();
+    navigation().unloadHub();
     AppExit::end();
 }
 
@@ -1086,32 +1080,30 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
 // ---- Entry points of the parts still to come ----
 
 void ConsoleWindow::AddPlotNodeItem(const QString& nodeItemText) {
-    Forms::get<TrendWindow>().addNode(nodeItemText);
+    navigation().addTrendNode(nodeItemText);
 }
 
 bool ConsoleWindow::PlotWindowVisible() {
     // Asking loads the window, hidden, when it is not loaded.
-    return Forms::get<TrendWindow>().isVisible();
+    return navigation().trendVisible();
 }
 
 void ConsoleWindow::ShowUnitsOnPlot() {
-    TrendWindow& graph = Forms::get<TrendWindow>();
-    graph.ShowUnits(m_units);
     // Every status read applies the units before it publishes its sample: the trend window takes
     // what is still waiting in the link first, so no sample is overwritten untaken.
-    graph.CatchUp();
+    navigation().showUnitsOnTrend(m_units);
 }
 
 void ConsoleWindow::UnloadPlotWindow() {
-    Forms::unload<TrendWindow>();
+    navigation().unloadTrend();
 }
 
 void ConsoleWindow::HidePlotWindow() {
-    Forms::get<TrendWindow>().Hide();
+    navigation().hideTrend();
 }
 
 void ConsoleWindow::ClearPlotNodeList() {
-    Forms::get<TrendWindow>().clearNodes();
+    navigation().clearTrendNodes();
 }
 
 } // namespace zelk

@@ -2,11 +2,11 @@
 
 #include "console/ConsoleTimer.h"
 #include "console/DataLogFile.h"
-#include "console/DisplayUnits.h"
 #include "console/StatusDecode.h"
 #include "console/StatusDisplay.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
+#include "units/DisplayUnits.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "console/StatusDecode.h"
 
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "platform/Numbers.h"
+#include "units/DisplayUnits.h"
 
 namespace zelk {
 

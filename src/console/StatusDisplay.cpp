@@ -1,9 +1,9 @@
 #include "console/StatusDisplay.h"
 
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/RegisterMap.h"
 #include "platform/Numbers.h"
+#include "units/DisplayUnits.h"
 
 namespace zelk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/DisplayUnits.h"
 #include "console/StatusDecode.h"
+#include "units/DisplayUnits.h"
 
 #include <QString>
 #include <QtGlobal>

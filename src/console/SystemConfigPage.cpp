@@ -4,15 +4,15 @@
 #include "console/SystemConfigPage.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/DisplayUnits.h"
-#include "console/NodeItemText.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
 #include <QGroupBox>

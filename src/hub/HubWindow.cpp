@@ -1,13 +1,11 @@
 #include "hub/HubWindow.h"
 
-#include "console/BatchAdvancedWindow.h"
-#include "console/BatchBasicWindow.h"
-#include "console/ConsoleWindow.h"
 #include "hub/NodeDatabase.h"
 #include "hub/NodeListFile.h"
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
 #include "link/GuardValues.h"
+#include "link/Navigation.h"
 #include "link/OpenPort.h"
 #include "link/PortWindow.h"
 #include "link/Refrigerants.h"
@@ -201,7 +199,7 @@ void HubWindow::onUnload(bool& cancel) {
     surveyTimer.stop();
     discoveryTimer.stop();
     ClosePort();
-    Forms::unload<ConsoleWindow>();
+    navigation().unloadConsole();
     // Every unload of the hub ends the program.
     AppExit::end();
 }
@@ -238,15 +236,15 @@ void HubWindow::onBackClicked() {
 void HubWindow::onBatchBasicChosen() {
     StopDiscoveryAndSurvey();
     ClosePort();
-    Forms::get<BatchBasicWindow>().showFromHub();
-    Forms::get<BatchAdvancedWindow>().Hide();
+    navigation().showBatchBasicFromHub();
+    navigation().hideBatchAdvanced();
 }
 
 void HubWindow::onBatchAdvancedChosen() {
     StopDiscoveryAndSurvey();
     ClosePort();
-    Forms::get<BatchAdvancedWindow>().showFromHub();
-    Forms::get<BatchBasicWindow>().Hide();
+    navigation().showBatchAdvancedFromHub();
+    navigation().hideBatchBasic();
 }
 
 void HubWindow::onSurveyClicked() {

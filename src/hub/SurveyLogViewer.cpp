@@ -1,8 +1,8 @@
 #include "hub/SurveyLogViewer.h"
 
-#include "console/ConsoleWindow.h"
 #include "hub/HubWindow.h"
 #include "hub/SurveyLog.h"
+#include "link/Navigation.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
@@ -150,13 +150,12 @@ void SurveyLogViewer::onGoToMainClicked() {
     // The console opens its own master on the port.
     if (hub)
         hub->releasePort();
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->reloadNodeList();
+    navigation().reloadConsoleNodeList();
     // A console not yet loaded runs its load here, once.
-    ConsoleWindow& console = Forms::get<ConsoleWindow>();
+    navigation().loadConsole();
     if (hub)
         hub->Hide();
-    console.Show();
+    navigation().showConsole();
 }
 
 void SurveyLogViewer::onUnload(bool& cancel) {

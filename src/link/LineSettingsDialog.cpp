@@ -1,7 +1,7 @@
 #include "link/LineSettingsDialog.h"
 
-#include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
+#include "link/Navigation.h"
 #include "link/PortWindow.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
@@ -125,7 +125,7 @@ void LineSettingsDialog::onProgramSetClicked() {
     Prompts::message(QStringLiteral("GUI Com Port Setting has been update to ") + text);
     Unload();
     // The hub's unload ends the program; without a hub no window is left, which ends it too.
-    Forms::unload<HubWindow>();
+    navigation().unloadHub();
     Forms::unload<PortWindow>();
 }
 

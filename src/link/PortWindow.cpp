@@ -1,15 +1,14 @@
 #include "link/PortWindow.h"
 
-#include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/LineSettingsAccessDialog.h"
+#include "link/Navigation.h"
 #include "link/OpenPort.h"
 #include "link/WindowCaption.h"
 #include "platform/AppExit.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
 #include "platform/Numbers.h"
-#include "plots/TrendWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -127,7 +126,7 @@ void PortWindow::ClosePort() {
 void PortWindow::ShowHubWindow() {
     // The hub is shown before this window goes, so the program never passes through a moment
     // without a window.
-    Forms::get<HubWindow>().Show();
+    navigation().showHub();
     Unload();
 }
 
@@ -137,10 +136,10 @@ void PortWindow::onLineSettingsClicked() {
 
 void PortWindow::onExitClicked() {
     ClosePort();
-    Forms::unload<TrendWindow>();
+    navigation().unloadTrend();
     Unload();
     // The hub's own unload ends the program; the end below covers a hub never opened.
-    Forms::unload<HubWindow>();
+    navigation().unloadHub();
     AppExit::end();
 }
 
@@ -154,7 +153,7 @@ void PortWindow::onUnload(bool& cancel) {
         if (w != this && w->isVisible())
             othersVisible = true;
     if (!othersVisible) {
-        Forms::unload<HubWindow>();
+        navigation().unloadHub();
         AppExit::end();
     }
 }

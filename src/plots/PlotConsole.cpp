@@ -1,41 +1,32 @@
 #include "plots/PlotConsole.h"
 
-#include "console/ConsoleWindow.h"
 #include "link/CommunicationModule.h"
-#include "platform/Forms.h"
-
-#include <QComboBox>
+#include "link/Navigation.h"
 
 namespace zelk::PlotConsole {
 
 AxisLimits axisLimits() {
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->axisLimits() : AxisLimits{};
+    return navigation().consoleAxisLimits().value_or(AxisLimits{});
 }
 
 void setAxisLimits(const AxisLimits& limits) {
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->setAxisLimits(limits);
+    navigation().setConsoleAxisLimits(limits);
 }
 
 float C_to_F() {
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->C_to_F() : UnitsView{}.C_to_F;
+    return navigation().consoleC_to_F().value_or(UnitsView{}.C_to_F);
 }
 
 float kPa_bar_psi() {
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->kPa_bar_psi() : UnitsView{}.kPa_bar_psi;
+    return navigation().consoleKPa_bar_psi().value_or(UnitsView{}.kPa_bar_psi);
 }
 
 int nodeNumber() {
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->nodeCountAtLoad() : mod().nodeCount;
+    return navigation().consoleNodeCountAtLoad().value_or(mod().nodeCount);
 }
 
 QString refreshText() {
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    return console ? console->refreshRateText() : QStringLiteral("1");
+    return navigation().consoleRefreshRateText().value_or(QStringLiteral("1"));
 }
 
 } // namespace zelk::PlotConsole

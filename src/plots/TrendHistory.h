@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/DisplayUnits.h"
+#include "units/DisplayUnits.h"
 
 #include <QString>
 #include <QTime>

@@ -1,8 +1,7 @@
 #include "plots/TrendWindow.h"
 
-#include "console/ConsoleWindow.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
+#include "link/Navigation.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -13,6 +12,7 @@
 #include "plots/AxisRangeDialog.h"
 #include "plots/PlotBox.h"
 #include "plots/PlotConsole.h"
+#include "units/DisplayUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -294,11 +294,9 @@ void TrendWindow::onLoad() {
 }
 
 void TrendWindow::onActivate() {
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>()) {
-        if (console->takePlotHistoryReset(m_clearOnActivate)) {
-            m_histories.reset(PlotConsole::nodeNumber());
-            m_clearOnActivate = false;
-        }
+    if (navigation().takeConsolePlotHistoryReset(m_clearOnActivate)) {
+        m_histories.reset(PlotConsole::nodeNumber());
+        m_clearOnActivate = false;
     }
     if (isVisible() && !m_cycle.isActive())
         m_cycle.start(Timing::interval(kCycleMs));
@@ -307,8 +305,7 @@ void TrendWindow::onActivate() {
 void TrendWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_cycle.stop();
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->plotWindowClosed();
+    navigation().consolePlotWindowClosed();
 }
 
 bool TrendWindow::event(QEvent* event) {
@@ -523,8 +520,7 @@ void TrendWindow::ShowUnits(const UnitsView& units) {
 // ---- Buttons and the axis range dialog ----
 
 void TrendWindow::onMainScreenClicked() {
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->bringToFront();
+    navigation().bringConsoleToFront();
 }
 
 void TrendWindow::openAxisDialog(PlotAxis axis, const QString& maxText, const QString& minText) {

@@ -1,7 +1,7 @@
 #include "service/BatchExtrasAccessDialog.h"
 
-#include "console/BatchAdvancedWindow.h"
 #include "link/AccessCodes.h"
+#include "link/Navigation.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
 #include "platform/Prompts.h"
@@ -38,9 +38,8 @@ void BatchExtrasAccessDialog::onSetClicked() {
         return;
     }
     // The batch window is shown before the dialog goes, so the program always has a window in view.
-    BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
-    batch.Show();
-    batch.unlockExtras();
+    navigation().showBatchAdvanced();
+    navigation().unlockBatchAdvancedExtras();
     Unload();
 }
 

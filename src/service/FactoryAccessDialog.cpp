@@ -1,8 +1,7 @@
 #include "service/FactoryAccessDialog.h"
 
-#include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
 #include "link/AccessCodes.h"
+#include "link/Navigation.h"
 #include "link/OpenPort.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
@@ -86,9 +85,8 @@ void FactoryAccessDialog::closeEvent(QCloseEvent* event) {
 
 void FactoryAccessDialog::backToTheConsole() {
     // The console first, so the program always has a window on the screen.
-    ConsoleWindow& console = Forms::get<ConsoleWindow>();
-    console.Show();
-    console.ResumeAfterDiagnostics();
+    navigation().showConsole();
+    navigation().resumeConsoleAfterDiagnostics();
     Unload();
 }
 
@@ -96,8 +94,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
     if (!master.isOpen())
         OpenPort();
     // The console's selected node; an item that names no node of the table is never addressed.
-    const ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>();
-    const int deviceId = console ? console->selectedNodeDeviceId() : 0;
+    const int deviceId = navigation().consoleSelectedDeviceId();
     const int result =
         deviceId > 0 ? master.writeSingleRegister(deviceId, REG_DIAGNOSTICS_MODE,
                                                   static_cast<qint16>(DiagnosticsMode::FactoryDiagnostics))
@@ -107,8 +104,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         Timing::wait(kAfterModeWriteMs);
         ClosePort();
         // The console keeps its port closed and its polling off until the user acts, and says so.
-        if (ConsoleWindow* shown = Forms::ifLoaded<ConsoleWindow>())
-            shown->PauseForFactoryDiagnostics();
+        navigation().pauseConsoleForFactoryDiagnostics();
         Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
         // Stays loaded.
         Hide();
@@ -122,10 +118,9 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
 }
 
 void FactoryAccessDialog::UnlockConsoleExtras() {
-    ConsoleWindow& console = Forms::get<ConsoleWindow>();
-    console.Show();
+    navigation().showConsole();
     Unload();
-    console.unlockExtras();
+    navigation().unlockConsoleExtras();
 }
 
 void FactoryAccessDialog::OpenPort() {

@@ -1,11 +1,10 @@
 #include "service/FirmwareHandOffWindow.h"
 
-#include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
-#include "hub/HubWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
 #include "link/GuardValues.h"
+#include "link/Navigation.h"
+#include "link/NodeItemText.h"
 #include "link/OpenPort.h"
 #include "link/PasswordDialog.h"
 #include "link/RegisterMap.h"
@@ -16,7 +15,6 @@
 #include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
-#include "plots/TrendWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,11 +38,6 @@ const QString kModeTitle = QStringLiteral("ZELK Firmware Mode");
 
 using PlacedControls::button;
 using PlacedControls::label;
-
-void hidePlotWindow() {
-    if (TrendWindow* plot = Forms::ifLoaded<TrendWindow>())
-        plot->Hide();
-}
 
 } // namespace
 
@@ -177,9 +170,8 @@ void FirmwareHandOffWindow::onSetClicked() {
         w->hide();
 
     // This window is shown already, so hiding the others never leaves the program without one.
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->Hide();
-    hidePlotWindow();
+    navigation().hideConsole();
+    navigation().hideLoadedTrend();
 
     nodeSelector->setEnabled(false);
     nodeSelector->setEditText(mod().selectedNodeText);
@@ -197,7 +189,7 @@ void FirmwareHandOffWindow::onSetClicked() {
 
 void FirmwareHandOffWindow::onCancelClicked() {
     // The console first, so the program always has a window on the screen.
-    Forms::get<ConsoleWindow>().Show();
+    navigation().showConsole();
     Hide();
 }
 
@@ -217,8 +209,7 @@ void FirmwareHandOffWindow::onNormalModeClicked() {
 
 void FirmwareHandOffWindow::ReleaseConsolePort() {
     // The port opens exclusively: the console lets go of it before this window talks to the node.
-    if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-        console->releasePort();
+    navigation().releaseConsolePort();
 }
 
 void FirmwareHandOffWindow::TakeNodeInHand() {
@@ -313,7 +304,7 @@ void FirmwareHandOffWindow::onCompleteClicked() {
         Prompts::message(m_commandText + kCrLf + QStringLiteral("You can use Ctrl+C to copy the script."));
     }
     Prompts::message(QStringLiteral("You are ready to start bootloader process."));
-    Forms::unload<TrendWindow>();
+    navigation().unloadTrend();
     Unload();
 }
 
@@ -378,7 +369,7 @@ void FirmwareHandOffWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     ClosePort();
     // The hub's unload takes the console with it and ends the program; without a hub it ends here.
-    Forms::unload<HubWindow>();
+    navigation().unloadHub();
     AppExit::end();
 }
 

@@ -3,7 +3,6 @@
 #include "console/BatchAdvancedWindow.h"
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/WindowCaption.h"
 #include "platform/Forms.h"
@@ -13,6 +12,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

@@ -3,7 +3,6 @@
 #include "console/BatchBasicWindow.h"
 #include "console/BatchPass.h"
 #include "console/BatchSettings.h"
-#include "console/DisplayUnits.h"
 #include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
@@ -17,6 +16,7 @@
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

@@ -1,7 +1,6 @@
 #include "ConsoleTestData.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/DisplayUnits.h"
 #include "hub/HubWindow.h"
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
@@ -16,6 +15,7 @@
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

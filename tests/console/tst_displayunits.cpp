@@ -1,5 +1,5 @@
-#include "console/DisplayUnits.h"
 #include "console/StatusDisplay.h"
+#include "units/DisplayUnits.h"
 
 #include <QTest>
 

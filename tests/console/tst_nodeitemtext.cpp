@@ -1,5 +1,5 @@
-#include "console/NodeItemText.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 
 #include <QTest>
 

@@ -2,7 +2,6 @@
 
 #include "console/ConsoleWindow.h"
 #include "console/DataLogFile.h"
-#include "console/DisplayUnits.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
@@ -14,6 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

@@ -1,7 +1,6 @@
 #include "ConsoleTestData.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/DisplayUnits.h"
 #include "console/SystemConfigPage.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
@@ -14,6 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "units/DisplayUnits.h"
 
 #include "SimLine.h"
 

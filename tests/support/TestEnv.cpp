@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "app/Navigator.h"
 #include "link/CommunicationModule.h"
 #include "platform/AppExit.h"
 #include "platform/AppPaths.h"
@@ -19,6 +20,7 @@ TestEnv::TestEnv(double timingScale) : m_previousScale(Timing::scale()) {
     mod().reset();
     AppExit::reset();
     AppExit::setHandler([] {});
+    installNavigator();
 }
 
 TestEnv::~TestEnv() {

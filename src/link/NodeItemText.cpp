@@ -1,7 +1,7 @@
-#include "console/NodeItemText.h"
+#include "link/NodeItemText.h"
 
-#include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
+#include "link/Navigation.h"
 #include "link/RegisterMap.h"
 #include "platform/Numbers.h"
 
@@ -37,14 +37,9 @@ int NodeOfItemText(const QString& text) {
 }
 
 QStringList NodeItemTextsOfDatabase() {
-    NodeDatabase db;
-    if (!db.open())
-        return {};
-    const std::optional<QList<NodeRecord>> records = db.records();
-    db.close();
     QStringList texts;
-    for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
-        texts.append(NodeItemText(record.slaveId, record.remarks));
+    for (const ListedNode& node : navigation().databaseNodes())
+        texts.append(NodeItemText(node.deviceId, node.remark));
     return texts;
 }
 

@@ -1,4 +1,4 @@
-#include "console/DisplayUnits.h"
+#include "units/DisplayUnits.h"
 
 #include "platform/Numbers.h"
 
