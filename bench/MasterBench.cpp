@@ -95,7 +95,9 @@ Cost runBareLibmodbus(const QString& path, int& failures) {
 }
 
 void benchRequests(const Options& options, Table& table) {
-    const int repeats = options.repeats;
+    // Twice the pairs of the other measures: a run's figure moves by a few per cent with the machine's
+    // load, and the median of more pairs moves less.
+    const int repeats = 2 * options.repeats;
     progress(
         QStringLiteral("master: %1 runs of %2 reads each way%3")
             .arg(repeats)

@@ -529,10 +529,13 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmiss
         sent.leaves = Clock::now() + std::chrono::microseconds(frame.size() * m_charUs);
         sent.leftQueue = false;
     }
+    // RTS must drop as soon as the last byte is out: on that path the queue is watched as it empties.
+    if (m_driveRts && code == NoError)
+        code = waitForTransmitQueue(fd, sent);
+    // What did not leave in time must not go out later, in the middle of another request.
+    if (code == TransmitTimeout)
+        ::tcflush(fd, TCOFLUSH);
     if (m_driveRts) {
-        // RTS must drop as soon as the last byte is out: here the queue is watched as it empties.
-        if (code == NoError)
-            code = waitForTransmitQueue(fd, sent);
         if (code == NoError) {
             // The driver's queue is empty; tcdrain waits out the UART's own buffer.
             ::tcdrain(fd);
@@ -540,10 +543,6 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmiss
             sent.leaves = Clock::now();
         }
         setRts(fd, false);
-    }
-    if (code == TransmitTimeout) {
-        // What did not leave in time must not go out later, in the middle of another request.
-        ::tcflush(fd, TCOFLUSH);
     }
     return code;
 }
