@@ -90,16 +90,35 @@ LineWait waitForInput(int fd, Clock::time_point until) {
     }
 }
 
-// CRC-16 of Modbus RTU.
-std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
+// CRC-16 of Modbus RTU, a byte at a time from a table: bit by bit it costs a reply's time of a
+// fraction of a microsecond, which shows against the system calls of a request.
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        auto crc = static_cast<std::uint16_t>(byte);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
                             : static_cast<std::uint16_t>(crc >> 1);
+        table[byte] = crc;
     }
+    return table;
+}();
+
+std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
     return crc;
+}
+
+// A frame's buffer, with room for the longest RTU frame, so that building or receiving it never
+// reallocates.
+std::vector<std::uint8_t> newFrame(std::initializer_list<std::uint8_t> start = {}) {
+    constexpr std::size_t kMaxRtuFrame = 256;
+    std::vector<std::uint8_t> frame;
+    frame.reserve(kMaxRtuFrame);
+    frame.insert(frame.end(), start);
+    return frame;
 }
 
 void appendWord(std::vector<std::uint8_t>& frame, int value) {
@@ -678,10 +697,10 @@ int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, 
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
     const auto slave = static_cast<std::uint8_t>(deviceId);
-    std::vector<std::uint8_t> request{slave, kReadHoldingRegisters};
+    std::vector<std::uint8_t> request = newFrame({slave, kReadHoldingRegisters});
     appendWord(request, startReg);
     appendWord(request, numRegs);
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     if (const int code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
         return finish(code);
     for (int i = 0; i < numRegs; ++i)
@@ -696,10 +715,10 @@ int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) 
     const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
     const auto value = static_cast<std::uint16_t>(regVal);
-    std::vector<std::uint8_t> request{slave, kWriteSingleRegister};
+    std::vector<std::uint8_t> request = newFrame({slave, kWriteSingleRegister});
     appendWord(request, address);
     appendWord(request, value);
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
 }
 
@@ -711,13 +730,13 @@ int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs
         return finish(WrongRegisterCount);
     const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
-    std::vector<std::uint8_t> request{slave, kWriteMultipleRegisters};
+    std::vector<std::uint8_t> request = newFrame({slave, kWriteMultipleRegisters});
     appendWord(request, address);
     appendWord(request, numRegs);
     request.push_back(static_cast<std::uint8_t>(2 * numRegs));
     for (int i = 0; i < numRegs; ++i)
         appendWord(request, static_cast<std::uint16_t>(regs[static_cast<size_t>(i)]));
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(
         request, {slave, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
 }
