@@ -112,8 +112,7 @@ InstantSlave::InstantSlave(int deviceId, int notProcessor) {
     }
     m_path = QString::fromLocal8Bit(name);
 
-    // The processors the bench may use, before the fork: the child must not call into the C++
-    // runtime's allocator more than it has to.
+    // Worked out before the fork, so that the child makes nothing but system calls.
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)

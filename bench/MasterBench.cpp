@@ -64,8 +64,11 @@ Cost runMaster(int handicapUs, int& failures) {
         for (int i = 0; i < kRequestsPerRun; ++i) {
             if (handicapUs > 0)
                 spin(handicapUs);
-            if (master.readHoldingRegisters(kDeviceId, kStart, kCount, regs) != ModbusMaster::NoError)
-                ++failures;
+            // A slave that stopped answering would hold the run for a time-out per request.
+            if (master.readHoldingRegisters(kDeviceId, kStart, kCount, regs) != ModbusMaster::NoError) {
+                failures += kRequestsPerRun - i;
+                break;
+            }
         }
     });
 }
@@ -85,9 +88,12 @@ Cost runBareLibmodbus(const QString& path, int& failures) {
     for (int i = 0; i < kWarmUp; ++i)
         modbus_read_registers(ctx, kStart, kCount, regs.data());
     const Cost cost = timeRun(kRequestsPerRun, [&] {
-        for (int i = 0; i < kRequestsPerRun; ++i)
-            if (modbus_read_registers(ctx, kStart, kCount, regs.data()) != kCount)
-                ++failures;
+        for (int i = 0; i < kRequestsPerRun; ++i) {
+            if (modbus_read_registers(ctx, kStart, kCount, regs.data()) != kCount) {
+                failures += kRequestsPerRun - i;
+                break;
+            }
+        }
     });
     modbus_close(ctx);
     modbus_free(ctx);
