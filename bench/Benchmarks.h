@@ -7,9 +7,13 @@ namespace zelk::bench {
 // How often each measure is repeated; every figure in the table is the min / median / max of these.
 struct Options {
     int repeats = 15;
+    // Busy work added to every request of the program's master, and to nothing else, so anyone can
+    // see the master rows fail for a master this much slower (scripts/bench.sh --handicap-us N).
+    int handicapUs = 0;
 };
 
-// The master against a bare libmodbus loop on the simulated line.
+// The master against a bare libmodbus loop, both against a slave in a process of its own; and a fast
+// discovery of an empty line against its floor.
 void benchMaster(const Options& options, Table& table);
 // The trend window's paint and its sample-to-repaint pass against a frame.
 void benchTrend(const Options& options, Table& table);

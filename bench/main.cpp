@@ -13,8 +13,8 @@ void progress(const QString& text) {
 
 } // namespace zelk::bench
 
-// zelk_bench [--repeats N] [master] [trend] [site]: runs the groups named (all without one) and
-// prints one table. Exit status 0: every target met; 1: a target missed or a measure not run.
+// zelk_bench [--repeats N] [--handicap-us N] [master] [trend] [site]: runs the groups named (all without one)
+// and prints one table. Exit status 0: every target met; 1: a target missed or a measure not run.
 int main(int argc, char** argv) {
     // Windows are painted into memory: no display is needed, and a desktop's compositor does not
     // weigh on the figures.
@@ -29,11 +29,14 @@ int main(int argc, char** argv) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--repeats") && i + 1 < args.size()) {
             options.repeats = std::max(1, args[++i].toInt());
+        } else if (args[i] == QLatin1String("--handicap-us") && i + 1 < args.size()) {
+            options.handicapUs = std::max(0, args[++i].toInt());
         } else if (args[i] == QLatin1String("master") || args[i] == QLatin1String("trend") ||
                    args[i] == QLatin1String("site")) {
             groups.append(args[i]);
         } else {
-            std::fprintf(stderr, "usage: zelk_bench [--repeats N] [master] [trend] [site]\n");
+            std::fprintf(stderr,
+                         "usage: zelk_bench [--repeats N] [--handicap-us N] [master] [trend] [site]\n");
             return 2;
         }
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the benchmarks: one table of the program's figures
 # against their references, with min / median / max of repeated runs. Arguments go to the benchmark
-# program: [--repeats N] [master] [trend] [site]. Exit status 1 when a target is missed.
+# program: [--repeats N] [--handicap-us N] [master] [trend] [site]; --handicap-us N adds N us of busy
+# work to every request of the program's master, so the master rows can be seen to fail. Exit status 1
+# when a target is missed.
 # The figures are only as quiet as the machine: run it with nothing else busy.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

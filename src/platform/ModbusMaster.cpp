@@ -91,16 +91,35 @@ LineWait waitForInput(int fd, Clock::time_point until) {
     }
 }
 
-// CRC-16 of Modbus RTU.
-std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
+// CRC-16 of Modbus RTU, a byte at a time from a table: bit by bit it costs a reply's time of a
+// fraction of a microsecond, which shows against the system calls of a request.
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        auto crc = static_cast<std::uint16_t>(byte);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
                             : static_cast<std::uint16_t>(crc >> 1);
+        table[byte] = crc;
     }
+    return table;
+}();
+
+std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
     return crc;
+}
+
+// A frame's buffer, with room for the longest RTU frame, so that building or receiving it never
+// reallocates.
+std::vector<std::uint8_t> newFrame(std::initializer_list<std::uint8_t> start = {}) {
+    constexpr std::size_t kMaxRtuFrame = 256;
+    std::vector<std::uint8_t> frame;
+    frame.reserve(kMaxRtuFrame);
+    frame.insert(frame.end(), start);
+    return frame;
 }
 
 void appendWord(std::vector<std::uint8_t>& frame, int value) {
@@ -112,17 +131,32 @@ int wordAt(const std::vector<std::uint8_t>& frame, std::size_t at) {
     return (frame[at] << 8) | frame[at + 1];
 }
 
-// Until when each line (by device path) must be left to fall quiet after a request on it went wrong.
-// Kept for the line rather than for one master: a window that takes the port over right after another
-// window's failed request must not take that request's late reply either.
-struct LineDrains {
-    std::mutex mutex;
-    std::map<QByteArray, Clock::time_point> quietUntil;
+// What a line (by device path) may still carry from requests that went wrong on it. Kept for the line
+// rather than for one master: a window that takes the port over right after another window's failed
+// request must not take that request's late reply either.
+struct LineState {
+    // Until when the whole line must be left to fall quiet: a reply that did not answer its request
+    // may still be coming, in any shape, and its rest could pass for the start of any frame.
+    Clock::time_point quietUntil{};
+    // Device IDs that did not answer at all, and until when a late reply of theirs may still come.
+    // Such a reply is a whole frame under its own ID: a request to another ID tells it apart and
+    // skips it, so only the next request to the same ID has to wait for it.
+    std::map<std::uint8_t, Clock::time_point> silentUntil;
 };
 
-LineDrains& lineDrains() {
-    static LineDrains drains;
-    return drains;
+struct LineStates {
+    std::mutex mutex;
+    std::map<QByteArray, LineState> lines;
+};
+
+LineStates& lineStates() {
+    static LineStates states;
+    return states;
+}
+
+bool crcMatches(const std::uint8_t* frame, std::size_t size) {
+    const std::uint16_t crc = crc16(frame, size - 2);
+    return frame[size - 2] == (crc & 0xFF) && frame[size - 1] == (crc >> 8);
 }
 
 } // namespace
@@ -134,6 +168,13 @@ struct ModbusMaster::Expected {
     int dataBytes = 0;          // function 3: the byte count, 2 x NumRegs
     std::uint16_t address = 0;  // functions 6 and 16: the register or start address echoed
     std::uint16_t quantity = 0; // function 6: the value echoed; function 16: the number of registers
+};
+
+// How a request went out: the bound for it to leave the transmit queue, and when it leaves.
+struct ModbusMaster::Transmission {
+    Clock::time_point deadline; // XmtTimeout from the start of the write
+    Clock::time_point leaves;   // when the last byte has left the transmit queue, at the latest
+    bool leftQueue = false;     // the queue is known to be empty (or a reply has begun)
 };
 
 ModbusMaster::ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs)
@@ -396,47 +437,76 @@ int ModbusMaster::checkedRequest(int deviceId) {
 int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
                            std::vector<std::uint8_t>& reply) {
     const int fd = modbus_get_socket(m_ctx);
-    int code = drainIfDue(fd);
-    // A late reply to an earlier request must not pass for the answer to this one.
-    if (code == NoError && ::tcflush(fd, TCIFLUSH) != 0 && meansDeviceGone(errno))
-        code = DeviceLost;
+    LateReplies late;
+    int code = drainIfDue(fd, expected.slave, late);
     if (code == NoError) {
         const std::uint16_t crc = crc16(request.data(), request.size());
         request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
         request.push_back(static_cast<std::uint8_t>(crc >> 8));
-        code = send(fd, request);
+        Transmission sent;
+        code = send(fd, request, sent);
+        if (code == NoError)
+            code = receive(fd, expected, late, sent, reply);
     }
-    if (code == NoError)
-        code = receive(fd, expected, reply);
 
     if (code == DeviceLost) {
         // The windows reopen a port that reads closed on their next request.
         close();
     } else if (code != NoError && !isExceptionReply(code)) {
-        // Whatever this request set going on the line may still arrive: the next request waits
-        // for the line to fall quiet. An exception reply is a whole answer; nothing follows it.
-        LineDrains& drains = lineDrains();
-        const std::lock_guard lock(drains.mutex);
-        drains.quietUntil[m_devicePath] =
+        // Whatever this request set going on the line may still arrive: the next request waits for
+        // it to fall quiet. An exception reply is a whole answer; nothing follows it.
+        const Clock::time_point until =
             Clock::now() + std::chrono::milliseconds(Timing::interval(kLineDrainMs));
+        LineStates& states = lineStates();
+        const std::lock_guard lock(states.mutex);
+        LineState& line = states.lines[m_devicePath];
+        if (code == ReceiveTimeout && reply.empty())
+            line.silentUntil[expected.slave] = until;
+        else
+            line.quietUntil = until;
     }
     return code;
 }
 
-int ModbusMaster::drainIfDue(int fd) {
+int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
+    // After a failure the next request flushes the line, and waits for it to fall quiet first while
+    // the failure's drain period runs. A device that stayed silent holds back only requests to its
+    // own ID: any other request goes out at once and skips its late reply (see receive), and is not
+    // flushed either, which could cut such a reply in two.
     Clock::time_point until;
+    bool flush = false;
     {
-        LineDrains& drains = lineDrains();
-        const std::lock_guard lock(drains.mutex);
-        const auto it = drains.quietUntil.find(m_devicePath);
-        if (it == drains.quietUntil.end())
+        LineStates& states = lineStates();
+        const std::lock_guard lock(states.mutex);
+        const auto it = states.lines.find(m_devicePath);
+        if (it == states.lines.end())
             return NoError;
-        until = it->second;
-        drains.quietUntil.erase(it);
+        LineState& line = it->second;
+        const Clock::time_point now = Clock::now();
+        if (line.quietUntil != Clock::time_point{}) {
+            until = line.quietUntil;
+            flush = true;
+            line.quietUntil = {};
+        }
+        for (auto device = line.silentUntil.begin(); device != line.silentUntil.end();) {
+            if (device->first == slave || device->second <= now) {
+                if (device->first == slave)
+                    until = std::max(until, device->second);
+                flush = true;
+                device = line.silentUntil.erase(device);
+            } else {
+                late.set(device->first);
+                ++device;
+            }
+        }
+        if (line.silentUntil.empty())
+            states.lines.erase(it);
     }
-    // Whatever arrives until then is read and dropped; the caller flushes the rest.
+    if (!flush)
+        return NoError;
+    // Whatever arrives until then is read and dropped; the flush below takes the rest.
     std::array<std::uint8_t, 256> sink{};
-    for (;;) {
+    for (bool quiet = false; !quiet;) {
         switch (waitForInput(fd, until)) {
         case LineWait::Readable:
             break;
@@ -444,17 +514,22 @@ int ModbusMaster::drainIfDue(int fd) {
             return DeviceLost;
         case LineWait::TimedOut:
         case LineWait::Failed:
-            return NoError;
+            quiet = true;
+            continue;
         }
         const ssize_t n = ::read(fd, sink.data(), sink.size());
         // poll found data: a read of nothing is a device that hung up.
         if (n == 0 || (n < 0 && meansDeviceGone(errno)))
             return DeviceLost;
     }
+    // A late reply to an earlier request must not pass for the answer to this one.
+    if (::tcflush(fd, TCIFLUSH) != 0 && meansDeviceGone(errno))
+        return DeviceLost;
+    return NoError;
 }
 
-int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_xmtTimeoutMs);
+int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent) {
+    sent.deadline = Clock::now() + std::chrono::milliseconds(m_xmtTimeoutMs);
     if (m_driveRts)
         setRts(fd, true);
     int code = NoError;
@@ -471,7 +546,7 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame) {
             code = meansDeviceGone(errno) ? DeviceLost : TransmitTimeout;
             break;
         }
-        const int left = msUntil(deadline);
+        const int left = msUntil(sent.deadline);
         if (left <= 0) {
             code = TransmitTimeout;
             break;
@@ -480,23 +555,16 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame) {
         if (::poll(&watch, 1, left) > 0 && (watch.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
             code = DeviceLost;
     }
-    // The receive time-out runs from the moment the request has left the transmit queue.
-    while (code == NoError) {
-        int queued = 0;
-        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
-            if (meansDeviceGone(errno))
-                code = DeviceLost;
-            break;
-        }
-        if (queued <= 0)
-            break;
-        if (Clock::now() >= deadline) {
-            code = TransmitTimeout;
-            break;
-        }
-        const auto leaves = std::chrono::microseconds(std::max(queued * m_charUs, 1000));
-        std::this_thread::sleep_for(std::min<Clock::duration>(leaves, deadline - Clock::now()));
+    if (code == NoError) {
+        // Without flow control the line takes the queue at its own speed: the last byte has left
+        // a frame's time after the write at the latest. Whether it really did is asked only when no
+        // reply comes, since a reply is proof enough.
+        sent.leaves = Clock::now() + std::chrono::microseconds(frame.size() * m_charUs);
+        sent.leftQueue = false;
     }
+    // RTS must drop as soon as the last byte is out: on that path the queue is watched as it empties.
+    if (m_driveRts && code == NoError)
+        code = waitForTransmitQueue(fd, sent);
     // What did not leave in time must not go out later, in the middle of another request.
     if (code == TransmitTimeout)
         ::tcflush(fd, TCOFLUSH);
@@ -505,26 +573,66 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame) {
             // The driver's queue is empty; tcdrain waits out the UART's own buffer.
             ::tcdrain(fd);
             std::this_thread::sleep_for(std::chrono::microseconds(m_rtsHoldUs));
+            sent.leaves = Clock::now();
         }
         setRts(fd, false);
     }
     return code;
 }
 
-int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uint8_t>& reply) {
+int ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
+    bool waited = false;
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+            if (meansDeviceGone(errno))
+                return DeviceLost;
+            break;
+        }
+        if (queued <= 0)
+            break;
+        if (Clock::now() >= sent.deadline)
+            return TransmitTimeout;
+        waited = true;
+        const auto leaves = std::chrono::microseconds(std::max(queued * m_charUs, 1000));
+        std::this_thread::sleep_for(std::min<Clock::duration>(leaves, sent.deadline - Clock::now()));
+    }
+    sent.leftQueue = true;
+    // The receive time-out runs from the moment the request has left the transmit queue.
+    if (waited)
+        sent.leaves = std::max(sent.leaves, Clock::now());
+    return NoError;
+}
+
+int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
+                          std::vector<std::uint8_t>& reply) {
     // One bound for the whole reply: bytes that trickle in do not extend it.
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_rcvTimeoutMs);
+    Clock::time_point deadline = sent.leaves + std::chrono::milliseconds(m_rcvTimeoutMs);
     reply.clear();
-    std::size_t length = 2; // known once the function code and, for a read, the byte count are in
     std::array<std::uint8_t, 256> buffer{};
     for (;;) {
         // Each field is judged as soon as it is in: a reply that cannot answer this request ends
-        // the wait, and the line is drained before the next request.
-        if (!reply.empty() && reply[0] != expected.slave)
+        // the wait, and the line is drained before the next request. A whole late reply of a device
+        // that was silent to an earlier request is no answer to anything: it is dropped, and the wait
+        // for this one goes on.
+        const bool ours = reply.empty() || reply[0] == expected.slave;
+        if (!ours && !late.test(reply[0]))
             return BadReply;
+        if (ours && !reply.empty())
+            sent.leftQueue = true; // a reply has begun: the request is out
+        std::size_t length = 2;    // known once the function code and, for a read, the byte count are in
         if (reply.size() >= 2) {
             const std::uint8_t function = reply[1];
-            if (function == (expected.function | kExceptionFlag)) {
+            if (!ours) {
+                if ((function & kExceptionFlag) != 0)
+                    length = kExceptionReplyLength;
+                else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters)
+                    length = kEchoReplyLength;
+                else if (function != kReadHoldingRegisters)
+                    return BadReply;
+                else
+                    length = reply.size() >= 3 ? std::size_t(kReadReplyOverhead + reply[2]) : 3;
+            } else if (function == (expected.function | kExceptionFlag)) {
                 length = kExceptionReplyLength;
             } else if (function != expected.function) {
                 return WrongRegisterCount;
@@ -538,13 +646,32 @@ int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uin
                 length = 3;
             }
         }
-        if (reply.size() >= length)
-            break;
+        if (reply.size() >= length) {
+            if (ours)
+                break;
+            // A frame that does not add up leaves no telling where the next one starts.
+            if (!crcMatches(reply.data(), reply.size()))
+                return BadReply;
+            reply.clear();
+            continue;
+        }
 
-        switch (waitForInput(fd, deadline)) {
+        // Until the request is known to have left, the wait also ends at the transmit deadline.
+        const bool askQueue = !sent.leftQueue;
+        const Clock::time_point until = askQueue ? std::min(deadline, sent.deadline) : deadline;
+        switch (waitForInput(fd, until)) {
         case LineWait::Readable:
             break;
         case LineWait::TimedOut:
+            if (askQueue) {
+                if (const int code = waitForTransmitQueue(fd, sent)) {
+                    if (code == TransmitTimeout)
+                        ::tcflush(fd, TCOFLUSH);
+                    return code;
+                }
+                deadline = std::max(deadline, sent.leaves + std::chrono::milliseconds(m_rcvTimeoutMs));
+                continue;
+            }
             return ReceiveTimeout;
         case LineWait::DeviceGone:
             return DeviceLost;
@@ -567,8 +694,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, std::vector<std::uin
     }
 
     const std::size_t size = reply.size();
-    const std::uint16_t crc = crc16(reply.data(), size - 2);
-    if (reply[size - 2] != (crc & 0xFF) || reply[size - 1] != (crc >> 8))
+    if (!crcMatches(reply.data(), size))
         return CrcError;
     if ((reply[1] & kExceptionFlag) != 0)
         return isExceptionReply(reply[2]) ? int(reply[2]) : int(BadReply);
@@ -585,10 +711,10 @@ int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, 
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
     const auto slave = static_cast<std::uint8_t>(deviceId);
-    std::vector<std::uint8_t> request{slave, kReadHoldingRegisters};
+    std::vector<std::uint8_t> request = newFrame({slave, kReadHoldingRegisters});
     appendWord(request, startReg);
     appendWord(request, numRegs);
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     if (const int code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
         return finish(code);
     for (int i = 0; i < numRegs; ++i)
@@ -603,10 +729,10 @@ int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) 
     const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
     const auto value = static_cast<std::uint16_t>(regVal);
-    std::vector<std::uint8_t> request{slave, kWriteSingleRegister};
+    std::vector<std::uint8_t> request = newFrame({slave, kWriteSingleRegister});
     appendWord(request, address);
     appendWord(request, value);
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
 }
 
@@ -618,13 +744,13 @@ int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs
         return finish(WrongRegisterCount);
     const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
-    std::vector<std::uint8_t> request{slave, kWriteMultipleRegisters};
+    std::vector<std::uint8_t> request = newFrame({slave, kWriteMultipleRegisters});
     appendWord(request, address);
     appendWord(request, numRegs);
     request.push_back(static_cast<std::uint8_t>(2 * numRegs));
     for (int i = 0; i < numRegs; ++i)
         appendWord(request, static_cast<std::uint16_t>(regs[static_cast<size_t>(i)]));
-    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(
         request, {slave, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
 }

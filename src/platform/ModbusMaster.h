@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,7 +16,9 @@ namespace zelk {
 // synchronous requests on the calling thread, and the result codes and texts the windows show.
 // The port is used exclusively: while one master holds it open no other master can open it.
 // A reply counts only when it answers the request in every field the frame carries (device ID,
-// function, byte count, echo), and no request takes longer than its transmit time plus receiveTimeout.
+// function, byte count, echo). No request takes longer than its transmit time (the frame at the
+// line's speed) plus receiveTimeout, and, when an earlier request on the line went wrong less than
+// kLineDrainMs before, the rest of that drain period first.
 class ModbusMaster {
 public:
     // Result codes of the requests and port operations; 0 is success.
@@ -58,8 +61,11 @@ public:
 
     // After a request that went wrong on the line (time-out, CRC, a reply that does not answer it),
     // whatever arrives on that line within this period is discarded before the next request goes
-    // out, by this master or the next one to open the port (nominal ms, through Timing). A reply
-    // later than that can still be taken; the echo and byte-count checks refuse most of those.
+    // out, by this master or the next one to open the port (nominal ms, through Timing). When the
+    // device did not answer at all, only the next request to the same device ID waits: a request
+    // to another ID goes out at once and skips that device's late reply. A reply later than the
+    // period can still be taken by a request to its own ID; the echo and byte-count checks refuse
+    // most of those.
     static constexpr int kLineDrainMs = 250;
 
     ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);
@@ -109,7 +115,10 @@ private:
         int stopBits = 2;
     };
     static int parseSettings(const QString& text, LineSettings& out);
-    struct Expected; // what the reply to a request must carry
+    struct Expected;     // what the reply to a request must carry
+    struct Transmission; // how the request went out
+    // Device IDs whose late reply may still come, by ID.
+    using LateReplies = std::bitset<256>;
     int open();
     void close();
     int finish(int code);
@@ -117,9 +126,11 @@ private:
     void setUpDirectionControl();
     int transact(std::vector<std::uint8_t>& request, const Expected& expected,
                  std::vector<std::uint8_t>& reply);
-    int drainIfDue(int fd);
-    int send(int fd, const std::vector<std::uint8_t>& frame);
-    int receive(int fd, const Expected& expected, std::vector<std::uint8_t>& reply);
+    int drainIfDue(int fd, std::uint8_t slave, LateReplies& late);
+    int send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent);
+    int waitForTransmitQueue(int fd, Transmission& sent);
+    int receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
+                std::vector<std::uint8_t>& reply);
     void setRts(int fd, bool on);
 
     _modbus* m_ctx = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -449,6 +450,79 @@ private slots:
         QVERIFY(openOn(second, fixture));
         QCOMPARE(second.readHoldingRegisters(1, REG_SH_SETPOINT, 1, reg), 0);
         QCOMPARE(reg.at(0), qint16(701));
+    }
+
+    // A device that stayed silent may still answer within the drain period. Its late reply is a
+    // whole frame under its own ID: the next request to that ID waits it out, so never takes it;
+    // a request to another ID goes out at once and skips it, whether it came before the request
+    // went out or while its own reply was awaited.
+    void lateReplyOfASilentDevice_data() {
+        QTest::addColumn<int>("function");    // of the request that is answered late, to device 1
+        QTest::addColumn<int>("nextId");      // device of the next request
+        QTest::addColumn<int>("pauseMs");     // between the failure and the next request
+        QTest::addColumn<int>("code");        // of the next request
+        QTest::addColumn<bool>("waitsDrain"); // the next request waits for the drain period
+        QTest::newRow("read, then a read of the same device") << 3 << 1 << 0 << 0 << true;
+        QTest::newRow("write, then a read of the same device") << 6 << 1 << 0 << 0 << true;
+        QTest::newRow("read, then another device; the late reply comes while it waits")
+            << 3 << 2 << 0 << 0 << false;
+        QTest::newRow("write, then another device; the late echo comes while it waits")
+            << 6 << 2 << 0 << 0 << false;
+        QTest::newRow("read, then another device; the late reply is in before it goes out")
+            << 3 << 2 << 2 * kLateByMs << 0 << false;
+        QTest::newRow("read, then a device that is silent too") << 3 << 5 << 0 << 9 << false;
+    }
+    void lateReplyOfASilentDevice() {
+        QFETCH(int, function);
+        QFETCH(int, nextId);
+        QFETCH(int, pauseMs);
+        QFETCH(int, code);
+        QFETCH(bool, waitsDrain);
+        // A drain period long enough that a request held back by it cannot pass for one that was
+        // merely scheduled late on a busy machine.
+        const double previousScale = Timing::scale();
+        Timing::setScale(3);
+        const auto restoreScale = qScopeGuard([previousScale] { Timing::setScale(previousScale); });
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        line.setValue(1, REG_SH_SETPOINT, 700);
+        line.setValue(2, REG_SH_SETPOINT, 702);
+        line.setLateReply(1, kRcvMs + kLateByMs);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        QList<qint16> read;
+        QCOMPARE(requestRound(master, function, 0, read), 9);
+        QElapsedTimer sinceFailure;
+        sinceFailure.start();
+        line.setValue(1, REG_SH_SETPOINT, 701);
+        if (pauseMs > 0)
+            QTest::qWait(pauseMs);
+
+        std::array<qint16, 1> reg{-1};
+        const int result = master.readHoldingRegisters(nextId, REG_SH_SETPOINT, 1, reg);
+        const qint64 elapsed = sinceFailure.elapsed();
+        QCOMPARE(result, code);
+        QCOMPARE(master.lastErrorCode(), code);
+        if (code == 0)
+            QCOMPARE(reg.at(0), line.value(nextId, REG_SH_SETPOINT));
+        else
+            QCOMPARE(reg.at(0), qint16(-1));
+        const int drainMs = Timing::interval(ModbusMaster::kLineDrainMs);
+        if (waitsDrain) {
+            QVERIFY2(elapsed >= drainMs - 5, qPrintable(QString::number(elapsed)));
+        } else {
+            // Its own wait and no drain: the time-out of a silent device, else the late reply's delay.
+            const qint64 ownMs = code == 0 ? pauseMs + kLateByMs : kRcvMs;
+            QVERIFY2(elapsed < ownMs + drainMs / 2, qPrintable(QString::number(elapsed)));
+            if (code != 0)
+                QVERIFY2(elapsed >= kRcvMs - 5, qPrintable(QString::number(elapsed)));
+        }
+        // The late reply was heard: it is what the drain or the skipping had to deal with.
+        const QList<SimRequest> log = line.requests();
+        QVERIFY(log.size() >= 2);
+        QVERIFY(log.at(0).answered);
     }
 
     // Only a request that went wrong on the line leaves something to drain: an exception reply is
