@@ -468,6 +468,19 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
     return code;
 }
 
+int ModbusMaster::dropUnaskedBytes(int fd, const LateReplies& late) {
+    // Bytes that came after the last answer (a device that answered twice, noise) would be read as
+    // this request's reply, and a copy of an earlier reply of the same size passes every check.
+    // Asking costs a call; only bytes that are there cost a flush. While a silent device's late
+    // reply may still come, its frame is skipped whole by receive instead, as a flush could cut it
+    // in two.
+    int pending = 0;
+    if (late.none() && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0 && ::tcflush(fd, TCIFLUSH) != 0 &&
+        meansDeviceGone(errno))
+        return DeviceLost;
+    return NoError;
+}
+
 int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
     // After a failure the next request flushes the line, and waits for it to fall quiet first while
     // the failure's drain period runs. A device that stayed silent holds back only requests to its
@@ -479,31 +492,31 @@ int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
         LineStates& states = lineStates();
         const std::lock_guard lock(states.mutex);
         const auto it = states.lines.find(m_devicePath);
-        if (it == states.lines.end())
-            return NoError;
-        LineState& line = it->second;
-        const Clock::time_point now = Clock::now();
-        if (line.quietUntil != Clock::time_point{}) {
-            until = line.quietUntil;
-            flush = true;
-            line.quietUntil = {};
-        }
-        for (auto device = line.silentUntil.begin(); device != line.silentUntil.end();) {
-            if (device->first == slave || device->second <= now) {
-                if (device->first == slave)
-                    until = std::max(until, device->second);
+        if (it != states.lines.end()) {
+            LineState& line = it->second;
+            const Clock::time_point now = Clock::now();
+            if (line.quietUntil != Clock::time_point{}) {
+                until = line.quietUntil;
                 flush = true;
-                device = line.silentUntil.erase(device);
-            } else {
-                late.set(device->first);
-                ++device;
+                line.quietUntil = {};
             }
+            for (auto device = line.silentUntil.begin(); device != line.silentUntil.end();) {
+                if (device->first == slave || device->second <= now) {
+                    if (device->first == slave)
+                        until = std::max(until, device->second);
+                    flush = true;
+                    device = line.silentUntil.erase(device);
+                } else {
+                    late.set(device->first);
+                    ++device;
+                }
+            }
+            if (line.silentUntil.empty())
+                states.lines.erase(it);
         }
-        if (line.silentUntil.empty())
-            states.lines.erase(it);
     }
     if (!flush)
-        return NoError;
+        return dropUnaskedBytes(fd, late);
     // Whatever arrives until then is read and dropped; the flush below takes the rest.
     std::array<std::uint8_t, 256> sink{};
     for (bool quiet = false; !quiet;) {

@@ -525,6 +525,42 @@ private slots:
         QVERIFY(log.at(0).answered);
     }
 
+    // A device that answers twice leaves a whole, well-formed reply in the queue after a request
+    // that succeeded. The next request must get its own answer, not that copy: a read of another
+    // block of the same size would otherwise take the first block's values.
+    void replyNobodyAskedForIsNotTaken_data() {
+        QTest::addColumn<int>("nextFunction");
+        QTest::newRow("a read of another block of the same size") << 3;
+        QTest::newRow("a write") << 6;
+    }
+    void replyNobodyAskedForIsNotTaken() {
+        QFETCH(int, nextFunction);
+        SimLineFixture fixture({1});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        line.setValue(1, REG_SH_SETPOINT, 700);
+        line.setValue(1, REG_GAIN1, 150);
+        line.setFault(1, Fault::DoubleReply);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 1> reg{-1};
+        QCOMPARE(master.readHoldingRegisters(1, REG_SH_SETPOINT, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(700));
+        // Both copies have arrived before the next request goes out.
+        QTRY_COMPARE(line.requests().size(), 1);
+        QTest::qWait(Timing::interval(50));
+
+        if (nextFunction == 3) {
+            reg = {-1};
+            QCOMPARE(master.readHoldingRegisters(1, REG_GAIN1, 1, reg), 0);
+            QCOMPARE(reg.at(0), qint16(150));
+        } else {
+            QCOMPARE(master.writeSingleRegister(1, REG_GAIN1, 160), 0);
+            QCOMPARE(line.value(1, REG_GAIN1), qint16(160));
+        }
+    }
+
     // Only a request that went wrong on the line leaves something to drain: an exception reply is
     // a whole answer, and after it the next request goes out at once.
     void exceptionReplyNeedsNoDrain() {

@@ -445,6 +445,9 @@ QByteArray SimLine::answer(const QByteArray& frame, Pacing& pacing) {
             appendCrc(reply);
         }
         break;
+    case Fault::DoubleReply:
+        reply += reply;
+        break;
     default:
         break;
     }

@@ -26,6 +26,7 @@ enum class Fault {
     WrongEchoValue,    // carries out a write but echoes another value (function 6) or quantity
                        // (function 16); reads are answered normally
     WrongEchoRegister, // carries out a write but echoes the next register as its address
+    DoubleReply,       // answers every request correctly, twice in a row
 };
 
 // One request as the line received it.
