@@ -468,14 +468,13 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
     return code;
 }
 
-int ModbusMaster::dropUnaskedBytes(int fd, const LateReplies& late) {
-    // Bytes that came after the last answer (a device that answered twice, noise) would be read as
-    // this request's reply, and a copy of an earlier reply of the same size passes every check.
-    // Asking costs a call; only bytes that are there cost a flush. While a silent device's late
-    // reply may still come, its frame is skipped whole by receive instead, as a flush could cut it
-    // in two.
+int ModbusMaster::dropUnaskedBytes(int fd) {
+    // Bytes in before the request goes out cannot answer it: a device that answered twice, noise, or
+    // a silent device's late reply. A copy of an earlier reply of the same size would pass every
+    // check of this one's. Asking costs a call; only bytes that are there cost a flush. Should the
+    // flush cut a late frame in two, its rest fails this request rather than passing for its reply.
     int pending = 0;
-    if (late.none() && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0 && ::tcflush(fd, TCIFLUSH) != 0 &&
+    if (::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0 && ::tcflush(fd, TCIFLUSH) != 0 &&
         meansDeviceGone(errno))
         return DeviceLost;
     return NoError;
@@ -484,8 +483,8 @@ int ModbusMaster::dropUnaskedBytes(int fd, const LateReplies& late) {
 int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
     // After a failure the next request flushes the line, and waits for it to fall quiet first while
     // the failure's drain period runs. A device that stayed silent holds back only requests to its
-    // own ID: any other request goes out at once and skips its late reply (see receive), and is not
-    // flushed either, which could cut such a reply in two.
+    // own ID: any other request goes out at once and skips its late reply should it come while the
+    // request waits for its own (see receive); what came before the request goes out is dropped.
     Clock::time_point until;
     bool flush = false;
     {
@@ -516,7 +515,7 @@ int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
         }
     }
     if (!flush)
-        return dropUnaskedBytes(fd, late);
+        return dropUnaskedBytes(fd);
     // Whatever arrives until then is read and dropped; the flush below takes the rest.
     std::array<std::uint8_t, 256> sink{};
     for (bool quiet = false; !quiet;) {

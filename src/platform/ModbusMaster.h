@@ -127,7 +127,7 @@ private:
     int transact(std::vector<std::uint8_t>& request, const Expected& expected,
                  std::vector<std::uint8_t>& reply);
     int drainIfDue(int fd, std::uint8_t slave, LateReplies& late);
-    int dropUnaskedBytes(int fd, const LateReplies& late);
+    int dropUnaskedBytes(int fd);
     int send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent);
     int waitForTransmitQueue(int fd, Transmission& sent);
     int receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
