@@ -395,7 +395,7 @@ ConsoleWindow::ConsoleWindow()
     connect(&roundPollTimer.timer(), &QTimer::timeout, this, &ConsoleWindow::onRoundPollTick);
     connect(&pausedMarkerTimer.timer(), &QTimer::timeout, this, &ConsoleWindow::onPausedMarkerTick);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(nodeSelectorLabel, "lblSHCNodeId");
     nameControl(nodeSelector, "cboNodes");
     nameControl(unitsLabel, "lblUnit");
