@@ -26,17 +26,17 @@ struct Registers {
     void set(Register reg, qint16 value) { words[static_cast<std::size_t>(reg - REG_GAIN1)] = value; }
 };
 
-// What a read puts on the page and into the node's cache.
+// What a read puts on the page; the node's entry takes the register values themselves.
 struct PageValues {
-    QString gain1;    // "#0.00", box and cache
-    QString gain2;    // "#0.00", box and cache
-    QString floodSH;  // the cache, K, "#0.00"
+    QString gain1;    // "#0.00"
+    QString gain2;    // "#0.00"
+    QString floodSH;  // K, "#0.00"
     QString floodBox; // the box, in the display unit (single precision), "#0.0"
     CleanCycleMode cleanCycle = CleanCycleMode::Off;
     QString interval; // minutes, "#0"; meaningless when the cycle is off
     bool passiveOn = false;
-    QString scheme;      // letter "A".."D", box and cache
-    QString sensitivity; // "#0", box and cache
+    QString scheme;      // letter "A".."D"
+    QString sensitivity; // "#0"
     bool pwmToggleOn = false;
     QString floodRoC; // "#0.00"
 };

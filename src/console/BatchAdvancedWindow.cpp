@@ -135,7 +135,7 @@ BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false, this) {
     connect(advancedExitButton, &QPushButton::clicked, this, &BatchAdvancedWindow::onAdvancedExitClicked);
     connect(&m_passTimer.timer(), &QTimer::timeout, this, &BatchAdvancedWindow::onPassTick);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(chooseNodesFrame, "frmChooseNodes");
     nameControl(unitsBox, "cboUnits");
     nameControl(nodeChooser, "cboNodesList");

@@ -115,7 +115,7 @@ BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
     connect(configExitButton, &QPushButton::clicked, this, &BatchBasicWindow::onConfigExitClicked);
     connect(&m_passTimer.timer(), &QTimer::timeout, this, &BatchBasicWindow::onPassTick);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(chooseNodesFrame, "frmChooseNodes");
     nameControl(unitsBox, "cboUnits");
     nameControl(nodeChooser, "cboNodesList");

@@ -31,7 +31,7 @@ struct BatchFailure {
     static BatchFailure overflow();       // a value beyond a signed 16-bit register
     static BatchFailure notInNodeTable(); // a chosen device ID that is no node on the line
 };
-// "System10 Error " & number & "  " & description.
+// "System10 Error ", the number, two spaces, the description.
 QString BatchFailureText(const BatchFailure& failure);
 
 // Appends one item per record of the node database, in the database's order, to a batch window's

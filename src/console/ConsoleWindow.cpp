@@ -50,8 +50,8 @@ const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
 const QString kTimedOutLogNotice = QStringLiteral("ZELK communication timedout;");
 const QString kInitialisingLogNotice = QStringLiteral("Initialization");
 
-// A failure of the program itself (the master reports the line's failures as result codes), as the
-// console has always reported it: number, "-" and description.
+// A failure of the program itself (the master reports the line's failures as result codes):
+// "System17 Error ", the number, "-" and the description.
 QString System17ErrorText(const std::exception& error) {
     int number = 0;
     QString description = QString::fromLocal8Bit(error.what());
@@ -1077,7 +1077,7 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
     return true;
 }
 
-// ---- Entry points of the parts still to come ----
+// ---- The trend window ----
 
 void ConsoleWindow::AddPlotNodeItem(const QString& nodeItemText) {
     navigation().addTrendNode(nodeItemText);

@@ -253,7 +253,7 @@ public:
     int lastRefreshSeconds() const { return m_lastRefreshSeconds; }
     QString appliedUnitsText() const { return m_units.appliedUnitsText; }
     const NodeStatus& nodeStatus() const { return m_status; }
-    // Register 33 of node k as the last configuration read found it; empty outside the nodes.
+    // Register 33 of `node` as the last configuration read found it; empty outside the nodes.
     QString frequencyText(int node) const {
         return node >= 1 && node <= m_frequencyText.size() ? m_frequencyText[node - 1] : QString();
     }
@@ -322,7 +322,7 @@ private:
     void setPollTimers(bool single, bool multi);
     void setExtrasUnlocked(bool unlocked);
     bool recording() const { return m_singleRecording || m_multiRecording; }
-    // The text of item k - 1 of the node selector; empty when there is no such item.
+    // The text of item node - 1 of the node selector; empty when there is no such item.
     QString nodeItem(int node) const;
     // The multi-node poll's warning for a node that did not answer.
     QString TimeoutWarningText(int node) const;
@@ -330,7 +330,7 @@ private:
     int timeoutWarningNode() const;
     // The unit system of the item chosen in unitsBox; none when no item is.
     std::optional<UnitSystem> chosenUnits() const;
-    // Whether node k (item k - 1) is the item selected in the node selector.
+    // Whether `node` (item node - 1) is the item selected in the node selector.
     bool isSelectedNode(int node) const;
     // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
     // device ID is not in the node table.
@@ -370,7 +370,8 @@ private:
     void StopSingleRecording();
     void StopMultiRecording();
 
-    // Entry points of the parts the console has yet to get; each does nothing for now.
+    // The console's hold on the trend window: its node list, its units, whether it is shown, and
+    // hiding or unloading it.
     void AddPlotNodeItem(const QString& nodeItemText);
     bool PlotWindowVisible();
     void ShowUnitsOnPlot();

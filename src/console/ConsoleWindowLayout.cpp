@@ -222,7 +222,7 @@ void ConsoleWindow::buildConfigurationPage(QWidget* page) {
     percentLabels[2] = label(QStringLiteral("%"), settingsFrame, Look::rect(4080, 1140, 500, 300));
     valveCommandRangeLabel =
         rangeHint(QStringLiteral("[ 2 - 95 ]"), settingsFrame, Look::rect(4680, 1140, 1440, 300));
-    // The frequency row was never shown; the box only keeps register 33 as read.
+    // The frequency row is never shown; the box only keeps register 33 as read.
     frequencyEntry = new QLineEdit(m_readFrequencyText, settingsFrame);
     frequencyEntry->setGeometry(Look::rect(2880, 1560, 1095, 375));
     frequencyEntry->hide();
@@ -395,7 +395,7 @@ ConsoleWindow::ConsoleWindow()
     connect(&roundPollTimer.timer(), &QTimer::timeout, this, &ConsoleWindow::onRoundPollTick);
     connect(&pausedMarkerTimer.timer(), &QTimer::timeout, this, &ConsoleWindow::onPausedMarkerTick);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(nodeSelectorLabel, "lblSHCNodeId");
     nameControl(nodeSelector, "cboNodes");
     nameControl(unitsLabel, "lblUnit");

@@ -256,8 +256,8 @@ QString DataLogFile::ConflictText(const QStringList& fileLines, const QStringLis
     if (refrigerantDiffers) {
         text += single ? QStringLiteral("Refrigerant conflict : ")
                        : fileName + QStringLiteral(": Refrigerant conflict ");
-        // The single log's box has always indented the file's refrigerant further after a serial
-        // conflict.
+        // After a serial conflict the single log's box indents the file's refrigerant three spaces
+        // further; the multi log's text and a refrigerant conflict alone do not.
         const QString listed = single && serialDiffers
                                    ? QStringLiteral("Refrigerant listed in file :                  ")
                                    : QStringLiteral("Refrigerant listed in file :               ");

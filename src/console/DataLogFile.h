@@ -9,7 +9,8 @@
 #include <optional>
 
 // The console's CSV data logs: one file chosen by the user when the network has a single node
-// (SingleDataLog), or one file per node in a chosen folder (UnitDataLog, "Unit_<item text>.csv").
+// (the single log), or one file per node in a chosen folder (the per-node logs,
+// "Unit_<item text>.csv").
 // Both are 8-bit text with CR LF: six header lines naming the controller, an empty line, the column
 // header, then one row per status read, notice rows in place of data and a separator line at each
 // new recording into an existing file. Log values are always imperial (psig, degF).

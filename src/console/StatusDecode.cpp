@@ -16,7 +16,7 @@ struct AlarmEntry {
 
 // The order of the screen and of the logs, which is not the order of the bits. The pressure-below-range
 // alarm has no bit of its own and is tested on bit 3 after the secondary external temperature, so that
-// bit gives both texts. The texts are kept exactly as the logs have always carried them, odd blanks
+// bit gives both texts. The texts are exactly those the screen and the logs carry, odd blanks
 // included.
 constexpr AlarmEntry kAlarms[] = {
     {AlarmBit::EepromError, "EEPROM Error. ", "EEPROM error;"},
@@ -90,7 +90,7 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
     NodeStatus& s = out.status;
     s = previous;
 
-    // Each degF text is taken from the rounded text before it, as the logs have always had it.
+    // Each degF text is taken from the rounded text before it, not from the unrounded value.
     s.pressureText = twoDecimals(regs[REG_PRESSURE_ABS] / 10.0 - AtmosphericOffsetKpa);
     s.pressurePsiText = twoDecimals(Units::PsiOfKpa(Num::Val(s.pressureText)));
     s.evapTempText = twoDecimals(regs[REG_EVAP_TEMP] / 100.0);

@@ -48,7 +48,7 @@ struct AlarmTexts {
     QString notificationList; // the short texts for the logs, joined by "+"; "-" when no alarm
 };
 
-// The alarm word in the fixed order the screen and the logs have always listed it. Bit 3 gives both
+// The alarm word in the fixed order the screen and the logs list it. Bit 3 gives both
 // the secondary external temperature and the pressure-below-range texts; bits 8, 9 and 13-15 give
 // nothing.
 AlarmTexts DecodeAlarms(quint8 high, quint8 low);
@@ -118,8 +118,8 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
 // (0 above all) touch nothing.
 void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord);
 
-// Publishes node `node`'s sample to the trend window: its values, and plotIsCurrent True for it and
-// False for every other node of 1..nodeNumber. Node numbers outside 1..249 touch nothing.
+// Publishes node `node`'s sample to the trend window: its values, and plotIsCurrent set for it and
+// cleared for every other node of 1..nodeNumber. Node numbers outside 1..249 touch nothing.
 void PublishPlotSample(CommunicationModule& m, int node, int nodeNumber, const PlotSample& sample);
 
 } // namespace zelk

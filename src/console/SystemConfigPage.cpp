@@ -119,7 +119,7 @@ constexpr int kAdvancedPage = 2;
 constexpr int kPortReopenWaitMs = 200;
 constexpr int kWriteWaitMs = 200;
 
-// A run-time failure of "Set", reported with its number as the console has always reported them.
+// A run-time failure of "Set", carrying the number its report shows before the description.
 class SetError : public std::runtime_error {
 public:
     SetError(int number, const char* description) : std::runtime_error(description), m_number(number) {}

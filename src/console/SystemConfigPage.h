@@ -31,11 +31,11 @@ bool IsSensorModeRegister(qint16 reg31);
 // The register 31 value written for the selected mode option.
 qint16 DeviceModeRegister(bool sensor);
 
-// The set point cache of a control-mode node, K: register 34 / 100, "#0.00".
+// The set point of a control-mode node as a K text: register 34 / 100, "#0.00".
 QString TargetSHOfRegister(qint16 reg34);
 // The set point box after a read of a control-mode node. With the imperial factor (C_to_F 1.8 in
-// single precision) the degF difference is computed from the register, otherwise the K cache text
-// is formatted again.
+// single precision) the degF difference is computed from the register, otherwise the K text is
+// formatted again.
 QString SetPointBoxText(qint16 reg34, float cToF);
 // The valve command box of a sensor-mode node: register 6 / 100, "#0.0".
 QString ValveCommandBoxText(qint16 reg6);

@@ -155,7 +155,7 @@ HubWindow::HubWindow()
     connect(&surveyTimer, &QTimer::timeout, this, &HubWindow::onSurveyTick);
     connect(&discoveryTimer, &QTimer::timeout, this, &HubWindow::onDiscoveryTick);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(reassignFrame, "frmAddSlaveID");
     nameControl(oldDeviceIdLabel, "Label2");
     nameControl(newDeviceIdLabel, "Label1");

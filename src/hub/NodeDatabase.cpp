@@ -70,7 +70,7 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
         ++position;
         // Three writes, each checked on its own: the database's node number need not be the row's.
         // The serial goes to the row's node, the way back to the device IDs 0..248, and the device ID
-        // to the database's node 1..248 (249 never had one); anything beyond is dropped.
+        // to the database's node 1..248 (node 249 gets none); anything beyond is dropped.
         if (const NodeNumber row(position); row.inTable())
             m.nodeForUpdate(row).databaseSerial = r.serial;
         if (NodeArray<qint16>::inRange(r.slaveId))

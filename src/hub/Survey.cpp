@@ -31,7 +31,7 @@ QString hundredths(qint16 reg) {
 }
 
 // The entry a survey step writes. A database may list more nodes than the per-node state holds;
-// what the survey learns about those goes nowhere, as it always has.
+// what the survey learns about those goes to the scratch entry and is dropped.
 NodeEntry& surveyedNode(int node) {
     const NodeNumber number(node);
     return mod().nodeForUpdate(number.inTable() ? number : NodeNumber());

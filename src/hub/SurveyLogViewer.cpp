@@ -54,7 +54,7 @@ SurveyLogViewer::SurveyLogViewer() {
     connect(saveLogButton, &QPushButton::clicked, this, &SurveyLogViewer::onSaveLogClicked);
     connect(goToMainButton, &QPushButton::clicked, this, &SurveyLogViewer::onGoToMainClicked);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(titleLabel, "Label1");
     nameControl(logView, "txtTestResultLog");
     nameControl(backButton, "Command1");

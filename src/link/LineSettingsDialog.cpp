@@ -74,7 +74,7 @@ LineSettingsDialog::LineSettingsDialog() {
     connect(programCancelButton, &QPushButton::clicked, this, &LineSettingsDialog::onProgramCancelClicked);
     connect(programSetButton, &QPushButton::clicked, this, &LineSettingsDialog::onProgramSetClicked);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(firmwareFrame, "fraFirmware");
     nameControl(firmwareSettingsBox, "cmbComPortSettings");
     nameControl(firmwareSetButton, "btnPWset");

@@ -5,10 +5,10 @@
 
 namespace zelk {
 
-// One of the module's fixed arrays of 249 entries (0..248). An index outside that range is a fault
-// of the caller (one that takes an index from the line, a file or the database checks it first): it
-// stops a debug build, and elsewhere it is never written and reads as the start value, so it can
-// never reach a neighbouring controller's entry.
+// A fixed array of the module with 249 entries (0..248), such as the node of each device ID. An
+// index outside that range is a fault of the caller (one that takes an index from the line, a file
+// or the database checks it first): it stops a debug build, and elsewhere it is never written and
+// reads as the start value, so it can never reach a neighbouring controller's entry.
 template <typename T> class NodeArray {
 public:
     static constexpr int kSize = 249;

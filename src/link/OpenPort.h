@@ -8,7 +8,7 @@ class ModbusMaster;
 
 // How a window reports a port that cannot be opened.
 enum class PortFailureReport {
-    NotAvailable,    // "COM" & comPortNumber & " is not available.", the device path and the reason
+    NotAvailable,    // "COM<port number> is not available.", the device path and the reason
     MasterErrorText, // the master's lastErrorText
 };
 

@@ -65,7 +65,7 @@ PortWindow::PortWindow() : master(kReceiveTimeoutMs, kTransmitTimeoutMs) {
     connect(exitButton, &QPushButton::clicked, this, &PortWindow::onExitClicked);
     connect(lineSettingsButton, &QPushButton::clicked, this, &PortWindow::onLineSettingsClicked);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(portFrame, "frm_CommportSetup_Multi");
     nameControl(portPromptLabel, "lblCommPortInfo");
     nameControl(portEntry, "txtPortNumForMulti");

@@ -79,7 +79,7 @@ QString SystemStateText(qint16 reg) {
 }
 
 QString SystemStateLogText(qint16 reg) {
-    // The data logs have always spelled these two differently from the screen.
+    // The data logs spell these two differently from the screen.
     switch (SystemStateOf(reg)) {
     case SystemState::ShutOff:
         return QStringLiteral("Shutoff mode");

@@ -29,7 +29,7 @@ SplashWindow::SplashWindow() : closeTimer(new QTimer(this)), m_picture(Artwork()
         move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
     connect(closeTimer, &QTimer::timeout, this, &SplashWindow::onCloseTimer);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(closeTimer, "Timer1");
 }
 

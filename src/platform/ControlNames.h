@@ -8,9 +8,9 @@
 
 namespace zelk {
 
-// A control keeps the name its window's description gives it as its objectName, so it can be found
-// by that name (QObject::findChild) whatever its member is called. The items of a control array are
-// named "name(index)", as the description writes them; items a window does not have are passed over.
+// A control carries a stable name as its objectName, so tests and tools find it by that name
+// (QObject::findChild) whatever its member is called. The items of a control array are named
+// "name(index)"; empty items (an index the window has no control for) are passed over.
 inline void nameControl(QObject* control, const char* name) {
     if (control)
         control->setObjectName(QString::fromLatin1(name));

@@ -9,11 +9,11 @@ class QWidget;
 
 namespace zelk::Look {
 
-// Colour numbers as &HBBGGRR (low byte red); from &H80000000 on they name a system colour by the
+// Colour numbers as 0xBBGGRR (low byte red); from 0x80000000 on they name a system colour by the
 // index in the low byte and follow the user's colour scheme.
 QColor colour(quint32 bbggrr);
-// The colour numbers last given to a control (some state lives in a control's colour, e.g. the
-// unlocked "Diagnostics" button); a control never coloured reads as the system's default.
+// The colour numbers last given to a control, so a test reads what the control shows (the green
+// of an unlocked "Diagnostics" button, say); a control never coloured reads as the system's default.
 quint32 backColour(const QWidget& widget);
 quint32 foreColour(const QWidget& widget);
 void setBackColour(QWidget& widget, quint32 bbggrr);

@@ -54,7 +54,7 @@ public:
     static QString pickFolder(const QString& title, const QString& initialDir = QString());
 
     // What Ctrl+C in a message box puts on the clipboard: title, text and buttons between dashed
-    // rules, as the desktop the program comes from copies its message boxes.
+    // rules, as Windows copies its message boxes.
     static QString clipboardText(const Request& request);
 
     // Null restores the real dialogs. The responder is not owned.

@@ -47,7 +47,7 @@ AxisRangeDialog::AxisRangeDialog() {
     // The dialog has no Cancel button: Escape closes it as the close box does, storing nothing.
     setEscapeAction([this] { close(); });
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(rangeFrame, "frameRange");
     nameControl(maxLabel, "lblMax");
     nameControl(maxEntry, "txtPlotMax");

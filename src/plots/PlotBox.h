@@ -22,7 +22,7 @@ class PlotBox : public QWidget {
 
 public:
     struct Curve {
-        quint32 colour = 0; // &HBBGGRR
+        quint32 colour = 0; // 0xBBGGRR
         QVector<QPointF> points;
     };
 

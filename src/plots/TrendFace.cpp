@@ -9,7 +9,7 @@ namespace {
 const QString kPattern = QStringLiteral("#0.0");
 
 // A single-precision link value as the number it was stored from: the console stores two-decimal
-// texts as Singles, and 26.65 must read as 26.65 (and show as 26.7), not as the binary neighbour
+// texts as floats, and 26.65 must read as 26.65 (and show as 26.7), not as the binary neighbour
 // 26.6499996.
 double decimalOf(float v) {
     return QString::number(static_cast<double>(v), 'g', 7).toDouble();

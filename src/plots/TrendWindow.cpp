@@ -127,7 +127,7 @@ TrendWindow::TrendWindow() {
 
     connect(&m_cycle, &QTimer::timeout, this, &TrendWindow::RefreshPass);
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(nodeSelectorLabel, "lblSHCNodeId_plot");
     nameControl(nodeSelector, "cboNodes_plot");
     nameControl(plotBox, "Picture1");

@@ -15,7 +15,7 @@ namespace zelk {
 BatchExtrasAccessDialog::BatchExtrasAccessDialog()
     : PasswordDialog(QStringLiteral("frmManufacturerTest_adv")) {
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(passwordLabel, "lblPassword");
     nameControl(codeEntry, "txtManufacturerPW");
     nameControl(setButton, "btnPWset");

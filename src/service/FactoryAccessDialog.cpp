@@ -36,7 +36,7 @@ constexpr int kAfterModeWriteMs = 200;
 FactoryAccessDialog::FactoryAccessDialog()
     : PasswordDialog(QStringLiteral("frmManufacturerTest")), master(kReceiveTimeoutMs, kTransmitTimeoutMs) {
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(passwordLabel, "lblPassword");
     nameControl(codeEntry, "txtManufacturerPW");
     nameControl(setButton, "btnPWset");

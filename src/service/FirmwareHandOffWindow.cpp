@@ -105,7 +105,7 @@ FirmwareHandOffWindow::FirmwareHandOffWindow()
             onCancelClicked();
     });
 
-    // The names the window's description gives its controls, kept as their objectNames.
+    // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(accessFrame, "framePW");
     nameControl(warningLabel, "lblBLoderWarning");
     nameControl(passwordLabel, "lblPassword");

@@ -11,7 +11,7 @@ namespace {
 
 const QString kDegF = QStringLiteral("\u00B0F");     // degree sign
 const QString kDegC = QStringLiteral("\u00B0C");     // degree sign
-const QString kOrdinalC = QStringLiteral("\u00BAC"); // ordinal sign, as the captions have always had it
+const QString kOrdinalC = QStringLiteral("\u00BAC"); // ordinal sign, as in the units items
 
 using TickValues = std::array<float, 6>;
 

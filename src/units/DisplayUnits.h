@@ -77,19 +77,19 @@ struct UnitsView {
     float kPa_bar_psi = static_cast<float>(1000.0 / 6894.0);
 
     // Console.
-    QString pressureUnit;       // pressureUnitLabel(0)
-    QStringList degreeCaptions; // unitLabels(0..5)
+    QString pressureUnit;       // pressureUnitLabel
+    QStringList degreeCaptions; // unitLabels[0..5]
     QString shRangeHint;        // setPointRangeLabel
     QString floodRangeHint;     // floodSuperheatRangeLabel
 
     // Trend window.
-    QString plotTemperatureUnit;  // superheatTempLabels(6)
+    QString plotTemperatureUnit;  // superheatTempLabels[6]
     QString plotSuperheatUnit;    // superheatUnitLabel
     QString plotPressureUnit;     // pressureUnitLabel
-    QStringList superheatTicks;   // superheatTempLabels(0..5), bottom up
-    QStringList temperatureTicks; // superheatTempLabels(7..12), top down
-    QStringList pressureTicks;    // pressureTickLabels(0..5), bottom up
-    QStringList pwmTicks;         // pwmTickLabels(0..5), bottom up
+    QStringList superheatTicks;   // superheatTempLabels[0..5], bottom up
+    QStringList temperatureTicks; // superheatTempLabels[7..12], top down
+    QStringList pressureTicks;    // pressureTickLabels[0..5], bottom up
+    QStringList pwmTicks;         // pwmTickLabels[0..5], bottom up
 
     QString appliedUnitsText = Units::kIMPText;
 };

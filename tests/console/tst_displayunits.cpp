@@ -111,7 +111,7 @@ void TestDisplayUnits::factors() {
     QFETCH(UnitSystem, units);
     QFETCH(float, cToF);
     QFETCH(float, kPaBarPsi);
-    // Single precision throughout: the plot window tells IMP by C_to_F == 9 / 5 as a Single.
+    // Single precision throughout: the plot window tells IMP by C_to_F == 9 / 5 as a float.
     QCOMPARE(Units::C_to_F(units), cToF);
     QCOMPARE(Units::kPa_bar_psi(units), kPaBarPsi);
     const UnitsView v = ApplyUnits(UnitsView{}, Units::ItemText(units), AxisLimits{});
@@ -182,7 +182,7 @@ void TestDisplayUnits::ticksOtherLimits_data() {
         << "pressure" << IMP << 689 << 0 << list({"0", "20", "40", "60", "80", "100"});
     QTest::newRow("SI2 pressure 0-250")
         << "pressure" << SI2 << 250 << 0 << list({"0", "0.5", "1", "1.5", "2", "2.5"});
-    // The bar factor is the Single 0.01 (a little below it): 1.5 bar is 1.49999997 and rounds down.
+    // The bar factor is the float 0.01 (a little below it): 1.5 bar is 1.49999997 and rounds down.
     QTest::newRow("SI2 pressure 0-750")
         << "pressure" << SI2 << 750 << 0 << list({"0", "1", "3", "4", "6", "7"});
     QTest::newRow("SI1 pressure -50-150")

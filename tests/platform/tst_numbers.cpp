@@ -195,7 +195,7 @@ void TestNumbers::format_data() {
                                    << "0.0";
     QTest::newRow("tiny") << 1e-20 << "#0.00"
                           << "0.00";
-    // A negative value keeps its sign when it rounds to zero, as the original Format did.
+    // A negative value keeps its sign when it rounds to zero: "-0.0", never "0.0".
     QTest::newRow("negative rounds to zero") << -0.04 << "#0.0"
                                              << "-0.0";
     QTest::newRow("negative rounds to one") << -0.05 << "#0.0"
