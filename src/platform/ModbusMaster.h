@@ -19,6 +19,14 @@ namespace zelk {
 // function, byte count, echo). No request takes longer than its transmit time (the frame at the
 // line's speed) plus receiveTimeout, and, when an earlier request on the line went wrong less than
 // kLineDrainMs before, the rest of that drain period first.
+//
+// libmodbus opens, configures and closes the port (and sets kernel RS-485 mode); the master builds,
+// sends and reads the frames itself on that descriptor, since libmodbus's request calls cannot give
+// what the windows rely on: a drain after a failed request, kept per line so the next window's
+// master honours it too, and bytes nobody asked for dropped before a request; one deadline for the
+// whole reply rather than a time-out restarted by every byte; a reply checked in every field against
+// its request, with the program's own result codes for each way it can fail; and a device that goes
+// away (a USB adapter pulled) told apart from a silent one, closing the port.
 class ModbusMaster {
 public:
     // Result codes of the requests and port operations; 0 is success.
@@ -46,7 +54,7 @@ public:
         IllegalDelayPeriod = 29,
         IllegalControlValue = 30,
         // Codes of our own; they read as "Unknown Error" like any code outside the table.
-        // A function 3 reply with another byte count than 2 x NumRegs, a reply with another function
+        // A function 3 reply with another byte count than 2 x numRegs, a reply with another function
         // code, or a request for a register count the function cannot carry.
         WrongRegisterCount = 100,
         IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
@@ -99,12 +107,12 @@ public:
     // holds reads "Device or resource busy"); empty after success.
     QString lastOpenReason() const { return m_openReason; }
 
-    // Function 3. On success copies NumRegs registers into regs[0..NumRegs-1]; on failure regs is
-    // left as it was. regs must hold at least NumRegs elements.
+    // Function 3. On success copies numRegs registers into regs[0..numRegs-1]; on failure regs is
+    // left as it was. regs must hold at least numRegs elements.
     int readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs);
     // Function 6; the reply is the echo of the request.
     int writeSingleRegister(int deviceId, int regAddr, qint16 regVal);
-    // Function 16 with NumRegs values from regs[0..NumRegs-1].
+    // Function 16 with numRegs values from regs[0..numRegs-1].
     int writeMultipleRegisters(int deviceId, int startReg, int numRegs, std::span<const qint16> regs);
 
 private:
