@@ -32,7 +32,10 @@ QString BatchFailureText(const BatchFailure& failure) {
 }
 
 void LoadBatchNodeList(QListWidget& list) {
-    list.addItems(NodeItemTextsOfDatabase());
+    for (const NodeItem& node : NodeItemsOfDatabase()) {
+        auto* item = new QListWidgetItem(node.text, &list);
+        item->setData(Qt::UserRole, NodeItemData(node));
+    }
 }
 
 QList<qint16> SelectedDeviceIds(const QListWidget& list) {
@@ -40,7 +43,7 @@ QList<qint16> SelectedDeviceIds(const QListWidget& list) {
     for (int i = 0; i < list.count(); ++i) {
         const QListWidgetItem* item = list.item(i);
         if (item->isSelected())
-            ids.append(static_cast<qint16>(DeviceIdOfItemText(item->text())));
+            ids.append(static_cast<qint16>(NodeItemOfData(item->data(Qt::UserRole)).deviceId));
     }
     return ids;
 }

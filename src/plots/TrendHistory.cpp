@@ -202,12 +202,11 @@ void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nod
 
 // ---- Node choice and clock captions ----
 
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
+TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous) {
-    const double id = Num::RoundHalfEven(Num::Val(chooserText.left(3)));
-    if (id < 0 || id > 248)
-        return {static_cast<int>(id), previous.node};
-    const int deviceId = static_cast<int>(id);
+    const int deviceId = chosen.leadingNumber;
+    if (deviceId < 0 || deviceId > 248)
+        return {deviceId, previous.node};
     // A device ID the table no longer has (a stale entry of an earlier list) is no node.
     return {deviceId, m.nodeOfDeviceId(deviceId)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NodeRef.h"
 #include "units/DisplayUnits.h"
 
 #include <QString>
@@ -94,13 +95,13 @@ private:
 void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeNumber,
                       const TrendScaling& scaling, const std::function<void()>& redraw);
 
-// The node the plot shows for the chooser's text: the device ID in its first three characters; a
-// device ID of 249 or more (or below 0) leaves the previous choice in force.
+// The node the plot shows for the chosen item: the number its text leads with, read loosely; a
+// number of 249 or more (or below 0) leaves the previous choice in force.
 struct TrendNodeChoice {
     int deviceId = 0;
     int node = 0; // 0 when the ID is not a node of the table
 };
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
+TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous);
 
 // The clock captions under the time axis, items 0, 10, 20, 30, 40 and 60 of timeLabels. The span

@@ -2,6 +2,7 @@
 
 #include "link/CommunicationModule.h"
 #include "link/Navigation.h"
+#include "link/NodeItemText.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -268,16 +269,23 @@ void TrendWindow::clearNodes() {
     nodeSelector->clear();
 }
 
-void TrendWindow::addNode(const QString& itemText) {
-    nodeSelector->addItem(itemText);
+void TrendWindow::addNode(const NodeItem& item) {
+    nodeSelector->addItem(item.text, NodeItemData(item));
 }
 
-void TrendWindow::fillNodes(const QStringList& itemTexts) {
-    nodeSelector->addItems(itemTexts);
+void TrendWindow::fillNodes(const QList<NodeItem>& items) {
+    for (const NodeItem& item : items)
+        addNode(item);
 }
 
-void TrendWindow::selectNode(const QString& itemText) {
-    nodeSelector->setCurrentIndex(nodeSelector->findText(itemText));
+void TrendWindow::selectNode(const NodeItem& item) {
+    // The first item of the same text, as the list once was searched; none leaves no selection.
+    int row = -1;
+    for (int candidate = 0; candidate < nodeSelector->count() && row < 0; ++candidate) {
+        if (NodeItemOfData(nodeSelector->itemData(candidate)).text == item.text)
+            row = candidate;
+    }
+    nodeSelector->setCurrentIndex(row);
 }
 
 void TrendWindow::clearHistoriesOnNextActivation() {
@@ -347,7 +355,7 @@ void TrendWindow::RefreshPass() {
         m_cycle.stop();
         return;
     }
-    m_choice = ChooseTrendNode(mod(), nodeSelector->currentText(), m_choice);
+    m_choice = ChooseTrendNode(mod(), NodeItemOfData(nodeSelector->currentData()), m_choice);
     TakeTrendSamples(mod(), m_histories, PlotConsole::nodeNumber(), scaling(), [this] { RedrawTrend(); });
     writeTimeCaptions();
 }

@@ -143,7 +143,8 @@ private slots:
 
         c.onFirmwareUpdateClicked();
 
-        QCOMPARE(mod().selectedNodeText, QString("004_Line 4"));
+        QCOMPARE(mod().handedOverNode.text, QString("004_Line 4"));
+        QCOMPARE(mod().handedOverNode.deviceId, 4);
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         QVERIFY(w.isVisible());
         QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboNodes")), QStringList{"004_Line 4"});
