@@ -44,7 +44,6 @@ constexpr int kStatusPage = 0;
 constexpr int kConfigurationPage = 1;
 constexpr int kAdvancedPage = 2;
 
-const QString kNoSelectionText = QStringLiteral("----- Select -------");
 const QString kRecordingData = QStringLiteral("Recording Data");
 const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
 const QString kTimedOutLogNotice = QStringLiteral("ZELK communication timedout;");
