@@ -107,14 +107,14 @@ void ConsoleWindow::onLoad() {
     m_units.C_to_F = Units::C_to_F(UnitSystem::IMP);
     m_units.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
     m_pollCursor = 1;
-    nodeNumber = mod().nodeCount;
+    m_nodeCountAtLoad = mod().nodeCount;
     m_units.appliedUnitsText = Units::kIMPText;
 
     BuildRefrigerantTable();
 
     recordAllButton->hide();
     recordButton->hide();
-    const bool several = nodeNumber > 1;
+    const bool several = m_nodeCountAtLoad > 1;
     recordAllButton->setEnabled(several);
     recordButton->setEnabled(!several);
     diagnosticsButton->show();
@@ -125,7 +125,7 @@ void ConsoleWindow::onLoad() {
         m_axisLimits = AxisLimits{};
     m_lastRefreshSeconds = RefreshSeconds(refreshRateBox->currentText());
 
-    if (nodeNumber > 0)
+    if (m_nodeCountAtLoad > 0)
         LoadNodeList();
     Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
 }
@@ -632,7 +632,7 @@ void ConsoleWindow::setPollTimers(bool single, bool multi) {
 void ConsoleWindow::ResumePolling() {
     pausedMarkerTimer.setEnabled(false);
     // Without a node there is nothing to poll; no timer runs.
-    if (nodeNumber < 1 || mod().nodeCount < 1) {
+    if (m_nodeCountAtLoad < 1 || mod().nodeCount < 1) {
         setPollTimers(false, false);
         return;
     }
@@ -722,7 +722,7 @@ void ConsoleWindow::onRoundPollTick() {
         roundPollTimer.setInterval(kMultiNodeTickMs);
         mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
         countPoll(NodeNumber(node));
-        if (node <= nodeNumber)
+        if (node <= m_nodeCountAtLoad)
             PollNode(node);
         const bool missed = pollMissed(NodeNumber(node));
         if (missed && m_initDone == 1) {
@@ -752,7 +752,7 @@ void ConsoleWindow::onRoundPollTick() {
         logNotice.clear();
         restartPollCount(NodeNumber(node));
         m_pollCursor = static_cast<qint16>(node + 1);
-        if (m_pollCursor > nodeNumber) {
+        if (m_pollCursor > m_nodeCountAtLoad) {
             m_pollCursor = 1;
             m_initDone = 1;
         }
@@ -776,7 +776,7 @@ void ConsoleWindow::onPausedMarkerTick() {
         const int node = m_pollCursor;
         pausedMarkerTimer.setInterval(kPausedMarkerTickMs);
         const bool plotShown = PlotWindowVisible();
-        if (node <= nodeNumber && (recording() || plotShown)) {
+        if (node <= m_nodeCountAtLoad && (recording() || plotShown)) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
@@ -786,7 +786,7 @@ void ConsoleWindow::onPausedMarkerTick() {
                 WriteSingleLog(singleLogPath);
         }
         m_pollCursor = static_cast<qint16>(node + 1);
-        if (m_pollCursor > nodeNumber)
+        if (m_pollCursor > m_nodeCountAtLoad)
             m_pollCursor = 1;
     });
 }
@@ -822,7 +822,7 @@ void ConsoleWindow::ReadNodeStatus(int node) {
         WriteSingleLog(singleLogPath);
     if (isSelectedNode(NodeNumber(node)))
         ShowStatus(node);
-    PublishPlotSample(mod(), node, nodeNumber, decoded.plot);
+    PublishPlotSample(mod(), node, m_nodeCountAtLoad, decoded.plot);
 }
 
 void ConsoleWindow::ShowStatus(int node) {
@@ -992,7 +992,7 @@ void ConsoleWindow::onRecordAllClicked() {
     lastLogFolder = nodeLogFolder;
     // Each node's file is created or checked at that node's next write; a file that failed in an
     // earlier recording is tried again.
-    for (int node = 1; node <= nodeNumber && node <= nodeStateCount(); ++node) {
+    for (int node = 1; node <= m_nodeCountAtLoad && node <= nodeStateCount(); ++node) {
         ConsoleNodeState* state = nodeState(NodeNumber(node));
         state->newLogSession = true;
         state->logLeftOut = false;
@@ -1039,7 +1039,7 @@ bool ConsoleWindow::WriteSingleLog(const QString& path) {
     if (path.isEmpty())
         return true;
     // The single log belongs to a network of one node.
-    const int node = currentNode >= 1 && currentNode <= nodeNumber ? currentNode : 1;
+    const int node = currentNode >= 1 && currentNode <= m_nodeCountAtLoad ? currentNode : 1;
     setSingleRecordLook(true);
     const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, NodeNumber(node));
     if (!result.conflict.isEmpty()) {

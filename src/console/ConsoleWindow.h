@@ -83,7 +83,7 @@ public:
     AxisLimits axisLimits() const { return m_axisLimits; }
     void setAxisLimits(const AxisLimits& limits) { m_axisLimits = limits; }
     // The node count as the last load found it.
-    int nodeCountAtLoad() const { return nodeNumber; }
+    int nodeCountAtLoad() const { return m_nodeCountAtLoad; }
     QString refreshRateText() const;
     // Un-minimised, shown and made the active window.
     void bringToFront();
@@ -201,11 +201,11 @@ public:
 private:
     ModbusMaster master;
 
-    qint16 nodeNumber = 0;      // nodeCount as the last load found it
-    qint16 currentDeviceId = 0; // device ID of the selected node
-    qint16 currentNode = 0;     // its node number; also the node of the last status read
-    QString logNotice;          // the notice a CSV writer puts in place of data
-    QString nodeLogFolder;      // folder of the per-node data logs
+    qint16 m_nodeCountAtLoad = 0; // nodeCount as the last load found it
+    qint16 currentDeviceId = 0;   // device ID of the selected node
+    qint16 currentNode = 0;       // its node number; also the node of the last status read
+    QString logNotice;            // the notice a CSV writer puts in place of data
+    QString nodeLogFolder;        // folder of the per-node data logs
     qint16 plotViewCount = 0;
     bool plotRefreshChanged = false;
     AxisLimits m_axisLimits;
