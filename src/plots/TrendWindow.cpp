@@ -390,11 +390,11 @@ QFrame* TrendWindow::frameOf(AxisFrame frame) const {
 }
 
 void TrendWindow::RedrawTrend() {
-    const int n = m_choice.node;
-    if (n < 1 || n > 249)
+    const int node = m_choice.node;
+    if (node < 1 || node > 249)
         return;
-    const NodeEntry& chosen = mod().node(NodeNumber(n));
-    const int column = n - 1;
+    const NodeEntry& chosen = mod().node(NodeNumber(node));
+    const int column = node - 1;
     // Only the chosen node's own fresh sample redraws: a sample taken because its values changed,
     // or another node's, leaves the picture as it is.
     if (!chosen.plotIsCurrent)
