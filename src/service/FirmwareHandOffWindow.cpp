@@ -246,7 +246,7 @@ void FirmwareHandOffWindow::SwitchToBootloaderMode() {
             }
         }
     }
-    const QString node = QStringLiteral(" Node ") + nodeSelector->currentText();
+    const QString node = QStringLiteral(" Node ") + m_shownNode.text;
     if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Bootloader Mode"));
         m_nodeModeState = NodeMode::Bootloader;
@@ -262,7 +262,7 @@ void FirmwareHandOffWindow::SwitchToNormalMode() {
         return;
     if (!master.isOpen())
         OpenPort();
-    const QString node = QStringLiteral(" Node ") + nodeSelector->currentText();
+    const QString node = QStringLiteral(" Node ") + m_shownNode.text;
     if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Normal Mode"));
         m_nodeModeState = NodeMode::Normal;
@@ -275,8 +275,8 @@ void FirmwareHandOffWindow::SwitchToNormalMode() {
 // ---- Complete ----
 
 void FirmwareHandOffWindow::onCompleteClicked() {
-    m_summaryText = BootloaderSummary(m_serialNumber, nodeSelector->currentText().left(3), m_firmwareVersion,
-                                      m_nodeModeState);
+    m_summaryText =
+        BootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
     if (m_nodeModeState != NodeMode::Bootloader) {
         Prompts::message(m_summaryText + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
         return;
