@@ -1,9 +1,9 @@
 #include "ConsoleTestData.h"
 
 #include "console/ConsoleWindow.h"
-#include "console/NodeItemText.h"
 #include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
