@@ -295,7 +295,7 @@ void TrendWindow::clearHistoriesOnNextActivation() {
 // ---- Load, activation, unload ----
 
 void TrendWindow::onLoad() {
-    m_histories.load(mod().nodeCount + 1, PlotConsole::nodeNumber());
+    m_histories.load(mod().nodeCount + 1, PlotConsole::nodeCountAtLoad());
     plotBox->Cls();
     // The console fills the list again when it shows the window.
     nodeSelector->clear();
@@ -303,7 +303,7 @@ void TrendWindow::onLoad() {
 
 void TrendWindow::onActivate() {
     if (navigation().takeConsolePlotHistoryReset(m_clearOnActivate)) {
-        m_histories.reset(PlotConsole::nodeNumber());
+        m_histories.reset(PlotConsole::nodeCountAtLoad());
         m_clearOnActivate = false;
     }
     if (isVisible() && !m_cycle.isActive())
@@ -356,7 +356,8 @@ void TrendWindow::RefreshPass() {
         return;
     }
     m_choice = ChooseTrendNode(mod(), NodeItemOfData(nodeSelector->currentData()), m_choice);
-    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeNumber(), scaling(), [this] { RedrawTrend(); });
+    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeCountAtLoad(), scaling(),
+                     [this] { RedrawTrend(); });
     writeTimeCaptions();
 }
 
@@ -367,8 +368,9 @@ void TrendWindow::CatchUp() {
 
 void TrendWindow::writeTimeCaptions() {
     const QTime now = QTime::currentTime();
-    const std::array<QString, 6> captions = TrendTimeCaptions(
-        now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeNumber(), PlotConsole::refreshText());
+    const std::array<QString, 6> captions =
+        TrendTimeCaptions(now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeCountAtLoad(),
+                          PlotConsole::refreshText());
     for (std::size_t i = 0; i < captions.size(); ++i)
         timeLabels.at(kTimeCaptionItems[i])->setText(captions[i]);
 }
