@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVector>
 #include <array>
 #include <optional>
 #include <vector>
