@@ -1,4 +1,5 @@
 #include "Benchmarks.h"
+#include "link/NodeItemText.h"
 
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
@@ -75,8 +76,9 @@ TrendRuns measure(int nodes, int repeats) {
         entry.extTempPresent = true;
     }
     TrendWindow& g = Forms::get<TrendWindow>();
-    g.addNode(QStringLiteral("001"));
-    g.selectNode(QStringLiteral("001"));
+    const NodeItem first = NodeItemOfText(QStringLiteral("001"));
+    g.addNode(first);
+    g.selectNode(first);
     PlotBox& box = *g.findChild<PlotBox*>(QStringLiteral("Picture1"));
     g.Show();
     // The window system shows a window in its own time; a window not yet exposed is not painted.

@@ -90,15 +90,9 @@ public:
     void unloadTrend() override { Forms::unload<TrendWindow>(); }
     bool trendVisible() override { return Forms::get<TrendWindow>().isVisible(); }
     void clearTrendNodes() override { Forms::get<TrendWindow>().clearNodes(); }
-    void addTrendNode(const QString& nodeItemText) override {
-        Forms::get<TrendWindow>().addNode(nodeItemText);
-    }
-    void fillTrendNodes(const QStringList& nodeItemTexts) override {
-        Forms::get<TrendWindow>().fillNodes(nodeItemTexts);
-    }
-    void selectTrendNode(const QString& nodeItemText) override {
-        Forms::get<TrendWindow>().selectNode(nodeItemText);
-    }
+    void addTrendNode(const NodeItem& item) override { Forms::get<TrendWindow>().addNode(item); }
+    void fillTrendNodes(const QList<NodeItem>& items) override { Forms::get<TrendWindow>().fillNodes(items); }
+    void selectTrendNode(const NodeItem& item) override { Forms::get<TrendWindow>().selectNode(item); }
     void clearTrendHistoriesOnNextActivation() override {
         Forms::get<TrendWindow>().clearHistoriesOnNextActivation();
     }

@@ -252,7 +252,7 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
 }
 
 bool ConsoleWindow::advancedReadOfSelectedNode() {
-    const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
+    const int deviceId = selectedItem().deviceId;
     if (deviceId != 0 && deviceId == m_advancedReadDeviceId)
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
@@ -285,7 +285,7 @@ void ConsoleWindow::onAdvancedSetClicked() {
 }
 
 void ConsoleWindow::WriteAdvancedSettings() {
-    currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(nodeSelector->currentText()));
+    currentDeviceId = static_cast<qint16>(selectedItem().deviceId);
     currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
     const int node = currentNode;
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).

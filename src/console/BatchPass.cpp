@@ -32,15 +32,18 @@ QString BatchFailureText(const BatchFailure& failure) {
 }
 
 void LoadBatchNodeList(QListWidget& list) {
-    list.addItems(NodeItemTextsOfDatabase());
+    for (const NodeItem& node : NodeItemsOfDatabase()) {
+        auto* item = new QListWidgetItem(node.text, &list);
+        item->setData(Qt::UserRole, NodeItemData(node));
+    }
 }
 
 QList<qint16> SelectedDeviceIds(const QListWidget& list) {
     QList<qint16> ids;
-    for (int i = 0; i < list.count(); ++i) {
-        const QListWidgetItem* item = list.item(i);
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* item = list.item(row);
         if (item->isSelected())
-            ids.append(static_cast<qint16>(DeviceIdOfItemText(item->text())));
+            ids.append(static_cast<qint16>(NodeItemOfData(item->data(Qt::UserRole)).deviceId));
     }
     return ids;
 }
@@ -49,8 +52,8 @@ QString BatchCompletionText(const QString& doneText, const QList<qint16>& notFul
     if (notFullyWritten.isEmpty())
         return doneText;
     QStringList ids;
-    for (const qint16 id : notFullyWritten)
-        ids.append(DeviceIdText(id));
+    for (const qint16 deviceId : notFullyWritten)
+        ids.append(DeviceIdText(deviceId));
     return doneText + QStringLiteral("\nNot fully written: DeviceID ") + ids.join(QStringLiteral(", "));
 }
 
@@ -64,11 +67,11 @@ void BatchPass::Tick(const WriteNode& writeNode, const Complete& complete) {
         return;
     const ScopedFlag running(m_tickRunning);
     if (m_batchIndex < chosenCount()) {
-        const qint16 id = m_chosenIds.at(m_batchIndex);
+        const qint16 deviceId = m_chosenIds.at(m_batchIndex);
         // A node written again in the same pass (after "Ok") counts by its latest write.
-        m_notFullyWritten.removeAll(id);
-        if (!writeNode(id))
-            m_notFullyWritten.append(id);
+        m_notFullyWritten.removeAll(deviceId);
+        if (!writeNode(deviceId))
+            m_notFullyWritten.append(deviceId);
     } else
         complete();
     ++m_batchIndex;

@@ -44,7 +44,6 @@ constexpr int kStatusPage = 0;
 constexpr int kConfigurationPage = 1;
 constexpr int kAdvancedPage = 2;
 
-const QString kNoSelectionText = QStringLiteral("----- Select -------");
 const QString kRecordingData = QStringLiteral("Recording Data");
 const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
 const QString kTimedOutLogNotice = QStringLiteral("ZELK communication timedout;");
@@ -60,21 +59,6 @@ QString System17ErrorText(const std::exception& error) {
         description = QStringLiteral("Out of memory");
     }
     return QStringLiteral("System17 Error ") + QString::number(number) + QLatin1Char('-') + description;
-}
-
-// The per-node counters, index node number - 1; a node outside the arrays is never counted.
-void bump(QVector<qint16>& counters, int node) {
-    if (node >= 1 && node <= counters.size())
-        ++counters[node - 1];
-}
-
-qint16 valueAt(const QVector<qint16>& counters, int node) {
-    return node >= 1 && node <= counters.size() ? counters[node - 1] : 0;
-}
-
-void zero(QVector<qint16>& counters, int node) {
-    if (node >= 1 && node <= counters.size())
-        counters[node - 1] = 0;
 }
 
 } // namespace
@@ -93,7 +77,7 @@ ConsoleWindow::~ConsoleWindow() {
 // ---- Load, node list and node selection ----
 
 void ConsoleWindow::onLoad() {
-    resetPerNodeArrays(mod().nodeCount);
+    resetNodeStates(mod().nodeCount);
     mod().guiVersion = windowTitle();
 
     controlSchemeBox->clear();
@@ -123,14 +107,14 @@ void ConsoleWindow::onLoad() {
     m_units.C_to_F = Units::C_to_F(UnitSystem::IMP);
     m_units.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
     m_pollCursor = 1;
-    nodeNumber = mod().nodeCount;
+    m_nodeCountAtLoad = mod().nodeCount;
     m_units.appliedUnitsText = Units::kIMPText;
 
     BuildRefrigerantTable();
 
     recordAllButton->hide();
     recordButton->hide();
-    const bool several = nodeNumber > 1;
+    const bool several = m_nodeCountAtLoad > 1;
     recordAllButton->setEnabled(several);
     recordButton->setEnabled(!several);
     diagnosticsButton->show();
@@ -141,28 +125,50 @@ void ConsoleWindow::onLoad() {
         m_axisLimits = AxisLimits{};
     m_lastRefreshSeconds = RefreshSeconds(refreshRateBox->currentText());
 
-    if (nodeNumber > 0)
+    if (m_nodeCountAtLoad > 0)
         LoadNodeList();
     Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
 }
 
-void ConsoleWindow::resetPerNodeArrays(int count) {
-    const qsizetype size = std::max(count, 0) + 1;
-    m_readCount = QVector<qint16>(size, 0);
-    m_pollCount = QVector<qint16>(size, 0);
-    m_newLogSession = QVector<bool>(size, false);
-    m_nodeLogLeftOut = QVector<bool>(size, false);
-    m_lastLogTime = QVector<QString>(size);
-    m_lastLogDate = QVector<QString>(size);
-    m_frequencyText = QVector<QString>(size);
+void ConsoleWindow::resetNodeStates(int nodeCount) {
+    m_nodeStates.assign(static_cast<std::size_t>(std::max(nodeCount, 0) + 1), ConsoleNodeState{});
+}
+
+ConsoleNodeState* ConsoleWindow::nodeState(NodeNumber node) {
+    return const_cast<ConsoleNodeState*>(std::as_const(*this).nodeState(node));
+}
+
+const ConsoleNodeState* ConsoleWindow::nodeState(NodeNumber node) const {
+    if (node.isNone())
+        return nullptr;
+    const bool held = node.value() >= 1 && node.value() <= nodeStateCount();
+    Q_ASSERT(held);
+    return held ? &m_nodeStates[static_cast<std::size_t>(node.value() - 1)] : nullptr;
+}
+
+void ConsoleWindow::countPoll(NodeNumber node) {
+    if (ConsoleNodeState* state = nodeState(node))
+        ++state->pollCount;
+}
+
+bool ConsoleWindow::pollMissed(NodeNumber node) const {
+    const ConsoleNodeState* state = nodeState(node);
+    return state && state->pollCount > state->readCount;
+}
+
+void ConsoleWindow::restartPollCount(NodeNumber node) {
+    if (ConsoleNodeState* state = nodeState(node)) {
+        state->pollCount = 0;
+        state->readCount = 0;
+    }
 }
 
 void ConsoleWindow::LoadNodeList() {
     // A database that cannot be read leaves the lists as they are.
     bool first = true;
-    for (const QString& text : NodeItemTextsOfDatabase()) {
-        nodeSelector->addItem(text);
-        AddPlotNodeItem(text);
+    for (const NodeItem& item : NodeItemsOfDatabase()) {
+        nodeSelector->addItem(item.text, NodeItemData(item));
+        AddPlotNodeItem(item);
         if (!first)
             continue;
         first = false;
@@ -171,7 +177,7 @@ void ConsoleWindow::LoadNodeList() {
         nodeSelector->setCurrentIndex(nodeSelector->count() - 1);
         onNodeChosen();
         if (!noNodeSelected())
-            ReadSystemConfiguration(nodeSelector->currentText().left(3));
+            ReadSystemConfiguration(selectedItem().deviceId);
         setPageAvailable(kAdvancedPage, deviceModeOptions[0]->isChecked());
     }
 }
@@ -183,7 +189,7 @@ void ConsoleWindow::onNodeChosen() {
     const QString text = nodeSelector->currentText();
     // An item that names no device ID of the node table selects no node (node number 0): nothing is
     // read for it and no cache entry is used.
-    currentDeviceId = static_cast<qint16>(DeviceIdOfItemText(text));
+    currentDeviceId = static_cast<qint16>(selectedItem().deviceId);
     currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
     const NodeEntry& chosen = mod().node(NodeNumber(currentNode));
 
@@ -191,7 +197,7 @@ void ConsoleWindow::onNodeChosen() {
     case kConfigurationPage:
         onPageChosen();
         if (!noNodeSelected())
-            ReadSystemConfiguration(QString::number(currentDeviceId));
+            ReadSystemConfiguration(currentDeviceId);
         break;
     case kAdvancedPage:
         onPageChosen();
@@ -222,20 +228,26 @@ void ConsoleWindow::onNodeChosen() {
 }
 
 bool ConsoleWindow::noNodeSelected() const {
-    const QString text = nodeSelector->currentText();
-    return text.isEmpty() || text == kNoSelectionText || NodeOfItemText(text) == 0;
+    // The empty selector and the "----- Select -------" text carry no device ID.
+    return mod().nodeOfDeviceId(selectedItem().deviceId) == 0;
 }
 
-QString ConsoleWindow::nodeItem(int node) const {
-    if (node < 1 || node > nodeSelector->count())
+NodeItem ConsoleWindow::selectedItem() const {
+    return NodeItemOfData(nodeSelector->currentData());
+}
+
+QString ConsoleWindow::nodeItemText(NodeNumber node) const {
+    const int row = node.value() - 1;
+    if (row < 0 || row >= nodeSelector->count())
         return QString();
-    return nodeSelector->itemText(node - 1);
+    return nodeSelector->itemText(row);
 }
 
-bool ConsoleWindow::isSelectedNode(int node) const {
-    if (node < 1 || node > nodeSelector->count() || nodeSelector->currentIndex() < 0)
+bool ConsoleWindow::isSelectedNode(NodeNumber node) const {
+    const int row = node.value() - 1;
+    if (row < 0 || row >= nodeSelector->count() || nodeSelector->currentIndex() < 0)
         return false;
-    return nodeSelector->currentIndex() == node - 1;
+    return nodeSelector->currentIndex() == row;
 }
 
 void ConsoleWindow::onStartupTick() {
@@ -257,7 +269,7 @@ void ConsoleWindow::onStartupTick() {
         if (deviceModeOptions[0]->isChecked()) {
             setPageAvailable(kAdvancedPage, true);
             if (!noNodeSelected())
-                ReadSystemConfiguration(nodeSelector->currentText().left(3));
+                ReadSystemConfiguration(selectedItem().deviceId);
         } else {
             setPageAvailable(kAdvancedPage, false);
         }
@@ -312,14 +324,14 @@ void ConsoleWindow::onViewPlotClicked() {
     if (plotViewCount == 1)
         navigation().clearTrendHistoriesOnNextActivation();
     // A database that cannot be read leaves the list empty, and the window is shown all the same.
-    navigation().fillTrendNodes(NodeItemTextsOfDatabase());
+    navigation().fillTrendNodes(NodeItemsOfDatabase());
     // The console's node; one the plot list does not hold leaves it without a selection.
-    navigation().selectTrendNode(nodeSelector->currentText());
+    navigation().selectTrendNode(selectedItem());
     navigation().showTrend();
 }
 
 void ConsoleWindow::onFirmwareUpdateClicked() {
-    mod().selectedNodeText = nodeSelector->currentText();
+    mod().handedOverNode = selectedItem();
     // The hand-off window first, so the program always has a window on the screen. The console's
     // port and timers stay as they are: the hand-off window releases the port before it uses the line.
     navigation().showFirmwareHandOff();
@@ -468,8 +480,8 @@ bool ConsoleWindow::extrasUnlocked() const {
 
 int ConsoleWindow::selectedNodeDeviceId() const {
     // An item that names no node of the table is never addressed.
-    const QString item = nodeSelector->currentText();
-    return NodeOfItemText(item) > 0 ? DeviceIdOfItemText(item) : 0;
+    const int deviceId = selectedItem().deviceId;
+    return mod().nodeOfDeviceId(deviceId) > 0 ? deviceId : 0;
 }
 
 void ConsoleWindow::releasePort() {
@@ -536,7 +548,7 @@ void ConsoleWindow::onPageChosen() {
     valveCommandRangeLabel->hide();
     HideRangeLabels();
 
-    const QString nodeText = nodeSelector->currentText();
+    const NodeItem chosenItem = selectedItem();
     switch (pages->currentIndex()) {
     case kStatusPage:
         viewPlotButton->show();
@@ -559,7 +571,7 @@ void ConsoleWindow::onPageChosen() {
         }
         // Only this read's own failure stays on the line, not one an earlier read left there.
         clearLineText();
-        ReadSystemConfiguration(nodeText.left(3));
+        ReadSystemConfiguration(chosenItem.deviceId);
         diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
         setPollTimers(false, false);
         if (PlotWindowVisible() || recording()) {
@@ -590,7 +602,7 @@ void ConsoleWindow::onPageChosen() {
             return;
         }
         clearLineText();
-        ReadAdvancedSettings(DeviceIdOfItemText(nodeText));
+        ReadAdvancedSettings(chosenItem.deviceId);
         if (PlotWindowVisible() || recording()) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             // The advanced settings read pauses polling with the marker timer on.
@@ -620,7 +632,7 @@ void ConsoleWindow::setPollTimers(bool single, bool multi) {
 void ConsoleWindow::ResumePolling() {
     pausedMarkerTimer.setEnabled(false);
     // Without a node there is nothing to poll; no timer runs.
-    if (nodeNumber < 1 || mod().nodeCount < 1) {
+    if (m_nodeCountAtLoad < 1 || mod().nodeCount < 1) {
         setPollTimers(false, false);
         return;
     }
@@ -681,9 +693,9 @@ void ConsoleWindow::onStatusPollTick() {
         onUnitsChosen();
         statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
         mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
-        bump(m_pollCount, node);
+        countPoll(NodeNumber(node));
         PollNode(node);
-        if (valueAt(m_pollCount, node) > valueAt(m_readCount, node)) {
+        if (pollMissed(NodeNumber(node))) {
             logNotice = kTimedOutLogNotice;
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             // The trend window takes the gap as a sample.
@@ -695,54 +707,52 @@ void ConsoleWindow::onStatusPollTick() {
                        Look::Red);
         }
         logNotice.clear();
-        zero(m_pollCount, node);
-        zero(m_readCount, node);
+        restartPollCount(NodeNumber(node));
     });
 }
 
 void ConsoleWindow::onRoundPollTick() {
     runTick([this] {
-        const int k = m_pollCursor;
+        const int node = m_pollCursor;
         // A time-out warning stays until its node answers again: hidden at every tick, it was gone
         // before anyone could read it. Any other text goes as before.
         const int warnedNode = timeoutWarningNode();
         if (warnedNode == 0)
             hideNotice();
         roundPollTimer.setInterval(kMultiNodeTickMs);
-        mod().nodeForUpdate(NodeNumber(k)).commFailed = false;
-        bump(m_pollCount, k);
-        if (k <= nodeNumber)
-            PollNode(k);
-        const bool missed = valueAt(m_pollCount, k) > valueAt(m_readCount, k);
+        mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
+        countPoll(NodeNumber(node));
+        if (node <= m_nodeCountAtLoad)
+            PollNode(node);
+        const bool missed = pollMissed(NodeNumber(node));
         if (missed && m_initDone == 1) {
             logNotice = kTimedOutLogNotice;
-            mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = true;
-            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
-            if (isSelectedNode(k))
+            mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
+            mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
+            if (isSelectedNode(NodeNumber(node)))
                 ClearStatusDisplay();
             if (m_multiRecording)
-                WriteNodeLog(nodeItem(k));
-            showNotice(LineNotice::NodeTimedOut, TimeoutWarningText(k), Look::Red);
-            m_noticeNode = k;
+                WriteNodeLog(NodeNumber(node));
+            showNotice(LineNotice::NodeTimedOut, TimeoutWarningText(node), Look::Red);
+            m_noticeNode = node;
         } else if (m_initDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             logNotice = kInitialisingLogNotice;
-            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
-            if (isSelectedNode(k))
+            mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
+            if (isSelectedNode(NodeNumber(node)))
                 ClearStatusDisplay();
             if (m_multiRecording)
-                WriteNodeLog(nodeItem(k));
+                WriteNodeLog(NodeNumber(node));
             showNotice(LineNotice::Initialising, QStringLiteral("Initialization in process..."), Look::Black);
             unsetCursor();
-        } else if (warnedNode == k) {
+        } else if (warnedNode == node) {
             // The warned node has answered.
             hideNotice();
         }
         logNotice.clear();
-        zero(m_pollCount, k);
-        zero(m_readCount, k);
-        m_pollCursor = static_cast<qint16>(k + 1);
-        if (m_pollCursor > nodeNumber) {
+        restartPollCount(NodeNumber(node));
+        m_pollCursor = static_cast<qint16>(node + 1);
+        if (m_pollCursor > m_nodeCountAtLoad) {
             m_pollCursor = 1;
             m_initDone = 1;
         }
@@ -750,7 +760,8 @@ void ConsoleWindow::onRoundPollTick() {
 }
 
 QString ConsoleWindow::TimeoutWarningText(int node) const {
-    return QStringLiteral("Warning: Unit_") + nodeItem(node) + QStringLiteral(" communication timed out");
+    return QStringLiteral("Warning: Unit_") + nodeItemText(NodeNumber(node)) +
+           QStringLiteral(" communication timed out");
 }
 
 int ConsoleWindow::timeoutWarningNode() const {
@@ -762,20 +773,20 @@ int ConsoleWindow::timeoutWarningNode() const {
 
 void ConsoleWindow::onPausedMarkerTick() {
     runTick([this] {
-        const int k = m_pollCursor;
+        const int node = m_pollCursor;
         pausedMarkerTimer.setInterval(kPausedMarkerTickMs);
         const bool plotShown = PlotWindowVisible();
-        if (k <= nodeNumber && (recording() || plotShown)) {
+        if (node <= m_nodeCountAtLoad && (recording() || plotShown)) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
-            mod().nodeForUpdate(NodeNumber(k)).commFailed = true;
-            mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = true;
+            mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
+            mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
             if (m_multiRecording)
-                WriteNodeLog(nodeItem(k));
+                WriteNodeLog(NodeNumber(node));
             if (m_singleRecording)
                 WriteSingleLog(singleLogPath);
         }
-        m_pollCursor = static_cast<qint16>(k + 1);
-        if (m_pollCursor > nodeNumber)
+        m_pollCursor = static_cast<qint16>(node + 1);
+        if (m_pollCursor > m_nodeCountAtLoad)
             m_pollCursor = 1;
     });
 }
@@ -800,17 +811,18 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     }
 
     onUnitsChosen();
-    bump(m_readCount, node);
+    if (ConsoleNodeState* state = nodeState(NodeNumber(node)))
+        ++state->readCount;
     const DecodedStatus decoded = DecodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
     m_status = decoded.status;
     StorePowerSource(mod(), node, decoded.powerSourceWord);
     if (m_multiRecording)
-        WriteNodeLog(nodeItem(node));
+        WriteNodeLog(NodeNumber(node));
     if (m_singleRecording)
         WriteSingleLog(singleLogPath);
-    if (isSelectedNode(node))
+    if (isSelectedNode(NodeNumber(node)))
         ShowStatus(node);
-    PublishPlotSample(mod(), node, nodeNumber, decoded.plot);
+    PublishPlotSample(mod(), node, m_nodeCountAtLoad, decoded.plot);
 }
 
 void ConsoleWindow::ShowStatus(int node) {
@@ -955,8 +967,8 @@ void ConsoleWindow::onRecordClicked() {
     }
     singleLogPath = path;
     lastLogFolder = QFileInfo(path).absolutePath();
-    if (!m_newLogSession.isEmpty())
-        m_newLogSession[0] = true;
+    if (ConsoleNodeState* first = singleLogState())
+        first->newLogSession = true;
     // A file that cannot be written is no recording: the failure has been reported.
     if (!WriteSingleLog(singleLogPath))
         return;
@@ -980,24 +992,30 @@ void ConsoleWindow::onRecordAllClicked() {
     lastLogFolder = nodeLogFolder;
     // Each node's file is created or checked at that node's next write; a file that failed in an
     // earlier recording is tried again.
-    for (int i = 0; i < nodeNumber && i < m_newLogSession.size(); ++i) {
-        m_newLogSession[i] = true;
-        m_nodeLogLeftOut[i] = false;
+    for (int node = 1; node <= m_nodeCountAtLoad && node <= nodeStateCount(); ++node) {
+        ConsoleNodeState* state = nodeState(NodeNumber(node));
+        state->newLogSession = true;
+        state->logLeftOut = false;
     }
 }
 
-LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString& path, int node) {
+ConsoleNodeState* ConsoleWindow::singleLogState() {
+    return m_nodeStates.empty() ? nullptr : &m_nodeStates.front();
+}
+
+LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString& path, NodeNumber node) {
     LogWriteResult result;
-    if (node < 1 || node > m_newLogSession.size()) {
+    if (node.value() < 1 || node.value() > nodeStateCount()) {
         result.error = DataLogError::of(DataLogError::SubscriptOutOfRange);
         result.error->path = path;
         return result;
     }
     const QDateTime at = DataLogFile::now();
-    const LogNodeInfo info = LogNodeInfo::of(mod(), node);
-    const qsizetype k = node - 1;
-    // The single log has one session flag, the first.
-    const qsizetype session = kind == DataLogFile::Kind::Single ? 0 : k;
+    const LogNodeInfo info = LogNodeInfo::of(mod(), node.value());
+    ConsoleNodeState& state = *nodeState(node);
+    // The single log's session flag is node 1's (see ConsoleNodeState).
+    bool& newSession =
+        kind == DataLogFile::Kind::Single ? singleLogState()->newLogSession : state.newLogSession;
 
     DataLogFile::Request request;
     request.kind = kind;
@@ -1006,14 +1024,14 @@ LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString
     // A pause notice hidden since counts as well.
     request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at),
                                            m_notice == LineNotice::Paused, logNotice, at);
-    request.newSession = m_newLogSession[session];
-    request.last = {m_lastLogDate[k], m_lastLogTime[k]};
+    request.newSession = newSession;
+    request.last = {state.lastLogDate, state.lastLogTime};
     request.now = LogStamp::of(at);
 
     result = DataLogFile::Write(request);
-    m_newLogSession[session] = result.newSession;
-    m_lastLogDate[k] = result.last.date;
-    m_lastLogTime[k] = result.last.time;
+    newSession = result.newSession;
+    state.lastLogDate = result.last.date;
+    state.lastLogTime = result.last.time;
     return result;
 }
 
@@ -1021,9 +1039,9 @@ bool ConsoleWindow::WriteSingleLog(const QString& path) {
     if (path.isEmpty())
         return true;
     // The single log belongs to a network of one node.
-    const int node = currentNode >= 1 && currentNode <= nodeNumber ? currentNode : 1;
+    const int node = currentNode >= 1 && currentNode <= m_nodeCountAtLoad ? currentNode : 1;
     setSingleRecordLook(true);
-    const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, node);
+    const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, NodeNumber(node));
     if (!result.conflict.isEmpty()) {
         // Stopped first, so no tick writes while the box is open.
         StopSingleRecording();
@@ -1041,13 +1059,14 @@ bool ConsoleWindow::WriteSingleLog(const QString& path) {
     return true;
 }
 
-bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
-    // Item k - 1 of the node selector is node k. The callers pass the item of the node the row is
-    // about, which is not always the node read last (the paused marker goes round all nodes).
-    const int row = nodeSelector->findText(nodeItemText);
-    const int node = row >= 0 ? row + 1 : currentNode;
-    const bool known = node >= 1 && node <= m_nodeLogLeftOut.size();
-    if (known && m_nodeLogLeftOut[node - 1])
+bool ConsoleWindow::WriteNodeLog(NodeNumber polled) {
+    // The callers pass the node the row is about, which is not always the node read last (the
+    // paused marker goes round all nodes). A node the selector has no item for writes under the
+    // empty name as the node of the last read, which fails and is reported as such.
+    const QString nodeItemText = this->nodeItemText(polled);
+    const NodeNumber node = nodeItemText.isEmpty() ? NodeNumber(currentNode) : polled;
+    const bool known = node.value() >= 1 && node.value() <= nodeStateCount();
+    if (known && nodeState(node)->logLeftOut)
         return false;
     LogWriteResult result;
     if (nodeLogFolder.isEmpty()) {
@@ -1069,7 +1088,7 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
         // One node's file that cannot be written is no reason to stop the others' logs. It is left
         // out of this recording before its one message opens, so no later read repeats it.
         if (known)
-            m_nodeLogLeftOut[node - 1] = true;
+            nodeState(node)->logLeftOut = true;
         Prompts::message(result.error->report());
         return false;
     }
@@ -1079,8 +1098,8 @@ bool ConsoleWindow::WriteNodeLog(const QString& nodeItemText) {
 
 // ---- The trend window ----
 
-void ConsoleWindow::AddPlotNodeItem(const QString& nodeItemText) {
-    navigation().addTrendNode(nodeItemText);
+void ConsoleWindow::AddPlotNodeItem(const NodeItem& item) {
+    navigation().addTrendNode(item);
 }
 
 bool ConsoleWindow::PlotWindowVisible() {

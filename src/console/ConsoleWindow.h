@@ -4,15 +4,16 @@
 #include "console/DataLogFile.h"
 #include "console/StatusDecode.h"
 #include "console/StatusDisplay.h"
+#include "link/NodeRef.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 #include "units/DisplayUnits.h"
 
 #include <QList>
 #include <QString>
-#include <QVector>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -28,6 +29,20 @@ namespace zelk {
 namespace AdvancedSettings {
 struct Entries;
 }
+
+// What the console keeps of one node between reads.
+struct ConsoleNodeState {
+    // A poll counts in pollCount, its answer in readCount; more polls than answers is a time-out.
+    qint16 readCount = 0;
+    qint16 pollCount = 0;
+    // The node's file starts a new session at its next line. Node 1's flag is the single log's as
+    // well: both logs have always shared it, and a recording of either kind sets it afresh.
+    bool newLogSession = false;
+    bool logLeftOut = false; // the node's file failed in this per-node recording
+    QString lastLogTime;
+    QString lastLogDate;
+    QString frequencyText; // register 33 as the last configuration read found it
+};
 
 // The controller console: one controller of the network at a time, chosen in the node selector,
 // with its live status on the Status page. With one node in the network that node is polled at the
@@ -67,7 +82,7 @@ public:
     AxisLimits axisLimits() const { return m_axisLimits; }
     void setAxisLimits(const AxisLimits& limits) { m_axisLimits = limits; }
     // The node count as the last load found it.
-    int nodeCountAtLoad() const { return nodeNumber; }
+    int nodeCountAtLoad() const { return m_nodeCountAtLoad; }
     QString refreshRateText() const;
     // Un-minimised, shown and made the active window.
     void bringToFront();
@@ -185,11 +200,11 @@ public:
 private:
     ModbusMaster master;
 
-    qint16 nodeNumber = 0;      // nodeCount as the last load found it
-    qint16 currentDeviceId = 0; // device ID of the selected node
-    qint16 currentNode = 0;     // its node number; also the node of the last status read
-    QString logNotice;          // the notice a CSV writer puts in place of data
-    QString nodeLogFolder;      // folder of the per-node data logs
+    qint16 m_nodeCountAtLoad = 0; // nodeCount as the last load found it
+    qint16 currentDeviceId = 0;   // device ID of the selected node
+    qint16 currentNode = 0;       // its node number; also the node of the last status read
+    QString logNotice;            // the notice a CSV writer puts in place of data
+    QString nodeLogFolder;        // folder of the per-node data logs
     qint16 plotViewCount = 0;
     bool plotRefreshChanged = false;
     AxisLimits m_axisLimits;
@@ -253,9 +268,9 @@ public:
     int lastRefreshSeconds() const { return m_lastRefreshSeconds; }
     QString appliedUnitsText() const { return m_units.appliedUnitsText; }
     const NodeStatus& nodeStatus() const { return m_status; }
-    // Register 33 of `node` as the last configuration read found it; empty outside the nodes.
+    // Register 33 of a node as the last configuration read found it; empty outside the nodes.
     QString frequencyText(int node) const {
-        return node >= 1 && node <= m_frequencyText.size() ? m_frequencyText[node - 1] : QString();
+        return node >= 1 && node <= nodeStateCount() ? nodeState(NodeNumber(node))->frequencyText : QString();
     }
 
     // For tests: the state behind the answers above.
@@ -296,7 +311,19 @@ private:
     void ApplyUnits(const QString& unitsText);
     void writeUnitCaptions();
     void LoadNodeList();
-    void resetPerNodeArrays(int count);
+    void resetNodeStates(int nodeCount);
+    // The console's state of a node. "No node" (0) gives null; a node beyond the records stops a
+    // debug build and gives null as well, so code with a node number from outside checks it against
+    // nodeStateCount() first.
+    ConsoleNodeState* nodeState(NodeNumber node);
+    const ConsoleNodeState* nodeState(NodeNumber node) const;
+    int nodeStateCount() const { return static_cast<int>(m_nodeStates.size()); }
+    // The record that holds the single log's session flag (node 1's); null before the first load.
+    ConsoleNodeState* singleLogState();
+    // A poll of a node, its answer and the verdict: more polls than answers is a time-out.
+    void countPoll(NodeNumber node);
+    bool pollMissed(NodeNumber node) const;
+    void restartPollCount(NodeNumber node);
 
     // What the status line says, as far as a decision depends on it. Every change of the line goes
     // through the functions below, so the line never says something the console does not know of.
@@ -322,16 +349,19 @@ private:
     void setPollTimers(bool single, bool multi);
     void setExtrasUnlocked(bool unlocked);
     bool recording() const { return m_singleRecording || m_multiRecording; }
-    // The text of item node - 1 of the node selector; empty when there is no such item.
-    QString nodeItem(int node) const;
+    // The item of the node selector that stands for a node (the list's first item is node 1); the
+    // empty item when there is none.
+    NodeItem selectedItem() const;
+    // The text of a node's item of the node selector; empty when there is no such item.
+    QString nodeItemText(NodeNumber node) const;
     // The multi-node poll's warning for a node that did not answer.
     QString TimeoutWarningText(int node) const;
     // The node whose time-out warning the status line shows; 0 when it shows anything else.
     int timeoutWarningNode() const;
     // The unit system of the item chosen in unitsBox; none when no item is.
     std::optional<UnitSystem> chosenUnits() const;
-    // Whether `node` (item node - 1) is the item selected in the node selector.
-    bool isSelectedNode(int node) const;
+    // Whether a node's item is the item selected in the node selector.
+    bool isSelectedNode(NodeNumber node) const;
     // Nothing usable is selected: an empty selector, its "----- Select -------" text, or an item whose
     // device ID is not in the node table.
     bool noNodeSelected() const;
@@ -340,7 +370,7 @@ private:
     template <typename Body> void runTick(Body body);
 
     // The settings pages (SystemConfigPage.cpp, AdvancedSettingsPage.cpp).
-    void ReadSystemConfiguration(const QString& deviceIdText);
+    void ReadSystemConfiguration(int deviceId);
     void ShowRefrigerant(qint16 number);
     // The name of the refrigerant option checked; none when no option is.
     std::optional<QString> checkedRefrigerantOption() const;
@@ -360,9 +390,9 @@ private:
     // ends the recording, and so does a failure of the single log; a per-node file that fails leaves
     // only its node out. Either happens before the one message is shown, so no tick writes while the
     // box is open and no later read repeats it.
-    bool WriteNodeLog(const QString& nodeItemText);
+    bool WriteNodeLog(NodeNumber node);
     bool WriteSingleLog(const QString& path);
-    LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, int node);
+    LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, NodeNumber node);
     // The folder the data-log dialogs start in.
     QString LogStartFolder() const;
     void setSingleRecordLook(bool recording);
@@ -372,7 +402,7 @@ private:
 
     // The console's hold on the trend window: its node list, its units, whether it is shown, and
     // hiding or unloading it.
-    void AddPlotNodeItem(const QString& nodeItemText);
+    void AddPlotNodeItem(const NodeItem& item);
     bool PlotWindowVisible();
     void ShowUnitsOnPlot();
     void UnloadPlotWindow();
@@ -413,14 +443,9 @@ private:
     QString singleLogPath;
     QString lastLogFolder; // the folder a data log was last put in: where both log dialogs start
 
-    // Per-node arrays, index node number - 1, re-created for 0..nodeCount at every load.
-    QVector<qint16> m_readCount;
-    QVector<qint16> m_pollCount;
-    QVector<bool> m_newLogSession;
-    QVector<bool> m_nodeLogLeftOut; // the node's file failed in this per-node recording
-    QVector<QString> m_lastLogTime;
-    QVector<QString> m_lastLogDate;
-    QVector<QString> m_frequencyText;
+    // One record per node, reached through nodeState(); made afresh at every load for nodes
+    // 1..nodeCount + 1 (one record even with an empty table).
+    std::vector<ConsoleNodeState> m_nodeStates;
 
     qint16 m_pollCursor = 1;
     qint16 m_initDone = 0;

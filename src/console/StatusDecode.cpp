@@ -145,10 +145,10 @@ void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord) 
     m.nodeForUpdate(NodeNumber(node)).powerSourceWord = powerSourceWord;
 }
 
-void PublishPlotSample(CommunicationModule& m, int node, int nodeNumber, const PlotSample& sample) {
+void PublishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample) {
     if (!isNodeNumber(node))
         return;
-    for (int other = 1; other <= nodeNumber && NodeNumber(other).inTable(); ++other)
+    for (int other = 1; other <= nodeCountAtLoad && NodeNumber(other).inTable(); ++other)
         m.nodeForUpdate(NodeNumber(other)).plotIsCurrent = other == node;
     NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
     entry.plotCalcSH = sample.calcSH;

@@ -119,7 +119,7 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
 void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord);
 
 // Publishes node `node`'s sample to the trend window: its values, and plotIsCurrent set for it and
-// cleared for every other node of 1..nodeNumber. Node numbers outside 1..249 touch nothing.
-void PublishPlotSample(CommunicationModule& m, int node, int nodeNumber, const PlotSample& sample);
+// cleared for every other node of 1..nodeCountAtLoad. Node numbers outside 1..249 touch nothing.
+void PublishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample);
 
 } // namespace zelk

@@ -151,9 +151,7 @@ qint16 fitted(const std::optional<qint16>& value) {
 
 using namespace SystemConfig;
 
-void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
-    const std::optional<qint16> id = Num::CInt(Num::Val(deviceIdText));
-    const int deviceId = id ? *id : 0;
+void ConsoleWindow::ReadSystemConfiguration(int deviceId) {
     const int node = mod().nodeOfDeviceId(deviceId);
     m_configReadDeviceId = 0;
     m_configReadFailure = ConfigReadFailure::Read;
@@ -220,15 +218,16 @@ void ConsoleWindow::ReadSystemConfiguration(const QString& deviceIdText) {
     }
 
     ShowRefrigerant(refrigerant);
-    if (node <= m_frequencyText.size())
-        m_frequencyText[node - 1] = QString::number(frequency);
+    // The table may have grown since the console's records were made.
+    if (node <= nodeStateCount())
+        nodeState(NodeNumber(node))->frequencyText = QString::number(frequency);
     m_readFrequencyText = QString::number(frequency);
     frequencyEntry->setText(m_readFrequencyText);
     m_configReadDeviceId = deviceId;
 }
 
 bool ConsoleWindow::configurationReadOfSelectedNode() {
-    const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
+    const int deviceId = selectedItem().deviceId;
     if (deviceId != 0 && deviceId == m_configReadDeviceId)
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
@@ -283,7 +282,7 @@ void ConsoleWindow::onConfigSetClicked() {
         }
 
         // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
-        const int deviceId = DeviceIdOfItemText(nodeSelector->currentText());
+        const int deviceId = selectedItem().deviceId;
         if (mod().nodeOfDeviceId(deviceId) == 0)
             return;
 
@@ -336,8 +335,8 @@ void ConsoleWindow::UpdateBasicCache() {
     if (const std::optional<QString> name = checkedRefrigerantOption())
         mod().nodeForUpdate(NodeNumber(node)).refrigerant = RefrigerantNumberOfName(*name);
     // The frequency last read, not the fixed one just written.
-    if (node >= 1 && node <= m_frequencyText.size())
-        m_frequencyText[node - 1] = m_readFrequencyText;
+    if (node >= 1 && node <= nodeStateCount())
+        nodeState(NodeNumber(node))->frequencyText = m_readFrequencyText;
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
@@ -372,7 +371,7 @@ void ConsoleWindow::onConfigExitClicked() {
 void ConsoleWindow::onDeviceModeClicked(int index) {
     if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
-    const int node = NodeOfItemText(nodeSelector->currentText());
+    const int node = mod().nodeOfDeviceId(selectedItem().deviceId);
     if (isController(mod().node(NodeNumber(node)).mode) && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);

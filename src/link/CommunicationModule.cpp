@@ -35,8 +35,8 @@ NodeEntry& CommunicationModule::nodeForUpdate(NodeNumber number) {
 int CommunicationModule::deviceIdOfNode(int node) const {
     if (node < 1 || node > nodeCount || !NodeNumber(node).inTable())
         return 0;
-    const int id = this->node(NodeNumber(node)).deviceId;
-    return isDeviceId(id) ? id : 0;
+    const int deviceId = this->node(NodeNumber(node)).deviceId;
+    return isDeviceId(deviceId) ? deviceId : 0;
 }
 
 int CommunicationModule::rawDeviceIdOfNode(int node) const {

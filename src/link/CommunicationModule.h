@@ -71,7 +71,8 @@ struct CommunicationModule {
 
     // The COM port number typed in the port window (1..16); it outlives that window.
     qint16 comPortNumber = 0;
-    QString selectedNodeText;
+    // The console's node item when the firmware window was asked for: that window's node.
+    NodeItem handedOverNode;
     QString guiVersion;
 
     // Device ID of a node, or 0 (no node) when the node is outside 1..nodeCount or its ID is not

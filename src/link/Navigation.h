@@ -1,10 +1,10 @@
 #pragma once
 
+#include "link/NodeRef.h"
 #include "units/DisplayUnits.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace zelk {
@@ -64,9 +64,9 @@ public:
     virtual void unloadTrend() = 0;
     virtual bool trendVisible() = 0;
     virtual void clearTrendNodes() = 0;
-    virtual void addTrendNode(const QString& nodeItemText) = 0;
-    virtual void fillTrendNodes(const QStringList& nodeItemTexts) = 0;
-    virtual void selectTrendNode(const QString& nodeItemText) = 0;
+    virtual void addTrendNode(const NodeItem& item) = 0;
+    virtual void fillTrendNodes(const QList<NodeItem>& items) = 0;
+    virtual void selectTrendNode(const NodeItem& item) = 0;
     virtual void clearTrendHistoriesOnNextActivation() = 0;
     // Shows the units, then takes the sample still waiting, before the next status read publishes one.
     virtual void showUnitsOnTrend(const UnitsView& units) = 0;

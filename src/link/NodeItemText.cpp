@@ -19,28 +19,39 @@ QString NodeItemText(int deviceId, const QString& remark) {
     return text;
 }
 
-int DeviceIdOfItemText(const QString& text) {
+NodeItem NodeItemOfText(const QString& text) {
+    NodeItem item;
+    item.text = text;
+    item.leadingNumber = static_cast<int>(Num::RoundHalfEven(Num::Val(text.left(kIdDigits))));
     if (text.size() < kIdDigits)
-        return 0;
-    int id = 0;
+        return item;
+    int deviceId = 0;
     for (int i = 0; i < kIdDigits; ++i) {
         const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        id = id * 10 + (c.unicode() - '0');
+            return item;
+        deviceId = deviceId * 10 + (c.unicode() - '0');
     }
-    return isDeviceId(id) ? id : 0;
+    if (!isDeviceId(deviceId))
+        return item;
+    item.deviceId = deviceId;
+    item.node = NodeNumber(mod().nodeOfDeviceId(deviceId));
+    return item;
 }
 
-int NodeOfItemText(const QString& text) {
-    return mod().nodeOfDeviceId(DeviceIdOfItemText(text));
-}
-
-QStringList NodeItemTextsOfDatabase() {
-    QStringList texts;
+QList<NodeItem> NodeItemsOfDatabase() {
+    QList<NodeItem> items;
     for (const ListedNode& node : navigation().databaseNodes())
-        texts.append(NodeItemText(node.deviceId, node.remark));
-    return texts;
+        items.append(NodeItemOfText(NodeItemText(node.deviceId, node.remark)));
+    return items;
+}
+
+QVariant NodeItemData(const NodeItem& item) {
+    return QVariant::fromValue(item);
+}
+
+NodeItem NodeItemOfData(const QVariant& data) {
+    return data.metaType() == QMetaType::fromType<NodeItem>() ? data.value<NodeItem>() : NodeItem{};
 }
 
 } // namespace zelk

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "link/NodeRef.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QVariant>
 
 // The text that names a node in the console's node selector, the plot window's node list and the
 // batch windows' lists, and the way back from it to the node.
@@ -11,15 +14,17 @@ namespace zelk {
 // the remark when there is one.
 QString NodeItemText(int deviceId, const QString& remark);
 
-// The device ID an item text stands for: its first three characters, which must be digits and make
-// an ID of 1..247. Anything else gives 0, which no caller may address (it is the broadcast ID).
-int DeviceIdOfItemText(const QString& text);
+// The one reading of an item text: the device ID in its first three characters, which must be
+// digits and make an ID of 1..247 (anything else gives 0, which no caller may address: it is the
+// broadcast ID), and the node of the module's node table with that ID (0 when there is none).
+NodeItem NodeItemOfText(const QString& text);
 
-// The node number of an item text in the module's node table; 0 when its device ID is not a node.
-int NodeOfItemText(const QString& text);
+// The items of the node database's records in their stored order. A database that cannot be read
+// gives no items and no message: the hub has reported it already.
+QList<NodeItem> NodeItemsOfDatabase();
 
-// The item texts of the node database's records in their stored order. A database that cannot be
-// read gives no items and no message: the hub has reported it already.
-QStringList NodeItemTextsOfDatabase();
+// An item as selector data, and back; data that holds no item (or none at all) gives the empty item.
+QVariant NodeItemData(const NodeItem& item);
+NodeItem NodeItemOfData(const QVariant& data);
 
 } // namespace zelk

@@ -154,8 +154,8 @@ QByteArray withAccessEntry(const QByteArray& bytes, const QByteArray& key, const
 
     if (!keyLines.isEmpty()) {
         QByteArray out = bytes;
-        for (qsizetype k = keyLines.size() - 1; k >= 0; --k) {
-            const IniLine& line = lines.at(keyLines.at(k));
+        for (qsizetype position = keyLines.size() - 1; position >= 0; --position) {
+            const IniLine& line = lines.at(keyLines.at(position));
             out.replace(line.start, line.end - line.start, entry);
         }
         return out;

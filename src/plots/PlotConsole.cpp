@@ -21,7 +21,7 @@ float kPa_bar_psi() {
     return navigation().consoleKPa_bar_psi().value_or(UnitsView{}.kPa_bar_psi);
 }
 
-int nodeNumber() {
+int nodeCountAtLoad() {
     return navigation().consoleNodeCountAtLoad().value_or(mod().nodeCount);
 }
 

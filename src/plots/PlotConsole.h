@@ -13,8 +13,8 @@ AxisLimits axisLimits();
 void setAxisLimits(const AxisLimits& limits);
 float C_to_F();
 float kPa_bar_psi();
-// The console's nodeNumber; the node table's count while there is no console.
-int nodeNumber();
+// The node count as the console's last load found it; the node table's count while there is no console.
+int nodeCountAtLoad();
 // The text of the console's refresh period box.
 QString refreshText();
 

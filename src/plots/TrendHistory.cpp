@@ -109,7 +109,7 @@ void TrendHistories::ensureColumn(int column) {
     }
 }
 
-void TrendHistories::load(int columns, int nodeNumber) {
+void TrendHistories::load(int columns, int nodeCountAtLoad) {
     columns = std::clamp(columns, 0, kLastIndexed);
     for (const TrendSeries s : kAllTrendSeries) {
         Series& series = of(s);
@@ -119,11 +119,11 @@ void TrendHistories::load(int columns, int nodeNumber) {
         series.lastValue.fill(0.0f);
         series.lastScaled.fill(0.0f);
     }
-    reset(nodeNumber);
+    reset(nodeCountAtLoad);
 }
 
-void TrendHistories::reset(int nodeNumber) {
-    for (int column = 0; column < nodeNumber && column < kLastIndexed; ++column) {
+void TrendHistories::reset(int nodeCountAtLoad) {
+    for (int column = 0; column < nodeCountAtLoad && column < kLastIndexed; ++column) {
         ensureColumn(column);
         for (const TrendSeries s : kAllTrendSeries)
             of(s).history[column].fill(TrendLoadValue(s));
@@ -188,9 +188,9 @@ float TrendHistories::lastScaled(TrendSeries series, int column) const {
                                                 : 0.0f;
 }
 
-void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeNumber,
+void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
                       const TrendScaling& scaling, const std::function<void()>& redraw) {
-    for (int column = 0; column < nodeNumber; ++column) {
+    for (int column = 0; column < nodeCountAtLoad; ++column) {
         if (!histories.isDue(m, column))
             continue;
         histories.append(column, TrendLinkValues(m, column), scaling);
@@ -202,25 +202,24 @@ void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nod
 
 // ---- Node choice and clock captions ----
 
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
+TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous) {
-    const double id = Num::RoundHalfEven(Num::Val(chooserText.left(3)));
-    if (id < 0 || id > 248)
-        return {static_cast<int>(id), previous.node};
-    const int deviceId = static_cast<int>(id);
+    const int deviceId = chosen.leadingNumber;
+    if (deviceId < 0 || deviceId > 248)
+        return {deviceId, previous.node};
     // A device ID the table no longer has (a stale entry of an earlier list) is no node.
     return {deviceId, m.nodeOfDeviceId(deviceId)};
 }
 
 std::array<QString, 6> TrendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
-                                         int nodeNumber, const QString& refreshText) {
+                                         int nodeCountAtLoad, const QString& refreshText) {
     // Seconds back from now to the left edge: 600 samples at the pace the console polls.
     int spanSeconds = 0;
     if (nodeCount == 1) {
         const double period = Num::RoundHalfEven(Num::Val(refreshText));
         spanSeconds = static_cast<int>(std::clamp(period, 0.0, 3600.0)) * 600;
     } else {
-        spanSeconds = std::max(nodeNumber, 0) * 10 * 60;
+        spanSeconds = std::max(nodeCountAtLoad, 0) * 10 * 60;
     }
     const int step = spanSeconds / 5;
     const QString format = QStringLiteral("hh:mm:ss");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NodeRef.h"
 #include "units/DisplayUnits.h"
 
 #include <QString>
@@ -50,11 +51,11 @@ std::optional<float> TrendPercent(TrendSeries series, float value, const TrendSc
 // places not reached yet hold the load value.
 class TrendHistories {
 public:
-    // Columns for node indices 0..columns - 1; the first nodeNumber of them get the load values.
-    void load(int columns, int nodeNumber);
-    // Back to the load values for node indices 0..nodeNumber - 1. Only the raw histories: the
+    // Columns for node indices 0..columns - 1; the first nodeCountAtLoad of them get the load values.
+    void load(int columns, int nodeCountAtLoad);
+    // Back to the load values for node indices 0..nodeCountAtLoad - 1. Only the raw histories: the
     // scaled curves and the last values follow at each node's next append.
-    void reset(int nodeNumber);
+    void reset(int nodeCountAtLoad);
 
     int columns() const { return static_cast<int>(m_series[0].history.size()); }
     bool hasColumn(int column) const { return column >= 0 && column < columns(); }
@@ -88,27 +89,27 @@ private:
     std::array<Series, kTrendSeriesCount> m_series;
 };
 
-// Takes the waiting samples of node indices 0..nodeNumber - 1, in that order: each due node's sample
+// Takes the waiting samples of node indices 0..nodeCountAtLoad - 1, in that order: each due node's sample
 // is appended, then `redraw` runs, then its flag is lowered. A node with nothing to take keeps its
 // flag as it is.
-void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeNumber,
+void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
                       const TrendScaling& scaling, const std::function<void()>& redraw);
 
-// The node the plot shows for the chooser's text: the device ID in its first three characters; a
-// device ID of 249 or more (or below 0) leaves the previous choice in force.
+// The node the plot shows for the chosen item: the number its text leads with, read loosely; a
+// number of 249 or more (or below 0) leaves the previous choice in force.
 struct TrendNodeChoice {
     int deviceId = 0;
     int node = 0; // 0 when the ID is not a node of the table
 };
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const QString& chooserText,
+TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous);
 
 // The clock captions under the time axis, items 0, 10, 20, 30, 40 and 60 of timeLabels. The span
-// assumes one sample per refresh period with one node, or one per nodeNumber seconds with several
+// assumes one sample per refresh period with one node, or one per nodeCountAtLoad seconds with several
 // (600 samples either way). `now` is read once for items 0 to 40; `nowAgain` is item 60. A span
 // that reaches back past midnight shows the clock time of the day before.
 std::array<QString, 6> TrendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
-                                         int nodeNumber, const QString& refreshText);
+                                         int nodeCountAtLoad, const QString& refreshText);
 constexpr std::array<int, 6> kTimeCaptionItems{0, 10, 20, 30, 40, 60};
 
 } // namespace zelk

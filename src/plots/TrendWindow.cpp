@@ -2,6 +2,7 @@
 
 #include "link/CommunicationModule.h"
 #include "link/Navigation.h"
+#include "link/NodeItemText.h"
 #include "link/RegisterMap.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -268,16 +269,23 @@ void TrendWindow::clearNodes() {
     nodeSelector->clear();
 }
 
-void TrendWindow::addNode(const QString& itemText) {
-    nodeSelector->addItem(itemText);
+void TrendWindow::addNode(const NodeItem& item) {
+    nodeSelector->addItem(item.text, NodeItemData(item));
 }
 
-void TrendWindow::fillNodes(const QStringList& itemTexts) {
-    nodeSelector->addItems(itemTexts);
+void TrendWindow::fillNodes(const QList<NodeItem>& items) {
+    for (const NodeItem& item : items)
+        addNode(item);
 }
 
-void TrendWindow::selectNode(const QString& itemText) {
-    nodeSelector->setCurrentIndex(nodeSelector->findText(itemText));
+void TrendWindow::selectNode(const NodeItem& item) {
+    // The first item of the same text, as the list once was searched; none leaves no selection.
+    int row = -1;
+    for (int candidate = 0; candidate < nodeSelector->count() && row < 0; ++candidate) {
+        if (NodeItemOfData(nodeSelector->itemData(candidate)).text == item.text)
+            row = candidate;
+    }
+    nodeSelector->setCurrentIndex(row);
 }
 
 void TrendWindow::clearHistoriesOnNextActivation() {
@@ -287,7 +295,7 @@ void TrendWindow::clearHistoriesOnNextActivation() {
 // ---- Load, activation, unload ----
 
 void TrendWindow::onLoad() {
-    m_histories.load(mod().nodeCount + 1, PlotConsole::nodeNumber());
+    m_histories.load(mod().nodeCount + 1, PlotConsole::nodeCountAtLoad());
     plotBox->Cls();
     // The console fills the list again when it shows the window.
     nodeSelector->clear();
@@ -295,7 +303,7 @@ void TrendWindow::onLoad() {
 
 void TrendWindow::onActivate() {
     if (navigation().takeConsolePlotHistoryReset(m_clearOnActivate)) {
-        m_histories.reset(PlotConsole::nodeNumber());
+        m_histories.reset(PlotConsole::nodeCountAtLoad());
         m_clearOnActivate = false;
     }
     if (isVisible() && !m_cycle.isActive())
@@ -347,8 +355,9 @@ void TrendWindow::RefreshPass() {
         m_cycle.stop();
         return;
     }
-    m_choice = ChooseTrendNode(mod(), nodeSelector->currentText(), m_choice);
-    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeNumber(), scaling(), [this] { RedrawTrend(); });
+    m_choice = ChooseTrendNode(mod(), NodeItemOfData(nodeSelector->currentData()), m_choice);
+    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeCountAtLoad(), scaling(),
+                     [this] { RedrawTrend(); });
     writeTimeCaptions();
 }
 
@@ -359,8 +368,9 @@ void TrendWindow::CatchUp() {
 
 void TrendWindow::writeTimeCaptions() {
     const QTime now = QTime::currentTime();
-    const std::array<QString, 6> captions = TrendTimeCaptions(
-        now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeNumber(), PlotConsole::refreshText());
+    const std::array<QString, 6> captions =
+        TrendTimeCaptions(now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeCountAtLoad(),
+                          PlotConsole::refreshText());
     for (std::size_t i = 0; i < captions.size(); ++i)
         timeLabels.at(kTimeCaptionItems[i])->setText(captions[i]);
 }
@@ -382,11 +392,11 @@ QFrame* TrendWindow::frameOf(AxisFrame frame) const {
 }
 
 void TrendWindow::RedrawTrend() {
-    const int n = m_choice.node;
-    if (n < 1 || n > 249)
+    const int node = m_choice.node;
+    if (node < 1 || node > 249)
         return;
-    const NodeEntry& chosen = mod().node(NodeNumber(n));
-    const int column = n - 1;
+    const NodeEntry& chosen = mod().node(NodeNumber(node));
+    const int column = node - 1;
     // Only the chosen node's own fresh sample redraws: a sample taken because its values changed,
     // or another node's, leaves the picture as it is.
     if (!chosen.plotIsCurrent)

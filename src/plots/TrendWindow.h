@@ -39,10 +39,10 @@ public:
 
     // The node list, filled by the console.
     void clearNodes();
-    void addNode(const QString& itemText);
-    void fillNodes(const QStringList& itemTexts);
-    // The item of that text; without one the list has no selection.
-    void selectNode(const QString& itemText);
+    void addNode(const NodeItem& item);
+    void fillNodes(const QList<NodeItem>& items);
+    // The list's first item of the same text; without one the list has no selection.
+    void selectNode(const NodeItem& item);
     // The console's first "View Plot(s)": the histories start afresh at the next activation.
     void clearHistoriesOnNextActivation();
     bool historiesClearPending() const { return m_clearOnActivate; }

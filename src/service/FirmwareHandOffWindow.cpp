@@ -142,7 +142,8 @@ void FirmwareHandOffWindow::onLoad() {
     normalModeButton->hide();
     completeButton->hide();
     logView->show();
-    nodeSelector->addItem(mod().selectedNodeText);
+    m_shownNode = mod().handedOverNode;
+    nodeSelector->addItem(m_shownNode.text, NodeItemData(m_shownNode));
 }
 
 // ---- Authorization ----
@@ -174,11 +175,14 @@ void FirmwareHandOffWindow::onSetClicked() {
     navigation().hideLoadedTrend();
 
     nodeSelector->setEnabled(false);
-    nodeSelector->setEditText(mod().selectedNodeText);
+    // The window is loaded once: the node handed over since then may differ from the list's item.
+    // Its text is shown, and the node is taken from it, not from the item.
+    m_shownNode = mod().handedOverNode;
+    nodeSelector->setEditText(m_shownNode.text);
 
-    const int node = NodeOfItemText(nodeSelector->currentText());
+    const NodeNumber node(mod().nodeOfDeviceId(m_shownNode.deviceId));
     const BootloaderTypeChoice choice =
-        BootloaderTypeChoiceOf(static_cast<qint16>(mod().node(NodeNumber(node)).bootloaderType));
+        BootloaderTypeChoiceOf(static_cast<qint16>(mod().node(node).bootloaderType));
     bootloaderTypeLabel->show();
     bootloaderTypeBox->show();
     bootloaderTypeBox->clear();
@@ -213,9 +217,9 @@ void FirmwareHandOffWindow::ReleaseConsolePort() {
 }
 
 void FirmwareHandOffWindow::TakeNodeInHand() {
-    const QString text = nodeSelector->currentText();
-    m_node = NodeOfItemText(text);
-    m_deviceId = m_node > 0 ? DeviceIdOfItemText(text) : 0;
+    // Looked up again at the click: the node table may have changed since the code was taken.
+    m_node = mod().nodeOfDeviceId(m_shownNode.deviceId);
+    m_deviceId = m_node > 0 ? m_shownNode.deviceId : 0;
     m_serialNumber = mod().node(NodeNumber(m_node)).serialNumber;
     m_firmwareVersion = mod().node(NodeNumber(m_node)).firmwareVersion;
 }
@@ -242,7 +246,7 @@ void FirmwareHandOffWindow::SwitchToBootloaderMode() {
             }
         }
     }
-    const QString node = QStringLiteral(" Node ") + nodeSelector->currentText();
+    const QString node = QStringLiteral(" Node ") + m_shownNode.text;
     if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Bootloader Mode"));
         m_nodeModeState = NodeMode::Bootloader;
@@ -258,7 +262,7 @@ void FirmwareHandOffWindow::SwitchToNormalMode() {
         return;
     if (!master.isOpen())
         OpenPort();
-    const QString node = QStringLiteral(" Node ") + nodeSelector->currentText();
+    const QString node = QStringLiteral(" Node ") + m_shownNode.text;
     if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
         AppendLog(kCrLf + node + QStringLiteral(" has been switched to Normal Mode"));
         m_nodeModeState = NodeMode::Normal;
@@ -271,8 +275,8 @@ void FirmwareHandOffWindow::SwitchToNormalMode() {
 // ---- Complete ----
 
 void FirmwareHandOffWindow::onCompleteClicked() {
-    m_summaryText = BootloaderSummary(m_serialNumber, nodeSelector->currentText().left(3), m_firmwareVersion,
-                                      m_nodeModeState);
+    m_summaryText =
+        BootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
     if (m_nodeModeState != NodeMode::Bootloader) {
         Prompts::message(m_summaryText + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NodeRef.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
 #include "service/BootloaderText.h"
@@ -53,7 +54,7 @@ private:
     void OpenPort();
     void ClosePort();
     void ReleaseConsolePort();
-    // Device ID, node number, serial number and firmware version of the node named in nodeSelector.
+    // Device ID, node number, serial number and firmware version of the node the node box shows.
     void TakeNodeInHand();
     void SwitchToBootloaderMode();
     void SwitchToNormalMode();
@@ -85,6 +86,7 @@ private:
 
     NodeMode m_nodeModeState = NodeMode::Normal;
     QString m_logText;
+    NodeItem m_shownNode; // the node whose text the node box shows
     int m_deviceId = 0;
     int m_node = 0;
     QString m_serialNumber;

@@ -142,6 +142,16 @@ private slots:
         QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
     }
 
+    void chosenIdsComeFromTheItemsNotTheirText() {
+        BatchBasicWindow& w = window();
+        QListWidget& list = control<QListWidget>(w, "cboNodesList");
+        // The text is only shown: what an item stands for was fixed when the list was filled.
+        list.item(0)->setText("abc");
+        list.item(2)->setText("005_Line 2");
+        choose(w, {0, 2});
+        QCOMPARE(w.chosenIds(), QList<qint16>({3, 9}));
+    }
+
     // ---- The pass ----
 
     void passWritesEachChosenNodeOnePerTick() {

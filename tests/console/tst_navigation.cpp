@@ -3,6 +3,7 @@
 #include "console/ConsoleWindow.h"
 #include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -128,6 +129,54 @@ private slots:
         QVERIFY(line.requests().isEmpty());
     }
 
+    // ---- Node selectors ----
+
+    void everySelectorCarriesItsNode() {
+        QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 4"}, {7, "Line 7"}}));
+        ConsoleWindow& c = test::loadedConsole();
+        c.Show();
+        QComboBox& consoleNodes = test::control<QComboBox>(c, "cboNodes");
+        const QStringList texts{"002", "004_Line 4", "007_Line 7"};
+        const QList<int> ids{2, 4, 7};
+        const auto carriesTheNodes = [&](const QComboBox& box) {
+            QCOMPARE(test::itemTexts(box), texts);
+            for (int row = 0; row < box.count(); ++row) {
+                const NodeItem item = NodeItemOfData(box.itemData(row));
+                QCOMPARE(item.text, texts[row]);
+                QCOMPARE(item.deviceId, ids[row]);
+                QCOMPARE(item.node, NodeNumber(row + 1));
+            }
+        };
+        carriesTheNodes(consoleNodes);
+
+        // What the console does with the selection comes from the item, whatever it shows.
+        consoleNodes.setItemText(2, QStringLiteral("002_Shown only"));
+        consoleNodes.setCurrentIndex(2);
+        line.clearRequests();
+        c.onNodeChosen();
+        QCOMPARE(c.currentDeviceIdForTest(), qint16(7));
+        QCOMPARE(c.currentNodeNumber(), qint16(3));
+        QVERIFY(!test::requestedIds(line).isEmpty());
+        for (const int id : test::requestedIds(line))
+            QCOMPARE(id, 7);
+        consoleNodes.setItemText(2, texts[2]);
+
+        // The trend window's list, with the console's node selected.
+        c.onViewPlotClicked();
+        QComboBox& plotNodes = test::control<QComboBox>(Forms::get<TrendWindow>(), "cboNodes_plot");
+        carriesTheNodes(plotNodes);
+        QCOMPARE(plotNodes.currentIndex(), 2);
+
+        // The firmware window's node.
+        c.onFirmwareUpdateClicked();
+        const QComboBox& firmwareNodes =
+            test::control<QComboBox>(Forms::get<FirmwareHandOffWindow>(), "cboNodes");
+        QCOMPARE(firmwareNodes.count(), 1);
+        const NodeItem handed = NodeItemOfData(firmwareNodes.itemData(0));
+        QCOMPARE(handed.text, texts[2]);
+        QCOMPARE(handed.deviceId, 7);
+    }
+
     // ---- F/W Update ----
 
     void fwUpdateHandsOverTheSelectedNode() {
@@ -143,7 +192,8 @@ private slots:
 
         c.onFirmwareUpdateClicked();
 
-        QCOMPARE(mod().selectedNodeText, QString("004_Line 4"));
+        QCOMPARE(mod().handedOverNode.text, QString("004_Line 4"));
+        QCOMPARE(mod().handedOverNode.deviceId, 4);
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         QVERIFY(w.isVisible());
         QCOMPARE(test::itemTexts(test::control<QComboBox>(w, "cboNodes")), QStringList{"004_Line 4"});

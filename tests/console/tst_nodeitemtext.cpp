@@ -1,5 +1,6 @@
 #include "link/CommunicationModule.h"
 #include "link/NodeItemText.h"
+#include "platform/Numbers.h"
 
 #include <QTest>
 
@@ -16,6 +17,9 @@ private slots:
     void deviceId_data();
     void deviceId();
     void nodeOfItemText();
+    void itemReadsAsTheTextDid_data();
+    void itemReadsAsTheTextDid();
+    void selectorDataRoundTrip();
 };
 
 void TestNodeItemText::itemText_data() {
@@ -43,7 +47,7 @@ void TestNodeItemText::itemText() {
     QFETCH(QString, text);
     QCOMPARE(NodeItemText(deviceId, remark), text);
     // Every item leads back to its device ID, whatever the remark starts with.
-    QCOMPARE(DeviceIdOfItemText(text), deviceId);
+    QCOMPARE(NodeItemOfText(text).deviceId, deviceId);
 }
 
 void TestNodeItemText::deviceId_data() {
@@ -73,7 +77,7 @@ void TestNodeItemText::deviceId_data() {
 void TestNodeItemText::deviceId() {
     QFETCH(QString, text);
     QFETCH(int, deviceId);
-    QCOMPARE(DeviceIdOfItemText(text), deviceId);
+    QCOMPARE(NodeItemOfText(text).deviceId, deviceId);
 }
 
 void TestNodeItemText::nodeOfItemText() {
@@ -86,11 +90,67 @@ void TestNodeItemText::nodeOfItemText() {
     // A stale entry at the broadcast ID must not make "000" a node.
     m.nodeByDeviceId.set(0, 1);
 
-    QCOMPARE(NodeOfItemText(QStringLiteral("007_Line 2")), 1);
-    QCOMPARE(NodeOfItemText(QStringLiteral("012")), 2);
-    QCOMPARE(NodeOfItemText(QStringLiteral("013")), 0);
-    QCOMPARE(NodeOfItemText(QStringLiteral("000")), 0);
-    QCOMPARE(NodeOfItemText(QStringLiteral("7")), 0);
+    QCOMPARE(NodeItemOfText(QStringLiteral("007_Line 2")).node, NodeNumber(1));
+    QCOMPARE(NodeItemOfText(QStringLiteral("012")).node, NodeNumber(2));
+    QCOMPARE(NodeItemOfText(QStringLiteral("013")).node, NodeNumber(0));
+    QCOMPARE(NodeItemOfText(QStringLiteral("000")).node, NodeNumber(0));
+    QCOMPARE(NodeItemOfText(QStringLiteral("7")).node, NodeNumber(0));
+}
+
+// Settings reads used to take the device ID from the text's first three characters read as a
+// number; the item's strict device ID must find the same node for every text a list can hold,
+// including those of database IDs off the line. The trend window keeps the loose number.
+void TestNodeItemText::itemReadsAsTheTextDid_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("node");
+    QTest::addColumn<int>("leadingNumber");
+    QTest::newRow("node") << "007" << 1 << 7;
+    QTest::newRow("node with remark") << "007_Remark" << 1 << 7;
+    QTest::newRow("remark of digits") << "123_456" << 3 << 123;
+    QTest::newRow("000") << "000" << 0 << 0;
+    QTest::newRow("248") << "248" << 0 << 248;
+    QTest::newRow("999") << "999" << 0 << 999;
+    QTest::newRow("-01") << "-01" << 0 << -1;
+    QTest::newRow("1234") << "1234" << 3 << 123;
+    QTest::newRow("not in the table") << "013" << 0 << 13;
+    QTest::newRow("empty") << "" << 0 << 0;
+    QTest::newRow("placeholder") << "----- Select -------" << 0 << 0;
+}
+
+void TestNodeItemText::itemReadsAsTheTextDid() {
+    QFETCH(QString, text);
+    QFETCH(int, node);
+    QFETCH(int, leadingNumber);
+    CommunicationModule& m = mod();
+    // A table holding off-line IDs as a database may give them.
+    const QList<int> ids{7, 0, 123, 248, -1};
+    m.nodeCount = static_cast<qint16>(ids.size());
+    for (int row = 0; row < ids.size(); ++row) {
+        m.nodeForUpdate(NodeNumber(row + 1)).deviceId = static_cast<qint16>(ids[row]);
+        if (ids[row] >= 0 && ids[row] <= 248)
+            m.nodeByDeviceId.set(ids[row], static_cast<qint16>(row + 1));
+    }
+
+    const NodeItem item = NodeItemOfText(text);
+    QCOMPARE(item.text, text);
+    QCOMPARE(item.node.value(), node);
+    QCOMPARE(m.nodeOfDeviceId(item.deviceId), node);
+    const std::optional<qint16> loose = Num::CInt(Num::Val(text.left(3)));
+    QCOMPARE(m.nodeOfDeviceId(loose ? *loose : 0), node);
+    QCOMPARE(item.leadingNumber, leadingNumber);
+}
+
+void TestNodeItemText::selectorDataRoundTrip() {
+    const NodeItem item = NodeItemOfText(QStringLiteral("012_Roof"));
+    const NodeItem back = NodeItemOfData(NodeItemData(item));
+    QCOMPARE(back.text, item.text);
+    QCOMPARE(back.deviceId, 12);
+    // An item put in without data stands for no node.
+    const NodeItem none = NodeItemOfData(QVariant());
+    QVERIFY(none.text.isEmpty());
+    QCOMPARE(none.deviceId, 0);
+    QCOMPARE(none.node, NodeNumber());
+    QCOMPARE(NodeItemOfData(QVariant(QStringLiteral("012"))).deviceId, 0);
 }
 
 QTEST_GUILESS_MAIN(TestNodeItemText)

@@ -423,11 +423,11 @@ private slots:
             c.onRoundPollTick();
         g.RefreshPass();
         QCOMPARE(line.requests().size(), 6);
-        for (int k = 0; k < 3; ++k) {
-            QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, k), 84.77f);
-            QCOMPARE(g.histories().history(TrendSeries::Pressure, 599, k), 84.77f);
-            QCOMPARE(g.histories().history(TrendSeries::Pressure, 598, k), 0.0f);
-            QVERIFY(!mod().node(NodeNumber(k + 1)).plotIsCurrent);
+        for (int column = 0; column < 3; ++column) {
+            QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, column), 84.77f);
+            QCOMPARE(g.histories().history(TrendSeries::Pressure, 599, column), 84.77f);
+            QCOMPARE(g.histories().history(TrendSeries::Pressure, 598, column), 0.0f);
+            QVERIFY(!mod().node(NodeNumber(column + 1)).plotIsCurrent);
         }
         QCOMPARE(g.selectedNode(), 1);
         QCOMPARE(test::control<PlotBox>(g, "Picture1").curves().size(),

@@ -1,4 +1,5 @@
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "plots/TrendHistory.h"
 #include "support/TestEnv.h"
 
@@ -255,7 +256,7 @@ private slots:
         m.nodeForUpdate(NodeNumber(2)).deviceId = 9;
         m.nodeByDeviceId.set(9, 2);
         const TrendNodeChoice previous{3, 1};
-        const TrendNodeChoice choice = ChooseTrendNode(m, text, previous);
+        const TrendNodeChoice choice = ChooseTrendNode(m, NodeItemOfText(text), previous);
         QCOMPARE(choice.deviceId, deviceId);
         QCOMPARE(choice.node, node);
     }

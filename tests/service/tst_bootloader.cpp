@@ -4,6 +4,7 @@
 #include "hub/HubWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "link/RegisterMap.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
@@ -90,7 +91,7 @@ class TestBootloader : public QObject, protected test::LineTest {
 
     // The window behind the code, for the node of the given item text.
     FirmwareHandOffWindow& unlocked(const QString& nodeText) {
-        mod().selectedNodeText = nodeText;
+        mod().handedOverNode = NodeItemOfText(nodeText);
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
@@ -194,7 +195,7 @@ private slots:
     void wrongOrEmptyCode() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        mod().selectedNodeText = "009";
+        mod().handedOverNode = NodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(typed);
 
@@ -224,7 +225,7 @@ private slots:
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.Show();
         line.clearRequests();
-        mod().selectedNodeText = "005_Pump room";
+        mod().handedOverNode = NodeItemOfText("005_Pump room");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
         QComboBox& nodes = test::control<QComboBox>(w, "cboNodes");
@@ -262,7 +263,7 @@ private slots:
 
     void theCodeIsASetting() {
         QVERIFY(Settings::setAccessCode(AccessCodes::bootloader().key, "4711-b"));
-        mod().selectedNodeText = "009";
+        mod().handedOverNode = NodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
 
@@ -672,7 +673,7 @@ private slots:
     void closingEndsTheProgram() {
         QFETCH(bool, afterCode);
         Forms::get<HubWindow>();
-        mod().selectedNodeText = "009";
+        mod().handedOverNode = NodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.Show();
         if (afterCode) {

@@ -3,6 +3,7 @@
 #include "console/ConsoleWindow.h"
 #include "link/AccessCodes.h"
 #include "link/CommunicationModule.h"
+#include "link/NodeItemText.h"
 #include "link/RegisterMap.h"
 #include "platform/AppExit.h"
 #include "platform/Forms.h"
@@ -249,7 +250,8 @@ private slots:
         FactoryAccessDialog& dialog = openedFromTheConsole();
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         // An item whose device ID no node of the table has (the node table changed under the list).
-        test::control<QComboBox>(console, "cboNodes").addItem(QStringLiteral("007"));
+        test::control<QComboBox>(console, "cboNodes")
+            .addItem(QStringLiteral("007"), NodeItemData(NodeItemOfText(QStringLiteral("007"))));
         test::control<QComboBox>(console, "cboNodes").setCurrentIndex(2);
         line.clearRequests();
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
