@@ -1,5 +1,7 @@
 #include "InstantSlave.h"
 
+#include "LinePty.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -7,11 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace zelk::bench {
@@ -91,26 +91,16 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
 } // namespace
 
 InstantSlave::InstantSlave(int deviceId, int notProcessor) {
-    if (::openpty(&m_masterFd, &m_slaveFd, nullptr, nullptr, nullptr) != 0) {
-        m_error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    // The slave side stays open here, so the slave never reads end-of-file while the master under
+    // measure has the port closed between runs.
+    const sim::LinePty pty = sim::LinePty::open();
+    if (!pty.error.isEmpty()) {
+        m_error = pty.error;
         return;
     }
-    ::fcntl(m_masterFd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slaveFd, F_SETFD, FD_CLOEXEC);
-    // Raw both ways; the slave side stays open here, so the slave never reads end-of-file while the
-    // master under measure has the port closed between runs.
-    termios tio{};
-    ::tcgetattr(m_slaveFd, &tio);
-    ::cfmakeraw(&tio);
-    ::cfsetspeed(&tio, B9600);
-    tio.c_cflag |= CSTOPB | CLOCAL | CREAD;
-    ::tcsetattr(m_slaveFd, TCSANOW, &tio);
-    char name[128] = {};
-    if (::ptsname_r(m_masterFd, name, sizeof name) != 0) {
-        m_error = QStringLiteral("ptsname: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return;
-    }
-    m_path = QString::fromLocal8Bit(name);
+    m_masterFd = pty.masterFd;
+    m_slaveFd = pty.slaveFd;
+    m_path = pty.slavePath;
 
     // Worked out before the fork, so that the child makes nothing but system calls.
     cpu_set_t cpus;

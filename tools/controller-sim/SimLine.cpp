@@ -1,12 +1,13 @@
 #include "SimLine.h"
 
+#include "LinePty.h"
+
 #include "link/RegisterMap.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,30 +102,21 @@ quint16 SimLine::crc16(const QByteArray& bytes) {
 bool SimLine::start() {
     if (isRunning())
         return true;
-    if (::openpty(&m_masterFd, &m_slaveFd, nullptr, nullptr, nullptr) != 0) {
-        m_error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    LinePty pty = LinePty::open();
+    if (!pty.error.isEmpty()) {
+        m_error = pty.error;
         return false;
     }
-    ::fcntl(m_masterFd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slaveFd, F_SETFD, FD_CLOEXEC);
-    // Raw bytes both ways, as on a serial line; the slave side stays open here so that the master
-    // side never reads end-of-file while the program has the port closed.
-    termios tio{};
-    ::tcgetattr(m_slaveFd, &tio);
-    ::cfmakeraw(&tio);
-    ::cfsetspeed(&tio, B9600);
-    tio.c_cflag |= CSTOPB | CLOCAL | CREAD;
-    ::tcsetattr(m_slaveFd, TCSANOW, &tio);
-
-    char name[128] = {};
-    if (::ptsname_r(m_masterFd, name, sizeof name) != 0 || ::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
+    m_masterFd = pty.masterFd;
+    m_slaveFd = pty.slaveFd;
+    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
         m_error = QStringLiteral("pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         closeFds();
         return false;
     }
     {
         std::lock_guard lock(m_mutex);
-        m_path = QString::fromLocal8Bit(name);
+        m_path = pty.slavePath;
     }
     m_rx.clear();
     m_thread = std::thread(&SimLine::run, this);
