@@ -1,219 +1,253 @@
-// The Advanced Settings page of the console: its read, its "Set" and "Exit", the clean cycle choice
-// and the interval box's keys.
+// The Advanced Settings page of the console: its controls, its read, its "Set" and "Exit", the clean
+// cycle choice and the interval box's keys.
 
 #include "console/AdvancedSettingsPage.h"
 
 #include "console/BatchPass.h"
-#include "console/ConsoleWindow.h"
-#include "console/SystemConfigPage.h"
+#include "console/CaptionOnBorderFrame.h"
+#include "console/KeyAsciiFilter.h"
+#include "console/SettingsPageHost.h"
+#include "console/SystemConfigValues.h"
 #include "link/CommunicationModule.h"
-#include "link/NodeItemText.h"
+#include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/ModbusMaster.h"
 #include "platform/Numbers.h"
+#include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
+#include "units/DisplayUnits.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <utility>
 
 namespace zelk {
 
-namespace AdvancedSettings {
-
 namespace {
 
-constexpr double kGainLow = 0.0;
-constexpr double kGainHigh = 10.0;
-constexpr double kSensitivityLow = 1.0;
-constexpr double kSensitivityHigh = 100.0;
-constexpr double kIntervalLow = 1.0;
-constexpr double kIntervalHigh = 120.0;
-constexpr double kFloodRoCLow = 0.0;
-constexpr double kFloodRoCHigh = 10.0;
-constexpr float kFloodSHLimitK = 10.0f;
-
-bool notANumber(const QString& text) {
-    return text.trimmed().isEmpty() || !Num::IsNumeric(text);
-}
-
-// Blank, not a number, or outside low..high (bounds included).
-bool refused(const QString& text, double low, double high) {
-    return !Num::IsNumberWithin(text, low, high);
-}
-
-QString hundredths(qint16 reg) {
-    return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
-}
-
-} // namespace
-
-PageValues Decode(const Registers& regs, float cToF) {
-    PageValues p;
-    p.gain1 = hundredths(regs[REG_GAIN1]);
-    p.gain2 = hundredths(regs[REG_GAIN2]);
-    const qint16 flood = regs[REG_FLOOD_SH];
-    p.floodSH = hundredths(flood);
-    // The box in single precision, as the display factor is.
-    const float floodBox = static_cast<float>(flood) * cToF / 100.0f;
-    p.floodBox = Num::Format(static_cast<double>(floodBox), QStringLiteral("#0.0"));
-    const qint16 cleanCycle = regs[REG_CLEAN_CYCLE];
-    p.cleanCycle = CleanCycleModeOf(cleanCycle);
-    p.interval = Num::Format(CleanCycleInterval(cleanCycle), QStringLiteral("#0"));
-    p.passiveOn = IsOn(regs[REG_PASSIVE_CLEAN]);
-    p.scheme = ControlSchemeLetter(regs[REG_CONTROL_SCHEME]);
-    p.sensitivity = Num::Format(regs[REG_SENSITIVITY], QStringLiteral("#0"));
-    p.pwmToggleOn = IsOn(regs[REG_PWM_TOGGLE]);
-    p.floodRoC = hundredths(regs[REG_FLOOD_ROC]);
-    return p;
-}
-
-RangeErrors Validate(const Entries& e, float cToF) {
-    RangeErrors errors;
-    errors.gain1 = refused(e.gain1, kGainLow, kGainHigh);
-    errors.sensitivity = refused(e.sensitivity, kSensitivityLow, kSensitivityHigh);
-    errors.gain2 = refused(e.gain2, kGainLow, kGainHigh);
-    if (notANumber(e.floodSH)) {
-        errors.floodSH = true;
-    } else {
-        const float v = static_cast<float>(Num::Val(e.floodSH));
-        errors.floodSH = v < -kFloodSHLimitK * cToF || v > kFloodSHLimitK * cToF;
-    }
-    if (e.cleanCycle != CleanCycleMode::Off)
-        errors.interval = refused(e.interval, kIntervalLow, kIntervalHigh);
-    if (e.extrasShown)
-        errors.floodRoC = refused(e.floodRoC, kFloodRoCLow, kFloodRoCHigh);
-    return errors;
-}
-
-std::optional<Values> Encode(const Entries& e, float cToF) {
-    const auto v = [](const QString& text) { return Num::Val(text); };
-    std::optional<qint16> cleanCycle = qint16(0);
-    if (e.cleanCycle == CleanCycleMode::MicroValveAndSpool)
-        cleanCycle = Num::CInt(v(e.interval) + CleanCycleSpoolFlag);
-    else if (e.cleanCycle == CleanCycleMode::MicroValve)
-        cleanCycle = Num::CInt(v(e.interval));
-
-    const std::array<std::optional<qint16>, 9> all{
-        Num::CInt(v(e.gain1) * 100.0),
-        Num::CInt(v(e.gain2) * 100.0),
-        Num::CInt(v(e.floodSH) * 100.0 / static_cast<double>(cToF)),
-        cleanCycle,
-        ControlSchemeValue(e.scheme),
-        Num::CInt(v(e.sensitivity)),
-        qint16(e.passiveOn ? OnOff::On : OnOff::Off),
-        qint16(e.pwmToggleOn ? OnOff::On : OnOff::Off),
-        Num::CInt(v(e.floodRoC) * 100.0),
-    };
-    Values out;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!all[i])
-            return std::nullopt;
-        if (i < out.first.size())
-            out.first[i] = *all[i];
-        else
-            out.second[i - out.first.size()] = *all[i];
-    }
-    return out;
-}
-
-QString FloodSHCacheText(const QString& floodSHText, float cToF) {
-    return Num::Plain(Num::Val(floodSHText) / static_cast<double>(cToF));
-}
-
-QString FloodSHFText(const QString& floodSHCache) {
-    return Num::Format(Num::Val(floodSHCache) * 9.0 / 5.0, QStringLiteral("#0.00"));
-}
-
-} // namespace AdvancedSettings
-
-KeyAsciiFilter::KeyAsciiFilter(std::function<void(int&)> handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler)) {}
-
-bool KeyAsciiFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text().size() == 1) {
-            int keyAscii = key->text().at(0).unicode();
-            m_handler(keyAscii);
-            if (keyAscii == 0)
-                return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-namespace {
-
-constexpr int kStatusPage = 0;
-constexpr int kPortReopenWaitMs = 200;
+constexpr int kStatusPage = SettingsPageHost::kStatusPage;
 constexpr int kAfterReadWaitMs = 500;
 constexpr int kWriteWaitMs = 200;
 constexpr int kPointKey = 46;
 
+using PlacedControls::label;
+
+// A range hint (blue): hidden until a validation shows it.
+QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where) {
+    QLabel* l = label(text, parent, where);
+    Look::setForeColour(*l, Look::Blue);
+    l->hide();
+    return l;
+}
+
 } // namespace
 
-// The page's boxes as the validation and the encoding take them.
-AdvancedSettings::Entries ConsoleWindow::EntriesOf(const ConsoleWindow& c) {
+AdvancedSettings::Entries AdvancedSettingsPage::entries() const {
     AdvancedSettings::Entries e;
-    e.gain1 = c.gain1Entry->text();
-    e.gain2 = c.gain2Entry->text();
-    e.floodSH = c.floodSuperheatEntry->text();
-    e.sensitivity = c.sensitivityEntry->text();
-    e.interval = c.intervalEntry->text();
-    e.floodRoC = c.floodRateEntry->text();
-    e.scheme = c.controlSchemeBox->currentText();
-    if (c.activeCleanOptions[0]->isChecked())
+    e.gain1 = gain1Entry->text();
+    e.gain2 = gain2Entry->text();
+    e.floodSH = floodSuperheatEntry->text();
+    e.sensitivity = sensitivityEntry->text();
+    e.interval = intervalEntry->text();
+    e.floodRoC = floodRateEntry->text();
+    e.scheme = controlSchemeBox->currentText();
+    if (activeCleanOptions[0]->isChecked())
         e.cleanCycle = CleanCycleMode::MicroValveAndSpool;
-    else if (c.activeCleanOptions[1]->isChecked())
+    else if (activeCleanOptions[1]->isChecked())
         e.cleanCycle = CleanCycleMode::MicroValve;
     else
         e.cleanCycle = CleanCycleMode::Off;
-    e.passiveOn = c.passiveCleanOptions[0]->isChecked();
+    e.passiveOn = passiveCleanOptions[0]->isChecked();
     // The toggle and the rate of change are written from their controls also while they are hidden.
-    e.pwmToggleOn = c.pwmToggleOptions[0]->isChecked();
-    e.extrasShown = !c.extrasFrame->isHidden();
+    e.pwmToggleOn = pwmToggleOptions[0]->isChecked();
+    e.extrasShown = !extrasFrame->isHidden();
     return e;
 }
 
 using namespace AdvancedSettings;
 
-void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
+AdvancedSettingsPage::AdvancedSettingsPage(SettingsPageHost& host) : m_host(host) {
+    controlFrame = new CaptionOnBorderFrame(QStringLiteral("Control Configuration"), this);
+    controlFrame->setGeometry(Look::rect(720, 240, 8770, 2415));
+    controlSchemeCaption =
+        label(QStringLiteral("Control Scheme"), controlFrame, Look::rect(360, 600, 2650, 300));
+    controlSchemeBox = new QComboBox(controlFrame);
+    controlSchemeBox->setEditable(true);
+    controlSchemeBox->setEditText(QStringLiteral("A"));
+    controlSchemeBox->setGeometry(Look::rect(360, 960, 2650, 340));
+    gain1Caption = label(QStringLiteral("Gain1"), controlFrame, Look::rect(4680, 420, 700, 300));
+    gain1Entry = new QLineEdit(QStringLiteral("1.00"), controlFrame);
+    gain1Entry->setGeometry(Look::rect(5400, 360, 975, 375));
+    gain1RangeLabel = rangeHint(QStringLiteral("[0 - 10]"), controlFrame, Look::rect(6960, 420, 1500, 300));
+    gain2Caption = label(QStringLiteral("Gain2"), controlFrame, Look::rect(4680, 900, 700, 300));
+    gain2Entry = new QLineEdit(QStringLiteral("0.05"), controlFrame);
+    gain2Entry->setGeometry(Look::rect(5400, 840, 975, 375));
+    gain2RangeLabel = rangeHint(QStringLiteral("[0 - 10]"), controlFrame, Look::rect(6960, 900, 1500, 300));
+    floodSuperheatCaption =
+        label(QStringLiteral("Flood Control SH"), controlFrame, Look::rect(3600, 1380, 1750, 300));
+    floodSuperheatEntry = new QLineEdit(QStringLiteral("3"), controlFrame);
+    floodSuperheatEntry->setGeometry(Look::rect(5400, 1320, 975, 375));
+    floodSuperheatUnitLabel = label(QString(), controlFrame, Look::rect(6480, 1380, 400, 300));
+    floodSuperheatRangeLabel =
+        rangeHint(QStringLiteral("[-10 - 10]"), controlFrame, Look::rect(6960, 1380, 1500, 300));
+    sensitivityCaption =
+        label(QStringLiteral("Sensitivity"), controlFrame, Look::rect(4320, 1860, 1050, 300));
+    sensitivityEntry = new QLineEdit(QStringLiteral("1"), controlFrame);
+    sensitivityEntry->setGeometry(Look::rect(5400, 1800, 975, 375));
+    sensitivityRangeLabel =
+        rangeHint(QStringLiteral("[1 - 100]"), controlFrame, Look::rect(6960, 1860, 1500, 300));
+
+    cleanCycleFrame = new CaptionOnBorderFrame(QStringLiteral("Clean Cycle"), this);
+    cleanCycleFrame->setGeometry(Look::rect(720, 2760, 8770, 1935));
+    passiveCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Passive"), cleanCycleFrame);
+    passiveCleanFrame->setGeometry(Look::rect(480, 240, 1815, 1575));
+    passiveCleanOptions[0] = new QRadioButton(QStringLiteral("On"), passiveCleanFrame);
+    passiveCleanOptions[0]->setGeometry(Look::rect(360, 360, 1200, 300));
+    passiveCleanOptions[1] = new QRadioButton(QStringLiteral("Off"), passiveCleanFrame);
+    passiveCleanOptions[1]->setGeometry(Look::rect(360, 1080, 1200, 300));
+    passiveCleanOptions[0]->setChecked(true);
+    activeCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Active"), cleanCycleFrame);
+    activeCleanFrame->setGeometry(Look::rect(2880, 240, 5530, 1575));
+    activeCleanOptions[0] = new QRadioButton(QStringLiteral("Micro Valve + Spool"), activeCleanFrame);
+    activeCleanOptions[0]->setGeometry(Look::rect(2280, 360, 3000, 300));
+    activeCleanOptions[1] = new QRadioButton(QStringLiteral("Micro Valve"), activeCleanFrame);
+    activeCleanOptions[1]->setGeometry(Look::rect(240, 360, 1900, 300));
+    activeCleanOptions[2] = new QRadioButton(QStringLiteral("Off"), activeCleanFrame);
+    activeCleanOptions[2]->setGeometry(Look::rect(240, 1080, 1500, 300));
+    activeCleanOptions[1]->setChecked(true);
+    intervalCaption = label(QStringLiteral("Interval"), activeCleanFrame, Look::rect(960, 750, 800, 300));
+    intervalEntry = new QLineEdit(QStringLiteral("30"), activeCleanFrame);
+    intervalEntry->setGeometry(Look::rect(1800, 720, 615, 345));
+    intervalUnitLabel = label(QStringLiteral("min"), activeCleanFrame, Look::rect(2520, 750, 600, 300));
+    intervalRangeLabel =
+        rangeHint(QStringLiteral("[1-120]"), activeCleanFrame, Look::rect(3240, 750, 1200, 300));
+
+    extrasFrame = new CaptionOnBorderFrame(QStringLiteral("Additional Control Parameters"), this);
+    extrasFrame->setGeometry(Look::rect(3600, 4800, 5890, 1450));
+    pwmToggleCaption = label(QStringLiteral("PWM Toggle"), extrasFrame, Look::rect(360, 480, 2000, 300));
+    pwmToggleOptions[0] = new QRadioButton(QStringLiteral("On"), extrasFrame);
+    pwmToggleOptions[0]->setGeometry(Look::rect(2640, 480, 1200, 300));
+    pwmToggleOptions[1] = new QRadioButton(QStringLiteral("Off"), extrasFrame);
+    pwmToggleOptions[1]->setGeometry(Look::rect(4440, 480, 1200, 300));
+    pwmToggleOptions[0]->setChecked(true);
+    floodRateCaption =
+        label(QStringLiteral("Flood Control ROC"), extrasFrame, Look::rect(360, 1000, 2100, 300));
+    floodRateEntry = new QLineEdit(QStringLiteral("1"), extrasFrame);
+    floodRateEntry->setGeometry(Look::rect(2520, 960, 975, 375));
+    floodRateUnitLabel = label(QStringLiteral("% /sec"), extrasFrame, Look::rect(3720, 1000, 800, 300));
+    floodRateRangeLabel =
+        rangeHint(QStringLiteral("[0 - 10]"), extrasFrame, Look::rect(4560, 1000, 1200, 300));
+    extrasFrame->hide();
+
+    advancedSetButton = PlacedControls::button(QStringLiteral("Set"), this, Look::rect(720, 4920, 2400, 435));
+    advancedExitButton =
+        PlacedControls::button(QStringLiteral("Exit"), this, Look::rect(720, 5520, 2400, 435));
+
+    // A clean cycle option raises its Click whenever it becomes selected, by the operator or by the
+    // read.
+    for (int i = 0; i < static_cast<int>(activeCleanOptions.size()); ++i) {
+        connect(activeCleanOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
+                [this, i](bool on) {
+                    if (on)
+                        onActiveCleanClicked(i);
+                });
+    }
+    intervalEntry->installEventFilter(
+        new KeyAsciiFilter([this](int& keyAscii) { onIntervalKeyPress(keyAscii); }, intervalEntry));
+    connect(advancedSetButton, &QPushButton::clicked, this, &AdvancedSettingsPage::onSetClicked);
+    connect(advancedExitButton, &QPushButton::clicked, this, &AdvancedSettingsPage::onExitClicked);
+
+    // The stable names tests and tools find the controls by. The unit caption is an item of a
+    // control array whose other items sit on the other pages.
+    nameControl(controlFrame, "fraMISC");
+    nameControl(controlSchemeCaption, "Label17");
+    nameControl(controlSchemeBox, "cboControlScheme");
+    nameControl(gain1Caption, "lblDuration");
+    nameControl(gain1Entry, "txtGain1");
+    nameControl(gain1RangeLabel, "lblGain1Range");
+    nameControl(gain2Caption, "lblMISCGain");
+    nameControl(gain2Entry, "txtGain2");
+    nameControl(gain2RangeLabel, "lblGain2Range");
+    nameControl(floodSuperheatCaption, "Label24");
+    nameControl(floodSuperheatEntry, "txtFloodCtrlSH");
+    nameControl(floodSuperheatUnitLabel, "lblC_F(4)");
+    nameControl(floodSuperheatRangeLabel, "lblFloodCtrlRange");
+    nameControl(sensitivityCaption, "lblMaxCommMin");
+    nameControl(sensitivityEntry, "txtSensitivity");
+    nameControl(sensitivityRangeLabel, "lblSensitivityRange");
+    nameControl(cleanCycleFrame, "fraCleanCycle");
+    nameControl(passiveCleanFrame, "Frame2");
+    nameControl(passiveCleanOptions, "OptPassiveCC");
+    nameControl(activeCleanFrame, "Frame3");
+    nameControl(activeCleanOptions, "OptCleanCycle");
+    nameControl(intervalCaption, "lblDuration_adv");
+    nameControl(intervalEntry, "txtCCInterval");
+    nameControl(intervalUnitLabel, "lblCleanMins");
+    nameControl(intervalRangeLabel, "lblCCIntervalRange");
+    nameControl(extrasFrame, "frmMoreAdvancedItems");
+    nameControl(pwmToggleCaption, "Label3");
+    nameControl(pwmToggleOptions, "optPWMToggle");
+    nameControl(floodRateCaption, "Label19");
+    nameControl(floodRateEntry, "txtFloodRoC");
+    nameControl(floodRateUnitLabel, "Label21");
+    nameControl(floodRateRangeLabel, "lblFloodRoCRange");
+    nameControl(advancedSetButton, "lblAdvSettingSet");
+    nameControl(advancedExitButton, "lblMISCExit");
+}
+
+void AdvancedSettingsPage::resetSchemeChoices() {
+    controlSchemeBox->clear();
+    controlSchemeBox->addItem(QStringLiteral("A"));
+}
+
+void AdvancedSettingsPage::setSchemeEditable(bool editable) {
+    controlSchemeBox->setEnabled(editable);
+}
+
+void AdvancedSettingsPage::setExtrasShown(bool shown) {
+    extrasFrame->setVisible(shown);
+    controlSchemeBox->setEnabled(shown);
+}
+
+void AdvancedSettingsPage::convertEntry(const QString& unitsText, const QString& appliedUnitsText) {
+    floodSuperheatEntry->setText(
+        Units::ConvertSuperheatEntry(floodSuperheatEntry->text(), unitsText, appliedUnitsText));
+}
+
+void AdvancedSettingsPage::showUnits(const UnitsView& units) {
+    floodSuperheatUnitLabel->setText(units.degreeCaptions.value(4));
+    floodSuperheatRangeLabel->setText(units.floodRangeHint);
+}
+
+void AdvancedSettingsPage::read(int deviceId) {
     const int node = mod().nodeOfDeviceId(deviceId);
-    m_advancedReadDeviceId = 0;
+    m_readDeviceId = 0;
     // A device ID that is not a node of the table is no node selected: nothing is asked.
     if (node == 0)
         return;
 
-    setPollTimers(false, false);
-    pausedMarkerTimer.setEnabled(true);
-    onUnitsChosen();
-    unitsLabel->show();
-    unitsBox->show();
+    m_host.pauseForSettingsRead();
+    m_host.applyChosenUnits();
+    m_host.showUnitsChoice();
 
     // A fresh opening; whether it worked is for the request to find out.
-    ClosePort();
-    Timing::wait(kPortReopenWaitMs);
-    OpenPort();
+    m_host.reopenPort();
 
-    currentNode = static_cast<qint16>(node);
+    m_host.setConsoleNode(node);
     Registers regs;
-    const int result = master.readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
-                                                   AdvancedSettingsBlock.count, regs.words);
+    const int result = m_host.settingsMaster().readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
+                                                                    AdvancedSettingsBlock.count, regs.words);
     Timing::wait(kAfterReadWaitMs);
     if (result != ModbusMaster::NoError) {
-        setLineText(LineNotice::AdvancedReadFailed, kReadFailedText);
+        m_host.advancedReadFailed();
         return;
     }
 
-    const PageValues p = Decode(regs, C_to_F());
+    const PageValues p = Decode(regs, m_host.displayCToF());
     gain1Entry->setText(p.gain1);
     mod().nodeForUpdate(NodeNumber(node)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
     gain2Entry->setText(p.gain2);
@@ -247,13 +281,13 @@ void ConsoleWindow::ReadAdvancedSettings(int deviceId) {
     floodRateEntry->setText(p.floodRoC);
 
     // A scheme letter can be typed only while the extra items are unlocked.
-    controlSchemeBox->setEnabled(m_extrasUnlocked);
-    m_advancedReadDeviceId = deviceId;
+    controlSchemeBox->setEnabled(m_host.extrasUnlocked());
+    m_readDeviceId = deviceId;
 }
 
-bool ConsoleWindow::advancedReadOfSelectedNode() {
-    const int deviceId = selectedItem().deviceId;
-    if (deviceId != 0 && deviceId == m_advancedReadDeviceId)
+bool AdvancedSettingsPage::readOfSelectedNode() {
+    const int deviceId = m_host.selectedItemDeviceId();
+    if (deviceId != 0 && deviceId == m_readDeviceId)
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
     // status line back within a second.
@@ -261,11 +295,11 @@ bool ConsoleWindow::advancedReadOfSelectedNode() {
     return false;
 }
 
-void ConsoleWindow::onAdvancedSetClicked() {
-    if (!advancedReadOfSelectedNode())
+void AdvancedSettingsPage::onSetClicked() {
+    if (!readOfSelectedNode())
         return;
-    HideRangeLabels();
-    const RangeErrors errors = Validate(EntriesOf(*this), C_to_F());
+    hideRangeHints();
+    const RangeErrors errors = Validate(entries(), m_host.displayCToF());
     if (errors.gain1)
         gain1RangeLabel->show();
     if (errors.sensitivity)
@@ -280,19 +314,18 @@ void ConsoleWindow::onAdvancedSetClicked() {
         floodRateRangeLabel->show();
     if (HasRangeError())
         return;
-    HideRangeLabels();
+    hideRangeHints();
     WriteAdvancedSettings();
 }
 
-void ConsoleWindow::WriteAdvancedSettings() {
-    currentDeviceId = static_cast<qint16>(selectedItem().deviceId);
-    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
-    const int node = currentNode;
+void AdvancedSettingsPage::WriteAdvancedSettings() {
+    const int deviceId = m_host.takeSelectedNodeForWrite();
+    const int node = m_host.consoleNode();
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
     if (node == 0)
         return;
 
-    const std::optional<Values> values = Encode(EntriesOf(*this), C_to_F());
+    const std::optional<Values> values = Encode(entries(), m_host.displayCToF());
     if (!values) {
         // Only the rate of change can get here: typed while unlocked, then locked before "Set". Reported
         // as every settings write reports a value too large for its register.
@@ -300,42 +333,41 @@ void ConsoleWindow::WriteAdvancedSettings() {
         return;
     }
 
-    if (!master.isOpen())
-        OpenPort();
+    m_host.openPortIfClosed();
     Timing::wait(kWriteWaitMs);
+    ModbusMaster& master = m_host.settingsMaster();
     const bool firstDone =
-        master.writeMultipleRegisters(currentDeviceId, REG_GAIN1, 6, values->first) == ModbusMaster::NoError;
+        master.writeMultipleRegisters(deviceId, REG_GAIN1, 6, values->first) == ModbusMaster::NoError;
     const QString firstError = master.lastErrorText();
     Timing::wait(kWriteWaitMs);
-    const bool secondDone = master.writeMultipleRegisters(currentDeviceId, REG_PASSIVE_CLEAN, 3,
-                                                          values->second) == ModbusMaster::NoError;
+    const bool secondDone = master.writeMultipleRegisters(deviceId, REG_PASSIVE_CLEAN, 3, values->second) ==
+                            ModbusMaster::NoError;
     Timing::wait(kWriteWaitMs);
 
     // Both writes must have gone through: a refused first block is no success, whatever the second.
     if (firstDone && secondDone) {
-        setLineShown(false);
-        diagnosticsButton->setEnabled(true);
+        m_host.settingsWritten();
+        m_host.setDiagnosticsEnabled(true);
         Prompts::message(SystemConfig::kValueSetText, SystemConfig::kValueSetTitle, Prompts::Buttons::Ok,
                          Prompts::Icon::Information);
         if (isController(mod().node(NodeNumber(node)).mode)) {
             NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
             entry.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
             entry.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
-            const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), C_to_F());
+            const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), m_host.displayCToF());
             entry.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
-            m_status.floodSHFText = FloodSHFText(floodSH);
+            m_host.setFloodSuperheatFText(FloodSHFText(floodSH));
             entry.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
             entry.controlScheme = SchemeOfRegister(values->first[4]);
         }
-        pages->setCurrentIndex(kStatusPage);
+        m_host.setCurrentPage(kStatusPage);
     } else {
-        setLineShown(true);
-        setLineText(LineNotice::LineError, secondDone ? firstError : master.lastErrorText());
+        m_host.settingsWriteFailed(secondDone ? firstError : master.lastErrorText());
     }
-    diagnosticsButton->setEnabled(true);
+    m_host.setDiagnosticsEnabled(true);
 }
 
-bool ConsoleWindow::HasRangeError() const {
+bool AdvancedSettingsPage::HasRangeError() const {
     for (const QLabel* hint : {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel,
                                floodSuperheatRangeLabel, intervalRangeLabel, floodRateRangeLabel}) {
         if (!hint->isHidden())
@@ -344,17 +376,17 @@ bool ConsoleWindow::HasRangeError() const {
     return false;
 }
 
-void ConsoleWindow::HideRangeLabels() {
+void AdvancedSettingsPage::hideRangeHints() {
     for (QLabel* hint : {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel, floodSuperheatRangeLabel,
                          intervalRangeLabel, floodRateRangeLabel})
         hint->hide();
 }
 
-void ConsoleWindow::onAdvancedExitClicked() {
-    pages->setCurrentIndex(kStatusPage);
+void AdvancedSettingsPage::onExitClicked() {
+    m_host.setCurrentPage(kStatusPage);
 }
 
-void ConsoleWindow::onActiveCleanClicked(int index) {
+void AdvancedSettingsPage::onActiveCleanClicked(int index) {
     if (index < 0 || index >= static_cast<int>(activeCleanOptions.size()))
         return;
     activeCleanOptions[static_cast<std::size_t>(index)]->setChecked(true);
@@ -366,7 +398,7 @@ void ConsoleWindow::onActiveCleanClicked(int index) {
     intervalCaption->setVisible(active);
 }
 
-void ConsoleWindow::onIntervalKeyPress(int& keyAscii) {
+void AdvancedSettingsPage::onIntervalKeyPress(int& keyAscii) {
     // The interval is whole minutes.
     if (keyAscii == kPointKey)
         keyAscii = 0;

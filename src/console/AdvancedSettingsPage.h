@@ -1,105 +1,104 @@
 #pragma once
 
-#include "link/RegisterMap.h"
+#include "console/AdvancedSettingsValues.h"
 
-#include <QObject>
 #include <QString>
-#include <QtGlobal>
+#include <QWidget>
 #include <array>
-#include <functional>
-#include <optional>
 
-// The console's Advanced Settings page without the window: what registers 35..44 mean on the page,
-// the checks of its entry boxes and the two blocks its "Set" writes. The requests themselves and the
-// controls belong to ConsoleWindow (AdvancedSettingsPage.cpp).
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 namespace zelk {
 
-namespace AdvancedSettings {
+class SettingsPageHost;
+struct UnitsView;
 
-inline const QString kReadFailedText = QStringLiteral("Can't get system advanced setting information!");
+// The console's Advanced Settings page: the control configuration and clean cycle of the selected
+// node, and the extra items while they are unlocked; its read and its "Set". Its controls are its
+// own; what it needs of the console goes through the host.
+class AdvancedSettingsPage : public QWidget {
+    Q_OBJECT
 
-// Registers 35..44 as one read gives them (register 41 among them, unused here).
-struct Registers {
-    std::array<qint16, 10> words{};
-
-    qint16 operator[](Register reg) const { return words[static_cast<std::size_t>(reg - REG_GAIN1)]; }
-    void set(Register reg, qint16 value) { words[static_cast<std::size_t>(reg - REG_GAIN1)] = value; }
-};
-
-// What a read puts on the page; the node's entry takes the register values themselves.
-struct PageValues {
-    QString gain1;    // "#0.00"
-    QString gain2;    // "#0.00"
-    QString floodSH;  // K, "#0.00"
-    QString floodBox; // the box, in the display unit (single precision), "#0.0"
-    CleanCycleMode cleanCycle = CleanCycleMode::Off;
-    QString interval; // minutes, "#0"; meaningless when the cycle is off
-    bool passiveOn = false;
-    QString scheme;      // letter "A".."D"
-    QString sensitivity; // "#0"
-    bool pwmToggleOn = false;
-    QString floodRoC; // "#0.00"
-};
-PageValues Decode(const Registers& regs, float cToF);
-
-// What "Set" reads from the page.
-struct Entries {
-    QString gain1;
-    QString gain2;
-    QString floodSH; // in the display unit
-    QString sensitivity;
-    QString interval;
-    QString floodRoC;
-    QString scheme;
-    CleanCycleMode cleanCycle = CleanCycleMode::MicroValve;
-    bool passiveOn = true;
-    bool pwmToggleOn = true;
-    // The extra items are shown (unlocked): only then is the rate of change checked.
-    bool extrasShown = false;
-};
-
-// The boxes "Set" refuses; each shows its own range hint.
-struct RangeErrors {
-    bool gain1 = false;
-    bool sensitivity = false;
-    bool gain2 = false;
-    bool floodSH = false;
-    bool interval = false;
-    bool floodRoC = false;
-
-    bool any() const { return gain1 || sensitivity || gain2 || floodSH || interval || floodRoC; }
-};
-// Every box is checked, so all refused boxes are marked at once. The flood superheat takes
-// -10..10 K, i.e. -18..18 degF in imperial units (bounds in single precision); the interval is
-// checked only while an active clean cycle is chosen.
-RangeErrors Validate(const Entries& entries, float cToF);
-
-// The two writes: registers 35..40, then 42..44.
-struct Values {
-    std::array<qint16, 6> first{};  // gain 1, gain 2, flood superheat, clean cycle, scheme, sensitivity
-    std::array<qint16, 3> second{}; // passive clean cycle, PWM toggle, flood rate of change
-};
-// Empty when a value does not fit 16 bits (only a box that was not checked can hold such a number).
-std::optional<Values> Encode(const Entries& entries, float cToF);
-
-// The flood superheat cache after a successful write: the entry in K as a plain number.
-QString FloodSHCacheText(const QString& floodSHText, float cToF);
-// The Status page's degF text of that cache: x 9 / 5, "#0.00".
-QString FloodSHFText(const QString& floodSHCache);
-
-} // namespace AdvancedSettings
-
-// Hands each typed character of a control to a KeyPress handler of its window, which gets the
-// character code and discards the key by setting the code to 0.
-class KeyAsciiFilter : public QObject {
 public:
-    KeyAsciiFilter(std::function<void(int&)> handler, QObject* parent);
+    explicit AdvancedSettingsPage(SettingsPageHost& host);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Reads the node's advanced settings into the page; nothing is asked for a device ID that is no
+    // node of the table.
+    void read(int deviceId);
+    // The control scheme box as each load leaves it: the one item "A".
+    void resetSchemeChoices();
+    // A scheme letter can be typed only while the extra items are unlocked.
+    void setSchemeEditable(bool editable);
+    // The extra items shown (with the scheme box editable) or hidden (with it not).
+    void setExtrasShown(bool shown);
+    // The range hints hide as the page is entered.
+    void hideRangeHints();
+    // The flood superheat box in the units just chosen (unitsText), from those applied before.
+    void convertEntry(const QString& unitsText, const QString& appliedUnitsText);
+    // The unit caption and range hint of the units applied.
+    void showUnits(const UnitsView& units);
+
+    // Handlers, callable as the user's clicks and keys.
+    void onSetClicked();
+    void onExitClicked();
+    void onActiveCleanClicked(int index);
+    void onIntervalKeyPress(int& keyAscii); // keyAscii 0 discards the key
 
 private:
-    std::function<void(int&)> m_handler;
+    // The page's boxes as the validation and the encoding take them.
+    AdvancedSettings::Entries entries() const;
+    void WriteAdvancedSettings();
+    bool HasRangeError() const;
+    // Whether the boxes hold what the last read of the selected node found; when not, the read's
+    // failure is shown again in a message box and "Set" sends nothing.
+    bool readOfSelectedNode();
+
+    SettingsPageHost& m_host;
+
+    QGroupBox* controlFrame;
+    QLabel* controlSchemeCaption;
+    QComboBox* controlSchemeBox; // enabled only while the extra items are unlocked
+    QLabel* gain1Caption;
+    QLineEdit* gain1Entry;
+    QLabel* gain1RangeLabel;
+    QLabel* gain2Caption;
+    QLineEdit* gain2Entry;
+    QLabel* gain2RangeLabel;
+    QLabel* floodSuperheatCaption;
+    QLineEdit* floodSuperheatEntry; // flood control superheat, degF difference in IMP, K otherwise
+    QLabel* floodSuperheatUnitLabel;
+    QLabel* floodSuperheatRangeLabel;
+    QLabel* sensitivityCaption;
+    QLineEdit* sensitivityEntry;
+    QLabel* sensitivityRangeLabel;
+    QGroupBox* cleanCycleFrame;
+    QGroupBox* passiveCleanFrame;                     // "Passive"
+    std::array<QRadioButton*, 2> passiveCleanOptions; // 0 "On", 1 "Off"
+    QGroupBox* activeCleanFrame;                      // "Active"
+    std::array<QRadioButton*, 3> activeCleanOptions;  // 0 "Micro Valve + Spool", 1 "Micro Valve", 2 "Off"
+    QLabel* intervalCaption;
+    QLineEdit* intervalEntry; // minutes, whole numbers only
+    QLabel* intervalUnitLabel;
+    QLabel* intervalRangeLabel;
+    // The extra items, shown only while unlocked (the "Diagnostics" button is then green).
+    QGroupBox* extrasFrame;
+    QLabel* pwmToggleCaption;
+    std::array<QRadioButton*, 2> pwmToggleOptions; // 0 "On", 1 "Off"
+    QLabel* floodRateCaption;
+    QLineEdit* floodRateEntry;
+    QLabel* floodRateUnitLabel;
+    QLabel* floodRateRangeLabel;
+    QPushButton* advancedSetButton;  // "Set"
+    QPushButton* advancedExitButton; // "Exit"
+
+    // The device ID whose values the page shows from a read that succeeded; 0 after a read that
+    // failed. "Set" writes only to that node.
+    int m_readDeviceId = 0;
 };
 
 } // namespace zelk

@@ -1,6 +1,6 @@
 #include "console/BatchSettings.h"
 
-#include "console/SystemConfigPage.h"
+#include "console/SystemConfigValues.h"
 #include "platform/Numbers.h"
 #include "units/DisplayUnits.h"
 

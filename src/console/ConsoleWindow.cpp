@@ -1,7 +1,5 @@
 #include "console/ConsoleWindow.h"
 
-#include "console/AdvancedSettingsPage.h"
-#include "console/SystemConfigPage.h"
 #include "link/CommunicationModule.h"
 #include "link/Navigation.h"
 #include "link/NodeItemText.h"
@@ -12,6 +10,7 @@
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/ScopedFlag.h"
+#include "platform/Timing.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,10 +37,7 @@ constexpr int kStartupDelayMs = 1500;
 constexpr int kFirstMultiNodeTickMs = 2000;
 constexpr int kMultiNodeTickMs = 1000;
 constexpr int kPausedMarkerTickMs = 1000;
-
-constexpr int kStatusPage = 0;
-constexpr int kConfigurationPage = 1;
-constexpr int kAdvancedPage = 2;
+constexpr int kPortReopenWaitMs = 200;
 
 const QString kRecordingData = QStringLiteral("Recording Data");
 const QString kRecordingMultiData = QStringLiteral("Recording Multi Data");
@@ -80,8 +75,7 @@ void ConsoleWindow::onLoad() {
     resetNodeStates(mod().nodeCount);
     mod().guiVersion = windowTitle();
 
-    controlSchemeBox->clear();
-    controlSchemeBox->addItem(QStringLiteral("A"));
+    advancedPage->resetSchemeChoices();
 
     statusPollTimer.setEnabled(false);
     roundPollTimer.setEnabled(false);
@@ -177,8 +171,8 @@ void ConsoleWindow::LoadNodeList() {
         nodeSelector->setCurrentIndex(nodeSelector->count() - 1);
         onNodeChosen();
         if (!noNodeSelected())
-            ReadSystemConfiguration(selectedItem().deviceId);
-        setPageAvailable(kAdvancedPage, deviceModeOptions[0]->isChecked());
+            configurationPage->read(selectedItem().deviceId);
+        setPageAvailable(kAdvancedPage, configurationPage->controlModeChosen());
     }
 }
 
@@ -197,7 +191,7 @@ void ConsoleWindow::onNodeChosen() {
     case kConfigurationPage:
         onPageChosen();
         if (!noNodeSelected())
-            ReadSystemConfiguration(currentDeviceId);
+            configurationPage->read(currentDeviceId);
         break;
     case kAdvancedPage:
         onPageChosen();
@@ -209,7 +203,7 @@ void ConsoleWindow::onNodeChosen() {
         } else {
             diagnosticsButton->setEnabled(true);
             if (!noNodeSelected())
-                ReadAdvancedSettings(currentDeviceId);
+                advancedPage->read(currentDeviceId);
         }
         break;
     default:
@@ -266,10 +260,10 @@ void ConsoleWindow::onStartupTick() {
         setPageAvailable(kConfigurationPage, true);
         if (!onConfigurationPage)
             return;
-        if (deviceModeOptions[0]->isChecked()) {
+        if (configurationPage->controlModeChosen()) {
             setPageAvailable(kAdvancedPage, true);
             if (!noNodeSelected())
-                ReadSystemConfiguration(selectedItem().deviceId);
+                configurationPage->read(selectedItem().deviceId);
         } else {
             setPageAvailable(kAdvancedPage, false);
         }
@@ -379,9 +373,7 @@ void ConsoleWindow::onBackToSetupClicked() {
 void ConsoleWindow::onDiagnosticsClicked() {
     if (m_extrasUnlocked) {
         // Locks the extras again; the rest of what the unlock changed stays.
-        setExtrasUnlocked(false);
-        extrasFrame->hide();
-        controlSchemeBox->setEnabled(false);
+        lockExtras();
         return;
     }
     // What "Cancel" in the dialog gives back on a settings page.
@@ -450,13 +442,85 @@ void ConsoleWindow::ClosePort() {
         master.setOpen(false);
 }
 
+// ---- What the settings pages ask of the console ----
+
+bool ConsoleWindow::reopenPort() {
+    ClosePort();
+    Timing::wait(kPortReopenWaitMs);
+    OpenPort();
+    return m_portOK;
+}
+
+void ConsoleWindow::openPortIfClosed() {
+    if (!master.isOpen())
+        OpenPort();
+}
+
+int ConsoleWindow::takeSelectedNodeForWrite() {
+    currentDeviceId = static_cast<qint16>(selectedItem().deviceId);
+    currentNode = static_cast<qint16>(mod().nodeOfDeviceId(currentDeviceId));
+    return currentDeviceId;
+}
+
+void ConsoleWindow::recordFrequency(int node, const QString& text) {
+    // The table may have grown since the console's records were made.
+    if (node >= 1 && node <= nodeStateCount())
+        nodeState(NodeNumber(node))->frequencyText = text;
+}
+
+void ConsoleWindow::pauseForSettingsRead() {
+    setPollTimers(false, false);
+    pausedMarkerTimer.setEnabled(true);
+}
+
+void ConsoleWindow::showUnitsChoice() {
+    unitsLabel->show();
+    unitsBox->show();
+}
+
+void ConsoleWindow::configurationReadFailed() {
+    setLineText(LineNotice::ConfigReadFailed, SystemConfig::kReadFailedText);
+    setLineColour(Look::Red);
+}
+
+void ConsoleWindow::valvePwmReadFailed() {
+    setLineShown(true);
+    setLineText(LineNotice::ValvePwmReadFailed, SystemConfig::kValvePwmReadFailedText);
+}
+
+void ConsoleWindow::advancedReadFailed() {
+    setLineText(LineNotice::AdvancedReadFailed, AdvancedSettings::kReadFailedText);
+}
+
+void ConsoleWindow::settingsWriteFailed(const QString& lineError) {
+    setLineShown(true);
+    setLineText(LineNotice::LineError, lineError);
+}
+
+void ConsoleWindow::setDiagnosticsEnabled(bool enabled) {
+    diagnosticsButton->setEnabled(enabled);
+}
+
+void ConsoleWindow::showRefreshRateChoice(bool shown) {
+    refreshRateLabel->setVisible(shown);
+    refreshRateBox->setVisible(shown);
+}
+
+void ConsoleWindow::setCurrentPage(int page) {
+    pages->setCurrentIndex(page);
+}
+
+void ConsoleWindow::lockExtras() {
+    setExtrasUnlocked(false);
+    advancedPage->setExtrasShown(false);
+}
+
 // ---- What the other windows ask of the console ----
 
 void ConsoleWindow::unlockExtras() {
     // The page change runs the page handling (the advanced settings read) first.
     pages->setCurrentIndex(kAdvancedPage);
-    extrasFrame->show();
-    controlSchemeBox->setEnabled(true);
+    advancedPage->setExtrasShown(true);
     recordButton->hide();
     recordButton->setEnabled(false);
     recordAllButton->hide();
@@ -544,9 +608,8 @@ bool ConsoleWindow::isPageAvailable(int page) const {
 void ConsoleWindow::onPageChosen() {
     unitsLabel->show();
     unitsBox->show();
-    setPointRangeLabel->hide();
-    valveCommandRangeLabel->hide();
-    HideRangeLabels();
+    configurationPage->hideRangeHints();
+    advancedPage->hideRangeHints();
 
     const NodeItem chosenItem = selectedItem();
     switch (pages->currentIndex()) {
@@ -571,7 +634,7 @@ void ConsoleWindow::onPageChosen() {
         }
         // Only this read's own failure stays on the line, not one an earlier read left there.
         clearLineText();
-        ReadSystemConfiguration(chosenItem.deviceId);
+        configurationPage->read(chosenItem.deviceId);
         diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
         setPollTimers(false, false);
         if (PlotWindowVisible() || recording()) {
@@ -595,14 +658,14 @@ void ConsoleWindow::onPageChosen() {
         ShowRecordControls(false);
         firmwareUpdateButton->hide();
         firmwareUpdateButton->setEnabled(false);
-        controlSchemeBox->setEnabled(false);
+        advancedPage->setSchemeEditable(false);
         setPollTimers(false, false);
         if (noNodeSelected()) {
             Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
             return;
         }
         clearLineText();
-        ReadAdvancedSettings(chosenItem.deviceId);
+        advancedPage->read(chosenItem.deviceId);
         if (PlotWindowVisible() || recording()) {
             showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
             // The advanced settings read pauses polling with the marker timer on.
@@ -867,8 +930,8 @@ std::optional<UnitSystem> ConsoleWindow::chosenUnits() const {
 void ConsoleWindow::onUnitsChosen() {
     const QString text = unitsBox->currentText();
     const QString applied = m_units.appliedUnitsText;
-    setPointEntry->setText(Units::ConvertSuperheatEntry(setPointEntry->text(), text, applied));
-    floodSuperheatEntry->setText(Units::ConvertSuperheatEntry(floodSuperheatEntry->text(), text, applied));
+    configurationPage->convertEntry(text, applied);
+    advancedPage->convertEntry(text, applied);
     ApplyUnits(text);
 }
 
@@ -880,10 +943,12 @@ void ConsoleWindow::ApplyUnits(const QString& unitsText) {
 
 void ConsoleWindow::writeUnitCaptions() {
     pressureUnitLabel->setText(m_units.pressureUnit);
-    for (std::size_t i = 0; i < unitLabels.size(); ++i)
-        unitLabels[i]->setText(m_units.degreeCaptions.value(static_cast<qsizetype>(i)));
-    setPointRangeLabel->setText(m_units.shRangeHint);
-    floodSuperheatRangeLabel->setText(m_units.floodRangeHint);
+    for (std::size_t i = 0; i < unitLabels.size(); ++i) {
+        if (unitLabels[i])
+            unitLabels[i]->setText(m_units.degreeCaptions.value(static_cast<qsizetype>(i)));
+    }
+    configurationPage->showUnits(m_units);
+    advancedPage->showUnits(m_units);
 }
 
 void ConsoleWindow::onRefreshRateChosen() {

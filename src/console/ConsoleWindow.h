@@ -1,9 +1,12 @@
 #pragma once
 
+#include "console/AdvancedSettingsPage.h"
 #include "console/ConsoleTimer.h"
 #include "console/DataLogFile.h"
+#include "console/SettingsPageHost.h"
 #include "console/StatusDecode.h"
 #include "console/StatusDisplay.h"
+#include "console/SystemConfigPage.h"
 #include "link/NodeRef.h"
 #include "platform/Forms.h"
 #include "platform/ModbusMaster.h"
@@ -21,14 +24,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 
 namespace zelk {
-
-namespace AdvancedSettings {
-struct Entries;
-}
 
 // What the console keeps of one node between reads.
 struct ConsoleNodeState {
@@ -51,7 +49,8 @@ struct ConsoleNodeState {
 // in the link to the trend window.
 //
 // Every timer tick is a public method, so a test fires ticks directly instead of waiting for them.
-class ConsoleWindow : public Form {
+// The two settings pages are widgets of their own that reach the console through SettingsPageHost.
+class ConsoleWindow : public Form, private SettingsPageHost {
     Q_OBJECT
 
 public:
@@ -64,7 +63,7 @@ public:
     // The factory access dialog's unlock: the Advanced Settings page with the extra items, and the
     // controls that would leave the console (recording, plots, firmware) out of the way.
     void unlockExtras();
-    bool extrasUnlocked() const;
+    bool extrasUnlocked() const override;
     // The device ID of the selected item when it names a node of the node table, otherwise 0.
     int selectedNodeDeviceId() const;
     // The port opens exclusively: another window has the console let go of it before using the line.
@@ -131,64 +130,13 @@ private:
     QLabel* bootloaderTypeLabel;
     QLabel* lineSettingsLabel;
     QLabel* pressureUnitLabel;
-    // Unit captions: 0 evaporator temperature, 1 calculated superheat, 2 target superheat (Status
-    // page), 3 superheat set point (System Configuration), 4 flood control superheat (Advanced
-    // Settings), 5 external temperature (Status page).
-    std::array<QLabel*, 6> unitLabels;
+    // Unit captions of the Status page: 0 evaporator temperature, 1 calculated superheat, 2 target
+    // superheat, 5 external temperature. Items 3 (superheat set point) and 4 (flood control
+    // superheat) are the settings pages' own.
+    std::array<QLabel*, 6> unitLabels{};
 
-    // System Configuration page. The range hints (blue) stay hidden until a validation shows them.
-    QGroupBox* deviceModeFrame;
-    std::array<QRadioButton*, 2> deviceModeOptions; // 0 the controller, 1 the sensor
-    QGroupBox* refrigerantFrame;
-    // Matched to the refrigerant table by caption, never by index: the orders differ.
-    std::array<QRadioButton*, 17> refrigerantOptions;
-    QGroupBox* settingsFrame;
-    QLabel* setPointCaption;
-    QLineEdit* setPointEntry; // set point, degF difference in IMP, K otherwise
-    QLabel* setPointRangeLabel;
-    QLabel* valveCommandCaption;
-    QLineEdit* valveCommandEntry;           // valve command in %, sensor mode only
-    std::array<QLabel*, 3> percentLabels{}; // only item 2, the "%" of the valve command, is on this window
-    QLabel* valveCommandRangeLabel;
-    QLineEdit* frequencyEntry;     // never shown: register 33 as last read
-    QPushButton* configSetButton;  // "Set"
-    QPushButton* configExitButton; // "Exit"
-
-    // Advanced Settings page.
-    QGroupBox* controlFrame;
-    QLabel* controlSchemeCaption;
-    QComboBox* controlSchemeBox; // enabled only while the extra items are unlocked
-    QLabel* gain1Caption;
-    QLineEdit* gain1Entry;
-    QLabel* gain1RangeLabel;
-    QLabel* gain2Caption;
-    QLineEdit* gain2Entry;
-    QLabel* gain2RangeLabel;
-    QLabel* floodSuperheatCaption;
-    QLineEdit* floodSuperheatEntry; // flood control superheat, degF difference in IMP, K otherwise
-    QLabel* floodSuperheatRangeLabel;
-    QLabel* sensitivityCaption;
-    QLineEdit* sensitivityEntry;
-    QLabel* sensitivityRangeLabel;
-    QGroupBox* cleanCycleFrame;
-    QGroupBox* passiveCleanFrame;                     // "Passive"
-    std::array<QRadioButton*, 2> passiveCleanOptions; // 0 "On", 1 "Off"
-    QGroupBox* activeCleanFrame;                      // "Active"
-    std::array<QRadioButton*, 3> activeCleanOptions;  // 0 "Micro Valve + Spool", 1 "Micro Valve", 2 "Off"
-    QLabel* intervalCaption;
-    QLineEdit* intervalEntry; // minutes, whole numbers only
-    QLabel* intervalUnitLabel;
-    QLabel* intervalRangeLabel;
-    // The extra items, shown only while unlocked (the "Diagnostics" button is then green).
-    QGroupBox* extrasFrame;
-    QLabel* pwmToggleCaption;
-    std::array<QRadioButton*, 2> pwmToggleOptions; // 0 "On", 1 "Off"
-    QLabel* floodRateCaption;
-    QLineEdit* floodRateEntry;
-    QLabel* floodRateUnitLabel;
-    QLabel* floodRateRangeLabel;
-    QPushButton* advancedSetButton;  // "Set"
-    QPushButton* advancedExitButton; // "Exit"
+    SystemConfigPage* configurationPage;
+    AdvancedSettingsPage* advancedPage;
 
 public:
     // The console's clock: tests stop, start and read it here, and fire its ticks directly.
@@ -237,16 +185,9 @@ public:
     void onRoundPollTick();
     void onPausedMarkerTick();
 
-    // System Configuration page.
-    void onConfigSetClicked();
-    void onConfigExitClicked();
-    void onDeviceModeClicked(int index);
-    void onRefrigerantClicked(int index);
-    // Advanced Settings page.
-    void onAdvancedSetClicked();
-    void onAdvancedExitClicked();
-    void onActiveCleanClicked(int index);
-    void onIntervalKeyPress(int& keyAscii); // keyAscii 0 discards the key
+    // The settings pages, whose handlers a test calls as the user's clicks.
+    SystemConfigPage& systemConfigPage() { return *configurationPage; }
+    AdvancedSettingsPage& advancedSettingsPage() { return *advancedPage; }
 
     // Recording.
     void onRecordClicked();    // "Record Data": one log file
@@ -257,7 +198,7 @@ public:
     void ResumePolling();
 
     // Page availability of the tab control: an unavailable page cannot be chosen by the user.
-    void setPageAvailable(int page, bool available);
+    void setPageAvailable(int page, bool available) override;
     bool isPageAvailable(int page) const;
 
     // The poll state, for the windows that follow it and for tests.
@@ -298,8 +239,6 @@ protected:
 private:
     void buildCommandColumn();
     void buildStatusPage(QWidget* page);
-    void buildConfigurationPage(QWidget* page);
-    void buildAdvancedPage(QWidget* page);
 
     void OpenPort();
     void ClosePort();
@@ -369,21 +308,31 @@ private:
     // event loop in which the timers fire).
     template <typename Body> void runTick(Body body);
 
-    // The settings pages (SystemConfigPage.cpp, AdvancedSettingsPage.cpp).
-    void ReadSystemConfiguration(int deviceId);
-    void ShowRefrigerant(qint16 number);
-    // The name of the refrigerant option checked; none when no option is.
-    std::optional<QString> checkedRefrigerantOption() const;
-    void UpdateBasicCache();
-    void ReadAdvancedSettings(int deviceId);
-    static AdvancedSettings::Entries EntriesOf(const ConsoleWindow& c);
-    void WriteAdvancedSettings();
-    bool HasRangeError() const;
-    void HideRangeLabels();
-    // Whether a page's boxes hold what the last read of the selected node found; when not, the read's
-    // failure is shown again in a message box and "Set" sends nothing.
-    bool configurationReadOfSelectedNode();
-    bool advancedReadOfSelectedNode();
+    // What the settings pages ask of the console (SettingsPageHost).
+    ModbusMaster& settingsMaster() override { return master; }
+    bool reopenPort() override;
+    void openPortIfClosed() override;
+    int selectedItemDeviceId() const override { return selectedItem().deviceId; }
+    int consoleNode() const override { return currentNode; }
+    void setConsoleNode(int node) override { currentNode = static_cast<qint16>(node); }
+    int takeSelectedNodeForWrite() override;
+    void recordFrequency(int node, const QString& text) override;
+    void pauseForSettingsRead() override;
+    void showUnitsChoice() override;
+    void applyChosenUnits() override { onUnitsChosen(); }
+    bool imperialUnits() const override { return chosenUnits() == UnitSystem::IMP; }
+    float displayCToF() const override { return C_to_F(); }
+    void configurationReadFailed() override;
+    void valvePwmReadFailed() override;
+    void advancedReadFailed() override;
+    void settingsWriteFailed(const QString& lineError) override;
+    void settingsWritten() override { setLineShown(false); }
+    void setTargetSuperheatText(const QString& text) override { m_status.targetSHText = text; }
+    void setFloodSuperheatFText(const QString& text) override { m_status.floodSHFText = text; }
+    void setDiagnosticsEnabled(bool enabled) override;
+    void showRefreshRateChoice(bool shown) override;
+    void setCurrentPage(int page) override;
+    void lockExtras() override;
 
     // The data logs. Each call writes at most one line into its file; false when it failed or found
     // a header conflict, and a per-node call also for a node left out of the recording. A conflict
@@ -411,16 +360,6 @@ private:
 
     bool m_portOK = false;
     bool m_tickRunning = false;
-    // The device ID whose values the settings pages show from a read that succeeded; 0 after a read
-    // that failed. "Set" writes only to that node: after a failed read the boxes still hold another
-    // node's values.
-    int m_configReadDeviceId = 0;
-    // What the failed read put on the status line: the whole read or the valve command.
-    enum class ConfigReadFailure : quint8 { Read, ValvePwm };
-    ConfigReadFailure m_configReadFailure = ConfigReadFailure::Read;
-    // Register 33 as the last configuration read found it (frequencyEntry shows it, hidden).
-    QString m_readFrequencyText = QStringLiteral("24");
-    int m_advancedReadDeviceId = 0;
     LineNotice m_notice = LineNotice::None;
     int m_noticeNode = 0; // the node of a time-out warning
     bool m_noticeShown = false;

@@ -2,9 +2,7 @@
 
 #include "console/ConsoleWindow.h"
 
-#include "console/AdvancedSettingsPage.h"
 #include "console/CaptionOnBorderFrame.h"
-#include "console/SystemConfigPage.h"
 #include "link/OpenPort.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
@@ -17,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabBar>
@@ -65,13 +62,6 @@ QLineEdit* valueBox(QWidget* parent, const QRect& where) {
     box->setReadOnly(true);
     box->setGeometry(where);
     return box;
-}
-
-QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where) {
-    QLabel* l = label(text, parent, where);
-    Look::setForeColour(*l, Look::Blue);
-    l->hide();
-    return l;
 }
 
 } // namespace
@@ -184,159 +174,6 @@ void ConsoleWindow::buildStatusPage(QWidget* page) {
     }
 }
 
-void ConsoleWindow::buildConfigurationPage(QWidget* page) {
-    refrigerantFrame = new CaptionOnBorderFrame(QStringLiteral("Refrigerant"), page);
-    refrigerantFrame->setGeometry(Look::rect(240, 240, 9240, 2410));
-    {
-        const QStringList& names = SystemConfig::RefrigerantOptionNames();
-        constexpr std::array<int, 5> lefts{240, 2280, 4200, 6120, 7920};
-        for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i) {
-            auto* option = new QRadioButton(names.at(i), refrigerantFrame);
-            option->setGeometry(
-                Look::rect(lefts[static_cast<std::size_t>(i % 5)], 480 + (i / 5) * 480, 1200, 300));
-            refrigerantOptions[static_cast<std::size_t>(i)] = option;
-        }
-        refrigerantOptions[0]->setChecked(true);
-    }
-
-    deviceModeFrame = new CaptionOnBorderFrame(QStringLiteral("Device Mode"), page);
-    deviceModeFrame->setGeometry(Look::rect(240, 2880, 2655, 1692));
-    deviceModeOptions[0] = new QRadioButton(DeviceModeText(ModeSetting::Control), deviceModeFrame);
-    deviceModeOptions[0]->setGeometry(Look::rect(240, 480, 2300, 300));
-    deviceModeOptions[1] = new QRadioButton(DeviceModeText(ModeSetting::Sensor), deviceModeFrame);
-    deviceModeOptions[1]->setGeometry(Look::rect(240, 960, 2300, 300));
-    deviceModeOptions[0]->setChecked(true);
-
-    settingsFrame = new CaptionOnBorderFrame(QStringLiteral("Device Settings"), page);
-    settingsFrame->setGeometry(Look::rect(3240, 2880, 6240, 1690));
-    setPointCaption =
-        label(QStringLiteral("Superheat Setpoint "), settingsFrame, Look::rect(240, 540, 2520, 300));
-    setPointEntry = new QLineEdit(QStringLiteral("5"), settingsFrame);
-    setPointEntry->setGeometry(Look::rect(2880, 480, 1095, 405));
-    unitLabels[3] = label(QString(), settingsFrame, Look::rect(4080, 540, 500, 300));
-    setPointRangeLabel =
-        rangeHint(QStringLiteral("[ 0.5 - 25 ]"), settingsFrame, Look::rect(4680, 540, 1440, 300));
-    valveCommandCaption = label(QStringLiteral("PWM"), settingsFrame, Look::rect(240, 1140, 2520, 300));
-    valveCommandEntry = new QLineEdit(QStringLiteral("5"), settingsFrame);
-    valveCommandEntry->setGeometry(Look::rect(2880, 1080, 1095, 375));
-    percentLabels[2] = label(QStringLiteral("%"), settingsFrame, Look::rect(4080, 1140, 500, 300));
-    valveCommandRangeLabel =
-        rangeHint(QStringLiteral("[ 2 - 95 ]"), settingsFrame, Look::rect(4680, 1140, 1440, 300));
-    // The frequency row is never shown; the box only keeps register 33 as read.
-    frequencyEntry = new QLineEdit(m_readFrequencyText, settingsFrame);
-    frequencyEntry->setGeometry(Look::rect(2880, 1560, 1095, 375));
-    frequencyEntry->hide();
-
-    configSetButton = button(QStringLiteral("Set"), page, Look::rect(2400, 5160, 1700, 435));
-    configExitButton = button(QStringLiteral("Exit"), page, Look::rect(5520, 5160, 1700, 435));
-
-    // A mode option raises its Click whenever it becomes selected, by the operator or by code; a
-    // refrigerant option only when the operator clicks it.
-    for (int i = 0; i < static_cast<int>(deviceModeOptions.size()); ++i) {
-        connect(deviceModeOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
-                [this, i](bool on) {
-                    if (on)
-                        onDeviceModeClicked(i);
-                });
-    }
-    for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i)
-        connect(refrigerantOptions[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
-                [this, i] { onRefrigerantClicked(i); });
-    connect(configSetButton, &QPushButton::clicked, this, &ConsoleWindow::onConfigSetClicked);
-    connect(configExitButton, &QPushButton::clicked, this, &ConsoleWindow::onConfigExitClicked);
-}
-
-void ConsoleWindow::buildAdvancedPage(QWidget* page) {
-    controlFrame = new CaptionOnBorderFrame(QStringLiteral("Control Configuration"), page);
-    controlFrame->setGeometry(Look::rect(720, 240, 8770, 2415));
-    controlSchemeCaption =
-        label(QStringLiteral("Control Scheme"), controlFrame, Look::rect(360, 600, 2650, 300));
-    controlSchemeBox = new QComboBox(controlFrame);
-    controlSchemeBox->setEditable(true);
-    controlSchemeBox->setEditText(QStringLiteral("A"));
-    controlSchemeBox->setGeometry(Look::rect(360, 960, 2650, 340));
-    gain1Caption = label(QStringLiteral("Gain1"), controlFrame, Look::rect(4680, 420, 700, 300));
-    gain1Entry = new QLineEdit(QStringLiteral("1.00"), controlFrame);
-    gain1Entry->setGeometry(Look::rect(5400, 360, 975, 375));
-    gain1RangeLabel = rangeHint(QStringLiteral("[0 - 10]"), controlFrame, Look::rect(6960, 420, 1500, 300));
-    gain2Caption = label(QStringLiteral("Gain2"), controlFrame, Look::rect(4680, 900, 700, 300));
-    gain2Entry = new QLineEdit(QStringLiteral("0.05"), controlFrame);
-    gain2Entry->setGeometry(Look::rect(5400, 840, 975, 375));
-    gain2RangeLabel = rangeHint(QStringLiteral("[0 - 10]"), controlFrame, Look::rect(6960, 900, 1500, 300));
-    floodSuperheatCaption =
-        label(QStringLiteral("Flood Control SH"), controlFrame, Look::rect(3600, 1380, 1750, 300));
-    floodSuperheatEntry = new QLineEdit(QStringLiteral("3"), controlFrame);
-    floodSuperheatEntry->setGeometry(Look::rect(5400, 1320, 975, 375));
-    unitLabels[4] = label(QString(), controlFrame, Look::rect(6480, 1380, 400, 300));
-    floodSuperheatRangeLabel =
-        rangeHint(QStringLiteral("[-10 - 10]"), controlFrame, Look::rect(6960, 1380, 1500, 300));
-    sensitivityCaption =
-        label(QStringLiteral("Sensitivity"), controlFrame, Look::rect(4320, 1860, 1050, 300));
-    sensitivityEntry = new QLineEdit(QStringLiteral("1"), controlFrame);
-    sensitivityEntry->setGeometry(Look::rect(5400, 1800, 975, 375));
-    sensitivityRangeLabel =
-        rangeHint(QStringLiteral("[1 - 100]"), controlFrame, Look::rect(6960, 1860, 1500, 300));
-
-    cleanCycleFrame = new CaptionOnBorderFrame(QStringLiteral("Clean Cycle"), page);
-    cleanCycleFrame->setGeometry(Look::rect(720, 2760, 8770, 1935));
-    passiveCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Passive"), cleanCycleFrame);
-    passiveCleanFrame->setGeometry(Look::rect(480, 240, 1815, 1575));
-    passiveCleanOptions[0] = new QRadioButton(QStringLiteral("On"), passiveCleanFrame);
-    passiveCleanOptions[0]->setGeometry(Look::rect(360, 360, 1200, 300));
-    passiveCleanOptions[1] = new QRadioButton(QStringLiteral("Off"), passiveCleanFrame);
-    passiveCleanOptions[1]->setGeometry(Look::rect(360, 1080, 1200, 300));
-    passiveCleanOptions[0]->setChecked(true);
-    activeCleanFrame = new CaptionOnBorderFrame(QStringLiteral("Active"), cleanCycleFrame);
-    activeCleanFrame->setGeometry(Look::rect(2880, 240, 5530, 1575));
-    activeCleanOptions[0] = new QRadioButton(QStringLiteral("Micro Valve + Spool"), activeCleanFrame);
-    activeCleanOptions[0]->setGeometry(Look::rect(2280, 360, 3000, 300));
-    activeCleanOptions[1] = new QRadioButton(QStringLiteral("Micro Valve"), activeCleanFrame);
-    activeCleanOptions[1]->setGeometry(Look::rect(240, 360, 1900, 300));
-    activeCleanOptions[2] = new QRadioButton(QStringLiteral("Off"), activeCleanFrame);
-    activeCleanOptions[2]->setGeometry(Look::rect(240, 1080, 1500, 300));
-    activeCleanOptions[1]->setChecked(true);
-    intervalCaption = label(QStringLiteral("Interval"), activeCleanFrame, Look::rect(960, 750, 800, 300));
-    intervalEntry = new QLineEdit(QStringLiteral("30"), activeCleanFrame);
-    intervalEntry->setGeometry(Look::rect(1800, 720, 615, 345));
-    intervalUnitLabel = label(QStringLiteral("min"), activeCleanFrame, Look::rect(2520, 750, 600, 300));
-    intervalRangeLabel =
-        rangeHint(QStringLiteral("[1-120]"), activeCleanFrame, Look::rect(3240, 750, 1200, 300));
-
-    extrasFrame = new CaptionOnBorderFrame(QStringLiteral("Additional Control Parameters"), page);
-    extrasFrame->setGeometry(Look::rect(3600, 4800, 5890, 1450));
-    pwmToggleCaption = label(QStringLiteral("PWM Toggle"), extrasFrame, Look::rect(360, 480, 2000, 300));
-    pwmToggleOptions[0] = new QRadioButton(QStringLiteral("On"), extrasFrame);
-    pwmToggleOptions[0]->setGeometry(Look::rect(2640, 480, 1200, 300));
-    pwmToggleOptions[1] = new QRadioButton(QStringLiteral("Off"), extrasFrame);
-    pwmToggleOptions[1]->setGeometry(Look::rect(4440, 480, 1200, 300));
-    pwmToggleOptions[0]->setChecked(true);
-    floodRateCaption =
-        label(QStringLiteral("Flood Control ROC"), extrasFrame, Look::rect(360, 1000, 2100, 300));
-    floodRateEntry = new QLineEdit(QStringLiteral("1"), extrasFrame);
-    floodRateEntry->setGeometry(Look::rect(2520, 960, 975, 375));
-    floodRateUnitLabel = label(QStringLiteral("% /sec"), extrasFrame, Look::rect(3720, 1000, 800, 300));
-    floodRateRangeLabel =
-        rangeHint(QStringLiteral("[0 - 10]"), extrasFrame, Look::rect(4560, 1000, 1200, 300));
-    extrasFrame->hide();
-
-    advancedSetButton = button(QStringLiteral("Set"), page, Look::rect(720, 4920, 2400, 435));
-    advancedExitButton = button(QStringLiteral("Exit"), page, Look::rect(720, 5520, 2400, 435));
-
-    // A clean cycle option raises its Click whenever it becomes selected, by the operator or by the
-    // read.
-    for (int i = 0; i < static_cast<int>(activeCleanOptions.size()); ++i) {
-        connect(activeCleanOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
-                [this, i](bool on) {
-                    if (on)
-                        onActiveCleanClicked(i);
-                });
-    }
-    intervalEntry->installEventFilter(
-        new KeyAsciiFilter([this](int& keyAscii) { onIntervalKeyPress(keyAscii); }, intervalEntry));
-    connect(advancedSetButton, &QPushButton::clicked, this, &ConsoleWindow::onAdvancedSetClicked);
-    connect(advancedExitButton, &QPushButton::clicked, this, &ConsoleWindow::onAdvancedExitClicked);
-}
-
 ConsoleWindow::ConsoleWindow()
     : startupTimer(0, false, this), statusPollTimer(0, true, this), roundPollTimer(2000, false, this),
       pausedMarkerTimer(1000, true, this),
@@ -358,16 +195,16 @@ ConsoleWindow::ConsoleWindow()
     // The tabs take the frame's colour too; they hold no controls of their own.
     Look::setBackColour(*pages->tabBar(), kStatusFrameBackground);
     auto* statusPage = new QWidget;
-    auto* configurationPage = new QWidget;
-    auto* advancedPage = new QWidget;
-    for (QWidget* page : {statusPage, configurationPage, advancedPage})
-        Look::setAreaColour(*page, kStatusFrameBackground);
+    Look::setAreaColour(*statusPage, kStatusFrameBackground);
     pages->addTab(statusPage, QStringLiteral("Status"));
+    buildStatusPage(statusPage);
+    // The settings pages build their own controls.
+    configurationPage = new SystemConfigPage(*this);
+    advancedPage = new AdvancedSettingsPage(*this);
+    for (QWidget* page : std::initializer_list<QWidget*>{configurationPage, advancedPage})
+        Look::setAreaColour(*page, kStatusFrameBackground);
     pages->addTab(configurationPage, QStringLiteral("System Configuration"));
     pages->addTab(advancedPage, QStringLiteral("Advanced Settings"));
-    buildStatusPage(statusPage);
-    buildConfigurationPage(configurationPage);
-    buildAdvancedPage(advancedPage);
 
     // The captions as designed are those of the imperial units the console starts with.
     m_units = zelk::ApplyUnits(m_units, Units::kIMPText, m_axisLimits);
@@ -435,54 +272,6 @@ ConsoleWindow::ConsoleWindow()
     nameControl(lineSettingsLabel, "lblComPortSettings");
     nameControl(pressureUnitLabel, "lblPressureUnit");
     nameControl(unitLabels, "lblC_F");
-    nameControl(deviceModeFrame, "frmSHCMode");
-    nameControl(deviceModeOptions, "OptSHCMode");
-    nameControl(refrigerantFrame, "frmRefrigerant");
-    nameControl(refrigerantOptions, "OptRefrigerant");
-    nameControl(settingsFrame, "fraSetMode");
-    nameControl(setPointCaption, "Label60");
-    nameControl(setPointEntry, "txtCFSuperheat");
-    nameControl(setPointRangeLabel, "lblSHRange");
-    nameControl(valveCommandCaption, "lblPWM");
-    nameControl(valveCommandEntry, "txtValveCommand");
-    nameControl(percentLabels, "ibiPercent");
-    nameControl(valveCommandRangeLabel, "lblValveCmdBValidate");
-    nameControl(frequencyEntry, "txtModeFrequency");
-    nameControl(configSetButton, "lblConfigSet");
-    nameControl(configExitButton, "lblConfgExit");
-    nameControl(controlFrame, "fraMISC");
-    nameControl(controlSchemeCaption, "Label17");
-    nameControl(controlSchemeBox, "cboControlScheme");
-    nameControl(gain1Caption, "lblDuration");
-    nameControl(gain1Entry, "txtGain1");
-    nameControl(gain1RangeLabel, "lblGain1Range");
-    nameControl(gain2Caption, "lblMISCGain");
-    nameControl(gain2Entry, "txtGain2");
-    nameControl(gain2RangeLabel, "lblGain2Range");
-    nameControl(floodSuperheatCaption, "Label24");
-    nameControl(floodSuperheatEntry, "txtFloodCtrlSH");
-    nameControl(floodSuperheatRangeLabel, "lblFloodCtrlRange");
-    nameControl(sensitivityCaption, "lblMaxCommMin");
-    nameControl(sensitivityEntry, "txtSensitivity");
-    nameControl(sensitivityRangeLabel, "lblSensitivityRange");
-    nameControl(cleanCycleFrame, "fraCleanCycle");
-    nameControl(passiveCleanFrame, "Frame2");
-    nameControl(passiveCleanOptions, "OptPassiveCC");
-    nameControl(activeCleanFrame, "Frame3");
-    nameControl(activeCleanOptions, "OptCleanCycle");
-    nameControl(intervalCaption, "lblDuration_adv");
-    nameControl(intervalEntry, "txtCCInterval");
-    nameControl(intervalUnitLabel, "lblCleanMins");
-    nameControl(intervalRangeLabel, "lblCCIntervalRange");
-    nameControl(extrasFrame, "frmMoreAdvancedItems");
-    nameControl(pwmToggleCaption, "Label3");
-    nameControl(pwmToggleOptions, "optPWMToggle");
-    nameControl(floodRateCaption, "Label19");
-    nameControl(floodRateEntry, "txtFloodRoC");
-    nameControl(floodRateUnitLabel, "Label21");
-    nameControl(floodRateRangeLabel, "lblFloodRoCRange");
-    nameControl(advancedSetButton, "lblAdvSettingSet");
-    nameControl(advancedExitButton, "lblMISCExit");
     nameControl(&startupTimer.timer(), "tmrGetNodeId");
     nameControl(&statusPollTimer.timer(), "tmrStatusDisplay");
     nameControl(&roundPollTimer.timer(), "tmrLogData");

@@ -1,123 +1,49 @@
-// The System Configuration page of the console: its read, its "Set" and "Exit", and the device mode
-// and refrigerant choices.
+// The System Configuration page of the console: its controls, its read, its "Set" and "Exit", and the
+// device mode and refrigerant choices.
 
 #include "console/SystemConfigPage.h"
 
-#include "console/ConsoleWindow.h"
+#include "console/CaptionOnBorderFrame.h"
+#include "console/SettingsPageHost.h"
 #include "link/CommunicationModule.h"
-#include "link/NodeItemText.h"
 #include "link/Refrigerants.h"
 #include "link/RegisterMap.h"
+#include "platform/ControlNames.h"
 #include "platform/Look.h"
+#include "platform/ModbusMaster.h"
 #include "platform/Numbers.h"
+#include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "units/DisplayUnits.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <array>
-#include <cmath>
 #include <new>
 #include <stdexcept>
 
 namespace zelk {
 
-namespace SystemConfig {
-
 namespace {
 
-constexpr double kImperialSetPointLow = 0.9;
-constexpr double kImperialSetPointHigh = 45.0;
-constexpr double kMetricSetPointLow = 0.5;
-constexpr double kMetricSetPointHigh = 25.0;
-constexpr double kValveCommandLow = 2.0;
-constexpr double kValveCommandHigh = 95.0;
-constexpr float kImperialFactor = 9.0f / 5.0f;
-
-// Blank, not a number, or outside low..high (bounds included).
-bool refused(const QString& text, double low, double high) {
-    return !Num::IsNumberWithin(text, low, high);
-}
-
-// Int of x judged on its decimal text of 15 significant digits: the binary product of an entry with
-// 100 may fall a hair below a whole number (229.99999999999997 for 2.3) and is that number, while an
-// entry that is truly below it (2.2999999999) still loses the unit.
-double wholeHundredths(double x) {
-    if (!std::isfinite(x))
-        return x; // no 16-bit value: the caller reports the overflow
-    return Num::Int(Num::Val(Num::Plain(x)));
-}
-
-} // namespace
-
-bool IsSensorModeRegister(qint16 reg31) {
-    return reg31 == static_cast<qint16>(DeviceMode::SuperheatSensor);
-}
-
-qint16 DeviceModeRegister(bool sensor) {
-    return static_cast<qint16>(sensor ? DeviceMode::SuperheatSensor : DeviceMode::SuperheatControl);
-}
-
-QString TargetSHOfRegister(qint16 reg34) {
-    return Num::Format(reg34 / 100.0, QStringLiteral("#0.00"));
-}
-
-QString SetPointBoxText(qint16 reg34, float cToF) {
-    if (cToF == kImperialFactor)
-        return Num::Format(reg34 * 1.8 / 100.0, QStringLiteral("#0.0"));
-    return Num::Format(TargetSHOfRegister(reg34), QStringLiteral("#0.0"));
-}
-
-QString ValveCommandBoxText(qint16 reg6) {
-    return Num::Format(reg6 / 100.0, QStringLiteral("#0.0"));
-}
-
-bool SetPointRefused(const QString& text, bool imperial) {
-    return imperial ? refused(text, kImperialSetPointLow, kImperialSetPointHigh)
-                    : refused(text, kMetricSetPointLow, kMetricSetPointHigh);
-}
-
-bool ValveCommandRefused(const QString& text) {
-    return refused(text, kValveCommandLow, kValveCommandHigh);
-}
-
-std::optional<qint16> SetPointRegister(const QString& text, bool imperial) {
-    const double v = Num::Val(text);
-    // The 5 / 9 first, the product in double precision.
-    const double hundredths = imperial ? (5.0 / 9.0 * v) * 100.0 : v * 100.0;
-    return Num::CInt(wholeHundredths(hundredths));
-}
-
-std::optional<qint16> ValveCommandRegister(const QString& text) {
-    return Num::CInt(Num::Val(text) * 100.0);
-}
-
-const QStringList& RefrigerantOptionNames() {
-    static const QStringList names = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
-                                      "R407F", "R417A", "R422A", "R422D", "R427A", "R438A",
-                                      "R448A", "R449A", "R450A", "R507A", "R513A"};
-    return names;
-}
-
-QString TargetSHCacheText(const QString& setPointText, float cToF) {
-    const double v = Num::Val(setPointText);
-    return Num::Plain(cToF == 1.0f ? v : v * 5.0 / 9.0);
-}
-
-} // namespace SystemConfig
-
-namespace {
-
-constexpr int kStatusPage = 0;
-constexpr int kAdvancedPage = 2;
-constexpr int kPortReopenWaitMs = 200;
+constexpr int kStatusPage = SettingsPageHost::kStatusPage;
+constexpr int kAdvancedPage = SettingsPageHost::kAdvancedPage;
 constexpr int kWriteWaitMs = 200;
+
+using PlacedControls::button;
+using PlacedControls::label;
+
+// A range hint (blue): hidden until a validation shows it.
+QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where) {
+    QLabel* l = label(text, parent, where);
+    Look::setForeColour(*l, Look::Blue);
+    l->hide();
+    return l;
+}
 
 // A run-time failure of "Set", carrying the number its report shows before the description.
 class SetError : public std::runtime_error {
@@ -151,36 +77,130 @@ qint16 fitted(const std::optional<qint16>& value) {
 
 using namespace SystemConfig;
 
-void ConsoleWindow::ReadSystemConfiguration(int deviceId) {
+SystemConfigPage::SystemConfigPage(SettingsPageHost& host) : m_host(host) {
+    refrigerantFrame = new CaptionOnBorderFrame(QStringLiteral("Refrigerant"), this);
+    refrigerantFrame->setGeometry(Look::rect(240, 240, 9240, 2410));
+    {
+        const QStringList& names = RefrigerantOptionNames();
+        constexpr std::array<int, 5> lefts{240, 2280, 4200, 6120, 7920};
+        for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i) {
+            auto* option = new QRadioButton(names.at(i), refrigerantFrame);
+            option->setGeometry(
+                Look::rect(lefts[static_cast<std::size_t>(i % 5)], 480 + (i / 5) * 480, 1200, 300));
+            refrigerantOptions[static_cast<std::size_t>(i)] = option;
+        }
+        refrigerantOptions[0]->setChecked(true);
+    }
+
+    deviceModeFrame = new CaptionOnBorderFrame(QStringLiteral("Device Mode"), this);
+    deviceModeFrame->setGeometry(Look::rect(240, 2880, 2655, 1692));
+    deviceModeOptions[0] = new QRadioButton(DeviceModeText(ModeSetting::Control), deviceModeFrame);
+    deviceModeOptions[0]->setGeometry(Look::rect(240, 480, 2300, 300));
+    deviceModeOptions[1] = new QRadioButton(DeviceModeText(ModeSetting::Sensor), deviceModeFrame);
+    deviceModeOptions[1]->setGeometry(Look::rect(240, 960, 2300, 300));
+    deviceModeOptions[0]->setChecked(true);
+
+    settingsFrame = new CaptionOnBorderFrame(QStringLiteral("Device Settings"), this);
+    settingsFrame->setGeometry(Look::rect(3240, 2880, 6240, 1690));
+    setPointCaption =
+        label(QStringLiteral("Superheat Setpoint "), settingsFrame, Look::rect(240, 540, 2520, 300));
+    setPointEntry = new QLineEdit(QStringLiteral("5"), settingsFrame);
+    setPointEntry->setGeometry(Look::rect(2880, 480, 1095, 405));
+    setPointUnitLabel = label(QString(), settingsFrame, Look::rect(4080, 540, 500, 300));
+    setPointRangeLabel =
+        rangeHint(QStringLiteral("[ 0.5 - 25 ]"), settingsFrame, Look::rect(4680, 540, 1440, 300));
+    valveCommandCaption = label(QStringLiteral("PWM"), settingsFrame, Look::rect(240, 1140, 2520, 300));
+    valveCommandEntry = new QLineEdit(QStringLiteral("5"), settingsFrame);
+    valveCommandEntry->setGeometry(Look::rect(2880, 1080, 1095, 375));
+    percentLabel = label(QStringLiteral("%"), settingsFrame, Look::rect(4080, 1140, 500, 300));
+    valveCommandRangeLabel =
+        rangeHint(QStringLiteral("[ 2 - 95 ]"), settingsFrame, Look::rect(4680, 1140, 1440, 300));
+    // The frequency row is never shown; the box only keeps register 33 as read.
+    frequencyEntry = new QLineEdit(m_readFrequencyText, settingsFrame);
+    frequencyEntry->setGeometry(Look::rect(2880, 1560, 1095, 375));
+    frequencyEntry->hide();
+
+    configSetButton = button(QStringLiteral("Set"), this, Look::rect(2400, 5160, 1700, 435));
+    configExitButton = button(QStringLiteral("Exit"), this, Look::rect(5520, 5160, 1700, 435));
+
+    // A mode option raises its Click whenever it becomes selected, by the operator or by code; a
+    // refrigerant option only when the operator clicks it.
+    for (int i = 0; i < static_cast<int>(deviceModeOptions.size()); ++i) {
+        connect(deviceModeOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
+                [this, i](bool on) {
+                    if (on)
+                        onDeviceModeClicked(i);
+                });
+    }
+    for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i)
+        connect(refrigerantOptions[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { onRefrigerantClicked(i); });
+    connect(configSetButton, &QPushButton::clicked, this, &SystemConfigPage::onSetClicked);
+    connect(configExitButton, &QPushButton::clicked, this, &SystemConfigPage::onExitClicked);
+
+    // The stable names tests and tools find the controls by. The unit caption and the "%" are items
+    // of control arrays whose other items sit on the Status page or nowhere.
+    nameControl(deviceModeFrame, "frmSHCMode");
+    nameControl(deviceModeOptions, "OptSHCMode");
+    nameControl(refrigerantFrame, "frmRefrigerant");
+    nameControl(refrigerantOptions, "OptRefrigerant");
+    nameControl(settingsFrame, "fraSetMode");
+    nameControl(setPointCaption, "Label60");
+    nameControl(setPointEntry, "txtCFSuperheat");
+    nameControl(setPointUnitLabel, "lblC_F(3)");
+    nameControl(setPointRangeLabel, "lblSHRange");
+    nameControl(valveCommandCaption, "lblPWM");
+    nameControl(valveCommandEntry, "txtValveCommand");
+    nameControl(percentLabel, "ibiPercent(2)");
+    nameControl(valveCommandRangeLabel, "lblValveCmdBValidate");
+    nameControl(frequencyEntry, "txtModeFrequency");
+    nameControl(configSetButton, "lblConfigSet");
+    nameControl(configExitButton, "lblConfgExit");
+}
+
+bool SystemConfigPage::controlModeChosen() const {
+    return deviceModeOptions[0]->isChecked();
+}
+
+void SystemConfigPage::hideRangeHints() {
+    setPointRangeLabel->hide();
+    valveCommandRangeLabel->hide();
+}
+
+void SystemConfigPage::convertEntry(const QString& unitsText, const QString& appliedUnitsText) {
+    setPointEntry->setText(Units::ConvertSuperheatEntry(setPointEntry->text(), unitsText, appliedUnitsText));
+}
+
+void SystemConfigPage::showUnits(const UnitsView& units) {
+    setPointUnitLabel->setText(units.degreeCaptions.value(3));
+    setPointRangeLabel->setText(units.shRangeHint);
+}
+
+void SystemConfigPage::read(int deviceId) {
     const int node = mod().nodeOfDeviceId(deviceId);
-    m_configReadDeviceId = 0;
-    m_configReadFailure = ConfigReadFailure::Read;
+    m_readDeviceId = 0;
+    m_readFailure = ReadFailure::Read;
     // A device ID that is not a node of the table is no node selected: nothing is asked, no cache
     // entry is touched.
     if (node == 0)
         return;
 
-    setPollTimers(false, false);
-    pausedMarkerTimer.setEnabled(true);
-    currentNode = static_cast<qint16>(node);
-    unitsLabel->show();
-    unitsBox->show();
+    m_host.pauseForSettingsRead();
+    m_host.setConsoleNode(node);
+    m_host.showUnitsChoice();
 
     // Every configuration read starts on a freshly opened port.
-    ClosePort();
-    Timing::wait(kPortReopenWaitMs);
-    OpenPort();
-    if (!m_portOK)
+    if (!m_host.reopenPort())
         return;
 
     // The units first, so the values below are shown in them.
-    onUnitsChosen();
+    m_host.applyChosenUnits();
 
+    ModbusMaster& master = m_host.settingsMaster();
     std::array<qint16, 4> regs{};
     if (master.readHoldingRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count, regs) !=
         ModbusMaster::NoError) {
-        setLineText(LineNotice::ConfigReadFailed, kReadFailedText);
-        setLineColour(Look::Red);
+        m_host.configurationReadFailed();
         return;
     }
     const qint16 mode = regs[0];
@@ -191,17 +211,16 @@ void ConsoleWindow::ReadSystemConfiguration(int deviceId) {
     if (IsSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
-        diagnosticsButton->setEnabled(false);
+        m_host.setDiagnosticsEnabled(false);
         mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
         deviceModeOptions[1]->setChecked(true);
-        setPageAvailable(kAdvancedPage, false);
+        m_host.setPageAvailable(kAdvancedPage, false);
         setPointEntry->setEnabled(false);
         std::array<qint16, 1> pwm{};
         if (master.readHoldingRegisters(deviceId, REG_VALVE_PWM, 1, pwm) != ModbusMaster::NoError) {
-            setLineShown(true);
-            setLineText(LineNotice::ValvePwmReadFailed, kValvePwmReadFailedText);
+            m_host.valvePwmReadFailed();
             // The valve command box still holds what an earlier read put there.
-            m_configReadFailure = ConfigReadFailure::ValvePwm;
+            m_readFailure = ReadFailure::ValvePwm;
             return;
         }
         valveCommandEntry->setEnabled(true);
@@ -209,39 +228,36 @@ void ConsoleWindow::ReadSystemConfiguration(int deviceId) {
     } else {
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         deviceModeOptions[0]->setChecked(true);
-        setPageAvailable(kAdvancedPage, true);
-        diagnosticsButton->setEnabled(true);
+        m_host.setPageAvailable(kAdvancedPage, true);
+        m_host.setDiagnosticsEnabled(true);
         mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
         setPointEntry->setEnabled(true);
-        setPointEntry->setText(SetPointBoxText(setPoint, C_to_F()));
+        setPointEntry->setText(SetPointBoxText(setPoint, m_host.displayCToF()));
         valveCommandEntry->setEnabled(false);
     }
 
-    ShowRefrigerant(refrigerant);
-    // The table may have grown since the console's records were made.
-    if (node <= nodeStateCount())
-        nodeState(NodeNumber(node))->frequencyText = QString::number(frequency);
+    ShowRefrigerant(node, refrigerant);
+    m_host.recordFrequency(node, QString::number(frequency));
     m_readFrequencyText = QString::number(frequency);
     frequencyEntry->setText(m_readFrequencyText);
-    m_configReadDeviceId = deviceId;
+    m_readDeviceId = deviceId;
 }
 
-bool ConsoleWindow::configurationReadOfSelectedNode() {
-    const int deviceId = selectedItem().deviceId;
-    if (deviceId != 0 && deviceId == m_configReadDeviceId)
+bool SystemConfigPage::readOfSelectedNode() {
+    const int deviceId = m_host.selectedItemDeviceId();
+    if (deviceId != 0 && deviceId == m_readDeviceId)
         return true;
     // In a box: while recording or while the trend window is shown, the pause notice takes the
     // status line back within a second.
-    Prompts::message(m_configReadFailure == ConfigReadFailure::ValvePwm ? kValvePwmReadFailedText
-                                                                        : kReadFailedText);
+    Prompts::message(m_readFailure == ReadFailure::ValvePwm ? kValvePwmReadFailedText : kReadFailedText);
     return false;
 }
 
-void ConsoleWindow::ShowRefrigerant(qint16 number) {
+void SystemConfigPage::ShowRefrigerant(int node, qint16 number) {
     const std::optional<QString> name = RefrigerantName(number);
     if (!name)
         return;
-    mod().nodeForUpdate(NodeNumber(currentNode)).refrigerant = number;
+    mod().nodeForUpdate(NodeNumber(node)).refrigerant = number;
     // By name: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
     const QStringList& names = RefrigerantOptionNames();
@@ -253,7 +269,7 @@ void ConsoleWindow::ShowRefrigerant(qint16 number) {
     }
 }
 
-std::optional<QString> ConsoleWindow::checkedRefrigerantOption() const {
+std::optional<QString> SystemConfigPage::checkedRefrigerantOption() const {
     for (std::size_t i = 0; i < refrigerantOptions.size(); ++i) {
         if (refrigerantOptions[i]->isChecked())
             return RefrigerantOptionNames().at(static_cast<qsizetype>(i));
@@ -261,11 +277,11 @@ std::optional<QString> ConsoleWindow::checkedRefrigerantOption() const {
     return std::nullopt;
 }
 
-void ConsoleWindow::onConfigSetClicked() {
-    if (!configurationReadOfSelectedNode())
+void SystemConfigPage::onSetClicked() {
+    if (!readOfSelectedNode())
         return;
     try {
-        const bool imperial = chosenUnits() == UnitSystem::IMP;
+        const bool imperial = m_host.imperialUnits();
         const bool sensor = !deviceModeOptions[0]->isChecked();
         if (!sensor) {
             if (SetPointRefused(setPointEntry->text(), imperial)) {
@@ -282,7 +298,7 @@ void ConsoleWindow::onConfigSetClicked() {
         }
 
         // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
-        const int deviceId = selectedItem().deviceId;
+        const int deviceId = m_host.selectedItemDeviceId();
         if (mod().nodeOfDeviceId(deviceId) == 0)
             return;
 
@@ -290,9 +306,9 @@ void ConsoleWindow::onConfigSetClicked() {
         if (const std::optional<QString> name = checkedRefrigerantOption())
             refrigerant = RefrigerantNumber(*name);
 
-        if (!master.isOpen())
-            OpenPort();
+        m_host.openPortIfClosed();
         Timing::wait(kWriteWaitMs);
+        ModbusMaster& master = m_host.settingsMaster();
 
         // A sensor keeps the fixed set point; what its set point box holds is not written.
         const qint16 setPoint =
@@ -304,8 +320,7 @@ void ConsoleWindow::onConfigSetClicked() {
                                           setPoint};
         if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                           block) != ModbusMaster::NoError) {
-            setLineShown(true);
-            setLineText(LineNotice::LineError, master.lastErrorText());
+            m_host.settingsWriteFailed(master.lastErrorText());
             return;
         }
 
@@ -316,62 +331,57 @@ void ConsoleWindow::onConfigSetClicked() {
             Timing::wait(kWriteWaitMs);
         }
         if (succeeded) {
-            setLineShown(false);
+            m_host.settingsWritten();
             Prompts::message(kValueSetText, kValueSetTitle, Prompts::Buttons::Ok, Prompts::Icon::Information);
         }
         UpdateBasicCache();
-        pages->setCurrentIndex(kStatusPage);
+        m_host.setCurrentPage(kStatusPage);
     } catch (const std::exception& error) {
         Prompts::message(System10ErrorText(error));
     }
 }
 
-void ConsoleWindow::UpdateBasicCache() {
-    const int node = currentNode;
+void SystemConfigPage::UpdateBasicCache() {
+    const int node = m_host.consoleNode();
     // The Status page's handling runs here, before the caches change.
-    setPageAvailable(kStatusPage, true);
-    pages->setCurrentIndex(kStatusPage);
+    m_host.setPageAvailable(kStatusPage, true);
+    m_host.setCurrentPage(kStatusPage);
 
     if (const std::optional<QString> name = checkedRefrigerantOption())
         mod().nodeForUpdate(NodeNumber(node)).refrigerant = RefrigerantNumberOfName(*name);
     // The frequency last read, not the fixed one just written.
-    if (node >= 1 && node <= nodeStateCount())
-        nodeState(NodeNumber(node))->frequencyText = m_readFrequencyText;
+    m_host.recordFrequency(node, m_readFrequencyText);
 
     const bool single = mod().nodeCount == 1;
     if (deviceModeOptions[0]->isChecked()) {
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         mod().nodeForUpdate(NodeNumber(node)).targetSH =
-            Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), C_to_F())));
-        m_status.targetSHText = SuperheatText(mod().node(NodeNumber(node)).targetSH);
-        refreshRateLabel->setVisible(single);
-        refreshRateBox->setVisible(single);
-        setPageAvailable(kAdvancedPage, true);
-        diagnosticsButton->setEnabled(true);
+            Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), m_host.displayCToF())));
+        m_host.setTargetSuperheatText(SuperheatText(mod().node(NodeNumber(node)).targetSH));
+        m_host.showRefreshRateChoice(single);
+        m_host.setPageAvailable(kAdvancedPage, true);
+        m_host.setDiagnosticsEnabled(true);
     } else {
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
         mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
-        m_status.targetSHText = kNoSetPointText;
-        refreshRateLabel->setVisible(single);
-        refreshRateBox->setVisible(single);
-        setPageAvailable(kAdvancedPage, false);
+        m_host.setTargetSuperheatText(kNoSetPointText);
+        m_host.showRefreshRateChoice(single);
+        m_host.setPageAvailable(kAdvancedPage, false);
         // A sensor has no advanced settings: the extra items lock again.
-        diagnosticsButton->setEnabled(false);
-        setExtrasUnlocked(false);
-        extrasFrame->hide();
-        controlSchemeBox->setEnabled(false);
+        m_host.setDiagnosticsEnabled(false);
+        m_host.lockExtras();
     }
 }
 
-void ConsoleWindow::onConfigExitClicked() {
-    setPageAvailable(kStatusPage, true);
-    pages->setCurrentIndex(kStatusPage);
+void SystemConfigPage::onExitClicked() {
+    m_host.setPageAvailable(kStatusPage, true);
+    m_host.setCurrentPage(kStatusPage);
 }
 
-void ConsoleWindow::onDeviceModeClicked(int index) {
+void SystemConfigPage::onDeviceModeClicked(int index) {
     if (index < 0 || index >= static_cast<int>(deviceModeOptions.size()))
         return;
-    const int node = mod().nodeOfDeviceId(selectedItem().deviceId);
+    const int node = mod().nodeOfDeviceId(m_host.selectedItemDeviceId());
     if (isController(mod().node(NodeNumber(node)).mode) && index != 0) {
         const Prompts::Answer answer = Prompts::message(kModeSwitchQuestion, kModeSwitchTitle,
                                                         Prompts::Buttons::YesNo, Prompts::Icon::None);
@@ -381,21 +391,21 @@ void ConsoleWindow::onDeviceModeClicked(int index) {
             valveCommandEntry->setText(QStringLiteral("5"));
             setPointEntry->setEnabled(false);
             // The operator leaves the page through "Set" or "Exit", or by choosing control again.
-            setPageAvailable(kStatusPage, false);
-            setPageAvailable(kAdvancedPage, false);
+            m_host.setPageAvailable(kStatusPage, false);
+            m_host.setPageAvailable(kAdvancedPage, false);
         } else {
             // Its own Click makes the page as it was.
             deviceModeOptions[0]->setChecked(true);
         }
         return;
     }
-    setPageAvailable(kStatusPage, true);
+    m_host.setPageAvailable(kStatusPage, true);
     deviceModeOptions[static_cast<std::size_t>(index)]->setChecked(true);
     valveCommandEntry->setEnabled(index != 0);
     setPointEntry->setEnabled(index == 0);
 }
 
-void ConsoleWindow::onRefrigerantClicked(int index) {
+void SystemConfigPage::onRefrigerantClicked(int index) {
     if (index >= 0 && index < static_cast<int>(refrigerantOptions.size()))
         refrigerantOptions[static_cast<std::size_t>(index)]->setChecked(true);
 }

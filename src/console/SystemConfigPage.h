@@ -1,59 +1,89 @@
 #pragma once
 
+#include "console/SystemConfigValues.h"
+
 #include <QString>
-#include <QStringList>
-#include <QtGlobal>
+#include <QWidget>
+#include <array>
 #include <optional>
 
-// The console's System Configuration page without the window: what the basic settings registers
-// 31..34 (and 6 and 41 of a sensor) mean on the page, the checks of its two entry boxes and the values
-// its "Set" writes. The requests themselves and the controls belong to ConsoleWindow (SystemConfigPage.cpp).
-namespace zelk::SystemConfig {
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
-inline const QString kReadFailedText = QStringLiteral("Can't get system configuration information!");
-inline const QString kValvePwmReadFailedText = QStringLiteral("Retrieve ValvePWM wrong!");
-// The settings pages' success message, blanks included, and its title.
-inline const QString kValueSetText = QStringLiteral("         Value Set Successfully        ");
-inline const QString kValueSetTitle = QStringLiteral("ZELK GUI");
-// Asked when the operator turns a node cached as a controller into a sensor; the title has its blank.
-inline const QString kModeSwitchQuestion = QStringLiteral(
-    "Please be careful when switching from Control mode to Sensor mode, do you want to continue?");
-inline const QString kModeSwitchTitle = QStringLiteral("ZELK GUI ");
+namespace zelk {
 
-inline const QString kNoSetPointText = QStringLiteral("N/A");
+class SettingsPageHost;
+struct UnitsView;
 
-// The refrigerant options of the page in their order on the page (not the table's): the options'
-// captions and the names the page matches to the refrigerant table.
-const QStringList& RefrigerantOptionNames();
+// The console's System Configuration page: the device mode, the refrigerant and the set point or
+// valve command of the selected node, its read and its "Set". Its controls are its own; what it
+// needs of the console goes through the host.
+class SystemConfigPage : public QWidget {
+    Q_OBJECT
 
-// Register 31 as read: 2 is a sensor, every other value a controller.
-bool IsSensorModeRegister(qint16 reg31);
-// The register 31 value written for the selected mode option.
-qint16 DeviceModeRegister(bool sensor);
+public:
+    explicit SystemConfigPage(SettingsPageHost& host);
 
-// The set point of a control-mode node as a K text: register 34 / 100, "#0.00".
-QString TargetSHOfRegister(qint16 reg34);
-// The set point box after a read of a control-mode node. With the imperial factor (C_to_F 1.8 in
-// single precision) the degF difference is computed from the register, otherwise the K text is
-// formatted again.
-QString SetPointBoxText(qint16 reg34, float cToF);
-// The valve command box of a sensor-mode node: register 6 / 100, "#0.0".
-QString ValveCommandBoxText(qint16 reg6);
+    // Reads the node's basic settings into the page; nothing is asked for a device ID that is no
+    // node of the table.
+    void read(int deviceId);
+    // Whether the control mode option is selected.
+    bool controlModeChosen() const;
+    // The range hints hide as the page is entered.
+    void hideRangeHints();
+    // The set point box in the units just chosen (unitsText), from those applied before.
+    void convertEntry(const QString& unitsText, const QString& appliedUnitsText);
+    // The unit caption and range hint of the units applied.
+    void showUnits(const UnitsView& units);
 
-// The checks of "Set": true when the box is refused and its range hint is to be shown. The set point
-// takes 0.9..45 degF in imperial units, 0.5..25 K otherwise; the valve command 2..95 %.
-bool SetPointRefused(const QString& text, bool imperial);
-bool ValveCommandRefused(const QString& text);
+    // Handlers, callable as the user's clicks.
+    void onSetClicked();
+    void onExitClicked();
+    void onDeviceModeClicked(int index);
+    void onRefrigerantClicked(int index);
 
-// Register 34 of a control-mode write, 0.01 K, cut down to the whole hundredth (a set point is never
-// rounded up). An entry whose hundredths are whole in decimal counts as whole, although its product
-// with 100 may fall a hair below in binary (2.3 K is 230, not 229). Empty when it does not fit 16 bits.
-std::optional<qint16> SetPointRegister(const QString& text, bool imperial);
-// Register 41 of a sensor-mode write, 0.01 %, rounded halves to even. Empty when it does not fit.
-std::optional<qint16> ValveCommandRegister(const QString& text);
+private:
+    void ShowRefrigerant(int node, qint16 number);
+    // The name of the refrigerant option checked; none when no option is.
+    std::optional<QString> checkedRefrigerantOption() const;
+    void UpdateBasicCache();
+    // Whether the boxes hold what the last read of the selected node found; when not, the read's
+    // failure is shown again in a message box and "Set" sends nothing.
+    bool readOfSelectedNode();
 
-// The set point cache after a successful control-mode write: the entry in K as a plain number
-// (a degF difference is taken back with 5 / 9 unless C_to_F is 1).
-QString TargetSHCacheText(const QString& setPointText, float cToF);
+    SettingsPageHost& m_host;
 
-} // namespace zelk::SystemConfig
+    QGroupBox* deviceModeFrame;
+    std::array<QRadioButton*, 2> deviceModeOptions; // 0 the controller, 1 the sensor
+    QGroupBox* refrigerantFrame;
+    // Matched to the refrigerant table by caption, never by index: the orders differ.
+    std::array<QRadioButton*, 17> refrigerantOptions;
+    QGroupBox* settingsFrame;
+    QLabel* setPointCaption;
+    QLineEdit* setPointEntry; // set point, degF difference in IMP, K otherwise
+    QLabel* setPointUnitLabel;
+    // The range hints (blue) stay hidden until a validation shows them.
+    QLabel* setPointRangeLabel;
+    QLabel* valveCommandCaption;
+    QLineEdit* valveCommandEntry; // valve command in %, sensor mode only
+    QLabel* percentLabel;
+    QLabel* valveCommandRangeLabel;
+    QLineEdit* frequencyEntry;     // never shown: register 33 as last read
+    QPushButton* configSetButton;  // "Set"
+    QPushButton* configExitButton; // "Exit"
+
+    // The device ID whose values the page shows from a read that succeeded; 0 after a read that
+    // failed. "Set" writes only to that node: after a failed read the boxes still hold another
+    // node's values.
+    int m_readDeviceId = 0;
+    // What the failed read put on the status line: the whole read or the valve command.
+    enum class ReadFailure : quint8 { Read, ValvePwm };
+    ReadFailure m_readFailure = ReadFailure::Read;
+    // Register 33 as the last read found it (frequencyEntry shows it, hidden).
+    QString m_readFrequencyText = QStringLiteral("24");
+};
+
+} // namespace zelk

@@ -442,7 +442,7 @@ private slots:
         QTest::keyClicks(&intervalEntry, "1.5");
         QCOMPARE(intervalEntry.text(), QString("15"));
         int key = '7';
-        c.onIntervalKeyPress(key);
+        c.advancedSettingsPage().onIntervalKeyPress(key);
         QCOMPARE(key, int('7'));
     }
 
@@ -473,7 +473,7 @@ private slots:
         test::control<QLineEdit>(c, "txtSensitivity").setText("99");
         test::control<QRadioButton>(c, "OptPassiveCC", 1).click();
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(requests.size(), 2);
@@ -502,7 +502,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage2();
         QCOMPARE(test::control<QLineEdit>(c, "txtFloodRoC").text(), QString("50.00"));
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(line.requests()[1].values, (QList<qint16>{1, 1, 5000}));
@@ -511,7 +511,7 @@ private slots:
         unlock(c);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         line.clearRequests();
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(shownHints(c), QStringList{"roc"});
     }
@@ -522,7 +522,7 @@ private slots:
         test::control<QLineEdit>(c, "txtFloodRoC").setText("400");
         test::control<QLabel>(c, "lblProcessing").clear();
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{"System10 Error 6  Overflow"});
@@ -541,7 +541,7 @@ private slots:
         test::control<QLineEdit>(c, "txtCCInterval").setText("121");
         test::control<QLineEdit>(c, "txtFloodRoC").setText("");
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(shownHints(c), (QStringList{"gain1", "gain2", "sensitivity", "flood", "interval", "roc"}));
@@ -554,7 +554,7 @@ private slots:
         test::control<QLineEdit>(c, "txtFloodCtrlSH").setText("18");
         test::control<QLineEdit>(c, "txtCCInterval").setText("120");
         test::control<QLineEdit>(c, "txtFloodRoC").setText("10");
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
         QVERIFY(shownHints(c).isEmpty());
         QCOMPARE(line.requests().size(), 2);
     }
@@ -562,7 +562,7 @@ private slots:
     void rangeHintsGoAtEveryPageChange() {
         ConsoleWindow& c = consoleOnPage2();
         test::control<QLineEdit>(c, "txtGain1").setText("11");
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
         QCOMPARE(shownHints(c), QStringList{"gain1"});
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         QVERIFY(shownHints(c).isEmpty());
@@ -574,7 +574,7 @@ private slots:
         mod().nodeForUpdate(NodeNumber(1)).gain1 = SettingNumber::ofRegister(100);
         line.setFault(kId, sim::Fault::Exception, 4);
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
@@ -592,7 +592,7 @@ private slots:
         // The first write meets a silent controller, the second an answering one.
         line.setAnswerFromTry(kId, 2);
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         const QList<sim::SimRequest> requests = line.requests();
         QCOMPARE(requests.size(), 2);
@@ -611,7 +611,7 @@ private slots:
         mod().nodeForUpdate(NodeNumber(1)).mode = ModeSetting::Sensor;
         test::control<QLineEdit>(c, "txtGain1").setText("4");
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
@@ -648,7 +648,7 @@ private slots:
         test::control<QLabel>(c, "lblProcessing").clear();
         line.clearRequests();
 
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), QStringList{kReadFailedText});
@@ -661,12 +661,12 @@ private slots:
         if (reselect) {
             c.onNodeChosen();
         } else {
-            c.onAdvancedExitClicked();
+            c.advancedSettingsPage().onExitClicked();
             test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(2);
         }
         line.clearRequests();
         prompts->clear();
-        c.onAdvancedSetClicked();
+        c.advancedSettingsPage().onSetClicked();
 
         QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));
         QCOMPARE(prompts->texts(), QStringList{kValueSet});

@@ -307,7 +307,7 @@ private slots:
 
         // The next "Set" writes the option still selected.
         line.clearRequests();
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].values[1], qint16(4));
     }
@@ -335,7 +335,7 @@ private slots:
 
         chosen.click();
         line.clearRequests();
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].values[1], qint16(number));
         QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
@@ -374,7 +374,7 @@ private slots:
         test::control<QLineEdit>(c, "txtCFSuperheat").setText(text);
         line.clearRequests();
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
@@ -407,7 +407,7 @@ private slots:
     void setPointCacheIsKelvin() {
         ConsoleWindow& c = consoleOnPage1();
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("10");
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
         QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
@@ -416,7 +416,7 @@ private slots:
         chooseUnits(c, Units::kSI1Text);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("5");
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
@@ -441,7 +441,7 @@ private slots:
         test::control<QLineEdit>(c, "txtValveCommand").setText(text);
         line.clearRequests();
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         if (written < 0) {
             QVERIFY(line.requests().isEmpty());
@@ -477,7 +477,7 @@ private slots:
         test::control<QRadioButton>(c, "OptSHCMode", 1).click();
         test::control<QLineEdit>(c, "txtValveCommand").setText("40");
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         QCOMPARE(Look::backColour(diagnosticsButton), Look::SystemButtonFace);
         QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
@@ -501,7 +501,7 @@ private slots:
         line.setFault(kId, sim::Fault(fault), 2);
         line.clearRequests();
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         QCOMPARE(line.requests().size(), 1);
         QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
@@ -516,7 +516,7 @@ private slots:
         ConsoleWindow& c = consoleOnPage1();
         line.setFault(kId, sim::Fault::Silent);
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].function, 16);
@@ -530,7 +530,7 @@ private slots:
         ConsoleWindow& c = test::loadedConsole();
         QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("000"));
 
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
 
@@ -597,8 +597,8 @@ private slots:
         statusLine.clear();
         line.clearRequests();
 
-        c.onConfigSetClicked();
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->texts(), (QStringList{failure, failure}));
@@ -615,12 +615,12 @@ private slots:
         if (reselect) {
             c.onNodeChosen();
         } else {
-            c.onConfigExitClicked();
+            c.systemConfigPage().onExitClicked();
             pages.setCurrentIndex(1);
         }
         line.clearRequests();
         prompts->clear();
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
 
         QCOMPARE(test::trace(line), written);
         QCOMPARE(prompts->texts(), QStringList{kValueSetText});
@@ -682,7 +682,7 @@ private slots:
         test::control<QRadioButton>(c, "OptSHCMode", 1).click();
         test::control<QLineEdit>(c, "txtValveCommand").setText("60");
 
-        c.onConfigExitClicked();
+        c.systemConfigPage().onExitClicked();
 
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
@@ -693,7 +693,7 @@ private slots:
 
     void refrigerantClickOnlySelects() {
         ConsoleWindow& c = consoleOnPage1();
-        c.onRefrigerantClicked(16);
+        c.systemConfigPage().onRefrigerantClicked(16);
         QCOMPARE(checkedRefrigerant(c), QString("R513A"));
         QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // until a "Set"
         QVERIFY(line.requests().isEmpty());

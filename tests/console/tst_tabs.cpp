@@ -237,7 +237,7 @@ private slots:
         QVERIFY(line.requests().isEmpty());
 
         // "Set" writes the sensor and opens the Status page; the Advanced Settings page stays barred.
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QCOMPARE(pages.currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QVERIFY(!tabChoosable(c, 2));
@@ -269,7 +269,7 @@ private slots:
     void rangeHintsHiddenAtEveryPageChange() {
         ConsoleWindow& c = console();
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("99");
-        c.onConfigSetClicked();
+        c.systemConfigPage().onSetClicked();
         QVERIFY(!test::control<QLabel>(c, "lblSHRange").isHidden());
         test::control<QLabel>(c, "lblValveCmdBValidate").show();
 
