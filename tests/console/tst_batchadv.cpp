@@ -1,7 +1,7 @@
 #include "ConsoleTestData.h"
 
 #include "console/BatchAdvancedWindow.h"
-#include "console/BatchPass.h"
+#include "console/BatchWindow.h"
 #include "console/BatchSettings.h"
 #include "link/CommunicationModule.h"
 #include "link/WindowCaption.h"

@@ -1,7 +1,7 @@
 #include "ConsoleTestData.h"
 
 #include "console/BatchBasicWindow.h"
-#include "console/BatchPass.h"
+#include "console/BatchWindow.h"
 #include "console/BatchSettings.h"
 #include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
