@@ -134,7 +134,7 @@ void measureConsole(int n, sim::SimLine& line, SiteRuns& out) {
         console->onStartupTick();
     }));
     ConsoleWindow& c = *console;
-    c.Show();
+    c.show();
     if (!QTest::qWaitForWindowExposed(&c))
         out.faults.append(QStringLiteral("console not shown"));
     test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(kStatusPage);

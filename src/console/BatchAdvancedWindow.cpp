@@ -204,7 +204,7 @@ void BatchAdvancedWindow::onLoad() {
 
 void BatchAdvancedWindow::showFromHub() {
     advancedSetButton->setEnabled(false);
-    Show();
+    show();
 }
 
 bool BatchAdvancedWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -168,7 +168,7 @@ void BatchBasicWindow::onLoad() {
 
 void BatchBasicWindow::showFromHub() {
     configSetButton->setEnabled(false);
-    Show();
+    show();
 }
 
 // ---- Units and mode ----

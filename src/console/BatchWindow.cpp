@@ -90,7 +90,7 @@ void BatchWindow::EndPass(const QString& doneText) {
 
 void BatchWindow::ExitWindow() {
     ClosePort();
-    Hide();
+    hide();
 }
 
 void BatchWindow::ClosePort() {

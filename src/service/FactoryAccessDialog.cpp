@@ -107,7 +107,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         navigation().pauseConsoleForFactoryDiagnostics();
         Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
         // Stays loaded.
-        Hide();
+        hide();
         return;
     }
     // The port is let go at once, not only after the user has read the message.

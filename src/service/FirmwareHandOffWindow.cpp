@@ -194,7 +194,7 @@ void FirmwareHandOffWindow::onSetClicked() {
 void FirmwareHandOffWindow::onCancelClicked() {
     // The console first, so the program always has a window on the screen.
     navigation().showConsole();
-    Hide();
+    hide();
 }
 
 // ---- Mode switches ----
