@@ -95,7 +95,7 @@ void BatchWindow::ExitWindow() {
 
 void BatchWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 } // namespace zelk

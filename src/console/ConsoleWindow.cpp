@@ -439,7 +439,7 @@ void ConsoleWindow::OpenPort() {
 
 void ConsoleWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 // ---- What the settings pages ask of the console ----

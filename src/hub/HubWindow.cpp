@@ -210,7 +210,7 @@ void HubWindow::OpenPort() {
 
 void HubWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 void HubWindow::releasePort() {

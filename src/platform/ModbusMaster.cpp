@@ -185,7 +185,7 @@ ModbusMaster::ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs)
 }
 
 ModbusMaster::~ModbusMaster() {
-    close();
+    closePort();
 }
 
 QString ModbusMaster::resultText(int code) {
@@ -245,13 +245,13 @@ void ModbusMaster::setComPort(int comNumber) {
     m_commPort = comNumber;
     if (!isOpen())
         return;
-    close();
-    finish(open());
+    closePort();
+    finish(openPort());
 }
 
 void ModbusMaster::setLineSettings(const QString& settings) {
     LineSettings line;
-    if (const int code = parseSettings(settings, line)) {
+    if (const Result code = parseSettings(settings, line)) {
         finish(code);
         return;
     }
@@ -262,24 +262,23 @@ void ModbusMaster::setLineSettings(const QString& settings) {
         return;
     }
     // The line settings of an open context are fixed in libmodbus: reopen on the new ones.
-    close();
-    finish(open());
+    closePort();
+    finish(openPort());
 }
 
-void ModbusMaster::setOpen(bool open) {
-    if (open == isOpen()) {
-        finish(NoError);
-        return;
-    }
-    if (open) {
-        finish(this->open());
-    } else {
-        close();
-        finish(NoError);
-    }
+ModbusMaster::Result ModbusMaster::open() {
+    if (isOpen())
+        return finish(NoError);
+    return finish(openPort());
 }
 
-int ModbusMaster::parseSettings(const QString& text, LineSettings& out) {
+void ModbusMaster::close() {
+    if (isOpen())
+        closePort();
+    finish(NoError);
+}
+
+ModbusMaster::Result ModbusMaster::parseSettings(const QString& text, LineSettings& out) {
     const QStringList fields = text.split(QLatin1Char(','));
     if (fields.size() != 4)
         return IllegalControlValue;
@@ -320,7 +319,7 @@ QString openFailureReason(int errnoValue) {
 }
 } // namespace
 
-int ModbusMaster::open() {
+ModbusMaster::Result ModbusMaster::openPort() {
     m_openDetail.clear();
     m_openReason.clear();
     if (!PortMap::isValidPort(m_commPort))
@@ -344,7 +343,7 @@ int ModbusMaster::open() {
     if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
         m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
-        close();
+        closePort();
         return CantOpenCommPort;
     }
 
@@ -353,7 +352,7 @@ int ModbusMaster::open() {
     if (m_ctx == nullptr) {
         m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
-        close();
+        closePort();
         return CantOpenCommPort;
     }
     if (modbus_connect(m_ctx) != 0) {
@@ -361,7 +360,7 @@ int ModbusMaster::open() {
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         modbus_free(m_ctx);
         m_ctx = nullptr;
-        close();
+        closePort();
         return CantOpenCommPort;
     }
     m_devicePath = nativePath;
@@ -404,7 +403,7 @@ void ModbusMaster::setRts(int fd, bool on) {
     ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &rts);
 }
 
-void ModbusMaster::close() {
+void ModbusMaster::closePort() {
     if (m_ctx != nullptr) {
         if (m_exclusiveSet)
             ::ioctl(modbus_get_socket(m_ctx), TIOCNXCL);
@@ -421,12 +420,12 @@ void ModbusMaster::close() {
     }
 }
 
-int ModbusMaster::finish(int code) {
+ModbusMaster::Result ModbusMaster::finish(Result code) {
     m_lastError = code;
     return code;
 }
 
-int ModbusMaster::checkedRequest(int deviceId) {
+ModbusMaster::Result ModbusMaster::checkedRequest(int deviceId) {
     if (deviceId < kFirstSlave || deviceId > kLastSlave)
         return IllegalDeviceId;
     if (m_ctx == nullptr)
@@ -434,11 +433,11 @@ int ModbusMaster::checkedRequest(int deviceId) {
     return NoError;
 }
 
-int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
-                           std::vector<std::uint8_t>& reply) {
+ModbusMaster::Result ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
+                                            std::vector<std::uint8_t>& reply) {
     const int fd = modbus_get_socket(m_ctx);
     LateReplies late;
-    int code = drainIfDue(fd, expected.slave, late);
+    Result code = drainIfDue(fd, expected.slave, late);
     if (code == NoError) {
         const std::uint16_t crc = crc16(request.data(), request.size());
         request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -451,7 +450,7 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
 
     if (code == DeviceLost) {
         // The windows reopen a port that reads closed on their next request.
-        close();
+        closePort();
     } else if (code != NoError && !isExceptionReply(code)) {
         // Whatever this request set going on the line may still arrive: the next request waits for
         // it to fall quiet. An exception reply is a whole answer; nothing follows it.
@@ -468,7 +467,7 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
     return code;
 }
 
-int ModbusMaster::dropUnaskedBytes(int fd) {
+ModbusMaster::Result ModbusMaster::dropUnaskedBytes(int fd) {
     // Bytes in before the request goes out cannot answer it: a device that answered twice, noise, or
     // a silent device's late reply. A copy of an earlier reply of the same size would pass every
     // check of this one's. Asking costs a call; only bytes that are there cost a flush. Should the
@@ -480,7 +479,7 @@ int ModbusMaster::dropUnaskedBytes(int fd) {
     return NoError;
 }
 
-int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
+ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
     // After a failure the next request flushes the line, and waits for it to fall quiet first while
     // the failure's drain period runs. A device that stayed silent holds back only requests to its
     // own ID: any other request goes out at once and skips its late reply should it come while the
@@ -540,11 +539,11 @@ int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
     return NoError;
 }
 
-int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent) {
+ModbusMaster::Result ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent) {
     sent.deadline = Clock::now() + std::chrono::milliseconds(m_xmtTimeoutMs);
     if (m_driveRts)
         setRts(fd, true);
-    int code = NoError;
+    Result code = NoError;
     std::size_t done = 0;
     while (code == NoError && done < frame.size()) {
         const ssize_t n = ::write(fd, frame.data() + done, frame.size() - done);
@@ -592,7 +591,7 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmiss
     return code;
 }
 
-int ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
+ModbusMaster::Result ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
     bool waited = false;
     for (;;) {
         int queued = 0;
@@ -616,8 +615,8 @@ int ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
     return NoError;
 }
 
-int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
-                          std::vector<std::uint8_t>& reply) {
+ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& late,
+                                           Transmission& sent, std::vector<std::uint8_t>& reply) {
     // One bound for the whole reply: bytes that trickle in do not extend it.
     Clock::time_point deadline = sent.leaves + std::chrono::milliseconds(m_rcvTimeoutMs);
     reply.clear();
@@ -676,7 +675,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
             break;
         case LineWait::TimedOut:
             if (askQueue) {
-                if (const int code = waitForTransmitQueue(fd, sent)) {
+                if (const Result code = waitForTransmitQueue(fd, sent)) {
                     if (code == TransmitTimeout)
                         ::tcflush(fd, TCOFLUSH);
                     return code;
@@ -709,7 +708,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
     if (!crcMatches(reply.data(), size))
         return CrcError;
     if ((reply[1] & kExceptionFlag) != 0)
-        return isExceptionReply(reply[2]) ? int(reply[2]) : int(BadReply);
+        return isExceptionReply(reply[2]) ? static_cast<Result>(reply[2]) : BadReply;
     if (expected.function == kWriteSingleRegister || expected.function == kWriteMultipleRegisters) {
         if (wordAt(reply, 2) != expected.address || wordAt(reply, 4) != expected.quantity)
             return WrongEcho;
@@ -717,8 +716,9 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
     return NoError;
 }
 
-int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs,
+                                                        std::span<qint16> regs) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
@@ -727,7 +727,7 @@ int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, 
     appendWord(request, startReg);
     appendWord(request, numRegs);
     std::vector<std::uint8_t> reply = newFrame();
-    if (const int code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
+    if (const Result code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
         return finish(code);
     for (int i = 0; i < numRegs; ++i)
         regs[static_cast<size_t>(i)] =
@@ -735,8 +735,8 @@ int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, 
     return finish(NoError);
 }
 
-int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
     const auto slave = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
@@ -748,9 +748,9 @@ int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) 
     return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
 }
 
-int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
-                                         std::span<const qint16> regs) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
+                                                          std::span<const qint16> regs) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_WRITE_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);

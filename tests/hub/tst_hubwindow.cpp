@@ -62,7 +62,7 @@ class TestHubWindow : public QObject, protected test::LineTest {
         HubWindow& w = Forms::get<HubWindow>();
         w.show();
         w.master.setComPort(1);
-        w.master.setOpen(true);
+        w.master.open();
         return w;
     }
 
@@ -265,7 +265,7 @@ private slots:
                              : &test::control<QAction>(w, "menuAdvSetting"))
                 ->trigger();
             QVERIFY(!w.master.isOpen());
-            w.master.setOpen(true);
+            w.master.open();
         }
 
         BatchBasicWindow& basic = Forms::get<BatchBasicWindow>();
@@ -353,7 +353,7 @@ private slots:
     void closingTheHubEndsTheProgram() {
         HubWindow& w = hubWithOpenPort();
         test::control<QAction>(w, "menuBasicSetting").trigger();
-        w.master.setOpen(true);
+        w.master.open();
         w.close();
         test::settle();
 

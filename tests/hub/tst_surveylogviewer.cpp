@@ -304,7 +304,7 @@ private slots:
             test::control<QComboBox>(console, "cboNodes").addItem("stale");
         }
         hub.master.setComPort(line.comPort());
-        hub.master.setOpen(true);
+        hub.master.open();
         QVERIFY(hub.master.isOpen());
 
         test::control<QPushButton>(viewer(), "lblExit").click();

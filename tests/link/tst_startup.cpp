@@ -137,7 +137,7 @@ private slots:
         ModbusMaster holder(300, 500);
         if (device.isEmpty()) {
             holder.setComPort(3);
-            holder.setOpen(true);
+            holder.open();
             QVERIFY(holder.isOpen());
         }
         PortWindow& w = portWindowWithEntry("3");
