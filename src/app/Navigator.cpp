@@ -125,7 +125,7 @@ public:
         db.close();
         QList<ListedNode> nodes;
         for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
-            nodes.append({record.slaveId, record.remarks});
+            nodes.append({record.deviceId, record.remarks});
         return nodes;
     }
 };

@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxTimeoutMs = 30000;
 // 0 is the broadcast address, which no request of the program uses; 248 and above are reserved.
-constexpr int kFirstSlave = 1;
-constexpr int kLastSlave = 247;
+constexpr int kFirstDeviceId = 1;
+constexpr int kLastDeviceId = 247;
 constexpr std::array kBaudRates{300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
 // Legal in the settings string, but Linux has no standard speed for them and libmodbus would quietly
 // run the line at 9600 instead.
@@ -163,7 +163,7 @@ bool crcMatches(const std::uint8_t* frame, std::size_t size) {
 
 // What the reply to a request must carry besides its own device ID and function code.
 struct ModbusMaster::Expected {
-    std::uint8_t slave = 0;
+    std::uint8_t deviceId = 0;
     std::uint8_t function = 0;
     int dataBytes = 0;          // function 3: the byte count, 2 x NumRegs
     std::uint16_t address = 0;  // functions 6 and 16: the register or start address echoed
@@ -426,7 +426,7 @@ ModbusMaster::Result ModbusMaster::finish(Result code) {
 }
 
 ModbusMaster::Result ModbusMaster::checkedRequest(int deviceId) {
-    if (deviceId < kFirstSlave || deviceId > kLastSlave)
+    if (deviceId < kFirstDeviceId || deviceId > kLastDeviceId)
         return IllegalDeviceId;
     if (m_ctx == nullptr)
         return PortNotOpen;
@@ -437,7 +437,7 @@ ModbusMaster::Result ModbusMaster::transact(std::vector<std::uint8_t>& request, 
                                             std::vector<std::uint8_t>& reply) {
     const int fd = modbus_get_socket(m_ctx);
     LateReplies late;
-    Result code = drainIfDue(fd, expected.slave, late);
+    Result code = drainIfDue(fd, expected.deviceId, late);
     if (code == NoError) {
         const std::uint16_t crc = crc16(request.data(), request.size());
         request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -460,7 +460,7 @@ ModbusMaster::Result ModbusMaster::transact(std::vector<std::uint8_t>& request, 
         const std::lock_guard lock(states.mutex);
         LineState& line = states.lines[m_devicePath];
         if (code == ReceiveTimeout && reply.empty())
-            line.silentUntil[expected.slave] = until;
+            line.silentUntil[expected.deviceId] = until;
         else
             line.quietUntil = until;
     }
@@ -479,7 +479,7 @@ ModbusMaster::Result ModbusMaster::dropUnaskedBytes(int fd) {
     return NoError;
 }
 
-ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
+ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t deviceId, LateReplies& late) {
     // After a failure the next request flushes the line, and waits for it to fall quiet first while
     // the failure's drain period runs. A device that stayed silent holds back only requests to its
     // own ID: any other request goes out at once and skips its late reply should it come while the
@@ -499,8 +499,8 @@ ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateRe
                 line.quietUntil = {};
             }
             for (auto device = line.silentUntil.begin(); device != line.silentUntil.end();) {
-                if (device->first == slave || device->second <= now) {
-                    if (device->first == slave)
+                if (device->first == deviceId || device->second <= now) {
+                    if (device->first == deviceId)
                         until = std::max(until, device->second);
                     flush = true;
                     device = line.silentUntil.erase(device);
@@ -626,7 +626,7 @@ ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, con
         // the wait, and the line is drained before the next request. A whole late reply of a device
         // that was silent to an earlier request is no answer to anything: it is dropped, and the wait
         // for this one goes on.
-        const bool ours = reply.empty() || reply[0] == expected.slave;
+        const bool ours = reply.empty() || reply[0] == expected.deviceId;
         if (!ours && !late.test(reply[0]))
             return BadReply;
         if (ours && !reply.empty())
@@ -722,12 +722,12 @@ ModbusMaster::Result ModbusMaster::readHoldingRegisters(int deviceId, int startR
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
-    std::vector<std::uint8_t> request = newFrame({slave, kReadHoldingRegisters});
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
+    std::vector<std::uint8_t> request = newFrame({idByte, kReadHoldingRegisters});
     appendWord(request, startReg);
     appendWord(request, numRegs);
     std::vector<std::uint8_t> reply = newFrame();
-    if (const Result code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
+    if (const Result code = transact(request, {idByte, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
         return finish(code);
     for (int i = 0; i < numRegs; ++i)
         regs[static_cast<size_t>(i)] =
@@ -738,14 +738,14 @@ ModbusMaster::Result ModbusMaster::readHoldingRegisters(int deviceId, int startR
 ModbusMaster::Result ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
     if (const Result code = checkedRequest(deviceId))
         return finish(code);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
     const auto value = static_cast<std::uint16_t>(regVal);
-    std::vector<std::uint8_t> request = newFrame({slave, kWriteSingleRegister});
+    std::vector<std::uint8_t> request = newFrame({idByte, kWriteSingleRegister});
     appendWord(request, address);
     appendWord(request, value);
     std::vector<std::uint8_t> reply = newFrame();
-    return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
+    return finish(transact(request, {idByte, kWriteSingleRegister, 0, address, value}, reply));
 }
 
 ModbusMaster::Result ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
@@ -754,9 +754,9 @@ ModbusMaster::Result ModbusMaster::writeMultipleRegisters(int deviceId, int star
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_WRITE_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
-    std::vector<std::uint8_t> request = newFrame({slave, kWriteMultipleRegisters});
+    std::vector<std::uint8_t> request = newFrame({idByte, kWriteMultipleRegisters});
     appendWord(request, address);
     appendWord(request, numRegs);
     request.push_back(static_cast<std::uint8_t>(2 * numRegs));
@@ -764,7 +764,7 @@ ModbusMaster::Result ModbusMaster::writeMultipleRegisters(int deviceId, int star
         appendWord(request, static_cast<std::uint16_t>(regs[static_cast<size_t>(i)]));
     std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(
-        request, {slave, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
+        request, {idByte, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
 }
 
 } // namespace zelk

@@ -136,7 +136,7 @@ private:
     void setUpDirectionControl();
     Result transact(std::vector<std::uint8_t>& request, const Expected& expected,
                     std::vector<std::uint8_t>& reply);
-    Result drainIfDue(int fd, std::uint8_t slave, LateReplies& late);
+    Result drainIfDue(int fd, std::uint8_t deviceId, LateReplies& late);
     Result dropUnaskedBytes(int fd);
     Result send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent);
     Result waitForTransmitQueue(int fd, Transmission& sent);

@@ -45,7 +45,7 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
     for (const NetNode& n : nodes) {
         NodeRecord r;
         r.nodeId = static_cast<int>(records.size()) + 1;
-        r.slaveId = n.id;
+        r.deviceId = n.id;
         r.serial = QStringLiteral("SN%1").arg(n.id);
         r.remarks = n.remark;
         records.append(r);
