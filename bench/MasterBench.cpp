@@ -52,7 +52,7 @@ Cost runMaster(int handicapUs, int& failures) {
     ModbusMaster master(kReplyTimeoutMs, kReplyTimeoutMs);
     master.setComPort(1);
     master.setLineSettings(QStringLiteral("9600,N,8,2"));
-    master.setOpen(true);
+    master.open();
     if (!master.isOpen()) {
         failures += kRequestsPerRun;
         return {};

@@ -59,7 +59,7 @@ void writeNodeList(const QString& path, int n) {
     for (int id = 1; id <= n; ++id) {
         const sim::SimController c(id);
         NodeRecord r;
-        r.slaveId = id;
+        r.deviceId = id;
         r.serial = FormatSerialNumber(c.value(REG_SERIAL_NUMBER_1), c.value(REG_SERIAL_NUMBER_2),
                                       c.value(REG_SERIAL_NUMBER_3));
         r.remarks = QStringLiteral("Rack %1").arg((id - 1) / 8 + 1);
@@ -134,7 +134,7 @@ void measureConsole(int n, sim::SimLine& line, SiteRuns& out) {
         console->onStartupTick();
     }));
     ConsoleWindow& c = *console;
-    c.Show();
+    c.show();
     if (!QTest::qWaitForWindowExposed(&c))
         out.faults.append(QStringLiteral("console not shown"));
     test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(kStatusPage);

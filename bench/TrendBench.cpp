@@ -80,7 +80,7 @@ TrendRuns measure(int nodes, int repeats) {
     g.addNode(first);
     g.selectNode(first);
     PlotBox& box = *g.findChild<PlotBox*>(QStringLiteral("Picture1"));
-    g.Show();
+    g.show();
     // The window system shows a window in its own time; a window not yet exposed is not painted.
     if (!QTest::qWaitForWindowExposed(&g))
         return {};

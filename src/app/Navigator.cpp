@@ -19,18 +19,18 @@ namespace {
 
 class Navigator final : public Navigation {
 public:
-    void showHub() override { Forms::get<HubWindow>().Show(); }
+    void showHub() override { Forms::get<HubWindow>().show(); }
     void unloadHub() override { Forms::unload<HubWindow>(); }
     void unloadSurveyLogViewer() override { Forms::unload<SurveyLogViewer>(); }
 
     void loadConsole() override { Forms::get<ConsoleWindow>(); }
-    void showConsole() override { Forms::get<ConsoleWindow>().Show(); }
+    void showConsole() override { Forms::get<ConsoleWindow>().show(); }
     void unloadConsole() override { Forms::unload<ConsoleWindow>(); }
     void unlockConsoleExtras() override { Forms::get<ConsoleWindow>().unlockExtras(); }
     void resumeConsoleAfterDiagnostics() override { Forms::get<ConsoleWindow>().ResumeAfterDiagnostics(); }
     void hideConsole() override {
         if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-            console->Hide();
+            console->hide();
     }
     void reloadConsoleNodeList() override {
         if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
@@ -85,8 +85,8 @@ public:
         return console ? std::optional(console->refreshRateText()) : std::nullopt;
     }
 
-    void showTrend() override { Forms::get<TrendWindow>().Show(); }
-    void hideTrend() override { Forms::get<TrendWindow>().Hide(); }
+    void showTrend() override { Forms::get<TrendWindow>().show(); }
+    void hideTrend() override { Forms::get<TrendWindow>().hide(); }
     void unloadTrend() override { Forms::unload<TrendWindow>(); }
     bool trendVisible() override { return Forms::get<TrendWindow>().isVisible(); }
     void clearTrendNodes() override { Forms::get<TrendWindow>().clearNodes(); }
@@ -103,17 +103,17 @@ public:
     }
     void hideLoadedTrend() override {
         if (TrendWindow* trend = Forms::ifLoaded<TrendWindow>())
-            trend->Hide();
+            trend->hide();
     }
 
     void showBatchBasicFromHub() override { Forms::get<BatchBasicWindow>().showFromHub(); }
-    void hideBatchBasic() override { Forms::get<BatchBasicWindow>().Hide(); }
+    void hideBatchBasic() override { Forms::get<BatchBasicWindow>().hide(); }
     void showBatchAdvancedFromHub() override { Forms::get<BatchAdvancedWindow>().showFromHub(); }
-    void showBatchAdvanced() override { Forms::get<BatchAdvancedWindow>().Show(); }
-    void hideBatchAdvanced() override { Forms::get<BatchAdvancedWindow>().Hide(); }
+    void showBatchAdvanced() override { Forms::get<BatchAdvancedWindow>().show(); }
+    void hideBatchAdvanced() override { Forms::get<BatchAdvancedWindow>().hide(); }
     void unlockBatchAdvancedExtras() override { Forms::get<BatchAdvancedWindow>().unlockExtras(); }
 
-    void showFirmwareHandOff() override { Forms::get<FirmwareHandOffWindow>().Show(); }
+    void showFirmwareHandOff() override { Forms::get<FirmwareHandOffWindow>().show(); }
     void showFactoryAccess() override { Forms::get<FactoryAccessDialog>().showCleared(); }
     void showBatchExtrasAccess() override { Forms::get<BatchExtrasAccessDialog>().showCleared(); }
 
@@ -125,7 +125,7 @@ public:
         db.close();
         QList<ListedNode> nodes;
         for (const NodeRecord& record : records.value_or(QList<NodeRecord>()))
-            nodes.append({record.slaveId, record.remarks});
+            nodes.append({record.deviceId, record.remarks});
         return nodes;
     }
 };

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     // The program ends only where it decides to end, never because a last window went away.
     QApplication::setQuitOnLastWindowClosed(false);
     zelk::installNavigator();
-    zelk::Forms::get<zelk::SplashWindow>().Show();
+    zelk::Forms::get<zelk::SplashWindow>().show();
     const int result = QApplication::exec();
     zelk::Forms::unloadAll();
     return result;

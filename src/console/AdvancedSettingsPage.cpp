@@ -239,8 +239,8 @@ void AdvancedSettingsPage::read(int deviceId) {
 
     m_host.setConsoleNode(node);
     Registers regs;
-    const int result = m_host.settingsMaster().readHoldingRegisters(deviceId, AdvancedSettingsBlock.start,
-                                                                    AdvancedSettingsBlock.count, regs.words);
+    const ModbusMaster::Result result = m_host.settingsMaster().readHoldingRegisters(
+        deviceId, AdvancedSettingsBlock.start, AdvancedSettingsBlock.count, regs.words);
     Timing::wait(kAfterReadWaitMs);
     if (result != ModbusMaster::NoError) {
         m_host.advancedReadFailed();

@@ -204,7 +204,7 @@ void BatchAdvancedWindow::onLoad() {
 
 void BatchAdvancedWindow::showFromHub() {
     advancedSetButton->setEnabled(false);
-    Show();
+    show();
 }
 
 bool BatchAdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -312,18 +312,19 @@ bool BatchAdvancedWindow::WriteAdvancedToNode(qint16 deviceId) {
     TakePort();
     // The cache follows the last request alone; the completion message names the node when any
     // request failed.
-    bool allTaken = master.writeMultipleRegisters(
-                        deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()), r.controlBlock) == 0;
+    bool allTaken =
+        master.writeMultipleRegisters(deviceId, REG_GAIN1, static_cast<int>(r.controlBlock.size()),
+                                      r.controlBlock) == ModbusMaster::NoError;
     Timing::wait(kBetweenWritesMs);
     const std::array<qint16, 1> passive = {r.passiveClean};
-    int result = master.writeMultipleRegisters(deviceId, REG_PASSIVE_CLEAN, 1, passive);
-    allTaken = allTaken && result == 0;
+    ModbusMaster::Result result = master.writeMultipleRegisters(deviceId, REG_PASSIVE_CLEAN, 1, passive);
+    allTaken = allTaken && result == ModbusMaster::NoError;
     if (values.withExtras) {
         result = master.writeMultipleRegisters(deviceId, REG_PWM_TOGGLE, static_cast<int>(r.extras.size()),
                                                r.extras);
-        allTaken = allTaken && result == 0;
+        allTaken = allTaken && result == ModbusMaster::NoError;
     }
-    if (result == 0)
+    if (result == ModbusMaster::NoError)
         StoreAdvancedCache(node, values);
     return allTaken;
 }

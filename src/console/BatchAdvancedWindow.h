@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/BatchPass.h"
 #include "console/BatchSettings.h"
+#include "console/BatchWindow.h"
 #include "console/ConsoleTimer.h"
 
 #include <QString>

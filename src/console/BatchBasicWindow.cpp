@@ -168,7 +168,7 @@ void BatchBasicWindow::onLoad() {
 
 void BatchBasicWindow::showFromHub() {
     configSetButton->setEnabled(false);
-    Show();
+    show();
 }
 
 // ---- Units and mode ----
@@ -277,12 +277,13 @@ bool BatchBasicWindow::WriteBasicToNode(qint16 deviceId) {
 
     TakePort();
     if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
-                                      values.registers.block) != 0)
+                                      values.registers.block) != ModbusMaster::NoError)
         return false;
     bool valveCommandTaken = true;
     if (values.sensor)
         valveCommandTaken =
-            master.writeSingleRegister(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand) == 0;
+            master.writeSingleRegister(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand) ==
+            ModbusMaster::NoError;
     // The cache follows the block, whatever became of the valve command.
     StoreBasicCache(node, values);
     return valveCommandTaken;

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "console/ConsoleTimer.h"
-#include "platform/Forms.h"
-#include "platform/ModbusMaster.h"
-
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
 
-// What the two batch windows share: their node list, the pass over the chosen nodes that their timer
-// drives one node per tick, the report of a failure of the program itself, and the part of the window
-// that works alike in both.
+// What the two batch windows share besides their window: their node list, the pass over the chosen
+// nodes that their timer drives one node per tick, and the report of a failure of the program itself.
 namespace zelk {
 
 // A failure of the program itself: a value that does not fit its register, found when "Set" fixes
@@ -80,86 +70,6 @@ private:
     QList<qint16> m_notFullyWritten;
     int m_batchIndex = 0;
     bool m_tickRunning = false;
-};
-
-// The part of a batch window that works alike in both: the node chooser, the window's master, the
-// units choice that converts the superheat box, the range hints, and the start, the ticks' port and
-// the end of a pass. Each window builds its controls under its own names, then binds these handlers to
-// its timer, its "Set" button, its superheat box and its hints.
-class BatchWindow : public Form {
-    Q_OBJECT
-
-public:
-    ~BatchWindow() override;
-
-    ModbusMaster master;
-
-    // Handlers, callable as the user's clicks.
-    void onNodeChooserClicked();
-    void onOkClicked();
-    void onUnitsChosen();
-
-    // The pass and the units, for tests.
-    int batchIndex() const { return m_pass.batchIndex(); }
-    int chosenCount() const { return m_pass.chosenCount(); }
-    const QList<qint16>& chosenIds() const { return m_pass.chosenIds(); }
-    QString appliedUnitsText() const { return m_appliedUnitsText; }
-
-protected:
-    // Node selection; the windows build these controls.
-    QGroupBox* chooseNodesFrame = nullptr;
-    QComboBox* unitsBox = nullptr;
-    QListWidget* nodeChooser = nullptr;
-    QPushButton* okButton = nullptr;
-
-    // What the shared handlers work on, named by the window once its controls exist.
-    struct Parts {
-        ConsoleTimer* timer = nullptr;       // the pass's timer
-        QPushButton* setButton = nullptr;    // "Set"
-        QLineEdit* superheatEntry = nullptr; // the box a units choice converts
-        QList<QLabel*> rangeHints;           // every range hint of the window
-    };
-
-    BatchWindow();
-    // Binds the handlers to the window's parts and wires the node chooser: every change of the
-    // selection is a Click of the list, by mouse, keyboard or program, and only a choice from the units
-    // list applies units (typed text raises nothing).
-    void bind(const Parts& parts);
-
-    // Closing the window is the one way to end a pass early; it ends without the completion message.
-    void onUnload(bool& cancel) override;
-
-    // The captions and factors of the units; the superheat box has been converted.
-    virtual void ApplyUnits(const QString& unitsText) = 0;
-
-    // Fills the node list from the node database, every node chosen.
-    void LoadNodeList();
-
-    void HideRangeHints();
-
-    // "Set" could not fix its values: one does not fit its register. No pass starts, and a pass under
-    // way goes on with the values it was started with.
-    static void ReportOverflow();
-    // "Set" has fixed the values of a pass: the pass starts again at the first chosen node.
-    void StartPass();
-    // The node of a chosen device ID at its tick; 0, reported, when it has left the node table since
-    // the list was filled: its ID may now belong to no controller of the site, or to the broadcast
-    // address, so the node gets nothing.
-    static int NodeAtTick(qint16 deviceId);
-    // The port for a write: a pass goes on after "Exit" and after the access dialog, which give the
-    // port up, so each write takes it again.
-    void TakePort();
-    // Stops the timer and reports the end of the pass.
-    void EndPass(const QString& doneText);
-    // "Exit": the pass is not stopped; its next tick takes the port again.
-    void ExitWindow();
-    void ClosePort();
-
-    BatchPass m_pass;
-    QString m_appliedUnitsText;
-
-private:
-    Parts m_parts;
 };
 
 } // namespace zelk

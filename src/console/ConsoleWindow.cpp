@@ -329,7 +329,7 @@ void ConsoleWindow::onFirmwareUpdateClicked() {
     // The hand-off window first, so the program always has a window on the screen. The console's
     // port and timers stay as they are: the hand-off window releases the port before it uses the line.
     navigation().showFirmwareHandOff();
-    Hide();
+    hide();
     HidePlotWindow();
 }
 
@@ -365,7 +365,7 @@ void ConsoleWindow::onBackToSetupClicked() {
     ClearPlotNodeList();
     // The hub first, so the program always has a window on the screen.
     navigation().showHub();
-    Hide();
+    hide();
     HidePlotWindow();
     pages->setCurrentIndex(kConfigurationPage);
 }
@@ -439,7 +439,7 @@ void ConsoleWindow::OpenPort() {
 
 void ConsoleWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 // ---- What the settings pages ask of the console ----

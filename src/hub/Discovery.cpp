@@ -124,11 +124,12 @@ bool Discovery::ProbeDevice(int deviceId) {
     // Either kind code alone identifies a controller; both reads are always sent.
     std::array<qint16, 1> code{};
     const bool codeMatches =
-        m_master.readHoldingRegisters(deviceId, REG_PRODUCT_CODE, 1, code) == 0 && code[0] == ProductCode;
+        m_master.readHoldingRegisters(deviceId, REG_PRODUCT_CODE, 1, code) == ModbusMaster::NoError &&
+        code[0] == ProductCode;
     std::array<qint16, 1> signature{};
-    const bool signatureMatches =
-        m_master.readHoldingRegisters(deviceId, REG_PRODUCT_SIGNATURE, 1, signature) == 0 &&
-        signature[0] == ProductSignature;
+    const bool signatureMatches = m_master.readHoldingRegisters(deviceId, REG_PRODUCT_SIGNATURE, 1,
+                                                                signature) == ModbusMaster::NoError &&
+                                  signature[0] == ProductSignature;
     return codeMatches || signatureMatches;
 }
 
@@ -136,7 +137,8 @@ QString Discovery::ReadSerialNumber(int deviceId) {
     if (!portReady())
         return QString();
     std::array<qint16, 3> words{};
-    if (m_master.readHoldingRegisters(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) != 0)
+    if (m_master.readHoldingRegisters(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) !=
+        ModbusMaster::NoError)
         return QString();
     return FormatSerialNumber(words[0], words[1], words[2]);
 }

@@ -210,7 +210,7 @@ void HubWindow::OpenPort() {
 
 void HubWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 void HubWindow::releasePort() {
@@ -229,8 +229,8 @@ void HubWindow::StopDiscoveryAndSurvey() {
 void HubWindow::onBackClicked() {
     StopDiscoveryAndSurvey();
     ClosePort();
-    Hide();
-    Forms::get<PortWindow>().Show();
+    hide();
+    Forms::get<PortWindow>().show();
 }
 
 void HubWindow::onBatchBasicChosen() {
@@ -314,7 +314,7 @@ Survey::Hooks HubWindow::surveyHooks() {
         m_allSerialsMatch = match;
         if (open)
             open->ReadLogFile(fileName);
-        Forms::get<SurveyLogViewer>().Show();
+        Forms::get<SurveyLogViewer>().show();
     };
     hooks.unloadHub = [this] { Unload(); };
     return hooks;

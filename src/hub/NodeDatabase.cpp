@@ -66,17 +66,17 @@ void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     CommunicationModule& m = mod();
     int position = 0;
     for (const NodeRecord& r : records) {
-        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.slaveId), r.serial, r.remarks});
+        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.deviceId), r.serial, r.remarks});
         ++position;
         // Three writes, each checked on its own: the database's node number need not be the row's.
         // The serial goes to the row's node, the way back to the device IDs 0..248, and the device ID
         // to the database's node 1..248 (node 249 gets none); anything beyond is dropped.
         if (const NodeNumber row(position); row.inTable())
             m.nodeForUpdate(row).databaseSerial = r.serial;
-        if (NodeArray<qint16>::inRange(r.slaveId))
-            m.nodeByDeviceId.set(r.slaveId, static_cast<qint16>(r.nodeId));
+        if (NodeArray<qint16>::inRange(r.deviceId))
+            m.nodeByDeviceId.set(r.deviceId, static_cast<qint16>(r.nodeId));
         if (r.nodeId >= 1 && r.nodeId < NodeArray<qint16>::kSize)
-            m.nodeForUpdate(NodeNumber(r.nodeId)).deviceId = static_cast<qint16>(r.slaveId);
+            m.nodeForUpdate(NodeNumber(r.nodeId)).deviceId = static_cast<qint16>(r.deviceId);
     }
     m.nodeCount = static_cast<qint16>(position);
     list.setCurrentRow(-1);
@@ -126,7 +126,7 @@ QList<NodeRecord> recordsFromRows(const QList<NetworkListFields>& rows) {
             continue;
         NodeRecord r;
         r.serial = fields.serial.trimmed();
-        r.slaveId = *id;
+        r.deviceId = *id;
         r.nodeId = static_cast<int>(out.size()) + 1;
         r.remarks = fields.remark.trimmed();
         out.append(r);
@@ -281,7 +281,7 @@ std::optional<QList<NodeRecord>> NodeDatabase::records() {
         NodeRecord r;
         r.id = q.value(0).toLongLong();
         r.nodeId = q.value(1).toInt();
-        r.slaveId = q.value(2).toInt();
+        r.deviceId = q.value(2).toInt();
         r.serial = q.value(3).toString();
         r.remarks = q.value(4).toString();
         out.append(r);
@@ -304,7 +304,7 @@ bool NodeDatabase::replaceNodes(const QList<NodeRecord>& records, bool emptyConf
         for (qsizetype i = 0; ok && i < records.size(); ++i) {
             const NodeRecord& r = records.at(i);
             q.addBindValue(r.serial);
-            q.addBindValue(r.slaveId);
+            q.addBindValue(r.deviceId);
             q.addBindValue(r.nodeId);
             q.addBindValue(r.remarks);
             ok = q.exec();
@@ -326,7 +326,7 @@ bool NodeDatabase::appendNode(const NodeRecord& record) {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (q.prepare(kInsertNode)) {
         q.addBindValue(record.serial);
-        q.addBindValue(record.slaveId);
+        q.addBindValue(record.deviceId);
         q.addBindValue(record.nodeId);
         q.addBindValue(record.remarks);
         if (q.exec())
@@ -356,7 +356,7 @@ bool NodeDatabase::clearAll(bool* nodesEmptied) {
 }
 
 QString NetworkListRow(const NodeRecord& record) {
-    return DeviceIdText(record.slaveId) + QString(17, u' ') + record.serial + QString(23, u' ') +
+    return DeviceIdText(record.deviceId) + QString(17, u' ') + record.serial + QString(23, u' ') +
            record.remarks;
 }
 
@@ -463,14 +463,14 @@ DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId
     bool identical = false;
     QList<int> elsewhere;
     for (const NodeRecord& r : records) {
-        const bool idMatches = r.slaveId == deviceId;
+        const bool idMatches = r.deviceId == deviceId;
         const bool serialMatches = !serial.isEmpty() && r.serial == serial;
         if (idMatches && serialMatches)
             identical = true;
         else if (idMatches)
             sameId = true;
-        else if (serialMatches && !elsewhere.contains(r.slaveId))
-            elsewhere.append(r.slaveId);
+        else if (serialMatches && !elsewhere.contains(r.deviceId))
+            elsewhere.append(r.deviceId);
     }
     // Another controller on the ID outweighs everything: the caller must not add a second one.
     if (sameId)
@@ -513,7 +513,7 @@ bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QS
         return false;
     NodeRecord r;
     r.serial = serial;
-    r.slaveId = deviceId;
+    r.deviceId = deviceId;
     r.nodeId = mod().nodeCount + 1;
     r.remarks = remark;
     const bool ok = db.appendNode(r);

@@ -11,11 +11,11 @@ namespace zelk {
 
 // One controller of the site as the node database keeps it (a row of tbl_nodeid).
 struct NodeRecord {
-    qint64 id = 0;   // fld_id: given by the database, rising in insertion order
-    int nodeId = 0;  // fld_nodeid: node number 1..n
-    int slaveId = 0; // fld_slaveid: the controller's device ID
-    QString serial;  // fld_manid: its serial number text
-    QString remarks; // fld_remarks; a Null remark reads as empty
+    qint64 id = 0;    // fld_id: given by the database, rising in insertion order
+    int nodeId = 0;   // fld_nodeid: node number 1..n
+    int deviceId = 0; // fld_slaveid: the controller's device ID
+    QString serial;   // fld_manid: its serial number text
+    QString remarks;  // fld_remarks; a Null remark reads as empty
 };
 
 // The node database tbl_config_mb.mdb beside the program: an SQLite file holding tbl_nodeid,

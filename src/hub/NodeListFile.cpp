@@ -152,7 +152,7 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
             break;
         }
         NodeRecord r;
-        r.slaveId = id;
+        r.deviceId = id;
         r.serial = serial;
         accepted.append(r);
         result.rows.append(fields);

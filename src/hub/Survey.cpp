@@ -119,7 +119,7 @@ bool Survey::portReady() {
 
 void Survey::closePort() {
     if (m_master.isOpen())
-        m_master.setOpen(false);
+        m_master.close();
 }
 
 void Survey::ApplyCommTypeToNode(int node) {
@@ -133,7 +133,7 @@ void Survey::ApplyCommTypeToNode(int node) {
         const qint16 type = mod().fwComType;
         // Register 83 takes only the four known types; any other value is never sent.
         if (IsComSettingsType(type)) {
-            if (m_master.writeSingleRegister(id, REG_FW_COM_SETTINGS_TYPE, type) == 0) {
+            if (m_master.writeSingleRegister(id, REG_FW_COM_SETTINGS_TYPE, type) == ModbusMaster::NoError) {
                 mod().SetComSettingsByIndex(type);
                 // The read-back goes out at the old settings and may well fail; the written type
                 // then stands.
@@ -163,7 +163,8 @@ bool Survey::ReadNodeIdentity(int node) {
         return true;
     const int id = mod().rawDeviceIdOfNode(node);
     std::array<qint16, IdentityBlock.count> regs{};
-    if (m_master.readHoldingRegisters(id, IdentityBlock.start, IdentityBlock.count, regs) != 0) {
+    if (m_master.readHoldingRegisters(id, IdentityBlock.start, IdentityBlock.count, regs) !=
+        ModbusMaster::NoError) {
         ResetSurveyValues();
         return true;
     }
@@ -196,7 +197,8 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
         corrected = plain;
     if (corrected == 0)
         return true;
-    if (m_master.writeSingleRegister(mod().rawDeviceIdOfNode(node), REG_BOOTLOADER_TYPE, corrected) == 0) {
+    if (m_master.writeSingleRegister(mod().rawDeviceIdOfNode(node), REG_BOOTLOADER_TYPE, corrected) ==
+        ModbusMaster::NoError) {
         surveyedNode(node).bootloaderType = static_cast<BootloaderType>(corrected);
         return true;
     }
@@ -216,7 +218,8 @@ void Survey::ReadSurveyData(int node) {
     NodeEntry& entry = surveyedNode(node);
 
     std::array<qint16, SurveyStatusBlock.count> status{};
-    if (m_master.readHoldingRegisters(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) != 0) {
+    if (m_master.readHoldingRegisters(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) !=
+        ModbusMaster::NoError) {
         ResetSurveyValues();
         return;
     }
@@ -227,7 +230,8 @@ void Survey::ReadSurveyData(int node) {
 
     std::array<qint16, BasicSettingsBlock.count> basic{};
     const bool basicRead =
-        m_master.readHoldingRegisters(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) == 0;
+        m_master.readHoldingRegisters(id, BasicSettingsBlock.start, BasicSettingsBlock.count, basic) ==
+        ModbusMaster::NoError;
     if (basicRead) {
         const qint16 mode = basic[REG_DEVICE_MODE - BasicSettingsBlock.start];
         const double target = basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0;
@@ -241,7 +245,7 @@ void Survey::ReadSurveyData(int node) {
 
     std::array<qint16, SurveyAdvancedBlock.count> advanced{};
     if (m_master.readHoldingRegisters(id, SurveyAdvancedBlock.start, SurveyAdvancedBlock.count, advanced) ==
-        0) {
+        ModbusMaster::NoError) {
         const auto at = [&advanced](int reg) {
             return advanced[static_cast<std::size_t>(reg - SurveyAdvancedBlock.start)];
         };

@@ -102,7 +102,7 @@ void SurveyLogViewer::onBackClicked() {
     DeleteLog();
     Unload();
     HubWindow& hub = Forms::get<HubWindow>();
-    hub.Show();
+    hub.show();
     hub.forgetSerialMismatch();
 }
 
@@ -154,7 +154,7 @@ void SurveyLogViewer::onGoToMainClicked() {
     // A console not yet loaded runs its load here, once.
     navigation().loadConsole();
     if (hub)
-        hub->Hide();
+        hub->hide();
     navigation().showConsole();
 }
 

@@ -27,7 +27,7 @@ LineSettingsAccessDialog::LineSettingsAccessDialog()
 void LineSettingsAccessDialog::onSetClicked() {
     if (AccessCodes::comPortSettings().accepts(codeEntry->text())) {
         Unload();
-        Forms::get<LineSettingsDialog>().Show();
+        Forms::get<LineSettingsDialog>().show();
         return;
     }
     // A request made earlier in this visit is dropped with its type, so no survey writes it.

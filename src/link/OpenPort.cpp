@@ -44,8 +44,7 @@ bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
     master.setComPort(mod().comPortNumber);
     master.setLineSettings(profile.fixedSettings.isEmpty() ? mod().comSettings : profile.fixedSettings);
     // A settings string the master refuses leaves the old one in force; the opening still decides.
-    master.setOpen(true);
-    if (master.lastErrorCode() == 0)
+    if (master.open() == ModbusMaster::NoError)
         return true;
     const QString text =
         profile.report == PortFailureReport::NotAvailable

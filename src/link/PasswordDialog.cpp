@@ -40,7 +40,7 @@ PasswordDialog::PasswordDialog(const QString& name) {
 
 void PasswordDialog::showCleared() {
     codeEntry->clear();
-    Show();
+    show();
 }
 
 void PasswordDialog::MaskEntry(QLineEdit& entry) {

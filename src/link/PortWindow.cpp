@@ -120,7 +120,7 @@ void PortWindow::OpenPort() {
 
 void PortWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 void PortWindow::ShowHubWindow() {

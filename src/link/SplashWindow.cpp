@@ -42,7 +42,7 @@ void SplashWindow::onLoad() {
 
 void SplashWindow::onCloseTimer() {
     closeTimer->stop();
-    Forms::get<PortWindow>().Show();
+    Forms::get<PortWindow>().show();
     Unload();
 }
 

@@ -62,15 +62,12 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     ComboWheelGuard::installOnce();
 }
 
-void Form::Show() {
-    if (m_unloaded)
+void Form::setVisible(bool visible) {
+    if (visible && m_unloaded)
         return;
-    show();
-    activateWindow();
-}
-
-void Form::Hide() {
-    hide();
+    QWidget::setVisible(visible);
+    if (visible)
+        activateWindow();
 }
 
 bool Form::Unload() {

@@ -17,9 +17,10 @@ class Form : public QWidget {
 public:
     explicit Form(QWidget* parent = nullptr);
 
-    // Loads the window when needed and shows it, modeless.
-    void Show();
-    void Hide();
+    // Showing (show(), or any other way) makes the window the active one, modeless; a window that has
+    // been unloaded never shows again, since its instance is on its way out and the registry loads a
+    // new one for the next use.
+    void setVisible(bool visible) override;
     // Runs the window's unload handler and destroys it. Returns false when the handler cancelled.
     bool Unload();
     bool isUnloading() const { return m_unloading; }

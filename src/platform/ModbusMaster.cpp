@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxTimeoutMs = 30000;
 // 0 is the broadcast address, which no request of the program uses; 248 and above are reserved.
-constexpr int kFirstSlave = 1;
-constexpr int kLastSlave = 247;
+constexpr int kFirstDeviceId = 1;
+constexpr int kLastDeviceId = 247;
 constexpr std::array kBaudRates{300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
 // Legal in the settings string, but Linux has no standard speed for them and libmodbus would quietly
 // run the line at 9600 instead.
@@ -163,7 +163,7 @@ bool crcMatches(const std::uint8_t* frame, std::size_t size) {
 
 // What the reply to a request must carry besides its own device ID and function code.
 struct ModbusMaster::Expected {
-    std::uint8_t slave = 0;
+    std::uint8_t deviceId = 0;
     std::uint8_t function = 0;
     int dataBytes = 0;          // function 3: the byte count, 2 x NumRegs
     std::uint16_t address = 0;  // functions 6 and 16: the register or start address echoed
@@ -185,7 +185,7 @@ ModbusMaster::ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs)
 }
 
 ModbusMaster::~ModbusMaster() {
-    close();
+    closePort();
 }
 
 QString ModbusMaster::resultText(int code) {
@@ -245,13 +245,13 @@ void ModbusMaster::setComPort(int comNumber) {
     m_commPort = comNumber;
     if (!isOpen())
         return;
-    close();
-    finish(open());
+    closePort();
+    finish(openPort());
 }
 
 void ModbusMaster::setLineSettings(const QString& settings) {
     LineSettings line;
-    if (const int code = parseSettings(settings, line)) {
+    if (const Result code = parseSettings(settings, line)) {
         finish(code);
         return;
     }
@@ -262,24 +262,23 @@ void ModbusMaster::setLineSettings(const QString& settings) {
         return;
     }
     // The line settings of an open context are fixed in libmodbus: reopen on the new ones.
-    close();
-    finish(open());
+    closePort();
+    finish(openPort());
 }
 
-void ModbusMaster::setOpen(bool open) {
-    if (open == isOpen()) {
-        finish(NoError);
-        return;
-    }
-    if (open) {
-        finish(this->open());
-    } else {
-        close();
-        finish(NoError);
-    }
+ModbusMaster::Result ModbusMaster::open() {
+    if (isOpen())
+        return finish(NoError);
+    return finish(openPort());
 }
 
-int ModbusMaster::parseSettings(const QString& text, LineSettings& out) {
+void ModbusMaster::close() {
+    if (isOpen())
+        closePort();
+    finish(NoError);
+}
+
+ModbusMaster::Result ModbusMaster::parseSettings(const QString& text, LineSettings& out) {
     const QStringList fields = text.split(QLatin1Char(','));
     if (fields.size() != 4)
         return IllegalControlValue;
@@ -320,7 +319,7 @@ QString openFailureReason(int errnoValue) {
 }
 } // namespace
 
-int ModbusMaster::open() {
+ModbusMaster::Result ModbusMaster::openPort() {
     m_openDetail.clear();
     m_openReason.clear();
     if (!PortMap::isValidPort(m_commPort))
@@ -344,7 +343,7 @@ int ModbusMaster::open() {
     if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
         m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
-        close();
+        closePort();
         return CantOpenCommPort;
     }
 
@@ -353,7 +352,7 @@ int ModbusMaster::open() {
     if (m_ctx == nullptr) {
         m_openReason = openFailureReason(errno);
         m_openDetail = PortMap::describeOpenFailure(path, errno);
-        close();
+        closePort();
         return CantOpenCommPort;
     }
     if (modbus_connect(m_ctx) != 0) {
@@ -361,7 +360,7 @@ int ModbusMaster::open() {
         m_openDetail = PortMap::describeOpenFailure(path, errno);
         modbus_free(m_ctx);
         m_ctx = nullptr;
-        close();
+        closePort();
         return CantOpenCommPort;
     }
     m_devicePath = nativePath;
@@ -404,7 +403,7 @@ void ModbusMaster::setRts(int fd, bool on) {
     ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &rts);
 }
 
-void ModbusMaster::close() {
+void ModbusMaster::closePort() {
     if (m_ctx != nullptr) {
         if (m_exclusiveSet)
             ::ioctl(modbus_get_socket(m_ctx), TIOCNXCL);
@@ -421,24 +420,24 @@ void ModbusMaster::close() {
     }
 }
 
-int ModbusMaster::finish(int code) {
+ModbusMaster::Result ModbusMaster::finish(Result code) {
     m_lastError = code;
     return code;
 }
 
-int ModbusMaster::checkedRequest(int deviceId) {
-    if (deviceId < kFirstSlave || deviceId > kLastSlave)
+ModbusMaster::Result ModbusMaster::checkedRequest(int deviceId) {
+    if (deviceId < kFirstDeviceId || deviceId > kLastDeviceId)
         return IllegalDeviceId;
     if (m_ctx == nullptr)
         return PortNotOpen;
     return NoError;
 }
 
-int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
-                           std::vector<std::uint8_t>& reply) {
+ModbusMaster::Result ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& expected,
+                                            std::vector<std::uint8_t>& reply) {
     const int fd = modbus_get_socket(m_ctx);
     LateReplies late;
-    int code = drainIfDue(fd, expected.slave, late);
+    Result code = drainIfDue(fd, expected.deviceId, late);
     if (code == NoError) {
         const std::uint16_t crc = crc16(request.data(), request.size());
         request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -451,7 +450,7 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
 
     if (code == DeviceLost) {
         // The windows reopen a port that reads closed on their next request.
-        close();
+        closePort();
     } else if (code != NoError && !isExceptionReply(code)) {
         // Whatever this request set going on the line may still arrive: the next request waits for
         // it to fall quiet. An exception reply is a whole answer; nothing follows it.
@@ -461,14 +460,14 @@ int ModbusMaster::transact(std::vector<std::uint8_t>& request, const Expected& e
         const std::lock_guard lock(states.mutex);
         LineState& line = states.lines[m_devicePath];
         if (code == ReceiveTimeout && reply.empty())
-            line.silentUntil[expected.slave] = until;
+            line.silentUntil[expected.deviceId] = until;
         else
             line.quietUntil = until;
     }
     return code;
 }
 
-int ModbusMaster::dropUnaskedBytes(int fd) {
+ModbusMaster::Result ModbusMaster::dropUnaskedBytes(int fd) {
     // Bytes in before the request goes out cannot answer it: a device that answered twice, noise, or
     // a silent device's late reply. A copy of an earlier reply of the same size would pass every
     // check of this one's. Asking costs a call; only bytes that are there cost a flush. Should the
@@ -480,7 +479,7 @@ int ModbusMaster::dropUnaskedBytes(int fd) {
     return NoError;
 }
 
-int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
+ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t deviceId, LateReplies& late) {
     // After a failure the next request flushes the line, and waits for it to fall quiet first while
     // the failure's drain period runs. A device that stayed silent holds back only requests to its
     // own ID: any other request goes out at once and skips its late reply should it come while the
@@ -500,8 +499,8 @@ int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
                 line.quietUntil = {};
             }
             for (auto device = line.silentUntil.begin(); device != line.silentUntil.end();) {
-                if (device->first == slave || device->second <= now) {
-                    if (device->first == slave)
+                if (device->first == deviceId || device->second <= now) {
+                    if (device->first == deviceId)
                         until = std::max(until, device->second);
                     flush = true;
                     device = line.silentUntil.erase(device);
@@ -540,11 +539,11 @@ int ModbusMaster::drainIfDue(int fd, std::uint8_t slave, LateReplies& late) {
     return NoError;
 }
 
-int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent) {
+ModbusMaster::Result ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent) {
     sent.deadline = Clock::now() + std::chrono::milliseconds(m_xmtTimeoutMs);
     if (m_driveRts)
         setRts(fd, true);
-    int code = NoError;
+    Result code = NoError;
     std::size_t done = 0;
     while (code == NoError && done < frame.size()) {
         const ssize_t n = ::write(fd, frame.data() + done, frame.size() - done);
@@ -592,7 +591,7 @@ int ModbusMaster::send(int fd, const std::vector<std::uint8_t>& frame, Transmiss
     return code;
 }
 
-int ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
+ModbusMaster::Result ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
     bool waited = false;
     for (;;) {
         int queued = 0;
@@ -616,8 +615,8 @@ int ModbusMaster::waitForTransmitQueue(int fd, Transmission& sent) {
     return NoError;
 }
 
-int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
-                          std::vector<std::uint8_t>& reply) {
+ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& late,
+                                           Transmission& sent, std::vector<std::uint8_t>& reply) {
     // One bound for the whole reply: bytes that trickle in do not extend it.
     Clock::time_point deadline = sent.leaves + std::chrono::milliseconds(m_rcvTimeoutMs);
     reply.clear();
@@ -627,7 +626,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
         // the wait, and the line is drained before the next request. A whole late reply of a device
         // that was silent to an earlier request is no answer to anything: it is dropped, and the wait
         // for this one goes on.
-        const bool ours = reply.empty() || reply[0] == expected.slave;
+        const bool ours = reply.empty() || reply[0] == expected.deviceId;
         if (!ours && !late.test(reply[0]))
             return BadReply;
         if (ours && !reply.empty())
@@ -676,7 +675,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
             break;
         case LineWait::TimedOut:
             if (askQueue) {
-                if (const int code = waitForTransmitQueue(fd, sent)) {
+                if (const Result code = waitForTransmitQueue(fd, sent)) {
                     if (code == TransmitTimeout)
                         ::tcflush(fd, TCOFLUSH);
                     return code;
@@ -709,7 +708,7 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
     if (!crcMatches(reply.data(), size))
         return CrcError;
     if ((reply[1] & kExceptionFlag) != 0)
-        return isExceptionReply(reply[2]) ? int(reply[2]) : int(BadReply);
+        return isExceptionReply(reply[2]) ? static_cast<Result>(reply[2]) : BadReply;
     if (expected.function == kWriteSingleRegister || expected.function == kWriteMultipleRegisters) {
         if (wordAt(reply, 2) != expected.address || wordAt(reply, 4) != expected.quantity)
             return WrongEcho;
@@ -717,17 +716,18 @@ int ModbusMaster::receive(int fd, const Expected& expected, const LateReplies& l
     return NoError;
 }
 
-int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs,
+                                                        std::span<qint16> regs) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_READ_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
-    std::vector<std::uint8_t> request = newFrame({slave, kReadHoldingRegisters});
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
+    std::vector<std::uint8_t> request = newFrame({idByte, kReadHoldingRegisters});
     appendWord(request, startReg);
     appendWord(request, numRegs);
     std::vector<std::uint8_t> reply = newFrame();
-    if (const int code = transact(request, {slave, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
+    if (const Result code = transact(request, {idByte, kReadHoldingRegisters, 2 * numRegs, 0, 0}, reply))
         return finish(code);
     for (int i = 0; i < numRegs; ++i)
         regs[static_cast<size_t>(i)] =
@@ -735,28 +735,28 @@ int ModbusMaster::readHoldingRegisters(int deviceId, int startReg, int numRegs, 
     return finish(NoError);
 }
 
-int ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::writeSingleRegister(int deviceId, int regAddr, qint16 regVal) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(regAddr & 0xFFFF);
     const auto value = static_cast<std::uint16_t>(regVal);
-    std::vector<std::uint8_t> request = newFrame({slave, kWriteSingleRegister});
+    std::vector<std::uint8_t> request = newFrame({idByte, kWriteSingleRegister});
     appendWord(request, address);
     appendWord(request, value);
     std::vector<std::uint8_t> reply = newFrame();
-    return finish(transact(request, {slave, kWriteSingleRegister, 0, address, value}, reply));
+    return finish(transact(request, {idByte, kWriteSingleRegister, 0, address, value}, reply));
 }
 
-int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
-                                         std::span<const qint16> regs) {
-    if (const int code = checkedRequest(deviceId))
+ModbusMaster::Result ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs,
+                                                          std::span<const qint16> regs) {
+    if (const Result code = checkedRequest(deviceId))
         return finish(code);
     if (numRegs < 1 || numRegs > MODBUS_MAX_WRITE_REGISTERS || regs.size() < static_cast<size_t>(numRegs))
         return finish(WrongRegisterCount);
-    const auto slave = static_cast<std::uint8_t>(deviceId);
+    const auto idByte = static_cast<std::uint8_t>(deviceId);
     const auto address = static_cast<std::uint16_t>(startReg & 0xFFFF);
-    std::vector<std::uint8_t> request = newFrame({slave, kWriteMultipleRegisters});
+    std::vector<std::uint8_t> request = newFrame({idByte, kWriteMultipleRegisters});
     appendWord(request, address);
     appendWord(request, numRegs);
     request.push_back(static_cast<std::uint8_t>(2 * numRegs));
@@ -764,7 +764,7 @@ int ModbusMaster::writeMultipleRegisters(int deviceId, int startReg, int numRegs
         appendWord(request, static_cast<std::uint16_t>(regs[static_cast<size_t>(i)]));
     std::vector<std::uint8_t> reply = newFrame();
     return finish(transact(
-        request, {slave, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
+        request, {idByte, kWriteMultipleRegisters, 0, address, static_cast<std::uint16_t>(numRegs)}, reply));
 }
 
 } // namespace zelk

@@ -93,13 +93,15 @@ public:
     void setLineSettings(const QString& settings);
 
     bool isOpen() const { return m_ctx != nullptr; }
-    // True opens the port, False closes it; writing the state it already has does nothing.
-    void setOpen(bool open);
+    // Opens the port; a port already open stays as it is (NoError). The result is lastErrorCode().
+    Result open();
+    // Closes the port; a port already closed stays as it is. lastErrorCode() reads NoError after.
+    void close();
 
     int receiveTimeout() const { return m_rcvTimeoutMs; }
     int transmitTimeout() const { return m_xmtTimeoutMs; }
 
-    int lastErrorCode() const { return m_lastError; }
+    Result lastErrorCode() const { return m_lastError; }
     QString lastErrorText() const { return resultText(m_lastError); }
     // Why the last open failed, for logs and tooltips (path, permission, ...); empty after success.
     QString lastOpenDetail() const { return m_openDetail; }
@@ -109,11 +111,11 @@ public:
 
     // Function 3. On success copies numRegs registers into regs[0..numRegs-1]; on failure regs is
     // left as it was. regs must hold at least numRegs elements.
-    int readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs);
+    Result readHoldingRegisters(int deviceId, int startReg, int numRegs, std::span<qint16> regs);
     // Function 6; the reply is the echo of the request.
-    int writeSingleRegister(int deviceId, int regAddr, qint16 regVal);
+    Result writeSingleRegister(int deviceId, int regAddr, qint16 regVal);
     // Function 16 with numRegs values from regs[0..numRegs-1].
-    int writeMultipleRegisters(int deviceId, int startReg, int numRegs, std::span<const qint16> regs);
+    Result writeMultipleRegisters(int deviceId, int startReg, int numRegs, std::span<const qint16> regs);
 
 private:
     struct LineSettings {
@@ -122,24 +124,24 @@ private:
         int dataBits = 8;
         int stopBits = 2;
     };
-    static int parseSettings(const QString& text, LineSettings& out);
+    static Result parseSettings(const QString& text, LineSettings& out);
     struct Expected;     // what the reply to a request must carry
     struct Transmission; // how the request went out
     // Device IDs whose late reply may still come, by ID.
     using LateReplies = std::bitset<256>;
-    int open();
-    void close();
-    int finish(int code);
-    int checkedRequest(int deviceId);
+    Result openPort();
+    void closePort();
+    Result finish(Result code);
+    Result checkedRequest(int deviceId);
     void setUpDirectionControl();
-    int transact(std::vector<std::uint8_t>& request, const Expected& expected,
-                 std::vector<std::uint8_t>& reply);
-    int drainIfDue(int fd, std::uint8_t slave, LateReplies& late);
-    int dropUnaskedBytes(int fd);
-    int send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent);
-    int waitForTransmitQueue(int fd, Transmission& sent);
-    int receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
-                std::vector<std::uint8_t>& reply);
+    Result transact(std::vector<std::uint8_t>& request, const Expected& expected,
+                    std::vector<std::uint8_t>& reply);
+    Result drainIfDue(int fd, std::uint8_t deviceId, LateReplies& late);
+    Result dropUnaskedBytes(int fd);
+    Result send(int fd, const std::vector<std::uint8_t>& frame, Transmission& sent);
+    Result waitForTransmitQueue(int fd, Transmission& sent);
+    Result receive(int fd, const Expected& expected, const LateReplies& late, Transmission& sent,
+                   std::vector<std::uint8_t>& reply);
     void setRts(int fd, bool on);
 
     _modbus* m_ctx = nullptr;
@@ -156,7 +158,7 @@ private:
     LineSettings m_line;
     int m_rcvTimeoutMs;
     int m_xmtTimeoutMs;
-    int m_lastError = NoError;
+    Result m_lastError = NoError;
     QString m_openDetail;
     QString m_openReason;
 };

@@ -59,7 +59,7 @@ AxisRangeDialog::AxisRangeDialog() {
 }
 
 void AxisRangeDialog::open(PlotAxis axis, const QString& maxText, const QString& minText) {
-    Show();
+    show();
     m_axis = axis;
     rangeFrame->setTitle(PlotAxisCaption(axis));
     maxEntry->setText(maxText);
@@ -101,7 +101,7 @@ void AxisRangeDialog::onDefaultClicked() {
 }
 
 void AxisRangeDialog::closeDialog() {
-    Hide();
+    hide();
     Unload();
 }
 

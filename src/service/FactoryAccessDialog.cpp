@@ -95,10 +95,10 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         OpenPort();
     // The console's selected node; an item that names no node of the table is never addressed.
     const int deviceId = navigation().consoleSelectedDeviceId();
-    const int result =
+    const ModbusMaster::Result result =
         deviceId > 0 ? master.writeSingleRegister(deviceId, REG_DIAGNOSTICS_MODE,
                                                   static_cast<qint16>(DiagnosticsMode::FactoryDiagnostics))
-                     : static_cast<int>(ModbusMaster::IllegalDeviceId);
+                     : ModbusMaster::IllegalDeviceId;
 
     if (result == ModbusMaster::NoError) {
         Timing::wait(kAfterModeWriteMs);
@@ -107,7 +107,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         navigation().pauseConsoleForFactoryDiagnostics();
         Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
         // Stays loaded.
-        Hide();
+        hide();
         return;
     }
     // The port is let go at once, not only after the user has read the message.
@@ -129,7 +129,7 @@ void FactoryAccessDialog::OpenPort() {
 
 void FactoryAccessDialog::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 } // namespace zelk

@@ -194,7 +194,7 @@ void FirmwareHandOffWindow::onSetClicked() {
 void FirmwareHandOffWindow::onCancelClicked() {
     // The console first, so the program always has a window on the screen.
     navigation().showConsole();
-    Hide();
+    hide();
 }
 
 // ---- Mode switches ----
@@ -224,7 +224,7 @@ void FirmwareHandOffWindow::TakeNodeInHand() {
     m_firmwareVersion = mod().node(NodeNumber(m_node)).firmwareVersion;
 }
 
-int FirmwareHandOffWindow::WriteNodeRegister(int reg, qint16 value) {
+ModbusMaster::Result FirmwareHandOffWindow::WriteNodeRegister(int reg, qint16 value) {
     if (m_node == 0 || m_deviceId == 0)
         return ModbusMaster::IllegalDeviceId;
     return master.writeSingleRegister(m_deviceId, reg, value);
@@ -366,7 +366,7 @@ void FirmwareHandOffWindow::OpenPort() {
 
 void FirmwareHandOffWindow::ClosePort() {
     if (master.isOpen())
-        master.setOpen(false);
+        master.close();
 }
 
 void FirmwareHandOffWindow::onUnload(bool& cancel) {

@@ -63,7 +63,7 @@ private:
     void ChooseHexFile();
     // One single-register write to the node in hand. A node that is not in the node table is never
     // addressed: the write then fails without reaching the line.
-    int WriteNodeRegister(int reg, qint16 value);
+    ModbusMaster::Result WriteNodeRegister(int reg, qint16 value);
 
     void AppendLog(const QString& text);
     void ShowLog();

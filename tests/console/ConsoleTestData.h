@@ -3,7 +3,7 @@
 // Helpers the console tests share: the network as the hub leaves it (node database and node table),
 // a console that has run its load and its start-up step, and the driving of the batch windows.
 
-#include "console/BatchPass.h"
+#include "console/BatchWindow.h"
 #include "console/ConsoleTimer.h"
 #include "console/ConsoleWindow.h"
 #include "hub/NodeDatabase.h"
@@ -45,7 +45,7 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
     for (const NetNode& n : nodes) {
         NodeRecord r;
         r.nodeId = static_cast<int>(records.size()) + 1;
-        r.slaveId = n.id;
+        r.deviceId = n.id;
         r.serial = QStringLiteral("SN%1").arg(n.id);
         r.remarks = n.remark;
         records.append(r);

@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
 #include "console/BatchAdvancedWindow.h"
-#include "console/BatchPass.h"
 #include "console/BatchSettings.h"
+#include "console/BatchWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/WindowCaption.h"
 #include "platform/Forms.h"
@@ -96,7 +96,7 @@ class TestBatchAdv : public QObject, protected test::LineTest {
 
     BatchAdvancedWindow& window() {
         BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
-        w.Show();
+        w.show();
         return w;
     }
 
@@ -523,7 +523,7 @@ private slots:
         runPass(w);
         QCOMPARE(trace(line), QStringList({kDefaultBlock, kPassiveOn, "3:fc16@43=1,250",
                                            "9:fc16@35=50,1,0,30,1,10", "9:fc16@42=1", "9:fc16@43=1,250"}));
-        w.Show();
+        w.show();
 
         // The end of the pass hides the frame but leaves the button green.
         QVERIFY(control<QGroupBox>(w, "frmMoreAdvancedItems").isHidden());

@@ -1,8 +1,8 @@
 #include "ConsoleTestData.h"
 
 #include "console/BatchBasicWindow.h"
-#include "console/BatchPass.h"
 #include "console/BatchSettings.h"
+#include "console/BatchWindow.h"
 #include "hub/HubWindow.h"
 #include "link/CommunicationModule.h"
 #include "link/Refrigerants.h"
@@ -64,7 +64,7 @@ class TestBatchBasic : public QObject, protected test::LineTest {
 
     BatchBasicWindow& window() {
         BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
-        w.Show();
+        w.show();
         return w;
     }
 
@@ -557,7 +557,7 @@ private slots:
 
     void exitDuringAPassLetsItFinish() {
         HubWindow& hub = Forms::get<HubWindow>();
-        hub.Show();
+        hub.show();
         hub.onBatchBasicChosen();
         BatchBasicWindow& w = Forms::get<BatchBasicWindow>();
         QVERIFY(w.isVisible());

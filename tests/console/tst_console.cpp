@@ -328,7 +328,7 @@ private slots:
         QFETCH(bool, nodeChooser);
         QVERIFY(test::seedNetwork({{2, ""}, {12, "Line 2"}}));
         ConsoleWindow& c = test::pollingConsole();
-        c.Show();
+        c.show();
         QVERIFY(QTest::qWaitForWindowActive(&c));
         QComboBox* box =
             nodeChooser ? &test::control<QComboBox>(c, "cboNodes") : &test::control<QComboBox>(c, "cboUnits");
@@ -458,7 +458,7 @@ private slots:
     void closeBoxEndsTheProgram() {
         QVERIFY(test::seedNetwork({{2, ""}}));
         ConsoleWindow& c = test::pollingConsole();
-        c.Show();
+        c.show();
         QVERIFY(c.masterForTest().isOpen());
 
         c.close();
@@ -475,7 +475,7 @@ private slots:
         line.setValue(4, REG_VALVE_PWM, 3333);
 
         PortWindow& port = Forms::get<PortWindow>();
-        port.Show();
+        port.show();
         test::control<QLineEdit>(port, "txtPortNumForMulti").setText("1");
         port.onNextClicked();
         test::settle();

@@ -31,7 +31,7 @@ const QColor kPeach = Look::colour(0x00C0E0FF);
 
 ConsoleWindow& shownConsole() {
     ConsoleWindow& c = Forms::get<ConsoleWindow>();
-    c.Show();
+    c.show();
     QCoreApplication::processEvents();
     return c;
 }
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(test::seedNetwork({{50, "Missing unit in hall B"}, {5, ""}, {247, "Freezer room 12"}}));
         BatchWindow& w = advanced ? static_cast<BatchWindow&>(Forms::get<BatchAdvancedWindow>())
                                   : static_cast<BatchWindow&>(Forms::get<BatchBasicWindow>());
-        w.Show();
+        w.show();
         QCoreApplication::processEvents();
         QListWidget* list = &test::control<QListWidget>(w, "cboNodesList");
         QCOMPARE(list->item(0)->text(), QString("050_Missing unit in "));
@@ -219,7 +219,7 @@ private slots:
         QList<QGroupBox*> frames;
         if (window == "batch") {
             BatchAdvancedWindow& w = Forms::get<BatchAdvancedWindow>();
-            w.Show();
+            w.show();
             frames = {&test::control<QGroupBox>(w, "fraMISC"), &test::control<QGroupBox>(w, "Frame3"),
                       &test::control<QGroupBox>(w, "Frame4")};
         } else {

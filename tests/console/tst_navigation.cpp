@@ -73,7 +73,7 @@ private slots:
         QComboBox& nodeSelector = test::control<QComboBox>(c, "cboNodes");
         QLabel& nodeSelectorLabel = test::control<QLabel>(c, "lblSHCNodeId");
         QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
-        c.Show();
+        c.show();
         QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
         // As a running recording leaves the buttons.
@@ -87,7 +87,7 @@ private slots:
         nodeSelectorLabel.setFont(Look::font("Arial", 11, true));
         diagnosticsButton.setEnabled(false);
         TrendWindow& plot = Forms::get<TrendWindow>();
-        plot.Show();
+        plot.show();
         QVERIFY(test::control<QComboBox>(plot, "cboNodes_plot").count() > 0);
 
         c.onBackToSetupClicked();
@@ -134,7 +134,7 @@ private slots:
     void everySelectorCarriesItsNode() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 4"}, {7, "Line 7"}}));
         ConsoleWindow& c = test::loadedConsole();
-        c.Show();
+        c.show();
         QComboBox& consoleNodes = test::control<QComboBox>(c, "cboNodes");
         const QStringList texts{"002", "004_Line 4", "007_Line 7"};
         const QList<int> ids{2, 4, 7};
@@ -182,13 +182,13 @@ private slots:
     void fwUpdateHandsOverTheSelectedNode() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, "Line 4"}}));
         ConsoleWindow& c = test::loadedConsole();
-        c.Show();
+        c.show();
         test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
         c.onNodeChosen();
         QVERIFY(!test::control<QPushButton>(c, "btnStartBootLoader").isHidden());
         const bool portWasOpen = c.masterForTest().isOpen();
         TrendWindow& plot = Forms::get<TrendWindow>();
-        plot.Show();
+        plot.show();
 
         c.onFirmwareUpdateClicked();
 
@@ -212,7 +212,7 @@ private slots:
         FactoryAccessDialog& earlier = Forms::get<FactoryAccessDialog>();
         test::control<QLineEdit>(earlier, "txtManufacturerPW").setText("left over");
         ConsoleWindow& c = test::pollingConsole();
-        c.Show();
+        c.show();
         c.onRoundPollTick();
         QVERIFY(c.masterForTest().isOpen());
         QVERIFY(c.roundPollTimer.Enabled());
@@ -236,7 +236,7 @@ private slots:
     void diagnosticsWhileUnlockedOnlyLocks() {
         QVERIFY(test::seedNetwork({{2, ""}, {4, ""}}));
         ConsoleWindow& c = test::pollingConsole();
-        c.Show();
+        c.show();
         // What the advanced password left on the console.
         test::control<QGroupBox>(c, "frmMoreAdvancedItems").show();
         test::control<QComboBox>(c, "cboControlScheme").setEnabled(true);

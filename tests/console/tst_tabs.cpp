@@ -224,7 +224,7 @@ private slots:
     void unavailableTabsCannotBeClicked() {
         ConsoleWindow& c = console();
         QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
-        c.Show();
+        c.show();
         prompts->queueAnswer(Prompts::Answer::Yes);
         test::control<QRadioButton>(c, "OptSHCMode", 1).click();
         QTabBar* bar = pages.tabBar();

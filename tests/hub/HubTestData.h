@@ -38,7 +38,7 @@ inline bool seedNodes(const QList<Node>& nodes) {
     QList<NodeRecord> records;
     for (const Node& n : nodes) {
         NodeRecord r;
-        r.slaveId = n.id;
+        r.deviceId = n.id;
         r.serial = n.serial;
         r.remarks = n.remark;
         r.nodeId = static_cast<int>(records.size()) + 1;
@@ -84,7 +84,7 @@ inline QList<NodeRecord> storedRecords() {
 inline QList<Node> storedNodes() {
     QList<Node> out;
     for (const NodeRecord& r : storedRecords())
-        out.append({r.slaveId, r.serial, r.remarks});
+        out.append({r.deviceId, r.serial, r.remarks});
     return out;
 }
 

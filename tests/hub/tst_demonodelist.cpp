@@ -48,7 +48,7 @@ private slots:
         for (const int id : line.deviceIds()) {
             NodeRecord record;
             record.nodeId = ++node;
-            record.slaveId = id;
+            record.deviceId = id;
             record.serial =
                 FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
                                    line.value(id, REG_SERIAL_NUMBER_3));

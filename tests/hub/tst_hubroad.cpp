@@ -47,7 +47,7 @@ QList<int> writesOf(const QList<sim::SimRequest>& requests, int reg) {
 
 HubWindow& hubThroughPortWindow() {
     PortWindow& port = Forms::get<PortWindow>();
-    port.Show();
+    port.show();
     test::control<QLineEdit>(port, "txtPortNumForMulti").setText("1");
     test::control<QPushButton>(port, "cboConfigNext").click();
     settle();

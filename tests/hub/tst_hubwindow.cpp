@@ -60,9 +60,9 @@ class TestHubWindow : public QObject, protected test::LineTest {
     // The hub on screen, holding its port as after a re-assignment.
     HubWindow& hubWithOpenPort() {
         HubWindow& w = Forms::get<HubWindow>();
-        w.Show();
+        w.show();
         w.master.setComPort(1);
-        w.master.setOpen(true);
+        w.master.open();
         return w;
     }
 
@@ -137,7 +137,7 @@ private slots:
     void listClickLeavesNoCurrentRow() {
         QVERIFY(test::seedNodes({{7, "2112010007", ""}, {3, "2112010003", ""}}));
         HubWindow& w = Forms::get<HubWindow>();
-        w.Show();
+        w.show();
         QListWidget& list = test::control<QListWidget>(w, "cboSlaveIDList");
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
         QCOMPARE(list.currentRow(), -1);
@@ -265,7 +265,7 @@ private slots:
                              : &test::control<QAction>(w, "menuAdvSetting"))
                 ->trigger();
             QVERIFY(!w.master.isOpen());
-            w.master.setOpen(true);
+            w.master.open();
         }
 
         BatchBasicWindow& basic = Forms::get<BatchBasicWindow>();
@@ -296,12 +296,12 @@ private slots:
         QFETCH(bool, discovery);
         QVERIFY(test::seedNodes({{1, "2112010001", ""}, {2, "2112010002", ""}}));
         HubWindow& w = Forms::get<HubWindow>();
-        w.Show();
+        w.show();
         if (way == "Go to Main") {
             // The viewer of an earlier survey, still open.
             w.setSurveyLogFileNameForTest(env->file("log_2000-01-01_1-2-3.txt"));
             QVERIFY(test::writeBytes(w.surveyLogFileName(), (SurveyLogFile::Header() + "\r\n").toLatin1()));
-            Forms::get<SurveyLogViewer>().Show();
+            Forms::get<SurveyLogViewer>().show();
         }
         QString file;
         if (discovery) {
@@ -353,7 +353,7 @@ private slots:
     void closingTheHubEndsTheProgram() {
         HubWindow& w = hubWithOpenPort();
         test::control<QAction>(w, "menuBasicSetting").trigger();
-        w.master.setOpen(true);
+        w.master.open();
         w.close();
         test::settle();
 

@@ -59,7 +59,7 @@ class TestReassign : public QObject, protected test::LineTest {
 
     HubWindow& hubWith(const QString& oldId, const QString& newId, const QString& remark) {
         HubWindow& w = Forms::get<HubWindow>();
-        w.Show();
+        w.show();
         test::control<QLineEdit>(w, "txtOldSlaveID").setText(oldId);
         test::control<QLineEdit>(w, "txtNewSlaveID").setText(newId);
         test::control<QLineEdit>(w, "txtNewRemark").setText(remark);

@@ -52,7 +52,7 @@ class TestSurveyLogViewer : public QObject, protected test::WindowTest {
         f.write(kLog);
         f.close();
         HubWindow& hub = Forms::get<HubWindow>();
-        hub.Show();
+        hub.show();
         hub.setSurveyLogFileNameForTest(logPath());
         hub.setAllSerialsMatchedForTest(match);
         return hub;
@@ -60,7 +60,7 @@ class TestSurveyLogViewer : public QObject, protected test::WindowTest {
 
     SurveyLogViewer& viewer() {
         SurveyLogViewer& v = Forms::get<SurveyLogViewer>();
-        v.Show();
+        v.show();
         return v;
     }
 
@@ -304,7 +304,7 @@ private slots:
             test::control<QComboBox>(console, "cboNodes").addItem("stale");
         }
         hub.master.setComPort(line.comPort());
-        hub.master.setOpen(true);
+        hub.master.open();
         QVERIFY(hub.master.isOpen());
 
         test::control<QPushButton>(viewer(), "lblExit").click();

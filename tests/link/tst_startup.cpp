@@ -47,7 +47,7 @@ class TestStartup : public QObject, protected test::WindowTest {
 
     PortWindow& portWindowWithEntry(const QString& entry) {
         PortWindow& w = Forms::get<PortWindow>();
-        w.Show();
+        w.show();
         // Typed over an earlier entry, so that even an entry that empties the box is an edit.
         QLineEdit& box = test::control<QLineEdit>(w, "txtPortNumForMulti");
         box.setText("x");
@@ -137,7 +137,7 @@ private slots:
         ModbusMaster holder(300, 500);
         if (device.isEmpty()) {
             holder.setComPort(3);
-            holder.setOpen(true);
+            holder.open();
             QVERIFY(holder.isOpen());
         }
         PortWindow& w = portWindowWithEntry("3");
@@ -245,7 +245,7 @@ private slots:
 
     void splashKeyPressShowsThePortWindowAtOnce() {
         SplashWindow& splash = Forms::get<SplashWindow>();
-        splash.Show();
+        splash.show();
         QCOMPARE(splash.cursor().shape(), Qt::WaitCursor);
         QCOMPARE(splash.size(), QSize(693, 428));
         QTest::keyClick(&splash, Qt::Key_A);
@@ -257,7 +257,7 @@ private slots:
     }
 
     void splashHandsOverToPortWindow() {
-        Forms::get<SplashWindow>().Show();
+        Forms::get<SplashWindow>().show();
         // 5000 ms at the tests' scale.
         QTRY_VERIFY_WITH_TIMEOUT(Forms::isLoaded<PortWindow>(), 2000);
         settle();
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(mod().WriteConfigText("0"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        w.Show();
+        w.show();
         test::control<QComboBox>(w, "cmbComPortSettings").setCurrentText("19200,e");
         test::control<QPushButton>(w, "btnPWset").click();
         settle();
@@ -416,7 +416,7 @@ private slots:
         PortWindow& port = portWindowWithEntry("1");
 
         LineSettingsDialog& request = Forms::get<LineSettingsDialog>();
-        request.Show();
+        request.show();
         test::control<QComboBox>(request, "cmbComPortSettings").setCurrentText("19200,e");
         test::control<QPushButton>(request, "btnPWset").click();
         settle();
@@ -430,7 +430,7 @@ private slots:
             test::control<QPushButton>(dialog, "btnPWCancel").click();
         } else {
             LineSettingsDialog& again = Forms::get<LineSettingsDialog>();
-            again.Show();
+            again.show();
             (drop == "firmware" ? &test::control<QPushButton>(again, "btnPWCancel")
                                 : &test::control<QPushButton>(again, "btnGUIComTypeCancel"))
                 ->click();
@@ -460,7 +460,7 @@ private slots:
     void guiSetWritesTheFileAndEnds() {
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        w.Show();
+        w.show();
         test::control<QComboBox>(w, "cboConfigType").setCurrentText("9600,e");
         test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
@@ -480,7 +480,7 @@ private slots:
         test::control<QPushButton>(Forms::get<HubWindow>(), "cboConfigBack").click();
         settle();
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        w.Show();
+        w.show();
         test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,n");
         test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
@@ -493,7 +493,7 @@ private slots:
         QVERIFY(QDir(env->dir()).mkdir("config.txt")); // in the way of the file, even for root
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
-        w.Show();
+        w.show();
         test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,e");
         test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();

@@ -122,7 +122,7 @@ class TestModbusMaster : public QObject {
                        const QString& settings = QStringLiteral("9600,n,8,2")) {
         master.setComPort(fixture.comPort());
         master.setLineSettings(settings);
-        master.setOpen(true);
+        master.open();
         return master.lastErrorCode() == ModbusMaster::NoError && master.isOpen();
     }
 
@@ -414,7 +414,7 @@ private slots:
             QVERIFY(line.start());
             QVERIFY(QFile::remove(link));
             QVERIFY(QFile::link(line.devicePath(), link));
-            master.setOpen(true);
+            master.open();
             QCOMPARE(master.lastErrorCode(), 0);
         }
         line.clearFaults(1);
@@ -595,7 +595,7 @@ private slots:
         QCOMPARE(holder.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 0);
 
         // Cleared on closing: the port is free for any program again.
-        holder.setOpen(false);
+        holder.close();
         QCOMPARE(exclusiveFlag(path), 0);
         QCOMPARE(openByAnotherProgram(path), 0);
     }
@@ -609,7 +609,7 @@ private slots:
         ModbusMaster other(kRcvMs, 500);
         other.setComPort(fixture.comPort());
         other.setLineSettings(QStringLiteral("9600,e,8,1"));
-        other.setOpen(true);
+        other.open();
         QCOMPARE(other.lastErrorCode(), 21);
         QCOMPARE(other.lastErrorText(), QStringLiteral("Can't Open Comm Port"));
         QVERIFY(!other.isOpen());
@@ -627,9 +627,9 @@ private slots:
         QCOMPARE(reg.at(0), qint16(ProductCode));
 
         // Once the holder lets go, the port is free.
-        holder.setOpen(false);
+        holder.close();
         QCOMPARE(holder.lastErrorCode(), 0);
-        other.setOpen(true);
+        other.open();
         QCOMPARE(other.lastErrorCode(), 0);
         QVERIFY(other.lastOpenDetail().isEmpty());
     }
@@ -657,7 +657,7 @@ private slots:
         ModbusMaster master(kRcvMs, 500);
         master.setComPort(port);
         QCOMPARE(master.comPort(), port);
-        master.setOpen(true);
+        master.open();
         QCOMPARE(master.lastErrorCode(), code);
         QCOMPARE(master.lastErrorText(), text);
         QVERIFY(!master.isOpen());
@@ -666,7 +666,7 @@ private slots:
 
         // The master is usable afterwards: the right port opens.
         master.setComPort(fixture.comPort());
-        master.setOpen(true);
+        master.open();
         QCOMPARE(master.lastErrorCode(), 0);
     }
 
@@ -675,7 +675,7 @@ private slots:
         SimLineFixture::mapPort(3, QStringLiteral("/dev/zelk-no-such-port"));
         ModbusMaster master(kRcvMs, 500);
         master.setComPort(3);
-        master.setOpen(true);
+        master.open();
         QCOMPARE(master.lastOpenDetail(), QStringLiteral("/dev/zelk-no-such-port: no such serial device"));
     }
 
@@ -800,7 +800,7 @@ private slots:
         master.setLineSettings(QStringLiteral("14400,n,8,2"));
         QCOMPARE(master.lastErrorCode(), 0);
         master.setComPort(fixture.comPort());
-        master.setOpen(true);
+        master.open();
         QCOMPARE(master.lastErrorCode(), 21);
         QVERIFY(!master.isOpen());
     }
@@ -810,13 +810,13 @@ private slots:
         QVERIFY(fixture.isReady());
         ModbusMaster master(kRcvMs, 500);
         master.setComPort(fixture.comPort());
-        master.setOpen(false); // already closed
+        master.close(); // already closed
         QCOMPARE(master.lastErrorCode(), 0);
         QVERIFY(openOn(master, fixture));
         fixture.line().setFault(1, Fault::Silent);
         std::array<qint16, 1> reg{};
         QCOMPARE(master.readHoldingRegisters(1, REG_PRODUCT_CODE, 1, reg), 9);
-        master.setOpen(true);
+        master.open();
         QCOMPARE(master.lastErrorCode(), 0);
         QVERIFY(master.isOpen());
         fixture.line().clearFaults(1);

@@ -46,7 +46,7 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Form& window = show();
         const QSize size = window.size();
-        window.Show();
+        window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const QRect frame = window.frameGeometry();
@@ -69,7 +69,7 @@ private slots:
         TrendWindow& window = Forms::get<TrendWindow>();
         const QSize design = window.size();
         QVERIFY(design.width() > area.width());
-        window.Show();
+        window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(window.frameGeometry(), area);

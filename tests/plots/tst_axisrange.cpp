@@ -423,7 +423,7 @@ private slots:
         if (opened)
             Forms::get<TrendWindow>().onPwmAxisDoubleClicked();
         AxisRangeDialog& d = Forms::get<AxisRangeDialog>();
-        d.Show();
+        d.show();
         test::control<QGroupBox>(d, "frameRange").setTitle(kPressure);
         test::control<QLineEdit>(d, "txtPlotMax").setText("60");
         test::control<QLineEdit>(d, "txtPlotMin").setText("10");

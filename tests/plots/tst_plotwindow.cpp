@@ -71,7 +71,7 @@ class TestPlotWindow : public QObject, protected test::LineTest {
     // The console on its Status page with the plot window shown by "View Plot(s)", chooser on the
     // console's node.
     TrendWindow& shownPlot(ConsoleWindow& c) {
-        c.Show();
+        c.show();
         c.onViewPlotClicked();
         return Forms::get<TrendWindow>();
     }
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(plotNodes.count(), 6);
         test::control<QComboBox>(c, "cboNodes").setCurrentIndex(1);
 
-        c.Show();
+        c.show();
         viewPlotButton.click();
         QCOMPARE(test::itemTexts(plotNodes), nodes);
         QCOMPARE(plotNodes.currentText(), QString("005_Line 2"));
@@ -184,13 +184,13 @@ private slots:
         ConsoleWindow& c = test::loadedConsole();
         TrendWindow& g = Forms::get<TrendWindow>();
         c.setPlotViewCountForTest(0);
-        c.Show();
+        c.show();
         // Something in the history before the first click.
-        g.Show();
+        g.show();
         publish(0, 5, 10, 5, 100, 50, 20);
         g.RefreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
-        g.Hide();
+        g.hide();
 
         c.onViewPlotClicked();
         QCOMPARE(c.plotViewCountForTest(), qint16(2));
@@ -397,7 +397,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!mod().node(NodeNumber(1)).plotIsCurrent, 2000);
         QVERIFY(!test::control<QLabel>(g, "lblStart", 60).text().isEmpty());
 
-        g.Hide();
+        g.hide();
         QVERIFY(!g.cycleRunning());
         publish(0, 6, 10, 5, 100, 50, 20);
         QTest::qWait(50);
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, kNewestPlace, 0), 5.0f);
 
         // Shown again, the histories carry on.
-        g.Show();
+        g.show();
         QTRY_VERIFY_WITH_TIMEOUT(!mod().node(NodeNumber(1)).plotIsCurrent, 2000);
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, 599, 0), 5.0f);
         QCOMPARE(g.histories().history(TrendSeries::CalculatedSH, kNewestPlace, 0), 6.0f);
@@ -467,7 +467,7 @@ private slots:
         QPointer<TrendWindow> plot(&g);
         if (fromPortWindow) {
             PortWindow& w = Forms::get<PortWindow>();
-            w.Show();
+            w.show();
             w.onExitClicked();
         } else {
             c.onExitClicked();

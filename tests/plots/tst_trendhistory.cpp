@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(h.history(TrendSeries::CalculatedSH, kNewestPlace, 0), 0.0f);
         QCOMPARE(h.lastScaled(TrendSeries::CalculatedSH, 0), 40.0f);
         QCOMPARE(h.lastValue(TrendSeries::CalculatedSH, 0), 10.0f);
-        QCOMPARE(h.history(TrendSeries::EvapTemp, kNewestPlace, 1), 20.0f); // beyond nodeNumber
+        QCOMPARE(h.history(TrendSeries::EvapTemp, kNewestPlace, 1), 20.0f); // beyond the node count at load
     }
 
     void whenANodeHasASample_data() {
@@ -263,7 +263,7 @@ private slots:
 
     void clockCaptions_data() {
         QTest::addColumn<int>("nodeCount");
-        QTest::addColumn<int>("nodeNumber");
+        QTest::addColumn<int>("nodeCountAtLoad");
         QTest::addColumn<QString>("refresh");
         QTest::addColumn<QTime>("now");
         QTest::addColumn<QStringList>("captions");
@@ -287,12 +287,12 @@ private slots:
     }
     void clockCaptions() {
         QFETCH(int, nodeCount);
-        QFETCH(int, nodeNumber);
+        QFETCH(int, nodeCountAtLoad);
         QFETCH(QString, refresh);
         QFETCH(QTime, now);
         QFETCH(QStringList, captions);
         const std::array<QString, 6> out =
-            TrendTimeCaptions(now, now.addSecs(1), nodeCount, nodeNumber, refresh);
+            TrendTimeCaptions(now, now.addSecs(1), nodeCount, nodeCountAtLoad, refresh);
         QCOMPARE(QStringList(out.begin(), out.end()), captions);
     }
 };

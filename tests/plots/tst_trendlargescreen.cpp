@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(area.size(), kScreen);
         TrendWindow& window = Forms::get<TrendWindow>();
         const QSize design = window.size();
-        window.Show();
+        window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(window.size(), design);

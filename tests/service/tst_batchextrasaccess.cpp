@@ -60,7 +60,7 @@ class TestBatchExtrasAccess : public QObject, protected test::WindowTest {
     // The batch window shown, and its "Diagnostics" clicked while locked.
     std::pair<BatchAdvancedWindow*, BatchExtrasAccessDialog*> openDialog() {
         BatchAdvancedWindow& batch = Forms::get<BatchAdvancedWindow>();
-        batch.Show();
+        batch.show();
         diagnosticsButton(batch).click();
         return {&batch, Forms::ifLoaded<BatchExtrasAccessDialog>()};
     }

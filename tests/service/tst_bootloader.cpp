@@ -93,7 +93,7 @@ class TestBootloader : public QObject, protected test::LineTest {
     FirmwareHandOffWindow& unlocked(const QString& nodeText) {
         mod().handedOverNode = NodeItemOfText(nodeText);
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.Show();
+        w.show();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
         w.onSetClicked();
         return w;
@@ -221,13 +221,13 @@ private slots:
     void rightCodeUnlocks() {
         QFETCH(QString, typed);
         ConsoleWindow& console = test::loadedConsole();
-        console.Show();
+        console.show();
         TrendWindow& plot = Forms::get<TrendWindow>();
-        plot.Show();
+        plot.show();
         line.clearRequests();
         mod().handedOverNode = NodeItemOfText("005_Pump room");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.Show();
+        w.show();
         QComboBox& nodes = test::control<QComboBox>(w, "cboNodes");
         QVERIFY(nodes.isHidden() && !nodes.isEnabled());
         QCOMPARE(test::itemTexts(nodes), QStringList{"005_Pump room"});
@@ -675,7 +675,7 @@ private slots:
         Forms::get<HubWindow>();
         mod().handedOverNode = NodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
-        w.Show();
+        w.show();
         if (afterCode) {
             test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
             w.onSetClicked();

@@ -58,7 +58,7 @@ class TestFactoryAccess : public QObject, protected test::LineTest {
     // "Diagnostics".
     FactoryAccessDialog& openedFromTheConsole() {
         ConsoleWindow& console = test::pollingConsole();
-        console.Show();
+        console.show();
         test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
         console.onNodeChosen();
         console.onDiagnosticsClicked();
@@ -71,7 +71,7 @@ class TestFactoryAccess : public QObject, protected test::LineTest {
         if (nodes == 1 && !test::seedNetwork({{5, ""}}))
             qFatal("no node database");
         ConsoleWindow& console = test::pollingConsole();
-        console.Show();
+        console.show();
         if (nodes == 2) {
             test::control<QComboBox>(console, "cboNodes").setCurrentIndex(1);
             console.onNodeChosen();
@@ -352,7 +352,7 @@ private slots:
         QFETCH(bool, plotShown);
         QFETCH(QString, way);
         if (plotShown)
-            Forms::get<TrendWindow>().Show();
+            Forms::get<TrendWindow>().show();
         FactoryAccessDialog& dialog = openedFrom(nodes, page);
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());

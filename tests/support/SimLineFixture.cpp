@@ -37,8 +37,8 @@ void SimLineFixture::mapPort(int comPort, const QString& path) {
 bool portIsFree(int comPort) {
     ModbusMaster other(100, 100);
     other.setComPort(comPort);
-    other.setOpen(true);
-    return other.lastErrorCode() == 0;
+    other.open();
+    return other.lastErrorCode() == ModbusMaster::NoError;
 }
 
 } // namespace zelk::test
