@@ -165,7 +165,7 @@ bool crcMatches(const std::uint8_t* frame, std::size_t size) {
 struct ModbusMaster::Expected {
     std::uint8_t deviceId = 0;
     std::uint8_t function = 0;
-    int dataBytes = 0;          // function 3: the byte count, 2 x NumRegs
+    int dataBytes = 0;          // function 3: the byte count, 2 x numRegs
     std::uint16_t address = 0;  // functions 6 and 16: the register or start address echoed
     std::uint16_t quantity = 0; // function 6: the value echoed; function 16: the number of registers
 };
