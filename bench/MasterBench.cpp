@@ -176,7 +176,7 @@ void benchDiscovery(Table& table) {
     const int receiveMs = static_cast<int>(kHubReceiveMs * kDiscoveryScale);
     ModbusMaster master(receiveMs, static_cast<int>(kHubTransmitMs * kDiscoveryScale));
     master.setLineSettings(QStringLiteral("9600,N,8,2"));
-    Discovery discovery(master, {.openPort = [&] { return OpenPort(master); },
+    Discovery discovery(master, {.openPort = [&] { return openPort(master); },
                                  .showStatus = {},
                                  .setBusy = {},
                                  .setMenus = {},
@@ -185,15 +185,15 @@ void benchDiscovery(Table& table) {
     Runs runs;
     QStringList faults;
     for (int run = 0; run < kDiscoveryRuns; ++run) {
-        discovery.Start(Discovery::Mode::Fast);
+        discovery.start(Discovery::Mode::Fast);
         runs.costs.append(timeRun(kDiscoveryTicksPerRun, [&] {
             for (int tick = 0; tick < kDiscoveryTicksPerRun; ++tick)
-                discovery.Tick();
+                discovery.tick();
         }));
         if (discovery.currentTestUnitId != kDiscoveryTicksPerRun + 1 || !discovery.found.isEmpty())
             faults.append(
                 QStringLiteral("run %1 reached device ID %2").arg(run).arg(discovery.currentTestUnitId));
-        discovery.Stop();
+        discovery.stop();
     }
     if (prompts.count() > 0)
         faults.append(prompts.texts());

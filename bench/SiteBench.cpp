@@ -60,12 +60,12 @@ void writeNodeList(const QString& path, int n) {
         const sim::SimController c(id);
         NodeRecord r;
         r.deviceId = id;
-        r.serial = FormatSerialNumber(c.value(REG_SERIAL_NUMBER_1), c.value(REG_SERIAL_NUMBER_2),
+        r.serial = formatSerialNumber(c.value(REG_SERIAL_NUMBER_1), c.value(REG_SERIAL_NUMBER_2),
                                       c.value(REG_SERIAL_NUMBER_3));
         r.remarks = QStringLiteral("Rack %1").arg((id - 1) / 8 + 1);
-        rows.append(NetworkListRow(r));
+        rows.append(networkListRow(r));
     }
-    ExportNodeList(path, rows);
+    exportNodeList(path, rows);
 }
 
 // The hub's list procedures: import the file, rebuild from the list, load the list.
@@ -74,20 +74,20 @@ void measureList(int n, SiteRuns& out, QListWidget& list) {
     writeNodeList(path, n);
     out.import.costs.append(timeRun(kListOpsPerRun, [&] {
         for (int i = 0; i < kListOpsPerRun; ++i) {
-            const std::optional<NodeListImport> file = ReadNodeListFile(path);
-            if (!file || file->rows.size() != n || !ReplaceWithRows(list, file->rows))
+            const std::optional<NodeListImport> file = readNodeListFile(path);
+            if (!file || file->rows.size() != n || !replaceWithRows(list, file->rows))
                 out.faults.append(QStringLiteral("import of %1 nodes").arg(n));
         }
     }));
     out.rebuild.costs.append(timeRun(kListOpsPerRun, [&] {
         for (int i = 0; i < kListOpsPerRun; ++i)
-            if (!RebuildFromList(list))
+            if (!rebuildFromList(list))
                 out.faults.append(QStringLiteral("rebuild of %1 nodes").arg(n));
     }));
     out.listLoad.costs.append(timeRun(kListOpsPerRun, [&] {
         for (int i = 0; i < kListOpsPerRun; ++i) {
             list.clear();
-            LoadNodeList(list);
+            loadNodeList(list);
         }
     }));
     if (list.count() != n || mod().nodeCount != n)
@@ -98,7 +98,7 @@ void measureList(int n, SiteRuns& out, QListWidget& list) {
 void measureSurvey(int n, SiteRuns& out) {
     ModbusMaster master(kHubReceiveMs, kHubTransmitMs);
     master.setLineSettings(QStringLiteral("9600,N,8,2"));
-    Survey survey(master, {.openPort = [&] { return OpenPort(master); },
+    Survey survey(master, {.openPort = [&] { return openPort(master); },
                            .showStatus = {},
                            .setBusy = {},
                            .setTimer = {},
@@ -108,15 +108,15 @@ void measureSurvey(int n, SiteRuns& out) {
     int ticks = 0;
     Cost sum;
     while (ticks < kSurveyTicksPerRun || ticks < n) {
-        survey.Start();
+        survey.start();
         for (int node = 1; node <= n; ++node) {
-            const Cost c = timeRun(1, [&] { survey.Tick(); });
+            const Cost c = timeRun(1, [&] { survey.tick(); });
             sum.wallMs += c.wallMs;
             sum.threadCpuMs += c.threadCpuMs;
             sum.processCpuMs += c.processCpuMs;
             ++ticks;
         }
-        if (survey.Tick())
+        if (survey.tick())
             out.faults.append(QStringLiteral("survey of %1 nodes did not end").arg(n));
     }
     if (!survey.refusedIds().isEmpty())
@@ -146,7 +146,7 @@ void measureConsole(int n, sim::SimLine& line, SiteRuns& out) {
     };
     for (int i = 0; i < n; ++i)
         tick();
-    if (c.InitDone() != 1)
+    if (c.firstPollRoundDone() != 1)
         out.faults.append(QStringLiteral("console of %1 nodes did not finish its first round").arg(n));
     line.clearRequests();
     out.pollTick.costs.append(timeRun(kPollTicksPerRun, [&] {
@@ -170,8 +170,8 @@ void runSite(int n, sim::SimLine& line, SiteRuns& out) {
     test::ScriptedPrompts prompts;
     Settings::setPortPath(1, line.devicePath());
     mod().comPortNumber = 1;
-    mod().LoadComSettings();
-    BuildRefrigerantTable();
+    mod().loadComSettings();
+    buildRefrigerantTable();
     {
         QListWidget list;
         measureList(n, out, list);

@@ -76,7 +76,7 @@ TrendRuns measure(int nodes, int repeats) {
         entry.extTempPresent = true;
     }
     TrendWindow& g = Forms::get<TrendWindow>();
-    const NodeItem first = NodeItemOfText(QStringLiteral("001"));
+    const NodeItem first = nodeItemOfText(QStringLiteral("001"));
     g.addNode(first);
     g.selectNode(first);
     PlotBox& box = *g.findChild<PlotBox*>(QStringLiteral("Picture1"));
@@ -89,7 +89,7 @@ TrendRuns measure(int nodes, int repeats) {
     for (; t < kTrendPlaces; ++t) {
         for (int k = 0; k < nodes; ++k)
             publish(k, t);
-        g.RefreshPass();
+        g.refreshPass();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 
@@ -105,7 +105,7 @@ TrendRuns measure(int nodes, int repeats) {
         }));
         out.redraw.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i) {
-                box.Cls();
+                box.clearCurves();
                 for (const PlotBox::Curve& c : curves)
                     box.addCurve(c.colour, c.points);
                 box.render(&image);
@@ -116,7 +116,7 @@ TrendRuns measure(int nodes, int repeats) {
         out.pass.costs.append(timeRun(kFramesPerRun, [&] {
             for (int i = 0; i < kFramesPerRun; ++i) {
                 publish(0, t++);
-                g.RefreshPass();
+                g.refreshPass();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             }
         }));

@@ -27,7 +27,7 @@ public:
     void showConsole() override { Forms::get<ConsoleWindow>().show(); }
     void unloadConsole() override { Forms::unload<ConsoleWindow>(); }
     void unlockConsoleExtras() override { Forms::get<ConsoleWindow>().unlockExtras(); }
-    void resumeConsoleAfterDiagnostics() override { Forms::get<ConsoleWindow>().ResumeAfterDiagnostics(); }
+    void resumeConsoleAfterDiagnostics() override { Forms::get<ConsoleWindow>().resumeAfterDiagnostics(); }
     void hideConsole() override {
         if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
             console->hide();
@@ -42,7 +42,7 @@ public:
     }
     void pauseConsoleForFactoryDiagnostics() override {
         if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
-            console->PauseForFactoryDiagnostics();
+            console->pauseForFactoryDiagnostics();
     }
     void bringConsoleToFront() override {
         if (ConsoleWindow* console = Forms::ifLoaded<ConsoleWindow>())
@@ -98,8 +98,8 @@ public:
     }
     void showUnitsOnTrend(const UnitsView& units) override {
         TrendWindow& trend = Forms::get<TrendWindow>();
-        trend.ShowUnits(units);
-        trend.CatchUp();
+        trend.showUnits(units);
+        trend.catchUp();
     }
     void hideLoadedTrend() override {
         if (TrendWindow* trend = Forms::ifLoaded<TrendWindow>())

@@ -16,8 +16,8 @@ int setAccessCode(int argc, char* argv[]) {
     const QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return zelk::AccessCodeCommand::Run(QCoreApplication::arguments().mid(2),
-                                        zelk::AccessCodeCommand::ReadHiddenLineFromTerminal, out, err);
+    return zelk::AccessCodeCommand::run(QCoreApplication::arguments().mid(2),
+                                        zelk::AccessCodeCommand::readHiddenLineFromTerminal, out, err);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELK_GUI"));
-    QApplication::setWindowIcon(QIcon(zelk::SplashWindow::Icon()));
+    QApplication::setWindowIcon(QIcon(zelk::SplashWindow::icon()));
     // The program ends only where it decides to end, never because a last window went away.
     QApplication::setQuitOnLastWindowClosed(false);
     zelk::installNavigator();

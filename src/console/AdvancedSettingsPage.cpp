@@ -5,9 +5,9 @@
 
 #include "console/BatchPass.h"
 #include "console/CaptionOnBorderFrame.h"
-#include "console/KeyAsciiFilter.h"
 #include "console/SettingsPageHost.h"
 #include "console/SystemConfigValues.h"
+#include "console/TypedCharacterFilter.h"
 #include "link/CommunicationModule.h"
 #include "platform/ControlNames.h"
 #include "platform/Look.h"
@@ -156,8 +156,8 @@ AdvancedSettingsPage::AdvancedSettingsPage(SettingsPageHost& host) : m_host(host
                         onActiveCleanClicked(i);
                 });
     }
-    intervalEntry->installEventFilter(
-        new KeyAsciiFilter([this](int& keyAscii) { onIntervalKeyPress(keyAscii); }, intervalEntry));
+    intervalEntry->installEventFilter(new TypedCharacterFilter(
+        [this](int& characterCode) { onIntervalKeyPress(characterCode); }, intervalEntry));
     connect(advancedSetButton, &QPushButton::clicked, this, &AdvancedSettingsPage::onSetClicked);
     connect(advancedExitButton, &QPushButton::clicked, this, &AdvancedSettingsPage::onExitClicked);
 
@@ -215,7 +215,7 @@ void AdvancedSettingsPage::setExtrasShown(bool shown) {
 
 void AdvancedSettingsPage::convertEntry(const QString& unitsText, const QString& appliedUnitsText) {
     floodSuperheatEntry->setText(
-        Units::ConvertSuperheatEntry(floodSuperheatEntry->text(), unitsText, appliedUnitsText));
+        Units::convertSuperheatEntry(floodSuperheatEntry->text(), unitsText, appliedUnitsText));
 }
 
 void AdvancedSettingsPage::showUnits(const UnitsView& units) {
@@ -247,7 +247,7 @@ void AdvancedSettingsPage::read(int deviceId) {
         return;
     }
 
-    const PageValues p = Decode(regs, m_host.displayCToF());
+    const PageValues p = decode(regs, m_host.displayCToF());
     gain1Entry->setText(p.gain1);
     mod().nodeForUpdate(NodeNumber(node)).gain1 = SettingNumber::ofRegister(regs[REG_GAIN1]);
     gain2Entry->setText(p.gain2);
@@ -274,7 +274,7 @@ void AdvancedSettingsPage::read(int deviceId) {
     }
     passiveCleanOptions[p.passiveOn ? 0 : 1]->setChecked(true);
     controlSchemeBox->setEditText(p.scheme);
-    mod().nodeForUpdate(NodeNumber(node)).controlScheme = SchemeOfRegister(regs[REG_CONTROL_SCHEME]);
+    mod().nodeForUpdate(NodeNumber(node)).controlScheme = schemeOfRegister(regs[REG_CONTROL_SCHEME]);
     sensitivityEntry->setText(p.sensitivity);
     mod().nodeForUpdate(NodeNumber(node)).sensitivity = SettingNumber::ofRegister(regs[REG_SENSITIVITY]);
     pwmToggleOptions[p.pwmToggleOn ? 0 : 1]->setChecked(true);
@@ -299,7 +299,7 @@ void AdvancedSettingsPage::onSetClicked() {
     if (!readOfSelectedNode())
         return;
     hideRangeHints();
-    const RangeErrors errors = Validate(entries(), m_host.displayCToF());
+    const RangeErrors errors = validate(entries(), m_host.displayCToF());
     if (errors.gain1)
         gain1RangeLabel->show();
     if (errors.sensitivity)
@@ -312,24 +312,24 @@ void AdvancedSettingsPage::onSetClicked() {
         intervalRangeLabel->show();
     if (errors.floodRoC)
         floodRateRangeLabel->show();
-    if (HasRangeError())
+    if (hasRangeError())
         return;
     hideRangeHints();
-    WriteAdvancedSettings();
+    writeAdvancedSettings();
 }
 
-void AdvancedSettingsPage::WriteAdvancedSettings() {
+void AdvancedSettingsPage::writeAdvancedSettings() {
     const int deviceId = m_host.takeSelectedNodeForWrite();
     const int node = m_host.consoleNode();
     // Nothing goes to a device ID that is not a node of the table (the broadcast ID above all).
     if (node == 0)
         return;
 
-    const std::optional<Values> values = Encode(entries(), m_host.displayCToF());
+    const std::optional<Values> values = encode(entries(), m_host.displayCToF());
     if (!values) {
         // Only the rate of change can get here: typed while unlocked, then locked before "Set". Reported
         // as every settings write reports a value too large for its register.
-        Prompts::message(BatchFailureText(BatchFailure::overflow()));
+        Prompts::message(batchFailureText(BatchFailure::overflow()));
         return;
     }
 
@@ -354,11 +354,11 @@ void AdvancedSettingsPage::WriteAdvancedSettings() {
             NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
             entry.gain1 = SettingNumber::ofEntry(gain1Entry->text(), values->first[0]);
             entry.gain2 = SettingNumber::ofEntry(gain2Entry->text(), values->first[1]);
-            const QString floodSH = FloodSHCacheText(floodSuperheatEntry->text(), m_host.displayCToF());
-            entry.floodSH = Superheat::ofKelvin(Num::Val(floodSH));
-            m_host.setFloodSuperheatFText(FloodSHFText(floodSH));
+            const QString floodSH = floodSHCacheText(floodSuperheatEntry->text(), m_host.displayCToF());
+            entry.floodSH = Superheat::ofKelvin(Num::val(floodSH));
+            m_host.setFloodSuperheatFText(floodSHFText(floodSH));
             entry.sensitivity = SettingNumber::ofEntry(sensitivityEntry->text(), values->first[5]);
-            entry.controlScheme = SchemeOfRegister(values->first[4]);
+            entry.controlScheme = schemeOfRegister(values->first[4]);
         }
         m_host.setCurrentPage(kStatusPage);
     } else {
@@ -367,7 +367,7 @@ void AdvancedSettingsPage::WriteAdvancedSettings() {
     m_host.setDiagnosticsEnabled(true);
 }
 
-bool AdvancedSettingsPage::HasRangeError() const {
+bool AdvancedSettingsPage::hasRangeError() const {
     for (const QLabel* hint : {gain1RangeLabel, gain2RangeLabel, sensitivityRangeLabel,
                                floodSuperheatRangeLabel, intervalRangeLabel, floodRateRangeLabel}) {
         if (!hint->isHidden())
@@ -398,10 +398,10 @@ void AdvancedSettingsPage::onActiveCleanClicked(int index) {
     intervalCaption->setVisible(active);
 }
 
-void AdvancedSettingsPage::onIntervalKeyPress(int& keyAscii) {
+void AdvancedSettingsPage::onIntervalKeyPress(int& characterCode) {
     // The interval is whole minutes.
-    if (keyAscii == kPointKey)
-        keyAscii = 0;
+    if (characterCode == kPointKey)
+        characterCode = 0;
 }
 
 } // namespace zelk

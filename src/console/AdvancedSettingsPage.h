@@ -47,13 +47,13 @@ public:
     void onSetClicked();
     void onExitClicked();
     void onActiveCleanClicked(int index);
-    void onIntervalKeyPress(int& keyAscii); // keyAscii 0 discards the key
+    void onIntervalKeyPress(int& characterCode); // characterCode 0 discards the key
 
 private:
     // The page's boxes as the validation and the encoding take them.
     AdvancedSettings::Entries entries() const;
-    void WriteAdvancedSettings();
-    bool HasRangeError() const;
+    void writeAdvancedSettings();
+    bool hasRangeError() const;
     // Whether the boxes hold what the last read of the selected node found; when not, the read's
     // failure is shown again in a message box and "Set" sends nothing.
     bool readOfSelectedNode();

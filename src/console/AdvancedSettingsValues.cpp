@@ -19,21 +19,21 @@ constexpr double kFloodRoCHigh = 10.0;
 constexpr float kFloodSHLimitK = 10.0f;
 
 bool notANumber(const QString& text) {
-    return text.trimmed().isEmpty() || !Num::IsNumeric(text);
+    return text.trimmed().isEmpty() || !Num::isNumeric(text);
 }
 
 // Blank, not a number, or outside low..high (bounds included).
 bool refused(const QString& text, double low, double high) {
-    return !Num::IsNumberWithin(text, low, high);
+    return !Num::isNumberWithin(text, low, high);
 }
 
 QString hundredths(qint16 reg) {
-    return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
+    return Num::format(reg / 100.0, QStringLiteral("#0.00"));
 }
 
 } // namespace
 
-PageValues Decode(const Registers& regs, float cToF) {
+PageValues decode(const Registers& regs, float cToF) {
     PageValues p;
     p.gain1 = hundredths(regs[REG_GAIN1]);
     p.gain2 = hundredths(regs[REG_GAIN2]);
@@ -41,19 +41,19 @@ PageValues Decode(const Registers& regs, float cToF) {
     p.floodSH = hundredths(flood);
     // The box in single precision, as the display factor is.
     const float floodBox = static_cast<float>(flood) * cToF / 100.0f;
-    p.floodBox = Num::Format(static_cast<double>(floodBox), QStringLiteral("#0.0"));
+    p.floodBox = Num::format(static_cast<double>(floodBox), QStringLiteral("#0.0"));
     const qint16 cleanCycle = regs[REG_CLEAN_CYCLE];
-    p.cleanCycle = CleanCycleModeOf(cleanCycle);
-    p.interval = Num::Format(CleanCycleInterval(cleanCycle), QStringLiteral("#0"));
-    p.passiveOn = IsOn(regs[REG_PASSIVE_CLEAN]);
-    p.scheme = ControlSchemeLetter(regs[REG_CONTROL_SCHEME]);
-    p.sensitivity = Num::Format(regs[REG_SENSITIVITY], QStringLiteral("#0"));
-    p.pwmToggleOn = IsOn(regs[REG_PWM_TOGGLE]);
+    p.cleanCycle = cleanCycleModeOf(cleanCycle);
+    p.interval = Num::format(cleanCycleInterval(cleanCycle), QStringLiteral("#0"));
+    p.passiveOn = isOn(regs[REG_PASSIVE_CLEAN]);
+    p.scheme = controlSchemeLetter(regs[REG_CONTROL_SCHEME]);
+    p.sensitivity = Num::format(regs[REG_SENSITIVITY], QStringLiteral("#0"));
+    p.pwmToggleOn = isOn(regs[REG_PWM_TOGGLE]);
     p.floodRoC = hundredths(regs[REG_FLOOD_ROC]);
     return p;
 }
 
-RangeErrors Validate(const Entries& e, float cToF) {
+RangeErrors validate(const Entries& e, float cToF) {
     RangeErrors errors;
     errors.gain1 = refused(e.gain1, kGainLow, kGainHigh);
     errors.sensitivity = refused(e.sensitivity, kSensitivityLow, kSensitivityHigh);
@@ -61,7 +61,7 @@ RangeErrors Validate(const Entries& e, float cToF) {
     if (notANumber(e.floodSH)) {
         errors.floodSH = true;
     } else {
-        const float v = static_cast<float>(Num::Val(e.floodSH));
+        const float v = static_cast<float>(Num::val(e.floodSH));
         errors.floodSH = v < -kFloodSHLimitK * cToF || v > kFloodSHLimitK * cToF;
     }
     if (e.cleanCycle != CleanCycleMode::Off)
@@ -71,24 +71,24 @@ RangeErrors Validate(const Entries& e, float cToF) {
     return errors;
 }
 
-std::optional<Values> Encode(const Entries& e, float cToF) {
-    const auto v = [](const QString& text) { return Num::Val(text); };
+std::optional<Values> encode(const Entries& e, float cToF) {
+    const auto v = [](const QString& text) { return Num::val(text); };
     std::optional<qint16> cleanCycle = qint16(0);
     if (e.cleanCycle == CleanCycleMode::MicroValveAndSpool)
-        cleanCycle = Num::CInt(v(e.interval) + CleanCycleSpoolFlag);
+        cleanCycle = Num::cInt(v(e.interval) + CleanCycleSpoolFlag);
     else if (e.cleanCycle == CleanCycleMode::MicroValve)
-        cleanCycle = Num::CInt(v(e.interval));
+        cleanCycle = Num::cInt(v(e.interval));
 
     const std::array<std::optional<qint16>, 9> all{
-        Num::CInt(v(e.gain1) * 100.0),
-        Num::CInt(v(e.gain2) * 100.0),
-        Num::CInt(v(e.floodSH) * 100.0 / static_cast<double>(cToF)),
+        Num::cInt(v(e.gain1) * 100.0),
+        Num::cInt(v(e.gain2) * 100.0),
+        Num::cInt(v(e.floodSH) * 100.0 / static_cast<double>(cToF)),
         cleanCycle,
-        ControlSchemeValue(e.scheme),
-        Num::CInt(v(e.sensitivity)),
+        controlSchemeValue(e.scheme),
+        Num::cInt(v(e.sensitivity)),
         qint16(e.passiveOn ? OnOff::On : OnOff::Off),
         qint16(e.pwmToggleOn ? OnOff::On : OnOff::Off),
-        Num::CInt(v(e.floodRoC) * 100.0),
+        Num::cInt(v(e.floodRoC) * 100.0),
     };
     Values out;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -102,12 +102,12 @@ std::optional<Values> Encode(const Entries& e, float cToF) {
     return out;
 }
 
-QString FloodSHCacheText(const QString& floodSHText, float cToF) {
-    return Num::Plain(Num::Val(floodSHText) / static_cast<double>(cToF));
+QString floodSHCacheText(const QString& floodSHText, float cToF) {
+    return Num::plain(Num::val(floodSHText) / static_cast<double>(cToF));
 }
 
-QString FloodSHFText(const QString& floodSHCache) {
-    return Num::Format(Num::Val(floodSHCache) * 9.0 / 5.0, QStringLiteral("#0.00"));
+QString floodSHFText(const QString& floodSHCache) {
+    return Num::format(Num::val(floodSHCache) * 9.0 / 5.0, QStringLiteral("#0.00"));
 }
 
 } // namespace AdvancedSettings

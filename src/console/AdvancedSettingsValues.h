@@ -38,7 +38,7 @@ struct PageValues {
     bool pwmToggleOn = false;
     QString floodRoC; // "#0.00"
 };
-PageValues Decode(const Registers& regs, float cToF);
+PageValues decode(const Registers& regs, float cToF);
 
 // What "Set" reads from the page.
 struct Entries {
@@ -70,7 +70,7 @@ struct RangeErrors {
 // Every box is checked, so all refused boxes are marked at once. The flood superheat takes
 // -10..10 K, i.e. -18..18 degF in imperial units (bounds in single precision); the interval is
 // checked only while an active clean cycle is chosen.
-RangeErrors Validate(const Entries& entries, float cToF);
+RangeErrors validate(const Entries& entries, float cToF);
 
 // The two writes: registers 35..40, then 42..44.
 struct Values {
@@ -78,12 +78,12 @@ struct Values {
     std::array<qint16, 3> second{}; // passive clean cycle, PWM toggle, flood rate of change
 };
 // Empty when a value does not fit 16 bits (only a box that was not checked can hold such a number).
-std::optional<Values> Encode(const Entries& entries, float cToF);
+std::optional<Values> encode(const Entries& entries, float cToF);
 
 // The flood superheat cache after a successful write: the entry in K as a plain number.
-QString FloodSHCacheText(const QString& floodSHText, float cToF);
+QString floodSHCacheText(const QString& floodSHText, float cToF);
 // The Status page's degF text of that cache: x 9 / 5, "#0.00".
-QString FloodSHFText(const QString& floodSHCache);
+QString floodSHFText(const QString& floodSHCache);
 
 } // namespace AdvancedSettings
 

@@ -40,14 +40,14 @@ constexpr int kOffOption = 2;
 
 BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false, this) {
     setObjectName(QStringLiteral("frmBatchAdv"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setFont(plainFont());
     setClientTwips(12700, 7660);
 
     chooseNodesFrame = frame(QStringLiteral("Select IDs and Unit"), this, Look::rect(120, 120, 2655, 7330));
     unitsBox = new QComboBox(chooseNodesFrame);
     unitsBox->setFont(plainFont());
-    unitsBox->addItems(Units::ItemTexts());
+    unitsBox->addItems(Units::itemTexts());
     unitsBox->setCurrentText(Units::kIMPText);
     unitsBox->setGeometry(Look::rect(480, 360, 1695, 375));
     unitsBox->installEventFilter(this);
@@ -181,11 +181,11 @@ void BatchAdvancedWindow::onLoad() {
     controlSchemeBox->setEditText(QStringLiteral("A"));
     controlSchemeBox->setEnabled(false);
     m_appliedUnitsText = Units::kIMPText;
-    m_floodUnitFactor = BatchSettings::FloodUnitFactor(m_appliedUnitsText);
+    m_floodUnitFactor = BatchSettings::floodUnitFactor(m_appliedUnitsText);
     onUnitsChosen();
 
-    gain1Entry->setText(Num::Format(0.5, QStringLiteral("#0.000")));
-    gain2Entry->setText(Num::Format(0.01, QStringLiteral("#0.000")));
+    gain1Entry->setText(Num::format(0.5, QStringLiteral("#0.000")));
+    gain2Entry->setText(Num::format(0.01, QStringLiteral("#0.000")));
     floodSuperheatEntry->setText(QStringLiteral("0"));
     onActiveCleanClicked(kMicroValveOption);
     controlSchemeBox->setEditText(QStringLiteral("A"));
@@ -194,7 +194,7 @@ void BatchAdvancedWindow::onLoad() {
     sensitivityEntry->setText(QStringLiteral("10"));
     intervalEntry->setText(QStringLiteral("30"));
 
-    LoadNodeList();
+    loadNodeList();
 
     advancedSetButton->setEnabled(false);
     m_passTimer.setEnabled(false);
@@ -219,10 +219,10 @@ bool BatchAdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Units and the clean cycle ----
 
-void BatchAdvancedWindow::ApplyUnits(const QString& unitsText) {
-    m_floodUnitFactor = BatchSettings::FloodUnitFactor(unitsText);
-    unitLabels[4]->setText(BatchSettings::FloodUnitCaption(unitsText));
-    floodSuperheatRangeLabel->setText(BatchSettings::FloodRangeHint(unitsText));
+void BatchAdvancedWindow::applyUnits(const QString& unitsText) {
+    m_floodUnitFactor = BatchSettings::floodUnitFactor(unitsText);
+    unitLabels[4]->setText(BatchSettings::floodUnitCaption(unitsText));
+    floodSuperheatRangeLabel->setText(BatchSettings::floodRangeHint(unitsText));
 }
 
 void BatchAdvancedWindow::onActiveCleanClicked(int index) {
@@ -263,12 +263,12 @@ BatchSettings::AdvancedEntries BatchAdvancedWindow::entries() const {
 }
 
 void BatchAdvancedWindow::onAdvancedSetClicked() {
-    HideRangeHints();
+    hideRangeHints();
     // The check and the values of the pass come from one reading of the controls.
     const BatchSettings::AdvancedEntries now = entries();
     const bool withExtras = m_extrasShown;
     // Every failing box is marked at once.
-    const BatchSettings::AdvancedRangeErrors errors = BatchSettings::ValidateAdvanced(now, withExtras);
+    const BatchSettings::AdvancedRangeErrors errors = BatchSettings::validateAdvanced(now, withExtras);
     gain1RangeLabel->setVisible(errors.gain1);
     gain2RangeLabel->setVisible(errors.gain2);
     floodSuperheatRangeLabel->setVisible(errors.floodSH);
@@ -277,31 +277,31 @@ void BatchAdvancedWindow::onAdvancedSetClicked() {
     floodRateRangeLabel->setVisible(errors.floodRoC);
     if (errors.any())
         return;
-    HideRangeHints();
+    hideRangeHints();
     const std::optional<BatchSettings::AdvancedRegisters> registers =
-        BatchSettings::EncodeAdvanced(now, withExtras);
+        BatchSettings::encodeAdvanced(now, withExtras);
     if (!registers) {
-        ReportOverflow();
+        reportOverflow();
         return;
     }
     m_passValues = PassValues{*registers, withExtras, now.gain1, now.gain2};
-    StartPass();
+    startPass();
 }
 
 void BatchAdvancedWindow::onPassTick() {
-    m_pass.Tick([this](qint16 deviceId) { return WriteAdvancedToNode(deviceId); },
-                [this] { CompleteAdvancedBatch(); });
+    m_pass.tick([this](qint16 deviceId) { return writeAdvancedToNode(deviceId); },
+                [this] { completeAdvancedBatch(); });
 }
 
-void BatchAdvancedWindow::CompleteAdvancedBatch() {
-    EndPass(kDoneText);
+void BatchAdvancedWindow::completeAdvancedBatch() {
+    endPass(kDoneText);
     // The button stays green: its next click locks, the one after that asks for the password.
     showExtras(false);
-    ClosePort();
+    closePort();
 }
 
-bool BatchAdvancedWindow::WriteAdvancedToNode(qint16 deviceId) {
-    const int node = NodeAtTick(deviceId);
+bool BatchAdvancedWindow::writeAdvancedToNode(qint16 deviceId) {
+    const int node = nodeAtTick(deviceId);
     if (node == 0 || !m_passValues)
         return false;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
@@ -309,7 +309,7 @@ bool BatchAdvancedWindow::WriteAdvancedToNode(qint16 deviceId) {
     const PassValues values = *m_passValues;
     const BatchSettings::AdvancedRegisters& r = values.registers;
 
-    TakePort();
+    takePort();
     // The cache follows the last request alone; the completion message names the node when any
     // request failed.
     bool allTaken =
@@ -325,11 +325,11 @@ bool BatchAdvancedWindow::WriteAdvancedToNode(qint16 deviceId) {
         allTaken = allTaken && result == ModbusMaster::NoError;
     }
     if (result == ModbusMaster::NoError)
-        StoreAdvancedCache(node, values);
+        storeAdvancedCache(node, values);
     return allTaken;
 }
 
-void BatchAdvancedWindow::StoreAdvancedCache(int node, const PassValues& values) {
+void BatchAdvancedWindow::storeAdvancedCache(int node, const PassValues& values) {
     // The mode the cache holds, not one this window wrote: gains and scheme mean nothing to a sensor.
     CommunicationModule& m = mod();
     const bool controller = isController(m.node(NodeNumber(node)).mode);
@@ -343,7 +343,7 @@ void BatchAdvancedWindow::StoreAdvancedCache(int node, const PassValues& values)
     const std::array<qint16, 6>& block = values.registers.controlBlock;
     entry.gain1 = SettingNumber::ofEntry(values.gain1, block[0]);
     entry.gain2 = SettingNumber::ofEntry(values.gain2, block[1]);
-    entry.controlScheme = SchemeOfRegister(block[4]);
+    entry.controlScheme = schemeOfRegister(block[4]);
 }
 
 // ---- Diagnostics and Exit ----
@@ -356,7 +356,7 @@ void BatchAdvancedWindow::onDiagnosticsClicked() {
         controlSchemeBox->setEnabled(false);
         return;
     }
-    ClosePort();
+    closePort();
     navigation().showBatchExtrasAccess();
 }
 
@@ -368,7 +368,7 @@ void BatchAdvancedWindow::unlockExtras() {
 }
 
 void BatchAdvancedWindow::onAdvancedExitClicked() {
-    ExitWindow();
+    exitWindow();
 }
 
 } // namespace zelk

@@ -58,7 +58,7 @@ public:
 
 protected:
     void onLoad() override;
-    void ApplyUnits(const QString& unitsText) override;
+    void applyUnits(const QString& unitsText) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -102,9 +102,9 @@ private:
         QString gain2;
     };
     // False when any request of the node failed, though its last one alone decides the cache.
-    bool WriteAdvancedToNode(qint16 deviceId);
-    void StoreAdvancedCache(int node, const PassValues& values);
-    void CompleteAdvancedBatch();
+    bool writeAdvancedToNode(qint16 deviceId);
+    void storeAdvancedCache(int node, const PassValues& values);
+    void completeAdvancedBatch();
     // The entries as the controls hold them now.
     BatchSettings::AdvancedEntries entries() const;
     // Shows or hides the extra items; a pass started now writes them only while they show.

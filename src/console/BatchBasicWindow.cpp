@@ -42,7 +42,7 @@ constexpr int kR404AOption = 3;
 
 BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
     setObjectName(QStringLiteral("frmBatchBasic"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setFont(plainFont());
     setClientTwips(12670, 6850);
 
@@ -52,7 +52,7 @@ BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
     unitsBox->setFont(plainFont());
     unitsBox->setEditable(true);
     unitsBox->setInsertPolicy(QComboBox::NoInsert);
-    unitsBox->addItems(Units::ItemTexts());
+    unitsBox->addItems(Units::itemTexts());
     // By index: on an editable box a text alone would leave the first item current, and the arrow
     // keys would move from there.
     unitsBox->setCurrentIndex(unitsBox->findText(Units::kIMPText));
@@ -75,9 +75,9 @@ BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
     deviceModeFrame = frame(QStringLiteral("Device Mode"), settingsPageFrame,
                             Look::rect(240, 3240, 2655, 1692), boldFont(9.5));
     deviceModeOptions[0] =
-        option(DeviceModeText(ModeSetting::Control), deviceModeFrame, Look::rect(240, 480, 2300, 375));
+        option(deviceModeText(ModeSetting::Control), deviceModeFrame, Look::rect(240, 480, 2300, 375));
     deviceModeOptions[1] =
-        option(DeviceModeText(ModeSetting::Sensor), deviceModeFrame, Look::rect(240, 960, 2300, 375));
+        option(deviceModeText(ModeSetting::Sensor), deviceModeFrame, Look::rect(240, 960, 2300, 375));
     deviceModeOptions[0]->setChecked(true);
 
     settingsFrame = frame(QStringLiteral("Device Settings"), settingsPageFrame,
@@ -162,7 +162,7 @@ void BatchBasicWindow::onLoad() {
     m_passTimer.setEnabled(false);
     m_appliedUnitsText = Units::kIMPText;
 
-    LoadNodeList();
+    loadNodeList();
     configSetButton->setEnabled(false);
 }
 
@@ -173,9 +173,9 @@ void BatchBasicWindow::showFromHub() {
 
 // ---- Units and mode ----
 
-void BatchBasicWindow::ApplyUnits(const QString& unitsText) {
-    unitLabels[3]->setText(BatchSettings::SetpointUnitCaption(unitsText));
-    setPointRangeLabel->setText(BatchSettings::SetpointRangeHint(unitsText));
+void BatchBasicWindow::applyUnits(const QString& unitsText) {
+    unitLabels[3]->setText(BatchSettings::setpointUnitCaption(unitsText));
+    setPointRangeLabel->setText(BatchSettings::setpointRangeHint(unitsText));
 }
 
 void BatchBasicWindow::onDeviceModeClicked(int index) {
@@ -189,42 +189,42 @@ void BatchBasicWindow::onDeviceModeClicked(int index) {
 // ---- The pass ----
 
 void BatchBasicWindow::onConfigSetClicked() {
-    StartBasicBatch();
+    startBasicBatch();
 }
 
-void BatchBasicWindow::StartBasicBatch() {
-    HideRangeHints();
+void BatchBasicWindow::startBasicBatch() {
+    hideRangeHints();
     // Only the box of the chosen mode is checked.
     QLabel* refusal = nullptr;
     if (deviceModeOptions[0]->isChecked()) {
-        if (BatchSettings::SetpointOutOfRange(setPointEntry->text(), unitsBox->currentText()))
+        if (BatchSettings::setpointOutOfRange(setPointEntry->text(), unitsBox->currentText()))
             refusal = setPointRangeLabel;
     } else if (deviceModeOptions[1]->isChecked()) {
-        if (BatchSettings::ValveCommandOutOfRange(valveCommandEntry->text()))
+        if (BatchSettings::valveCommandOutOfRange(valveCommandEntry->text()))
             refusal = valveCommandRangeLabel;
     }
     if (refusal) {
         refusal->show();
         return;
     }
-    HideRangeHints();
-    std::optional<PassValues> values = TakePassValues();
+    hideRangeHints();
+    std::optional<PassValues> values = takePassValues();
     if (!values) {
-        ReportOverflow();
+        reportOverflow();
         return;
     }
     m_passValues = std::move(values);
-    StartPass();
+    startPass();
 }
 
 void BatchBasicWindow::onPassTick() {
-    m_pass.Tick([this](qint16 deviceId) { return WriteBasicToNode(deviceId); },
-                [this] { CompleteBasicBatch(); });
+    m_pass.tick([this](qint16 deviceId) { return writeBasicToNode(deviceId); },
+                [this] { completeBasicBatch(); });
 }
 
-void BatchBasicWindow::CompleteBasicBatch() {
-    EndPass(kDoneText);
-    ClosePort();
+void BatchBasicWindow::completeBasicBatch() {
+    endPass(kDoneText);
+    closePort();
 }
 
 std::optional<std::size_t> BatchBasicWindow::selectedRefrigerantOption() const {
@@ -234,7 +234,7 @@ std::optional<std::size_t> BatchBasicWindow::selectedRefrigerantOption() const {
     return std::nullopt;
 }
 
-std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::TakePassValues() {
+std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::takePassValues() {
     // With no option selected, the mode and the refrigerant of the last pass are written again.
     if (deviceModeOptions[0]->isChecked())
         m_batchMode = kControlMode;
@@ -243,11 +243,11 @@ std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::TakePassValues() {
     std::optional<QString> name;
     if (const std::optional<std::size_t> option = selectedRefrigerantOption()) {
         name = QString::fromLatin1(kRefrigerantCaptions[*option]);
-        m_batchRefrigerant = RefrigerantNumber(*name);
+        m_batchRefrigerant = refrigerantNumber(*name);
     }
 
     const QString units = unitsBox->currentText();
-    const std::optional<BatchSettings::BasicRegisters> registers = BatchSettings::EncodeBasic(
+    const std::optional<BatchSettings::BasicRegisters> registers = BatchSettings::encodeBasic(
         m_batchMode, m_batchRefrigerant, setPointEntry->text(), valveCommandEntry->text(), units);
     if (!registers)
         return std::nullopt;
@@ -256,26 +256,26 @@ std::optional<BatchBasicWindow::PassValues> BatchBasicWindow::TakePassValues() {
     values.registers = *registers;
     values.sensor = m_batchMode == kSensorMode;
     if (name)
-        values.refrigerant = RefrigerantNumberOfName(*name);
+        values.refrigerant = refrigerantNumberOfName(*name);
     if (deviceModeOptions[0]->isChecked()) {
         values.mode = ModeSetting::Control;
         values.targetSH =
-            Superheat::ofKelvin(Num::Val(BatchSettings::SetpointCacheText(setPointEntry->text(), units)));
+            Superheat::ofKelvin(Num::val(BatchSettings::setpointCacheText(setPointEntry->text(), units)));
     } else {
         values.mode = ModeSetting::Sensor;
     }
     return values;
 }
 
-bool BatchBasicWindow::WriteBasicToNode(qint16 deviceId) {
-    const int node = NodeAtTick(deviceId);
+bool BatchBasicWindow::writeBasicToNode(qint16 deviceId) {
+    const int node = nodeAtTick(deviceId);
     if (node == 0 || !m_passValues)
         return false;
     // Copied whole: whatever runs while a message box of this tick is open cannot give one node two
     // sets of values.
     const PassValues values = *m_passValues;
 
-    TakePort();
+    takePort();
     if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                       values.registers.block) != ModbusMaster::NoError)
         return false;
@@ -285,11 +285,11 @@ bool BatchBasicWindow::WriteBasicToNode(qint16 deviceId) {
             master.writeSingleRegister(deviceId, REG_VALVE_COMMAND, values.registers.valveCommand) ==
             ModbusMaster::NoError;
     // The cache follows the block, whatever became of the valve command.
-    StoreBasicCache(node, values);
+    storeBasicCache(node, values);
     return valveCommandTaken;
 }
 
-void BatchBasicWindow::StoreBasicCache(int node, const PassValues& values) {
+void BatchBasicWindow::storeBasicCache(int node, const PassValues& values) {
     NodeEntry& entry = mod().nodeForUpdate(NodeNumber(node));
     if (values.refrigerant)
         entry.refrigerant = *values.refrigerant;
@@ -301,7 +301,7 @@ void BatchBasicWindow::StoreBasicCache(int node, const PassValues& values) {
 // ---- Exit ----
 
 void BatchBasicWindow::onConfigExitClicked() {
-    ExitWindow();
+    exitWindow();
 }
 
 } // namespace zelk

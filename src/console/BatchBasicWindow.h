@@ -51,7 +51,7 @@ public:
 
 protected:
     void onLoad() override;
-    void ApplyUnits(const QString& unitsText) override;
+    void applyUnits(const QString& unitsText) override;
 
 private:
     // Settings.
@@ -83,13 +83,13 @@ private:
         std::optional<Superheat> targetSH; // controllers only
     };
 
-    void StartBasicBatch();
+    void startBasicBatch();
     // The values of the controls now; empty when one does not fit its register.
-    std::optional<PassValues> TakePassValues();
+    std::optional<PassValues> takePassValues();
     // False when the node did not take the block or, for a sensor, its valve command.
-    bool WriteBasicToNode(qint16 deviceId);
-    void StoreBasicCache(int node, const PassValues& values);
-    void CompleteBasicBatch();
+    bool writeBasicToNode(qint16 deviceId);
+    void storeBasicCache(int node, const PassValues& values);
+    void completeBasicBatch();
     // The index of the first selected refrigerant option; none when no option is selected.
     std::optional<std::size_t> selectedRefrigerantOption() const;
 

@@ -17,34 +17,34 @@ BatchFailure BatchFailure::notInNodeTable() {
     return {9, QStringLiteral("Subscript out of range")};
 }
 
-QString BatchFailureText(const BatchFailure& failure) {
+QString batchFailureText(const BatchFailure& failure) {
     return QStringLiteral("System10 Error ") + QString::number(failure.number) + QStringLiteral("  ") +
            failure.description;
 }
 
-void LoadBatchNodeList(QListWidget& list) {
-    for (const NodeItem& node : NodeItemsOfDatabase()) {
+void loadBatchNodeList(QListWidget& list) {
+    for (const NodeItem& node : nodeItemsOfDatabase()) {
         auto* item = new QListWidgetItem(node.text, &list);
-        item->setData(Qt::UserRole, NodeItemData(node));
+        item->setData(Qt::UserRole, nodeItemData(node));
     }
 }
 
-QList<qint16> SelectedDeviceIds(const QListWidget& list) {
+QList<qint16> selectedDeviceIds(const QListWidget& list) {
     QList<qint16> ids;
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem* item = list.item(row);
         if (item->isSelected())
-            ids.append(static_cast<qint16>(NodeItemOfData(item->data(Qt::UserRole)).deviceId));
+            ids.append(static_cast<qint16>(nodeItemOfData(item->data(Qt::UserRole)).deviceId));
     }
     return ids;
 }
 
-QString BatchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten) {
+QString batchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten) {
     if (notFullyWritten.isEmpty())
         return doneText;
     QStringList ids;
     for (const qint16 deviceId : notFullyWritten)
-        ids.append(DeviceIdText(deviceId));
+        ids.append(deviceIdText(deviceId));
     return doneText + QStringLiteral("\nNot fully written: DeviceID ") + ids.join(QStringLiteral(", "));
 }
 
@@ -53,7 +53,7 @@ void BatchPass::choose(const QList<qint16>& deviceIds) {
     m_batchIndex = 0;
 }
 
-void BatchPass::Tick(const WriteNode& writeNode, const Complete& complete) {
+void BatchPass::tick(const WriteNode& writeNode, const Complete& complete) {
     if (m_tickRunning)
         return;
     const ScopedFlag running(m_tickRunning);

@@ -22,20 +22,20 @@ struct BatchFailure {
     static BatchFailure notInNodeTable(); // a chosen device ID that is no node on the line
 };
 // "System10 Error ", the number, two spaces, the description.
-QString BatchFailureText(const BatchFailure& failure);
+QString batchFailureText(const BatchFailure& failure);
 
 // Appends one item per record of the node database, in the database's order, to a batch window's
 // node list. The list is not cleared first: it is filled once per load of the window. A database
 // that cannot be read adds nothing and says nothing (the hub has reported it).
-void LoadBatchNodeList(QListWidget& list);
+void loadBatchNodeList(QListWidget& list);
 
 // The device IDs of the selected items of a node list, in list order; 0 for an item that names no
 // device on the line.
-QList<qint16> SelectedDeviceIds(const QListWidget& list);
+QList<qint16> selectedDeviceIds(const QListWidget& list);
 
 // The completion message of a pass: the window's own text and, when some nodes did not take every
 // request of their write, a line naming their device IDs, so a skipped node is never taken for done.
-QString BatchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten);
+QString batchCompletionText(const QString& doneText, const QList<qint16>& notFullyWritten);
 
 // The pass over the chosen nodes: one node per tick in the order of the selection, then the
 // completion on the tick after the last node.
@@ -57,7 +57,7 @@ public:
     // node has had its tick; the position then moves on. A tick that comes due while a tick is still
     // running (a message box inside it runs a nested event loop) does nothing, so no node is written
     // twice at once and no further box opens.
-    void Tick(const WriteNode& writeNode, const Complete& complete);
+    void tick(const WriteNode& writeNode, const Complete& complete);
 
     int batchIndex() const { return m_batchIndex; }
     int chosenCount() const { return static_cast<int>(m_chosenIds.size()); }

@@ -13,7 +13,7 @@ const QString kFahrenheitCaption = QStringLiteral("\u00B0F");
 
 // A box fails when it is blank, holds more than a number, or its number lies outside low..high.
 bool outside(const QString& text, double low, double high) {
-    return !Num::IsNumberWithin(text, low, high);
+    return !Num::isNumberWithin(text, low, high);
 }
 
 } // namespace
@@ -23,29 +23,29 @@ bool isImperial(const QString& unitsText) {
 }
 
 // The batch window writes the set point and the valve command as the console's page does.
-bool SetpointOutOfRange(const QString& text, const QString& unitsText) {
-    return SystemConfig::SetPointRefused(text, isImperial(unitsText));
+bool setpointOutOfRange(const QString& text, const QString& unitsText) {
+    return SystemConfig::setPointRefused(text, isImperial(unitsText));
 }
 
-bool ValveCommandOutOfRange(const QString& text) {
-    return SystemConfig::ValveCommandRefused(text);
+bool valveCommandOutOfRange(const QString& text) {
+    return SystemConfig::valveCommandRefused(text);
 }
 
-std::optional<qint16> SetpointRegister(const QString& text, const QString& unitsText) {
-    return SystemConfig::SetPointRegister(text, isImperial(unitsText));
+std::optional<qint16> setpointRegister(const QString& text, const QString& unitsText) {
+    return SystemConfig::setPointRegister(text, isImperial(unitsText));
 }
 
-std::optional<qint16> ValveCommandRegister(const QString& text) {
-    return SystemConfig::ValveCommandRegister(text);
+std::optional<qint16> valveCommandRegister(const QString& text) {
+    return SystemConfig::valveCommandRegister(text);
 }
 
-std::optional<BasicRegisters> EncodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
+std::optional<BasicRegisters> encodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
                                           const QString& valveCommandText, const QString& unitsText) {
     const bool sensor = deviceMode == static_cast<qint16>(DeviceMode::SuperheatSensor);
     const std::optional<qint16> setpoint =
-        sensor ? std::optional<qint16>(SensorModeSetpoint) : SetpointRegister(setpointText, unitsText);
+        sensor ? std::optional<qint16>(SensorModeSetpoint) : setpointRegister(setpointText, unitsText);
     const std::optional<qint16> valveCommand =
-        sensor ? ValveCommandRegister(valveCommandText) : std::optional<qint16>(0);
+        sensor ? valveCommandRegister(valveCommandText) : std::optional<qint16>(0);
     if (!setpoint || !valveCommand)
         return std::nullopt;
     BasicRegisters r;
@@ -54,20 +54,20 @@ std::optional<BasicRegisters> EncodeBasic(qint16 deviceMode, qint16 refrigerant,
     return r;
 }
 
-QString SetpointCacheText(const QString& text, const QString& unitsText) {
-    const double v = Num::Val(text);
-    return Num::Plain(isImperial(unitsText) ? v * 5.0 / 9.0 : v);
+QString setpointCacheText(const QString& text, const QString& unitsText) {
+    const double v = Num::val(text);
+    return Num::plain(isImperial(unitsText) ? v * 5.0 / 9.0 : v);
 }
 
-QString SetpointUnitCaption(const QString& unitsText) {
+QString setpointUnitCaption(const QString& unitsText) {
     return isImperial(unitsText) ? kFahrenheitCaption : kCelsiusCaption;
 }
 
-QString SetpointRangeHint(const QString& unitsText) {
+QString setpointRangeHint(const QString& unitsText) {
     return isImperial(unitsText) ? QStringLiteral("[0.9 - 45]") : QStringLiteral("[0.5 - 25]");
 }
 
-AdvancedRangeErrors ValidateAdvanced(const AdvancedEntries& e, bool extrasShown) {
+AdvancedRangeErrors validateAdvanced(const AdvancedEntries& e, bool extrasShown) {
     AdvancedRangeErrors errors;
     errors.gain1 = outside(e.gain1, 0.0, 10.0);
     errors.gain2 = outside(e.gain2, 0.0, 10.0);
@@ -80,31 +80,31 @@ AdvancedRangeErrors ValidateAdvanced(const AdvancedEntries& e, bool extrasShown)
     return errors;
 }
 
-std::optional<AdvancedRegisters> EncodeAdvanced(const AdvancedEntries& e, bool withExtras) {
-    const double interval = Num::Val(e.cleanInterval);
+std::optional<AdvancedRegisters> encodeAdvanced(const AdvancedEntries& e, bool withExtras) {
+    const double interval = Num::val(e.cleanInterval);
     std::optional<qint16> cleanCycle = 0;
     if (e.cleanCycle == CleanCycleMode::MicroValveAndSpool)
-        cleanCycle = Num::CInt(interval + CleanCycleSpoolFlag);
+        cleanCycle = Num::cInt(interval + CleanCycleSpoolFlag);
     else if (e.cleanCycle == CleanCycleMode::MicroValve)
-        cleanCycle = Num::CInt(interval);
+        cleanCycle = Num::cInt(interval);
 
-    const std::optional<qint16> gain1 = Num::CInt(Num::Val(e.gain1) * 100.0);
-    const std::optional<qint16> gain2 = Num::CInt(Num::Val(e.gain2) * 100.0);
-    const std::optional<qint16> flood = Num::CInt(Num::Val(e.floodSH) * 100.0 / e.floodUnitFactor);
-    const std::optional<qint16> sensitivity = Num::CInt(Num::Val(e.sensitivity));
-    const std::optional<qint16> roc = withExtras ? Num::CInt(Num::Val(e.floodRoC) * 100.0) : qint16(0);
+    const std::optional<qint16> gain1 = Num::cInt(Num::val(e.gain1) * 100.0);
+    const std::optional<qint16> gain2 = Num::cInt(Num::val(e.gain2) * 100.0);
+    const std::optional<qint16> flood = Num::cInt(Num::val(e.floodSH) * 100.0 / e.floodUnitFactor);
+    const std::optional<qint16> sensitivity = Num::cInt(Num::val(e.sensitivity));
+    const std::optional<qint16> roc = withExtras ? Num::cInt(Num::val(e.floodRoC) * 100.0) : qint16(0);
     if (!gain1 || !gain2 || !flood || !cleanCycle || !sensitivity || !roc)
         return std::nullopt;
 
     AdvancedRegisters r;
-    r.controlBlock = {*gain1, *gain2, *flood, *cleanCycle, ControlSchemeValue(e.controlScheme), *sensitivity};
+    r.controlBlock = {*gain1, *gain2, *flood, *cleanCycle, controlSchemeValue(e.controlScheme), *sensitivity};
     r.passiveClean = e.passiveCleanOn ? 1 : 0;
     if (withExtras)
         r.extras = {static_cast<qint16>(e.pwmToggleOn ? 1 : 0), *roc};
     return r;
 }
 
-qint16 ControlSchemeValue(const QString& text) {
+qint16 controlSchemeValue(const QString& text) {
     if (text == QLatin1String("B"))
         return static_cast<qint16>(ControlScheme::SchemeB);
     if (text == QLatin1String("C"))
@@ -114,15 +114,15 @@ qint16 ControlSchemeValue(const QString& text) {
     return static_cast<qint16>(ControlScheme::SchemeA);
 }
 
-QString FloodUnitCaption(const QString& unitsText) {
-    return SetpointUnitCaption(unitsText);
+QString floodUnitCaption(const QString& unitsText) {
+    return setpointUnitCaption(unitsText);
 }
 
-QString FloodRangeHint(const QString& unitsText) {
+QString floodRangeHint(const QString& unitsText) {
     return isImperial(unitsText) ? QStringLiteral("[-18 - 18]") : QStringLiteral("[-10 - 10]");
 }
 
-double FloodUnitFactor(const QString& unitsText) {
+double floodUnitFactor(const QString& unitsText) {
     return isImperial(unitsText) ? 9.0 / 5.0 : 1.0;
 }
 

@@ -19,16 +19,16 @@ bool isImperial(const QString& unitsText);
 
 // The superheat set point box: K in SI, a degF difference in imperial units; 0.5..25 K or
 // 0.9..45 degF, bounds included.
-bool SetpointOutOfRange(const QString& text, const QString& unitsText);
+bool setpointOutOfRange(const QString& text, const QString& unitsText);
 // The valve command box in %: 2..95, bounds included.
-bool ValveCommandOutOfRange(const QString& text);
+bool valveCommandOutOfRange(const QString& text);
 
 // Register 34 in control mode: the set point in 0.01 K, cut down to the whole number below (an
 // imperial entry is first turned into K). Empty when it does not fit a register.
-std::optional<qint16> SetpointRegister(const QString& text, const QString& unitsText);
+std::optional<qint16> setpointRegister(const QString& text, const QString& unitsText);
 // Register 41 in sensor mode: the valve command in 0.01 %, rounded halves to even. Empty when it
 // does not fit a register.
-std::optional<qint16> ValveCommandRegister(const QString& text);
+std::optional<qint16> valveCommandRegister(const QString& text);
 // The registers of one basic write: 31..34 in one request, then 41 for a sensor.
 struct BasicRegisters {
     std::array<qint16, 4> block{}; // 31 device mode, 32 refrigerant, 33 PWM frequency, 34 set point
@@ -37,14 +37,14 @@ struct BasicRegisters {
 // Empty when a value to be written does not fit a register. A sensor gets the fixed set point and
 // its valve command; a controller gets its set point and no valve command, so only the box of the
 // mode is read.
-std::optional<BasicRegisters> EncodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
+std::optional<BasicRegisters> encodeBasic(qint16 deviceMode, qint16 refrigerant, const QString& setpointText,
                                           const QString& valveCommandText, const QString& unitsText);
 // The cache text of the set point in K, as written: the entry in K in its plain decimal form.
-QString SetpointCacheText(const QString& text, const QString& unitsText);
+QString setpointCacheText(const QString& text, const QString& unitsText);
 
 // The unit caption and range hint beside the set point box.
-QString SetpointUnitCaption(const QString& unitsText);
-QString SetpointRangeHint(const QString& unitsText);
+QString setpointUnitCaption(const QString& unitsText);
+QString setpointRangeHint(const QString& unitsText);
 
 // ---- Advanced settings ----
 
@@ -77,7 +77,7 @@ struct AdvancedRangeErrors {
 
 // Checks every box at once. The interval is checked only while an active clean cycle is chosen, the
 // rate of change only while the extra items are shown.
-AdvancedRangeErrors ValidateAdvanced(const AdvancedEntries& entries, bool extrasShown);
+AdvancedRangeErrors validateAdvanced(const AdvancedEntries& entries, bool extrasShown);
 
 // The nine register values: 35..40 in one request, 42 in the next, 43..44 in a third one.
 struct AdvancedRegisters {
@@ -88,14 +88,14 @@ struct AdvancedRegisters {
 };
 // Empty when a value to be written does not fit a register. The extras (43, 44) are encoded only
 // withExtras, since they are written only while the extra items are shown.
-std::optional<AdvancedRegisters> EncodeAdvanced(const AdvancedEntries& entries, bool withExtras);
+std::optional<AdvancedRegisters> encodeAdvanced(const AdvancedEntries& entries, bool withExtras);
 
 // Register 39 of a scheme text: "A" to "D" give 1 to 4, any other text 1.
-qint16 ControlSchemeValue(const QString& text);
+qint16 controlSchemeValue(const QString& text);
 
 // The unit caption and range hint beside the flood superheat box, and the box's factor to K.
-QString FloodUnitCaption(const QString& unitsText);
-QString FloodRangeHint(const QString& unitsText);
-double FloodUnitFactor(const QString& unitsText);
+QString floodUnitCaption(const QString& unitsText);
+QString floodRangeHint(const QString& unitsText);
+double floodUnitFactor(const QString& unitsText);
 
 } // namespace zelk::BatchSettings

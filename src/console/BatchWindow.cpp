@@ -16,7 +16,7 @@ namespace zelk {
 BatchWindow::BatchWindow() : master(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {}
 
 BatchWindow::~BatchWindow() {
-    ClosePort();
+    closePort();
 }
 
 void BatchWindow::bind(const Parts& parts) {
@@ -29,11 +29,11 @@ void BatchWindow::bind(const Parts& parts) {
 void BatchWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_parts.timer->setEnabled(false);
-    ClosePort();
+    closePort();
 }
 
-void BatchWindow::LoadNodeList() {
-    LoadBatchNodeList(*nodeChooser);
+void BatchWindow::loadNodeList() {
+    loadBatchNodeList(*nodeChooser);
     nodeChooser->selectAll();
 }
 
@@ -43,57 +43,57 @@ void BatchWindow::onNodeChooserClicked() {
 
 void BatchWindow::onOkClicked() {
     m_parts.setButton->setEnabled(true);
-    m_pass.choose(SelectedDeviceIds(*nodeChooser));
+    m_pass.choose(selectedDeviceIds(*nodeChooser));
 }
 
 void BatchWindow::onUnitsChosen() {
     const QString units = unitsBox->currentText();
     QLineEdit* entry = m_parts.superheatEntry;
     if (units != m_appliedUnitsText)
-        entry->setText(Units::ConvertSuperheatEntry(entry->text(), units, m_appliedUnitsText));
-    ApplyUnits(units);
+        entry->setText(Units::convertSuperheatEntry(entry->text(), units, m_appliedUnitsText));
+    applyUnits(units);
     m_appliedUnitsText = units;
 }
 
-void BatchWindow::HideRangeHints() {
+void BatchWindow::hideRangeHints() {
     for (QLabel* hint : m_parts.rangeHints)
         hint->hide();
 }
 
-void BatchWindow::ReportOverflow() {
-    Prompts::message(BatchFailureText(BatchFailure::overflow()));
+void BatchWindow::reportOverflow() {
+    Prompts::message(batchFailureText(BatchFailure::overflow()));
 }
 
-void BatchWindow::StartPass() {
+void BatchWindow::startPass() {
     m_pass.restart();
     m_parts.timer->setEnabled(true);
     setCursor(Qt::WaitCursor);
 }
 
-int BatchWindow::NodeAtTick(qint16 deviceId) {
+int BatchWindow::nodeAtTick(qint16 deviceId) {
     const int node = mod().nodeOfDeviceId(deviceId);
     if (node == 0)
-        Prompts::message(BatchFailureText(BatchFailure::notInNodeTable()));
+        Prompts::message(batchFailureText(BatchFailure::notInNodeTable()));
     return node;
 }
 
-void BatchWindow::TakePort() {
+void BatchWindow::takePort() {
     if (!master.isOpen())
-        zelk::OpenPort(master);
+        zelk::openPort(master);
 }
 
-void BatchWindow::EndPass(const QString& doneText) {
+void BatchWindow::endPass(const QString& doneText) {
     m_parts.timer->setEnabled(false);
     unsetCursor();
-    Prompts::message(BatchCompletionText(doneText, m_pass.notFullyWritten()));
+    Prompts::message(batchCompletionText(doneText, m_pass.notFullyWritten()));
 }
 
-void BatchWindow::ExitWindow() {
-    ClosePort();
+void BatchWindow::exitWindow() {
+    closePort();
     hide();
 }
 
-void BatchWindow::ClosePort() {
+void BatchWindow::closePort() {
     if (master.isOpen())
         master.close();
 }

@@ -66,30 +66,30 @@ protected:
     void onUnload(bool& cancel) override;
 
     // The captions and factors of the units; the superheat box has been converted.
-    virtual void ApplyUnits(const QString& unitsText) = 0;
+    virtual void applyUnits(const QString& unitsText) = 0;
 
     // Fills the node list from the node database, every node chosen.
-    void LoadNodeList();
+    void loadNodeList();
 
-    void HideRangeHints();
+    void hideRangeHints();
 
     // "Set" could not fix its values: one does not fit its register. No pass starts, and a pass under
     // way goes on with the values it was started with.
-    static void ReportOverflow();
+    static void reportOverflow();
     // "Set" has fixed the values of a pass: the pass starts again at the first chosen node.
-    void StartPass();
+    void startPass();
     // The node of a chosen device ID at its tick; 0, reported, when it has left the node table since
     // the list was filled: its ID may now belong to no controller of the site, or to the broadcast
     // address, so the node gets nothing.
-    static int NodeAtTick(qint16 deviceId);
+    static int nodeAtTick(qint16 deviceId);
     // The port for a write: a pass goes on after "Exit" and after the access dialog, which give the
     // port up, so each write takes it again.
-    void TakePort();
+    void takePort();
     // Stops the timer and reports the end of the pass.
-    void EndPass(const QString& doneText);
+    void endPass(const QString& doneText);
     // "Exit": the pass is not stopped; its next tick takes the port again.
-    void ExitWindow();
-    void ClosePort();
+    void exitWindow();
+    void closePort();
 
     BatchPass m_pass;
     QString m_appliedUnitsText;

@@ -15,10 +15,10 @@ public:
     ConsoleTimer(int nominalMs, bool enabled, QObject* window = nullptr);
 
     void setEnabled(bool on);
-    bool Enabled() const { return m_enabled; }
+    bool enabled() const { return m_enabled; }
     void setInterval(int nominalMs);
     // The nominal interval in ms.
-    int Interval() const { return m_interval; }
+    int interval() const { return m_interval; }
     // Whether it fires: on and with an interval.
     bool isActive() const { return m_timer.isActive(); }
 

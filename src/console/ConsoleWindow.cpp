@@ -46,7 +46,7 @@ const QString kInitialisingLogNotice = QStringLiteral("Initialization");
 
 // A failure of the program itself (the master reports the line's failures as result codes):
 // "System17 Error ", the number, "-" and the description.
-QString System17ErrorText(const std::exception& error) {
+QString pollErrorText(const std::exception& error) {
     int number = 0;
     QString description = QString::fromLocal8Bit(error.what());
     if (dynamic_cast<const std::bad_alloc*>(&error)) {
@@ -66,7 +66,7 @@ template <typename Body> void ConsoleWindow::runTick(Body body) {
 }
 
 ConsoleWindow::~ConsoleWindow() {
-    ClosePort();
+    closePort();
 }
 
 // ---- Load, node list and node selection ----
@@ -79,7 +79,7 @@ void ConsoleWindow::onLoad() {
 
     statusPollTimer.setEnabled(false);
     roundPollTimer.setEnabled(false);
-    statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
+    statusPollTimer.setInterval(refreshIntervalMs(refreshRateBox->currentText()));
     roundPollTimer.setInterval(kFirstMultiNodeTickMs);
 
     viewPlotButton->setEnabled(true);
@@ -89,9 +89,9 @@ void ConsoleWindow::onLoad() {
     firmwareUpdateButton->setEnabled(true);
 
     pages->setCurrentIndex(kConfigurationPage);
-    m_initDone = 0;
-    ShowUnitsControls(false);
-    ShowRecordControls(false);
+    m_firstPollRoundDone = 0;
+    showUnitsControls(false);
+    showRecordControls(false);
 
     startupTimer.setInterval(kStartupDelayMs);
     startupTimer.setEnabled(true);
@@ -100,11 +100,11 @@ void ConsoleWindow::onLoad() {
 
     m_units.C_to_F = Units::C_to_F(UnitSystem::IMP);
     m_units.kPa_bar_psi = Units::kPa_bar_psi(UnitSystem::IMP);
-    m_pollCursor = 1;
+    m_nextPolledNode = 1;
     m_nodeCountAtLoad = mod().nodeCount;
     m_units.appliedUnitsText = Units::kIMPText;
 
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
 
     recordAllButton->hide();
     recordButton->hide();
@@ -117,10 +117,10 @@ void ConsoleWindow::onLoad() {
     ++m_loadCount;
     if (m_loadCount == 1)
         m_axisLimits = AxisLimits{};
-    m_lastRefreshSeconds = RefreshSeconds(refreshRateBox->currentText());
+    m_lastRefreshSeconds = refreshSeconds(refreshRateBox->currentText());
 
     if (m_nodeCountAtLoad > 0)
-        LoadNodeList();
+        loadNodeList();
     Look::setBackColour(*nodeSelector, Look::SystemWindowBackground);
 }
 
@@ -157,12 +157,12 @@ void ConsoleWindow::restartPollCount(NodeNumber node) {
     }
 }
 
-void ConsoleWindow::LoadNodeList() {
+void ConsoleWindow::loadNodeList() {
     // A database that cannot be read leaves the lists as they are.
     bool first = true;
-    for (const NodeItem& item : NodeItemsOfDatabase()) {
-        nodeSelector->addItem(item.text, NodeItemData(item));
-        AddPlotNodeItem(item);
+    for (const NodeItem& item : nodeItemsOfDatabase()) {
+        nodeSelector->addItem(item.text, nodeItemData(item));
+        addPlotNodeItem(item);
         if (!first)
             continue;
         first = false;
@@ -178,7 +178,7 @@ void ConsoleWindow::LoadNodeList() {
 
 void ConsoleWindow::onNodeChosen() {
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     clearLineText();
     const QString text = nodeSelector->currentText();
     // An item that names no device ID of the node table selects no node (node number 0): nothing is
@@ -208,7 +208,7 @@ void ConsoleWindow::onNodeChosen() {
         break;
     default:
         onPageChosen();
-        deviceModeLabel->setText(DeviceModeText(chosen.mode));
+        deviceModeLabel->setText(deviceModeText(chosen.mode));
         firmwareVersionBox->setText(chosen.firmwareVersion);
         {
             const bool sensor = isSensor(chosen.mode);
@@ -227,7 +227,7 @@ bool ConsoleWindow::noNodeSelected() const {
 }
 
 NodeItem ConsoleWindow::selectedItem() const {
-    return NodeItemOfData(nodeSelector->currentData());
+    return nodeItemOfData(nodeSelector->currentData());
 }
 
 QString ConsoleWindow::nodeItemText(NodeNumber node) const {
@@ -267,13 +267,13 @@ void ConsoleWindow::onStartupTick() {
         } else {
             setPageAvailable(kAdvancedPage, false);
         }
-        ShowRecordControls(false);
+        showRecordControls(false);
         viewPlotButton->hide();
         unsetCursor();
     });
 }
 
-void ConsoleWindow::ShowRecordControls(bool show) {
+void ConsoleWindow::showRecordControls(bool show) {
     // By the node table, not by the console's copy of its size.
     const bool single = mod().nodeCount == 1;
     recordButton->setVisible(show && single);
@@ -284,11 +284,11 @@ void ConsoleWindow::ShowRecordControls(bool show) {
     refreshRateBox->setVisible(show && single);
 }
 
-void ConsoleWindow::ShowUnitsControls(bool show) {
+void ConsoleWindow::showUnitsControls(bool show) {
     unitsLabel->setVisible(show);
     unitsBox->setVisible(show);
     viewPlotButton->setVisible(show);
-    ShowRecordControls(show);
+    showRecordControls(show);
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -318,7 +318,7 @@ void ConsoleWindow::onViewPlotClicked() {
     if (plotViewCount == 1)
         navigation().clearTrendHistoriesOnNextActivation();
     // A database that cannot be read leaves the list empty, and the window is shown all the same.
-    navigation().fillTrendNodes(NodeItemsOfDatabase());
+    navigation().fillTrendNodes(nodeItemsOfDatabase());
     // The console's node; one the plot list does not hold leaves it without a selection.
     navigation().selectTrendNode(selectedItem());
     navigation().showTrend();
@@ -330,14 +330,14 @@ void ConsoleWindow::onFirmwareUpdateClicked() {
     // port and timers stay as they are: the hand-off window releases the port before it uses the line.
     navigation().showFirmwareHandOff();
     hide();
-    HidePlotWindow();
+    hidePlotWindow();
 }
 
 void ConsoleWindow::onBackToSetupClicked() {
     unsetCursor();
     plotViewCount = 0;
-    ClosePort();
-    ShowRecordControls(false);
+    closePort();
+    showRecordControls(false);
     // A recording ends here, with a look of its own (the caption's blank, the button's own font).
     const auto stopRecording = [](bool& recording, QPushButton& button, const QString& idleCaption) {
         recording = false;
@@ -362,11 +362,11 @@ void ConsoleWindow::onBackToSetupClicked() {
     nodeSelectorLabel->setFont(nodeIdFont);
     Look::setForeColour(*nodeSelectorLabel, Look::Black);
     diagnosticsButton->setEnabled(true);
-    ClearPlotNodeList();
+    clearPlotNodeList();
     // The hub first, so the program always has a window on the screen.
     navigation().showHub();
     hide();
-    HidePlotWindow();
+    hidePlotWindow();
     pages->setCurrentIndex(kConfigurationPage);
 }
 
@@ -377,67 +377,67 @@ void ConsoleWindow::onDiagnosticsClicked() {
         return;
     }
     // What "Cancel" in the dialog gives back on a settings page.
-    m_pausedMarkerBeforeDiagnostics = pausedMarkerTimer.Enabled();
+    m_pausedMarkerBeforeDiagnostics = pausedMarkerTimer.enabled();
     // The dialog's own master takes the port.
-    ClosePort();
+    closePort();
     roundPollTimer.setEnabled(false);
     statusPollTimer.setEnabled(false);
     pausedMarkerTimer.setEnabled(false);
     navigation().showFactoryAccess();
 }
 
-void ConsoleWindow::ResumeAfterDiagnostics() {
+void ConsoleWindow::resumeAfterDiagnostics() {
     // The Status page polls again; a settings page keeps polling paused, with its marker as it was.
     // The port is taken again by the next request.
     if (pages->currentIndex() == kStatusPage)
-        ResumePolling();
+        resumePolling();
     else
         pausedMarkerTimer.setEnabled(m_pausedMarkerBeforeDiagnostics);
 }
 
-void ConsoleWindow::PauseForFactoryDiagnostics() {
+void ConsoleWindow::pauseForFactoryDiagnostics() {
     // Polling stays off while the controller is in factory diagnostics. A recording gets no rows
     // any more, so it ends, as the operator's own click would end it, and the line says why the
     // values stand still.
     if (m_singleRecording)
-        StopSingleRecording();
+        stopSingleRecording();
     if (m_multiRecording)
-        StopMultiRecording();
+        stopMultiRecording();
     setPollTimers(false, false);
     pausedMarkerTimer.setEnabled(false);
-    showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
+    showNotice(LineNotice::Paused, DataLogFile::pausedStatusText(), Look::Red);
 }
 
 // ---- Ending ----
 
 void ConsoleWindow::onExitClicked() {
-    ClosePort();
+    closePort();
     navigation().unloadSurveyLogViewer();
-    UnloadPlotWindow();
+    unloadPlotWindow();
     // The console's own unload unloads the hub and ends the program.
-    Unload();
+    unload();
 }
 
 void ConsoleWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    ClosePort();
+    closePort();
     navigation().unloadHub();
     AppExit::end();
 }
 
 // ---- The port ----
 
-void ConsoleWindow::OpenPort() {
+void ConsoleWindow::openPort() {
     m_portOK = false;
     try {
-        m_portOK = zelk::OpenPort(master);
+        m_portOK = zelk::openPort(master);
     } catch (const std::exception& error) {
         m_portOK = false;
-        Prompts::message(System17ErrorText(error));
+        Prompts::message(pollErrorText(error));
     }
 }
 
-void ConsoleWindow::ClosePort() {
+void ConsoleWindow::closePort() {
     if (master.isOpen())
         master.close();
 }
@@ -445,15 +445,15 @@ void ConsoleWindow::ClosePort() {
 // ---- What the settings pages ask of the console ----
 
 bool ConsoleWindow::reopenPort() {
-    ClosePort();
+    closePort();
     Timing::wait(kPortReopenWaitMs);
-    OpenPort();
+    openPort();
     return m_portOK;
 }
 
 void ConsoleWindow::openPortIfClosed() {
     if (!master.isOpen())
-        OpenPort();
+        openPort();
 }
 
 int ConsoleWindow::takeSelectedNodeForWrite() {
@@ -549,7 +549,7 @@ int ConsoleWindow::selectedNodeDeviceId() const {
 }
 
 void ConsoleWindow::releasePort() {
-    ClosePort();
+    closePort();
 }
 
 void ConsoleWindow::reloadNodeList() {
@@ -618,14 +618,14 @@ void ConsoleWindow::onPageChosen() {
         viewPlotButton->setEnabled(true);
         firmwareUpdateButton->hide();
         firmwareUpdateButton->setEnabled(false);
-        ShowRecordControls(true);
+        showRecordControls(true);
         diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
-        ResumePolling();
+        resumePolling();
         break;
 
     case kConfigurationPage:
         viewPlotButton->hide();
-        ShowRecordControls(false);
+        showRecordControls(false);
         firmwareUpdateButton->show();
         firmwareUpdateButton->setEnabled(true);
         if (noNodeSelected()) {
@@ -637,8 +637,8 @@ void ConsoleWindow::onPageChosen() {
         configurationPage->read(chosenItem.deviceId);
         diagnosticsButton->setEnabled(!isSensor(mod().node(NodeNumber(currentNode)).mode));
         setPollTimers(false, false);
-        if (PlotWindowVisible() || recording()) {
-            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
+        if (plotWindowVisible() || recording()) {
+            showNotice(LineNotice::Paused, DataLogFile::pausedStatusText(), Look::Red);
             pausedMarkerTimer.setEnabled(true);
         } else {
             // A sensor whose valve command could not be read shows a box that was not read: say so.
@@ -655,7 +655,7 @@ void ConsoleWindow::onPageChosen() {
 
     case kAdvancedPage:
         viewPlotButton->hide();
-        ShowRecordControls(false);
+        showRecordControls(false);
         firmwareUpdateButton->hide();
         firmwareUpdateButton->setEnabled(false);
         advancedPage->setSchemeEditable(false);
@@ -666,8 +666,8 @@ void ConsoleWindow::onPageChosen() {
         }
         clearLineText();
         advancedPage->read(chosenItem.deviceId);
-        if (PlotWindowVisible() || recording()) {
-            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
+        if (plotWindowVisible() || recording()) {
+            showNotice(LineNotice::Paused, DataLogFile::pausedStatusText(), Look::Red);
             // The advanced settings read pauses polling with the marker timer on.
             pausedMarkerTimer.setEnabled(true);
         } else {
@@ -692,7 +692,7 @@ void ConsoleWindow::setPollTimers(bool single, bool multi) {
     roundPollTimer.setEnabled(multi);
 }
 
-void ConsoleWindow::ResumePolling() {
+void ConsoleWindow::resumePolling() {
     pausedMarkerTimer.setEnabled(false);
     // Without a node there is nothing to poll; no timer runs.
     if (m_nodeCountAtLoad < 1 || mod().nodeCount < 1) {
@@ -736,15 +736,15 @@ void ConsoleWindow::setLineColour(quint32 colour) {
     Look::setForeColour(*statusLine, colour);
 }
 
-void ConsoleWindow::PollNode(int node) {
+void ConsoleWindow::pollNode(int node) {
     try {
         if (!master.isOpen())
-            OpenPort();
+            openPort();
         // A port that would not open leaves the poll without data: the tick counts it as a miss.
         if (m_portOK)
-            ReadNodeStatus(node);
+            readNodeStatus(node);
     } catch (const std::exception& error) {
-        Prompts::message(System17ErrorText(error));
+        Prompts::message(pollErrorText(error));
     }
 }
 
@@ -754,18 +754,18 @@ void ConsoleWindow::onStatusPollTick() {
         constexpr int node = 1;
         hideNotice();
         onUnitsChosen();
-        statusPollTimer.setInterval(RefreshIntervalMs(refreshRateBox->currentText()));
+        statusPollTimer.setInterval(refreshIntervalMs(refreshRateBox->currentText()));
         mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
         countPoll(NodeNumber(node));
-        PollNode(node);
+        pollNode(node);
         if (pollMissed(NodeNumber(node))) {
             logNotice = kTimedOutLogNotice;
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             // The trend window takes the gap as a sample.
             mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
-            ClearStatusDisplay();
+            clearStatusDisplay();
             if (m_singleRecording)
-                WriteSingleLog(singleLogPath);
+                writeSingleLog(singleLogPath);
             showNotice(LineNotice::PollTimedOut, QStringLiteral("Warning: ZELK communication timed out"),
                        Look::Red);
         }
@@ -776,7 +776,7 @@ void ConsoleWindow::onStatusPollTick() {
 
 void ConsoleWindow::onRoundPollTick() {
     runTick([this] {
-        const int node = m_pollCursor;
+        const int node = m_nextPolledNode;
         // A time-out warning stays until its node answers again: hidden at every tick, it was gone
         // before anyone could read it. Any other text goes as before.
         const int warnedNode = timeoutWarningNode();
@@ -786,26 +786,26 @@ void ConsoleWindow::onRoundPollTick() {
         mod().nodeForUpdate(NodeNumber(node)).commFailed = false;
         countPoll(NodeNumber(node));
         if (node <= m_nodeCountAtLoad)
-            PollNode(node);
+            pollNode(node);
         const bool missed = pollMissed(NodeNumber(node));
-        if (missed && m_initDone == 1) {
+        if (missed && m_firstPollRoundDone == 1) {
             logNotice = kTimedOutLogNotice;
             mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             if (isSelectedNode(NodeNumber(node)))
-                ClearStatusDisplay();
+                clearStatusDisplay();
             if (m_multiRecording)
-                WriteNodeLog(NodeNumber(node));
-            showNotice(LineNotice::NodeTimedOut, TimeoutWarningText(node), Look::Red);
+                writeNodeLog(NodeNumber(node));
+            showNotice(LineNotice::NodeTimedOut, timeoutWarningText(node), Look::Red);
             m_noticeNode = node;
-        } else if (m_initDone == 0) {
+        } else if (m_firstPollRoundDone == 0) {
             // The first cycle after a load reports every node as initialising, read or not.
             logNotice = kInitialisingLogNotice;
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             if (isSelectedNode(NodeNumber(node)))
-                ClearStatusDisplay();
+                clearStatusDisplay();
             if (m_multiRecording)
-                WriteNodeLog(NodeNumber(node));
+                writeNodeLog(NodeNumber(node));
             showNotice(LineNotice::Initialising, QStringLiteral("Initialization in process..."), Look::Black);
             unsetCursor();
         } else if (warnedNode == node) {
@@ -814,15 +814,15 @@ void ConsoleWindow::onRoundPollTick() {
         }
         logNotice.clear();
         restartPollCount(NodeNumber(node));
-        m_pollCursor = static_cast<qint16>(node + 1);
-        if (m_pollCursor > m_nodeCountAtLoad) {
-            m_pollCursor = 1;
-            m_initDone = 1;
+        m_nextPolledNode = static_cast<qint16>(node + 1);
+        if (m_nextPolledNode > m_nodeCountAtLoad) {
+            m_nextPolledNode = 1;
+            m_firstPollRoundDone = 1;
         }
     });
 }
 
-QString ConsoleWindow::TimeoutWarningText(int node) const {
+QString ConsoleWindow::timeoutWarningText(int node) const {
     return QStringLiteral("Warning: Unit_") + nodeItemText(NodeNumber(node)) +
            QStringLiteral(" communication timed out");
 }
@@ -836,30 +836,30 @@ int ConsoleWindow::timeoutWarningNode() const {
 
 void ConsoleWindow::onPausedMarkerTick() {
     runTick([this] {
-        const int node = m_pollCursor;
+        const int node = m_nextPolledNode;
         pausedMarkerTimer.setInterval(kPausedMarkerTickMs);
-        const bool plotShown = PlotWindowVisible();
+        const bool plotShown = plotWindowVisible();
         if (node <= m_nodeCountAtLoad && (recording() || plotShown)) {
-            showNotice(LineNotice::Paused, DataLogFile::PausedStatusText(), Look::Red);
+            showNotice(LineNotice::Paused, DataLogFile::pausedStatusText(), Look::Red);
             mod().nodeForUpdate(NodeNumber(node)).commFailed = true;
             mod().nodeForUpdate(NodeNumber(node)).plotIsCurrent = true;
             if (m_multiRecording)
-                WriteNodeLog(NodeNumber(node));
+                writeNodeLog(NodeNumber(node));
             if (m_singleRecording)
-                WriteSingleLog(singleLogPath);
+                writeSingleLog(singleLogPath);
         }
-        m_pollCursor = static_cast<qint16>(node + 1);
-        if (m_pollCursor > m_nodeCountAtLoad)
-            m_pollCursor = 1;
+        m_nextPolledNode = static_cast<qint16>(node + 1);
+        if (m_nextPolledNode > m_nodeCountAtLoad)
+            m_nextPolledNode = 1;
     });
 }
 
 // ---- The status read and the Status page ----
 
-void ConsoleWindow::ReadNodeStatus(int node) {
+void ConsoleWindow::readNodeStatus(int node) {
     currentNode = static_cast<qint16>(node);
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     // A node number with no device ID in the node table is never addressed; above all, nothing goes
     // to ID 0, the broadcast address.
     const int deviceId = mod().deviceIdOfNode(node);
@@ -876,26 +876,26 @@ void ConsoleWindow::ReadNodeStatus(int node) {
     onUnitsChosen();
     if (ConsoleNodeState* state = nodeState(NodeNumber(node)))
         ++state->readCount;
-    const DecodedStatus decoded = DecodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
+    const DecodedStatus decoded = decodeStatus(regs, NodeCacheView::of(mod(), node), m_status);
     m_status = decoded.status;
-    StorePowerSource(mod(), node, decoded.powerSourceWord);
+    storePowerSource(mod(), node, decoded.powerSourceWord);
     if (m_multiRecording)
-        WriteNodeLog(NodeNumber(node));
+        writeNodeLog(NodeNumber(node));
     if (m_singleRecording)
-        WriteSingleLog(singleLogPath);
+        writeSingleLog(singleLogPath);
     if (isSelectedNode(NodeNumber(node)))
-        ShowStatus(node);
-    PublishPlotSample(mod(), node, m_nodeCountAtLoad, decoded.plot);
+        showStatus(node);
+    publishPlotSample(mod(), node, m_nodeCountAtLoad, decoded.plot);
 }
 
-void ConsoleWindow::ShowStatus(int node) {
-    const StatusPageView view = StatusPageOf(m_status, NodeInfoView::of(mod(), node), chosenUnits());
+void ConsoleWindow::showStatus(int node) {
+    const StatusPageView view = statusPageOf(m_status, NodeInfoView::of(mod(), node), chosenUnits());
     showStatusPage(view.page);
     setPageAvailable(kAdvancedPage, view.advancedPageAvailable);
 }
 
-void ConsoleWindow::ClearStatusDisplay() {
-    showStatusPage(ClearedStatusPage());
+void ConsoleWindow::clearStatusDisplay() {
+    showStatusPage(clearedStatusPage());
 }
 
 void ConsoleWindow::showStatusPage(const StatusPage& p) {
@@ -924,7 +924,7 @@ void ConsoleWindow::showStatusPage(const StatusPage& p) {
 
 std::optional<UnitSystem> ConsoleWindow::chosenUnits() const {
     // The box cannot be edited: its index names the item.
-    return Units::OfText(Units::ItemTexts().value(unitsBox->currentIndex()));
+    return Units::ofText(Units::itemTexts().value(unitsBox->currentIndex()));
 }
 
 void ConsoleWindow::onUnitsChosen() {
@@ -932,13 +932,13 @@ void ConsoleWindow::onUnitsChosen() {
     const QString applied = m_units.appliedUnitsText;
     configurationPage->convertEntry(text, applied);
     advancedPage->convertEntry(text, applied);
-    ApplyUnits(text);
+    applyUnits(text);
 }
 
-void ConsoleWindow::ApplyUnits(const QString& unitsText) {
-    m_units = zelk::ApplyUnits(m_units, unitsText, m_axisLimits);
+void ConsoleWindow::applyUnits(const QString& unitsText) {
+    m_units = zelk::applyUnits(m_units, unitsText, m_axisLimits);
     writeUnitCaptions();
-    ShowUnitsOnPlot();
+    showUnitsOnPlot();
 }
 
 void ConsoleWindow::writeUnitCaptions() {
@@ -952,7 +952,7 @@ void ConsoleWindow::writeUnitCaptions() {
 }
 
 void ConsoleWindow::onRefreshRateChosen() {
-    const RefreshChoice choice = RefreshClick(refreshRateBox->currentText(), m_lastRefreshSeconds);
+    const RefreshChoice choice = refreshClick(refreshRateBox->currentText(), m_lastRefreshSeconds);
     // Whether the poll timer runs is decided by the page and the node count, not here.
     statusPollTimer.setInterval(choice.intervalMs);
     plotRefreshChanged = choice.plotRefreshRate;
@@ -972,7 +972,7 @@ const QString kRecordMultiData = QStringLiteral("Record Multi Data");
 namespace FindPath {
 
 // The chosen folder's full path, or empty when the operator cancels.
-QString BrowseForFolder(const QString& startFolder, const QString& title) {
+QString browseForFolder(const QString& startFolder, const QString& title) {
     return Prompts::pickFolder(title, startFolder);
 }
 
@@ -980,7 +980,7 @@ QString BrowseForFolder(const QString& startFolder, const QString& title) {
 
 } // namespace
 
-QString ConsoleWindow::LogStartFolder() const {
+QString ConsoleWindow::logStartFolder() const {
     // The root folder, where the file dialogs would start otherwise, is not writable for a user.
     return lastLogFolder.isEmpty() ? QDir::homePath() : lastLogFolder;
 }
@@ -1004,13 +1004,13 @@ void ConsoleWindow::setRecordingForTest(bool single, bool multi) {
     setMultiRecordLook(multi);
 }
 
-void ConsoleWindow::StopSingleRecording() {
+void ConsoleWindow::stopSingleRecording() {
     setSingleRecordLook(false);
     recordAllButton->setEnabled(true);
     pausedMarkerTimer.setEnabled(false);
 }
 
-void ConsoleWindow::StopMultiRecording() {
+void ConsoleWindow::stopMultiRecording() {
     setMultiRecordLook(false);
     recordButton->setEnabled(true);
     pausedMarkerTimer.setEnabled(false);
@@ -1020,12 +1020,12 @@ void ConsoleWindow::onRecordClicked() {
     if (!m_pressureShown)
         return;
     if (m_singleRecording) {
-        StopSingleRecording();
+        stopSingleRecording();
         return;
     }
     const QString path =
         Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.csv)"),
-                          LogStartFolder(), QStringLiteral("csv"));
+                          logStartFolder(), QStringLiteral("csv"));
     if (path.isEmpty()) {
         setSingleRecordLook(false);
         return;
@@ -1035,7 +1035,7 @@ void ConsoleWindow::onRecordClicked() {
     if (ConsoleNodeState* first = singleLogState())
         first->newLogSession = true;
     // A file that cannot be written is no recording: the failure has been reported.
-    if (!WriteSingleLog(singleLogPath))
+    if (!writeSingleLog(singleLogPath))
         return;
     recordAllButton->setEnabled(false);
     pausedMarkerTimer.setEnabled(false);
@@ -1045,11 +1045,11 @@ void ConsoleWindow::onRecordAllClicked() {
     if (!m_pressureShown)
         return;
     if (m_multiRecording) {
-        StopMultiRecording();
+        stopMultiRecording();
         return;
     }
     nodeLogFolder =
-        FindPath::BrowseForFolder(LogStartFolder(), QStringLiteral("Please select a folder for data log:"));
+        FindPath::browseForFolder(logStartFolder(), QStringLiteral("Please select a folder for data log:"));
     if (nodeLogFolder.isEmpty())
         return;
     setMultiRecordLook(true);
@@ -1085,22 +1085,22 @@ LogWriteResult ConsoleWindow::writeDataLog(DataLogFile::Kind kind, const QString
     DataLogFile::Request request;
     request.kind = kind;
     request.path = path;
-    request.nodeHeader = DataLogFile::HeaderLines(info, mod().guiVersion);
+    request.nodeHeader = DataLogFile::headerLines(info, mod().guiVersion);
     // A pause notice hidden since counts as well.
-    request.line = DataLogFile::ChooseLine(DataLogFile::BuildLogRow(m_status, info, at),
+    request.line = DataLogFile::chooseLine(DataLogFile::buildLogRow(m_status, info, at),
                                            m_notice == LineNotice::Paused, logNotice, at);
     request.newSession = newSession;
     request.last = {state.lastLogDate, state.lastLogTime};
     request.now = LogStamp::of(at);
 
-    result = DataLogFile::Write(request);
+    result = DataLogFile::write(request);
     newSession = result.newSession;
     state.lastLogDate = result.last.date;
     state.lastLogTime = result.last.time;
     return result;
 }
 
-bool ConsoleWindow::WriteSingleLog(const QString& path) {
+bool ConsoleWindow::writeSingleLog(const QString& path) {
     if (path.isEmpty())
         return true;
     // The single log belongs to a network of one node.
@@ -1109,22 +1109,22 @@ bool ConsoleWindow::WriteSingleLog(const QString& path) {
     const LogWriteResult result = writeDataLog(DataLogFile::Kind::Single, path, NodeNumber(node));
     if (!result.conflict.isEmpty()) {
         // Stopped first, so no tick writes while the box is open.
-        StopSingleRecording();
-        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+        stopSingleRecording();
+        Prompts::message(DataLogFile::conflictMessage(result.conflict), QStringLiteral("Conflict Info"),
                          Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
     if (result.failed()) {
         // A log that fails once would fail at every read: the recording ends, before the box
         // opens, so the operator is told once. Polling goes on.
-        StopSingleRecording();
+        stopSingleRecording();
         Prompts::message(result.error->report());
         return false;
     }
     return true;
 }
 
-bool ConsoleWindow::WriteNodeLog(NodeNumber polled) {
+bool ConsoleWindow::writeNodeLog(NodeNumber polled) {
     // The callers pass the node the row is about, which is not always the node read last (the
     // paused marker goes round all nodes). A node the selector has no item for writes under the
     // empty name as the node of the last read, which fails and is reported as such.
@@ -1136,16 +1136,16 @@ bool ConsoleWindow::WriteNodeLog(NodeNumber polled) {
     LogWriteResult result;
     if (nodeLogFolder.isEmpty()) {
         result.error = DataLogError::of(DataLogError::PathNotFound);
-    } else if (!DataLogFile::IsUsableInFileName(nodeItemText)) {
+    } else if (!DataLogFile::isUsableInFileName(nodeItemText)) {
         result.error = DataLogError::of(DataLogError::BadFileName);
-        result.error->path = DataLogFile::UnitLogPath(nodeLogFolder, nodeItemText);
+        result.error->path = DataLogFile::unitLogPath(nodeLogFolder, nodeItemText);
     } else {
-        result = writeDataLog(DataLogFile::Kind::Unit, DataLogFile::UnitLogPath(nodeLogFolder, nodeItemText),
+        result = writeDataLog(DataLogFile::Kind::Unit, DataLogFile::unitLogPath(nodeLogFolder, nodeItemText),
                               node);
     }
     if (!result.conflict.isEmpty()) {
-        StopMultiRecording();
-        Prompts::message(DataLogFile::ConflictMessage(result.conflict), QStringLiteral("Conflict Info"),
+        stopMultiRecording();
+        Prompts::message(DataLogFile::conflictMessage(result.conflict), QStringLiteral("Conflict Info"),
                          Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
@@ -1163,30 +1163,30 @@ bool ConsoleWindow::WriteNodeLog(NodeNumber polled) {
 
 // ---- The trend window ----
 
-void ConsoleWindow::AddPlotNodeItem(const NodeItem& item) {
+void ConsoleWindow::addPlotNodeItem(const NodeItem& item) {
     navigation().addTrendNode(item);
 }
 
-bool ConsoleWindow::PlotWindowVisible() {
+bool ConsoleWindow::plotWindowVisible() {
     // Asking loads the window, hidden, when it is not loaded.
     return navigation().trendVisible();
 }
 
-void ConsoleWindow::ShowUnitsOnPlot() {
+void ConsoleWindow::showUnitsOnPlot() {
     // Every status read applies the units before it publishes its sample: the trend window takes
     // what is still waiting in the link first, so no sample is overwritten untaken.
     navigation().showUnitsOnTrend(m_units);
 }
 
-void ConsoleWindow::UnloadPlotWindow() {
+void ConsoleWindow::unloadPlotWindow() {
     navigation().unloadTrend();
 }
 
-void ConsoleWindow::HidePlotWindow() {
+void ConsoleWindow::hidePlotWindow() {
     navigation().hideTrend();
 }
 
-void ConsoleWindow::ClearPlotNodeList() {
+void ConsoleWindow::clearPlotNodeList() {
     navigation().clearTrendNodes();
 }
 

@@ -178,8 +178,8 @@ public:
     // The factory access dialog hands the console back: after "Cancel" polling goes on as before
     // "Diagnostics"; after a switch to factory diagnostics it stays off, and neither the status line
     // nor the record buttons may suggest otherwise.
-    void ResumeAfterDiagnostics();
-    void PauseForFactoryDiagnostics();
+    void resumeAfterDiagnostics();
+    void pauseForFactoryDiagnostics();
     void onStartupTick(); // the start-up step, once per load
     void onStatusPollTick();
     void onRoundPollTick();
@@ -193,9 +193,9 @@ public:
     void onRecordClicked();    // "Record Data": one log file
     void onRecordAllClicked(); // "Record Multi Data": one log file per node
 
-    void ShowRecordControls(bool show);
-    void ShowUnitsControls(bool show);
-    void ResumePolling();
+    void showRecordControls(bool show);
+    void showUnitsControls(bool show);
+    void resumePolling();
 
     // Page availability of the tab control: an unavailable page cannot be chosen by the user.
     void setPageAvailable(int page, bool available) override;
@@ -203,8 +203,8 @@ public:
 
     // The poll state, for the windows that follow it and for tests.
     bool portOK() const { return m_portOK; }
-    qint16 PollCursor() const { return m_pollCursor; }
-    qint16 InitDone() const { return m_initDone; }
+    qint16 nextPolledNode() const { return m_nextPolledNode; }
+    qint16 firstPollRoundDone() const { return m_firstPollRoundDone; }
     int loadCount() const { return m_loadCount; }
     int lastRefreshSeconds() const { return m_lastRefreshSeconds; }
     QString appliedUnitsText() const { return m_units.appliedUnitsText; }
@@ -240,16 +240,16 @@ private:
     void buildCommandColumn();
     void buildStatusPage(QWidget* page);
 
-    void OpenPort();
-    void ClosePort();
-    void PollNode(int node);
-    void ReadNodeStatus(int node);
-    void ShowStatus(int node);
-    void ClearStatusDisplay();
+    void openPort();
+    void closePort();
+    void pollNode(int node);
+    void readNodeStatus(int node);
+    void showStatus(int node);
+    void clearStatusDisplay();
     void showStatusPage(const StatusPage& page);
-    void ApplyUnits(const QString& unitsText);
+    void applyUnits(const QString& unitsText);
     void writeUnitCaptions();
-    void LoadNodeList();
+    void loadNodeList();
     void resetNodeStates(int nodeCount);
     // The console's state of a node. "No node" (0) gives null; a node beyond the records stops a
     // debug build and gives null as well, so code with a node number from outside checks it against
@@ -294,7 +294,7 @@ private:
     // The text of a node's item of the node selector; empty when there is no such item.
     QString nodeItemText(NodeNumber node) const;
     // The multi-node poll's warning for a node that did not answer.
-    QString TimeoutWarningText(int node) const;
+    QString timeoutWarningText(int node) const;
     // The node whose time-out warning the status line shows; 0 when it shows anything else.
     int timeoutWarningNode() const;
     // The unit system of the item chosen in unitsBox; none when no item is.
@@ -339,24 +339,24 @@ private:
     // ends the recording, and so does a failure of the single log; a per-node file that fails leaves
     // only its node out. Either happens before the one message is shown, so no tick writes while the
     // box is open and no later read repeats it.
-    bool WriteNodeLog(NodeNumber node);
-    bool WriteSingleLog(const QString& path);
+    bool writeNodeLog(NodeNumber node);
+    bool writeSingleLog(const QString& path);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, NodeNumber node);
     // The folder the data-log dialogs start in.
-    QString LogStartFolder() const;
+    QString logStartFolder() const;
     void setSingleRecordLook(bool recording);
     void setMultiRecordLook(bool recording);
-    void StopSingleRecording();
-    void StopMultiRecording();
+    void stopSingleRecording();
+    void stopMultiRecording();
 
     // The console's hold on the trend window: its node list, its units, whether it is shown, and
     // hiding or unloading it.
-    void AddPlotNodeItem(const NodeItem& item);
-    bool PlotWindowVisible();
-    void ShowUnitsOnPlot();
-    void UnloadPlotWindow();
-    void HidePlotWindow();
-    void ClearPlotNodeList();
+    void addPlotNodeItem(const NodeItem& item);
+    bool plotWindowVisible();
+    void showUnitsOnPlot();
+    void unloadPlotWindow();
+    void hidePlotWindow();
+    void clearPlotNodeList();
 
     bool m_portOK = false;
     bool m_tickRunning = false;
@@ -386,8 +386,8 @@ private:
     // 1..nodeCount + 1 (one record even with an empty table).
     std::vector<ConsoleNodeState> m_nodeStates;
 
-    qint16 m_pollCursor = 1;
-    qint16 m_initDone = 0;
+    qint16 m_nextPolledNode = 1;
+    qint16 m_firstPollRoundDone = 0;
 };
 
 } // namespace zelk

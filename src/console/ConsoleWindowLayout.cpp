@@ -75,7 +75,7 @@ void ConsoleWindow::buildCommandColumn() {
 
     unitsLabel = label(QStringLiteral("Units"), this, Look::rect(120, 960, 1815, 255));
     unitsBox = new QComboBox(this);
-    unitsBox->addItems(Units::ItemTexts());
+    unitsBox->addItems(Units::itemTexts());
     unitsBox->setCurrentText(Units::kIMPText);
     unitsBox->setGeometry(Look::rect(120, 1230, 1815, 315));
 
@@ -179,7 +179,7 @@ ConsoleWindow::ConsoleWindow()
       pausedMarkerTimer(1000, true, this),
       master(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setFont(Look::font(QStringLiteral("Arial"), 8.5));
     setClientTwips(12010, 7590);
 
@@ -207,7 +207,7 @@ ConsoleWindow::ConsoleWindow()
     pages->addTab(advancedPage, QStringLiteral("Advanced Settings"));
 
     // The captions as designed are those of the imperial units the console starts with.
-    m_units = zelk::ApplyUnits(m_units, Units::kIMPText, m_axisLimits);
+    m_units = zelk::applyUnits(m_units, Units::kIMPText, m_axisLimits);
     writeUnitCaptions();
 
     // Drop-down lists raise their Click only for the user's choice ("activated"): filling, clearing

@@ -65,7 +65,7 @@ DataLogError errorOpening(const QString& path, bool forReading, const QString& r
         facts.accessible = forReading ? info.isReadable() : info.isWritable();
     else
         facts.accessible = folder.isWritable();
-    DataLogError error = DataLogFile::ErrorOf(facts);
+    DataLogError error = DataLogFile::errorOf(facts);
     error.path = path;
     error.reason = reason;
     return error;
@@ -78,13 +78,13 @@ LogNodeInfo LogNodeInfo::of(const CommunicationModule& m, int node) {
     LogNodeInfo info;
     info.serialNumber = entry.serialNumber;
     info.firmwareVersion = entry.firmwareVersion;
-    info.refrigerantName = RefrigerantText(entry.refrigerant);
+    info.refrigerantName = refrigerantText(entry.refrigerant);
     info.mode = entry.mode;
-    info.powerSource = PowerSourceText(entry.powerSourceWord);
-    info.controlScheme = ControlSchemeText(entry.controlScheme);
-    info.gain1 = GainText(entry.gain1);
-    info.gain2 = GainText(entry.gain2);
-    info.sensitivity = SensitivityText(entry.sensitivity);
+    info.powerSource = powerSourceText(entry.powerSourceWord);
+    info.controlScheme = controlSchemeText(entry.controlScheme);
+    info.gain1 = gainText(entry.gain1);
+    info.gain2 = gainText(entry.gain2);
+    info.sensitivity = sensitivityText(entry.sensitivity);
     return info;
 }
 
@@ -140,38 +140,38 @@ void DataLogFile::setClockForTesting(std::function<QDateTime()> clock) {
     g_clock = std::move(clock);
 }
 
-QString DataLogFile::PausedStatusText() {
+QString DataLogFile::pausedStatusText() {
     return QStringLiteral(
         "Data recording and/or plot updating paused. Return to Status screen to continute recording.");
 }
 
-QStringList DataLogFile::HeaderLines(const LogNodeInfo& node, const QString& guiVersion) {
+QStringList DataLogFile::headerLines(const LogNodeInfo& node, const QString& guiVersion) {
     return {
         QStringLiteral("#Unit Information:"), QStringLiteral("#  Serial Number     - ") + node.serialNumber,
         QStringLiteral("#  Hardware Version  - ") + kHardwareVersion,
         // A dotted version text is no number and stays as it is.
-        QStringLiteral("#  Firmware Version  - ") + Num::Format(node.firmwareVersion, QStringLiteral("0.00")),
+        QStringLiteral("#  Firmware Version  - ") + Num::format(node.firmwareVersion, QStringLiteral("0.00")),
         QStringLiteral("#  GUI Version       - ") + guiVersion,
         QStringLiteral("#  Refrigerant       - ") + node.refrigerantName};
 }
 
-QString DataLogFile::ColumnHeader() {
+QString DataLogFile::columnHeader() {
     return QStringLiteral("Date,Time,Device Mode,Measured Pressure (psig),Measured Evap. Temperature (degF),"
                           "Measured External Temperature (degF),Target Superheat (degF),Calculated Superheat "
                           "(degF),PWM (%),Power Source (v),Control State,Control Scheme,Gain1,Gain2,Flood "
                           "Control Superheat (degF),Sensitivity,System State,Notification");
 }
 
-QString DataLogFile::SeparatorLine() {
+QString DataLogFile::separatorLine() {
     return QString(52, QLatin1Char('-')) + QStringLiteral(",User stopped data logging,") +
            QString(225, QLatin1Char('-'));
 }
 
-QStringList DataLogFile::NewFileLines(const QStringList& headerLines) {
-    return headerLines + QStringList{QString(), ColumnHeader()};
+QStringList DataLogFile::newFileLines(const QStringList& headerLines) {
+    return headerLines + QStringList{QString(), columnHeader()};
 }
 
-QString DataLogFile::BuildLogRow(const NodeStatus& s, const LogNodeInfo& node, const QDateTime& at) {
+QString DataLogFile::buildLogRow(const NodeStatus& s, const LogNodeInfo& node, const QDateTime& at) {
     const LogStamp stamp = LogStamp::of(at);
     const bool sensor = isSensor(node.mode);
     const auto control = [sensor](const QString& value) { return sensor ? kNA : value; };
@@ -196,7 +196,7 @@ QString DataLogFile::BuildLogRow(const NodeStatus& s, const LogNodeInfo& node, c
     return fields.join(QLatin1Char(','));
 }
 
-QString DataLogFile::BuildNoticeRow(const QString& notice, const QDateTime& at) {
+QString DataLogFile::buildNoticeRow(const QString& notice, const QDateTime& at) {
     const LogStamp stamp = LogStamp::of(at);
     QStringList fields = {stamp.date, stamp.time};
     for (int i = 0; i < kNoticeDashes; ++i)
@@ -205,16 +205,16 @@ QString DataLogFile::BuildNoticeRow(const QString& notice, const QDateTime& at) 
     return fields.join(QLatin1Char(','));
 }
 
-QString DataLogFile::ChooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
+QString DataLogFile::chooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
                                 const QDateTime& at) {
     if (!pollNotice.isEmpty())
-        return BuildNoticeRow(pollNotice, at);
+        return buildNoticeRow(pollNotice, at);
     if (pausedNotice)
-        return BuildNoticeRow(QStringLiteral("User not on gui status screen;"), at);
+        return buildNoticeRow(QStringLiteral("User not on gui status screen;"), at);
     return row;
 }
 
-QString DataLogFile::UnitLogFileName(const QString& nodeItemText) {
+QString DataLogFile::unitLogFileName(const QString& nodeItemText) {
     // A remark such as "Evap 1/2" is a fair name for a controller but would make a path of the
     // file name.
     QString name = nodeItemText;
@@ -222,11 +222,11 @@ QString DataLogFile::UnitLogFileName(const QString& nodeItemText) {
     return QStringLiteral("Unit_") + name + QStringLiteral(".csv");
 }
 
-QString DataLogFile::UnitLogPath(const QString& folder, const QString& nodeItemText) {
-    return QDir(folder).filePath(UnitLogFileName(nodeItemText));
+QString DataLogFile::unitLogPath(const QString& folder, const QString& nodeItemText) {
+    return QDir(folder).filePath(unitLogFileName(nodeItemText));
 }
 
-bool DataLogFile::IsUsableInFileName(const QString& nodeItemText) {
+bool DataLogFile::isUsableInFileName(const QString& nodeItemText) {
     // The remark in an item text is typed by the operator. A "/" is written "_" in the file name;
     // the characters no Windows file name may hold are refused, so the logs can be copied to any
     // machine.
@@ -238,7 +238,7 @@ bool DataLogFile::IsUsableInFileName(const QString& nodeItemText) {
     return true;
 }
 
-QString DataLogFile::ConflictText(const QStringList& fileLines, const QStringList& nodeHeader,
+QString DataLogFile::conflictText(const QStringList& fileLines, const QStringList& nodeHeader,
                                   const QString& fileName) {
     const bool serialDiffers = fileLines.value(kSerialLine) != nodeHeader.value(kSerialLine);
     const bool refrigerantDiffers = fileLines.value(kRefrigerantLine) != nodeHeader.value(kRefrigerantLine);
@@ -268,15 +268,15 @@ QString DataLogFile::ConflictText(const QStringList& fileLines, const QStringLis
     return text;
 }
 
-QString DataLogFile::ConflictMessage(const QString& conflictText) {
+QString DataLogFile::conflictMessage(const QString& conflictText) {
     return conflictText + kCrLf + QStringLiteral("Check setting or create a new data file ") + kCrLf;
 }
 
-bool DataLogFile::RowDue(const LogStamp& last, const LogStamp& now) {
+bool DataLogFile::isRowDue(const LogStamp& last, const LogStamp& now) {
     return !(last == now);
 }
 
-DataLogError DataLogFile::ErrorOf(const LogFileFacts& facts) {
+DataLogError DataLogFile::errorOf(const LogFileFacts& facts) {
     if (!facts.folderExists)
         return DataLogError::of(DataLogError::PathNotFound);
     if (facts.exists && !facts.isFile)
@@ -286,7 +286,7 @@ DataLogError DataLogFile::ErrorOf(const LogFileFacts& facts) {
     return DataLogError::of(DataLogError::PathFileAccessError);
 }
 
-LogWriteResult DataLogFile::Write(const Request& request) {
+LogWriteResult DataLogFile::write(const Request& request) {
     LogWriteResult result;
     result.newSession = request.newSession;
     result.last = request.last;
@@ -300,7 +300,7 @@ LogWriteResult DataLogFile::Write(const Request& request) {
     };
 
     if (!TextFile::exists(request.path)) {
-        if (!TextFile::appendLines(request.path, NewFileLines(request.nodeHeader)))
+        if (!TextFile::appendLines(request.path, newFileLines(request.nodeHeader)))
             return fail(errorOpening(request.path, false, TextFile::lastError()));
         result.headerWritten = true;
         result.newSession = false;
@@ -323,17 +323,17 @@ LogWriteResult DataLogFile::Write(const Request& request) {
             error.path = request.path;
             return fail(error);
         }
-        const QString conflict = ConflictText(*fileLines, request.nodeHeader,
+        const QString conflict = conflictText(*fileLines, request.nodeHeader,
                                               unit ? QFileInfo(request.path).fileName() : QString());
         if (!conflict.isEmpty()) {
             result.conflict = conflict;
             result.newSession = false;
             return result;
         }
-        lines << SeparatorLine();
+        lines << separatorLine();
     }
     // After the separator the single log waits for the next call to write its first row.
-    const bool rowDue = (unit || !request.newSession) && RowDue(request.last, request.now);
+    const bool rowDue = (unit || !request.newSession) && isRowDue(request.last, request.now);
     if (rowDue)
         lines << request.line;
     if (lines.isEmpty())

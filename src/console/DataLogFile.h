@@ -102,47 +102,47 @@ public:
     static void setClockForTesting(std::function<QDateTime()> clock);
 
     // The console's status line while a settings page is current and polling is paused.
-    static QString PausedStatusText();
+    static QString pausedStatusText();
 
     // Header lines 1 to 6 of a node's log.
-    static QStringList HeaderLines(const LogNodeInfo& node, const QString& guiVersion);
+    static QStringList headerLines(const LogNodeInfo& node, const QString& guiVersion);
     // The column header. The per-node logs carry the same 18 columns as the single log: their rows
     // have no frequency value, so a "Frequency (Hz)" column would shift every later value.
-    static QString ColumnHeader();
+    static QString columnHeader();
     // The line that marks a new recording into an existing file.
-    static QString SeparatorLine();
+    static QString separatorLine();
     // Header lines 1-6, the empty line and the column header of a new file.
-    static QStringList NewFileLines(const QStringList& headerLines);
+    static QStringList newFileLines(const QStringList& headerLines);
 
     // The 18 fields of one status read of a node, joined by ",".
-    static QString BuildLogRow(const NodeStatus& status, const LogNodeInfo& node, const QDateTime& at);
+    static QString buildLogRow(const NodeStatus& status, const LogNodeInfo& node, const QDateTime& at);
     // Date, time, fifteen "-" and the notice.
-    static QString BuildNoticeRow(const QString& notice, const QDateTime& at);
+    static QString buildNoticeRow(const QString& notice, const QDateTime& at);
     // The line a write call appends: the row, unless the console is paused on a settings page
     // (`pausedNotice`: the status line holds the pause notice) or a poll brought no data (`pollNotice`
     // not empty), which wins.
-    static QString ChooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
+    static QString chooseLine(const QString& row, bool pausedNotice, const QString& pollNotice,
                               const QDateTime& at);
 
     // "Unit_<item text>.csv", a "/" of the item text written "_", and that name in the folder.
-    static QString UnitLogFileName(const QString& nodeItemText);
-    static QString UnitLogPath(const QString& folder, const QString& nodeItemText);
+    static QString unitLogFileName(const QString& nodeItemText);
+    static QString unitLogPath(const QString& folder, const QString& nodeItemText);
     // An item text that would be no file name on any system.
-    static bool IsUsableInFileName(const QString& nodeItemText);
+    static bool isUsableInFileName(const QString& nodeItemText);
 
     // The text of the conflict box when the file's header lines 2 (serial) and 6 (refrigerant)
     // differ from the node's; empty when both match. `fileName` is the per-node log's name without
     // its folder, empty for the single log.
-    static QString ConflictText(const QStringList& fileLines, const QStringList& nodeHeader,
+    static QString conflictText(const QStringList& fileLines, const QStringList& nodeHeader,
                                 const QString& fileName);
     // The whole message of the "Conflict Info" box.
-    static QString ConflictMessage(const QString& conflictText);
+    static QString conflictMessage(const QString& conflictText);
 
     // Whether a row is due: at most one row per node and second. Any other stamp than the last one
     // is a new second, also across the change of year or when the clock is set back.
-    static bool RowDue(const LogStamp& last, const LogStamp& now);
+    static bool isRowDue(const LogStamp& last, const LogStamp& now);
 
-    static DataLogError ErrorOf(const LogFileFacts& facts);
+    static DataLogError errorOf(const LogFileFacts& facts);
 
     // One write call of a log. The single log writes the header, the separator (then waits 300 ms)
     // or a row; a per-node log may write the separator and a row in one call. A failed call ends the
@@ -158,7 +158,7 @@ public:
         LogStamp last; // the node's last row
         LogStamp now;
     };
-    static LogWriteResult Write(const Request& request);
+    static LogWriteResult write(const Request& request);
 };
 
 } // namespace zelk

@@ -43,19 +43,19 @@ const QString kNotApplicable = QStringLiteral("n/a"); // the Status page's wordi
 const QString kNotAvailable = QStringLiteral("N/A");  // the logs' wording
 
 QString twoDecimals(double value) {
-    return Num::Format(value, QStringLiteral("#0.00"));
+    return Num::format(value, QStringLiteral("#0.00"));
 }
 
 // A degF difference of a cached K text. The cache of a node whose settings were never read holds no
 // number; the logs then show "N/A" rather than a made-up 0.
 QString fahrenheitDifferenceText(const QString& kelvinText) {
-    if (!Num::IsNumeric(kelvinText))
+    if (!Num::isNumeric(kelvinText))
         return kNotAvailable;
-    return Num::Format(Units::FahrenheitDifferenceOf(Num::Val(kelvinText)), QStringLiteral("#0.0"));
+    return Num::format(Units::fahrenheitDifferenceOf(Num::val(kelvinText)), QStringLiteral("#0.0"));
 }
 
 float plotValue(const QString& text) {
-    return static_cast<float>(Num::Val(text));
+    return static_cast<float>(Num::val(text));
 }
 
 bool isNodeNumber(int node) {
@@ -64,7 +64,7 @@ bool isNodeNumber(int node) {
 
 } // namespace
 
-AlarmTexts DecodeAlarms(quint8 high, quint8 low) {
+AlarmTexts decodeAlarms(quint8 high, quint8 low) {
     const AlarmWord word{high, low};
     AlarmTexts out{QString(), kNone};
     for (const AlarmEntry& alarm : kAlarms) {
@@ -81,10 +81,10 @@ AlarmTexts DecodeAlarms(quint8 high, quint8 low) {
 
 NodeCacheView NodeCacheView::of(const CommunicationModule& m, int node) {
     const NodeEntry& entry = m.node(NodeNumber(node));
-    return {entry.extTempPresent, entry.mode, SuperheatText(entry.targetSH), SuperheatText(entry.floodSH)};
+    return {entry.extTempPresent, entry.mode, superheatText(entry.targetSH), superheatText(entry.floodSH)};
 }
 
-DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
+DecodedStatus decodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
                            const NodeStatus& previous) {
     DecodedStatus out;
     NodeStatus& s = out.status;
@@ -92,24 +92,24 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
 
     // Each degF text is taken from the rounded text before it, not from the unrounded value.
     s.pressureText = twoDecimals(regs[REG_PRESSURE_ABS] / 10.0 - AtmosphericOffsetKpa);
-    s.pressurePsiText = twoDecimals(Units::PsiOfKpa(Num::Val(s.pressureText)));
+    s.pressurePsiText = twoDecimals(Units::psiOfKpa(Num::val(s.pressureText)));
     s.evapTempText = twoDecimals(regs[REG_EVAP_TEMP] / 100.0);
-    s.evapTempFText = twoDecimals(Units::FahrenheitOf(Num::Val(s.evapTempText)));
+    s.evapTempFText = twoDecimals(Units::fahrenheitOf(Num::val(s.evapTempText)));
     s.calcSHText = twoDecimals(regs[REG_CALC_SUPERHEAT] / 100.0);
-    s.calcSHFText = twoDecimals(Units::FahrenheitDifferenceOf(Num::Val(s.calcSHText)));
-    s.pwmText = Num::Format(regs[REG_VALVE_PWM] / 100.0, QStringLiteral("#0.0"));
+    s.calcSHFText = twoDecimals(Units::fahrenheitDifferenceOf(Num::val(s.calcSHText)));
+    s.pwmText = Num::format(regs[REG_VALVE_PWM] / 100.0, QStringLiteral("#0.0"));
 
     if (node.extTempPresent) {
         const double extTemp = regs[REG_EXT_TEMP] / 100.0;
         s.extTempText = twoDecimals(extTemp);
-        s.extTempFText = twoDecimals(Units::FahrenheitOf(extTemp));
+        s.extTempFText = twoDecimals(Units::fahrenheitOf(extTemp));
     } else {
         s.extTempText = kNotAvailable;
         s.extTempFText = kNotAvailable;
     }
 
-    s.systemStateText = SystemStateText(regs[REG_SYSTEM_STATE]);
-    s.systemStateLogText = SystemStateLogText(regs[REG_SYSTEM_STATE]);
+    s.systemStateText = systemStateText(regs[REG_SYSTEM_STATE]);
+    s.systemStateLogText = systemStateLogText(regs[REG_SYSTEM_STATE]);
 
     if (isSensor(node.mode)) {
         s.controlStateText = kNotApplicable;
@@ -117,14 +117,14 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
         s.controlStateLogText = kNotAvailable;
         s.floodSHFText = kNotAvailable;
     } else {
-        s.controlStateText = Num::Format(static_cast<double>(regs[REG_CONTROL_STATE]), QStringLiteral("#0"));
+        s.controlStateText = Num::format(static_cast<double>(regs[REG_CONTROL_STATE]), QStringLiteral("#0"));
         s.targetSHText = node.targetSH;
         s.targetSHFText = fahrenheitDifferenceText(s.targetSHText);
         s.controlStateLogText = s.controlStateText;
         s.floodSHFText = fahrenheitDifferenceText(node.floodSH);
     }
 
-    const AlarmTexts alarms = DecodeAlarms(AlarmWord::fromRegister(regs[REG_ALARM_WORD]));
+    const AlarmTexts alarms = decodeAlarms(AlarmWord::fromRegister(regs[REG_ALARM_WORD]));
     s.alarmText = alarms.alarmText;
     s.notificationList = alarms.notificationList;
 
@@ -139,13 +139,13 @@ DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& nod
     return out;
 }
 
-void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord) {
+void storePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord) {
     if (!isNodeNumber(node))
         return;
     m.nodeForUpdate(NodeNumber(node)).powerSourceWord = powerSourceWord;
 }
 
-void PublishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample) {
+void publishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample) {
     if (!isNodeNumber(node))
         return;
     for (int other = 1; other <= nodeCountAtLoad && NodeNumber(other).inTable(); ++other)

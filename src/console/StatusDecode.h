@@ -51,9 +51,9 @@ struct AlarmTexts {
 // The alarm word in the fixed order the screen and the logs list it. Bit 3 gives both
 // the secondary external temperature and the pressure-below-range texts; bits 8, 9 and 13-15 give
 // nothing.
-AlarmTexts DecodeAlarms(quint8 high, quint8 low);
-inline AlarmTexts DecodeAlarms(AlarmWord word) {
-    return DecodeAlarms(word.high, word.low);
+AlarmTexts decodeAlarms(quint8 high, quint8 low);
+inline AlarmTexts decodeAlarms(AlarmWord word) {
+    return decodeAlarms(word.high, word.low);
 }
 
 // The texts of the last successful status read, for the Status page and the CSV rows. Each read
@@ -85,8 +85,8 @@ struct NodeStatus {
 struct NodeCacheView {
     bool extTempPresent = false;
     ModeSetting mode = ModeSetting::Unread; // only a sensor is decoded as one
-    QString targetSH;                       // set point in K, as SuperheatText gives it
-    QString floodSH;                        // flood control superheat in K, as SuperheatText gives it
+    QString targetSH;                       // set point in K, as superheatText gives it
+    QString floodSH;                        // flood control superheat in K, as superheatText gives it
 
     // The entry of node number `node` (1..nodeCount) in the module's cache.
     static NodeCacheView of(const CommunicationModule& m, int node);
@@ -111,15 +111,15 @@ struct DecodedStatus {
 // One successful read decoded. `previous` is the NodeStatus before the read; the one field a sensor's
 // read does not refresh (targetSHFText) comes from it. A set point or flood superheat cache that holds
 // no number gives "N/A" in the degF texts derived from it.
-DecodedStatus DecodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
+DecodedStatus decodeStatus(const StatusRegisters& regs, const NodeCacheView& node,
                            const NodeStatus& previous);
 
 // The node's power source cache, written by every successful read. Node numbers outside 1..249
 // (0 above all) touch nothing.
-void StorePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord);
+void storePowerSource(CommunicationModule& m, int node, qint16 powerSourceWord);
 
 // Publishes node `node`'s sample to the trend window: its values, and plotIsCurrent set for it and
 // cleared for every other node of 1..nodeCountAtLoad. Node numbers outside 1..249 touch nothing.
-void PublishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample);
+void publishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, const PlotSample& sample);
 
 } // namespace zelk

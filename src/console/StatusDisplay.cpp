@@ -15,8 +15,8 @@ const QString kTwoDecimals = QStringLiteral("#0.00");
 // A temperature of a degC text as shown: converted to degF in IMP, else the text formatted again
 // (a text that holds no number stays as it is).
 QString temperature(const QString& celsiusText, bool imperial) {
-    return imperial ? Num::Format(Units::FahrenheitOf(Num::Val(celsiusText)), kTwoDecimals)
-                    : Num::Format(celsiusText, kTwoDecimals);
+    return imperial ? Num::format(Units::fahrenheitOf(Num::val(celsiusText)), kTwoDecimals)
+                    : Num::format(celsiusText, kTwoDecimals);
 }
 
 } // namespace
@@ -25,18 +25,18 @@ NodeInfoView NodeInfoView::of(const CommunicationModule& m, int node) {
     const NodeEntry& entry = m.node(NodeNumber(node));
     NodeInfoView v;
     v.extTempPresent = entry.extTempPresent;
-    v.refrigerantName = RefrigerantText(entry.refrigerant);
-    v.powerSource = PowerSourceText(entry.powerSourceWord);
+    v.refrigerantName = refrigerantText(entry.refrigerant);
+    v.powerSource = powerSourceText(entry.powerSourceWord);
     v.serialNumber = entry.serialNumber;
     v.firmwareVersion = entry.firmwareVersion;
     v.mode = entry.mode;
-    v.controlScheme = ControlSchemeText(entry.controlScheme);
+    v.controlScheme = controlSchemeText(entry.controlScheme);
     v.bootloaderType = static_cast<qint16>(entry.bootloaderType);
     v.comType = static_cast<qint16>(entry.comType);
     return v;
 }
 
-QString BootloaderKindText(qint16 bootloaderType) {
+QString bootloaderKindText(qint16 bootloaderType) {
     switch (static_cast<BootloaderType>(bootloaderType)) {
     case BootloaderType::Plain9600:
         return QStringLiteral("Normal");
@@ -47,15 +47,15 @@ QString BootloaderKindText(qint16 bootloaderType) {
     return QStringLiteral("Unknown");
 }
 
-QString ComPortSettingsText(qint16 comType) {
-    return IsComSettingsType(comType) ? ComSettingsShortText(comType) : QStringLiteral("Unknown");
+QString comPortSettingsText(qint16 comType) {
+    return isComSettingsType(comType) ? comSettingsShortText(comType) : QStringLiteral("Unknown");
 }
 
-StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText) {
-    return StatusPageOf(status, node, Units::OfText(unitsText));
+StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText) {
+    return statusPageOf(status, node, Units::ofText(unitsText));
 }
 
-StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::optional<UnitSystem> units) {
+StatusPageView statusPageOf(const NodeStatus& s, const NodeInfoView& node, std::optional<UnitSystem> units) {
     const bool imperial = units == UnitSystem::IMP;
     const bool bar = units == UnitSystem::SI2;
 
@@ -64,16 +64,16 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::
     p.controlStateLabel = s.controlStateText;
 
     if (imperial) {
-        p.setPointLabel = Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.targetSHText)), kOneDecimal);
-        p.pressureLabel = Num::Format(s.pressurePsiText, kTwoDecimals);
+        p.setPointLabel = Num::format(Units::fahrenheitDifferenceOf(Num::val(s.targetSHText)), kOneDecimal);
+        p.pressureLabel = Num::format(s.pressurePsiText, kTwoDecimals);
         p.calculatedSuperheatLabel =
-            Num::Format(Units::FahrenheitDifferenceOf(Num::Val(s.calcSHText)), kTwoDecimals);
+            Num::format(Units::fahrenheitDifferenceOf(Num::val(s.calcSHText)), kTwoDecimals);
     } else {
-        p.setPointLabel = Num::Format(s.targetSHText, kOneDecimal);
+        p.setPointLabel = Num::format(s.targetSHText, kOneDecimal);
         // kPa keeps one decimal; bar needs two to show anything between whole bars.
-        p.pressureLabel = bar ? Num::Format(Units::BarOfKpa(Num::Val(s.pressureText)), kTwoDecimals)
-                              : Num::Format(s.pressureText, kOneDecimal);
-        p.calculatedSuperheatLabel = Num::Format(s.calcSHText, kTwoDecimals);
+        p.pressureLabel = bar ? Num::format(Units::barOfKpa(Num::val(s.pressureText)), kTwoDecimals)
+                              : Num::format(s.pressureText, kOneDecimal);
+        p.calculatedSuperheatLabel = Num::format(s.calcSHText, kTwoDecimals);
     }
     p.evapTempLabel = temperature(s.evapTempText, imperial);
     p.externalTempLabel = node.extTempPresent ? temperature(s.extTempText, imperial) : QStringLiteral("N/A");
@@ -86,7 +86,7 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::
     p.powerSourceLabel = node.powerSource;
     p.serialNumberBox = node.serialNumber;
     p.firmwareVersionBox = node.firmwareVersion;
-    p.deviceModeLabel = DeviceModeText(node.mode);
+    p.deviceModeLabel = deviceModeText(node.mode);
     p.controlSchemeLabel = node.controlScheme;
 
     if (isSensor(node.mode)) {
@@ -96,12 +96,12 @@ StatusPageView StatusPageOf(const NodeStatus& s, const NodeInfoView& node, std::
     }
 
     p.hardwareVersionBox = QStringLiteral("G1.3x");
-    p.bootloaderTypeLabel = BootloaderKindText(node.bootloaderType);
-    p.lineSettingsLabel = ComPortSettingsText(node.comType);
+    p.bootloaderTypeLabel = bootloaderKindText(node.bootloaderType);
+    p.lineSettingsLabel = comPortSettingsText(node.comType);
     return view;
 }
 
-StatusPage ClearedStatusPage() {
+StatusPage clearedStatusPage() {
     const QString dash = QStringLiteral("-");
     return {dash, dash, dash, dash, dash, dash, dash, dash, dash,
             dash, dash, dash, dash, dash, dash, dash, dash, dash};

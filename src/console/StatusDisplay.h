@@ -58,16 +58,16 @@ struct StatusPageView {
 
 // The page after a successful read of the selected node in the units chosen: IMP and SI2 convert,
 // SI1 and no units at all show the metric values as decoded.
-StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node,
+StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node,
                             std::optional<UnitSystem> units);
 // The same for an item text of unitsBox; any other text is no units at all.
-StatusPageView StatusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
+StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
 
 // The page after a missed poll: "-" in every field.
-StatusPage ClearedStatusPage();
+StatusPage clearedStatusPage();
 
 // The Status page's wording of the cached bootloader type and line settings type.
-QString BootloaderKindText(qint16 bootloaderType);
-QString ComPortSettingsText(qint16 comType);
+QString bootloaderKindText(qint16 bootloaderType);
+QString comPortSettingsText(qint16 comType);
 
 } // namespace zelk

@@ -55,7 +55,7 @@ private:
     int m_number;
 };
 
-QString System10ErrorText(const std::exception& error) {
+QString configWriteErrorText(const std::exception& error) {
     int number = 0;
     QString description = QString::fromLocal8Bit(error.what());
     if (const auto* own = dynamic_cast<const SetError*>(&error)) {
@@ -81,7 +81,7 @@ SystemConfigPage::SystemConfigPage(SettingsPageHost& host) : m_host(host) {
     refrigerantFrame = new CaptionOnBorderFrame(QStringLiteral("Refrigerant"), this);
     refrigerantFrame->setGeometry(Look::rect(240, 240, 9240, 2410));
     {
-        const QStringList& names = RefrigerantOptionNames();
+        const QStringList& names = refrigerantOptionNames();
         constexpr std::array<int, 5> lefts{240, 2280, 4200, 6120, 7920};
         for (int i = 0; i < static_cast<int>(refrigerantOptions.size()); ++i) {
             auto* option = new QRadioButton(names.at(i), refrigerantFrame);
@@ -94,9 +94,9 @@ SystemConfigPage::SystemConfigPage(SettingsPageHost& host) : m_host(host) {
 
     deviceModeFrame = new CaptionOnBorderFrame(QStringLiteral("Device Mode"), this);
     deviceModeFrame->setGeometry(Look::rect(240, 2880, 2655, 1692));
-    deviceModeOptions[0] = new QRadioButton(DeviceModeText(ModeSetting::Control), deviceModeFrame);
+    deviceModeOptions[0] = new QRadioButton(deviceModeText(ModeSetting::Control), deviceModeFrame);
     deviceModeOptions[0]->setGeometry(Look::rect(240, 480, 2300, 300));
-    deviceModeOptions[1] = new QRadioButton(DeviceModeText(ModeSetting::Sensor), deviceModeFrame);
+    deviceModeOptions[1] = new QRadioButton(deviceModeText(ModeSetting::Sensor), deviceModeFrame);
     deviceModeOptions[1]->setGeometry(Look::rect(240, 960, 2300, 300));
     deviceModeOptions[0]->setChecked(true);
 
@@ -168,7 +168,7 @@ void SystemConfigPage::hideRangeHints() {
 }
 
 void SystemConfigPage::convertEntry(const QString& unitsText, const QString& appliedUnitsText) {
-    setPointEntry->setText(Units::ConvertSuperheatEntry(setPointEntry->text(), unitsText, appliedUnitsText));
+    setPointEntry->setText(Units::convertSuperheatEntry(setPointEntry->text(), unitsText, appliedUnitsText));
 }
 
 void SystemConfigPage::showUnits(const UnitsView& units) {
@@ -208,7 +208,7 @@ void SystemConfigPage::read(int deviceId) {
     const qint16 frequency = regs[2];
     const qint16 setPoint = regs[3];
 
-    if (IsSensorModeRegister(mode)) {
+    if (isSensorModeRegister(mode)) {
         // The cache first: the option's Click then finds a sensor and asks nothing.
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
         m_host.setDiagnosticsEnabled(false);
@@ -224,7 +224,7 @@ void SystemConfigPage::read(int deviceId) {
             return;
         }
         valveCommandEntry->setEnabled(true);
-        valveCommandEntry->setText(ValveCommandBoxText(pwm[0]));
+        valveCommandEntry->setText(valveCommandBoxText(pwm[0]));
     } else {
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         deviceModeOptions[0]->setChecked(true);
@@ -232,11 +232,11 @@ void SystemConfigPage::read(int deviceId) {
         m_host.setDiagnosticsEnabled(true);
         mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::ofKelvin(setPoint / 100.0);
         setPointEntry->setEnabled(true);
-        setPointEntry->setText(SetPointBoxText(setPoint, m_host.displayCToF()));
+        setPointEntry->setText(setPointBoxText(setPoint, m_host.displayCToF()));
         valveCommandEntry->setEnabled(false);
     }
 
-    ShowRefrigerant(node, refrigerant);
+    showRefrigerant(node, refrigerant);
     m_host.recordFrequency(node, QString::number(frequency));
     m_readFrequencyText = QString::number(frequency);
     frequencyEntry->setText(m_readFrequencyText);
@@ -253,14 +253,14 @@ bool SystemConfigPage::readOfSelectedNode() {
     return false;
 }
 
-void SystemConfigPage::ShowRefrigerant(int node, qint16 number) {
-    const std::optional<QString> name = RefrigerantName(number);
+void SystemConfigPage::showRefrigerant(int node, qint16 number) {
+    const std::optional<QString> name = refrigerantName(number);
     if (!name)
         return;
     mod().nodeForUpdate(NodeNumber(node)).refrigerant = number;
     // By name: the options are not in the order of the table. The nameless number 5 matches no
     // option, and the option selected before stays selected.
-    const QStringList& names = RefrigerantOptionNames();
+    const QStringList& names = refrigerantOptionNames();
     for (std::size_t i = 0; i < refrigerantOptions.size(); ++i) {
         if (names.at(static_cast<qsizetype>(i)) == *name) {
             refrigerantOptions[i]->setChecked(true);
@@ -272,7 +272,7 @@ void SystemConfigPage::ShowRefrigerant(int node, qint16 number) {
 std::optional<QString> SystemConfigPage::checkedRefrigerantOption() const {
     for (std::size_t i = 0; i < refrigerantOptions.size(); ++i) {
         if (refrigerantOptions[i]->isChecked())
-            return RefrigerantOptionNames().at(static_cast<qsizetype>(i));
+            return refrigerantOptionNames().at(static_cast<qsizetype>(i));
     }
     return std::nullopt;
 }
@@ -284,13 +284,13 @@ void SystemConfigPage::onSetClicked() {
         const bool imperial = m_host.imperialUnits();
         const bool sensor = !deviceModeOptions[0]->isChecked();
         if (!sensor) {
-            if (SetPointRefused(setPointEntry->text(), imperial)) {
+            if (setPointRefused(setPointEntry->text(), imperial)) {
                 setPointRangeLabel->show();
                 return;
             }
             setPointRangeLabel->hide();
         } else {
-            if (ValveCommandRefused(valveCommandEntry->text())) {
+            if (valveCommandRefused(valveCommandEntry->text())) {
                 valveCommandRangeLabel->show();
                 return;
             }
@@ -304,7 +304,7 @@ void SystemConfigPage::onSetClicked() {
 
         qint16 refrigerant = 0;
         if (const std::optional<QString> name = checkedRefrigerantOption())
-            refrigerant = RefrigerantNumber(*name);
+            refrigerant = refrigerantNumber(*name);
 
         m_host.openPortIfClosed();
         Timing::wait(kWriteWaitMs);
@@ -312,11 +312,11 @@ void SystemConfigPage::onSetClicked() {
 
         // A sensor keeps the fixed set point; what its set point box holds is not written.
         const qint16 setPoint =
-            sensor ? qint16(SensorModeSetpoint) : fitted(SetPointRegister(setPointEntry->text(), imperial));
+            sensor ? qint16(SensorModeSetpoint) : fitted(setPointRegister(setPointEntry->text(), imperial));
         const qint16 valveCommand =
-            sensor ? fitted(ValveCommandRegister(valveCommandEntry->text())) : qint16(0);
+            sensor ? fitted(valveCommandRegister(valveCommandEntry->text())) : qint16(0);
 
-        const std::array<qint16, 4> block{DeviceModeRegister(sensor), refrigerant, qint16(FixedPwmFrequency),
+        const std::array<qint16, 4> block{deviceModeRegister(sensor), refrigerant, qint16(FixedPwmFrequency),
                                           setPoint};
         if (master.writeMultipleRegisters(deviceId, BasicSettingsBlock.start, BasicSettingsBlock.count,
                                           block) != ModbusMaster::NoError) {
@@ -334,21 +334,21 @@ void SystemConfigPage::onSetClicked() {
             m_host.settingsWritten();
             Prompts::message(kValueSetText, kValueSetTitle, Prompts::Buttons::Ok, Prompts::Icon::Information);
         }
-        UpdateBasicCache();
+        updateBasicCache();
         m_host.setCurrentPage(kStatusPage);
     } catch (const std::exception& error) {
-        Prompts::message(System10ErrorText(error));
+        Prompts::message(configWriteErrorText(error));
     }
 }
 
-void SystemConfigPage::UpdateBasicCache() {
+void SystemConfigPage::updateBasicCache() {
     const int node = m_host.consoleNode();
     // The Status page's handling runs here, before the caches change.
     m_host.setPageAvailable(kStatusPage, true);
     m_host.setCurrentPage(kStatusPage);
 
     if (const std::optional<QString> name = checkedRefrigerantOption())
-        mod().nodeForUpdate(NodeNumber(node)).refrigerant = RefrigerantNumberOfName(*name);
+        mod().nodeForUpdate(NodeNumber(node)).refrigerant = refrigerantNumberOfName(*name);
     // The frequency last read, not the fixed one just written.
     m_host.recordFrequency(node, m_readFrequencyText);
 
@@ -356,8 +356,8 @@ void SystemConfigPage::UpdateBasicCache() {
     if (deviceModeOptions[0]->isChecked()) {
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Control;
         mod().nodeForUpdate(NodeNumber(node)).targetSH =
-            Superheat::ofKelvin(Num::Val(TargetSHCacheText(setPointEntry->text(), m_host.displayCToF())));
-        m_host.setTargetSuperheatText(SuperheatText(mod().node(NodeNumber(node)).targetSH));
+            Superheat::ofKelvin(Num::val(targetSHCacheText(setPointEntry->text(), m_host.displayCToF())));
+        m_host.setTargetSuperheatText(superheatText(mod().node(NodeNumber(node)).targetSH));
         m_host.showRefreshRateChoice(single);
         m_host.setPageAvailable(kAdvancedPage, true);
         m_host.setDiagnosticsEnabled(true);

@@ -46,10 +46,10 @@ public:
     void onRefrigerantClicked(int index);
 
 private:
-    void ShowRefrigerant(int node, qint16 number);
+    void showRefrigerant(int node, qint16 number);
     // The name of the refrigerant option checked; none when no option is.
     std::optional<QString> checkedRefrigerantOption() const;
-    void UpdateBasicCache();
+    void updateBasicCache();
     // Whether the boxes hold what the last read of the selected node found; when not, the read's
     // failure is shown again in a message box and "Set" sends nothing.
     bool readOfSelectedNode();

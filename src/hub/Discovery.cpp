@@ -22,26 +22,26 @@ constexpr int kStartWaitMs = 1000;
 
 Discovery::Discovery(ModbusMaster& master, Hooks hooks) : m_master(master), m_hooks(std::move(hooks)) {}
 
-QString Discovery::ListPath() {
+QString Discovery::listPath() {
     return AppPaths::file(QStringLiteral("nodeid.txt"));
 }
 
-QString Discovery::ListHeader() {
+QString Discovery::listHeader() {
     // The header of the node list files, so that their import reads this file too.
     return QStringLiteral("DeviceID") + QString(14, QLatin1Char(' ')) + QStringLiteral("Serial Number") +
            QString(6 + 20, QLatin1Char(' ')) + QStringLiteral("Remark");
 }
 
-QString Discovery::ListLine(int deviceId, const QString& serial) {
-    return DeviceIdText(deviceId) + QString(20, QLatin1Char(' ')) + serial + QString(23, QLatin1Char(' '));
+QString Discovery::listLine(int deviceId, const QString& serial) {
+    return deviceIdText(deviceId) + QString(20, QLatin1Char(' ')) + serial + QString(23, QLatin1Char(' '));
 }
 
-void Discovery::Start(Mode mode) {
-    if (!CreateNodeFile()) {
+void Discovery::start(Mode mode) {
+    if (!createNodeFile()) {
         // The operator asked for a new pass: the one in progress ends, before the report, whose box
         // would otherwise let it go on ticking.
-        Stop();
-        reportListError(ListPath());
+        stop();
+        reportListError(listPath());
         return;
     }
     m_mode = mode;
@@ -58,33 +58,33 @@ void Discovery::Start(Mode mode) {
         m_hooks.setTimer(true);
 }
 
-void Discovery::Stop() {
+void Discovery::stop() {
     if (m_running)
-        End(false);
+        end(false);
 }
 
-bool Discovery::Tick() {
+bool Discovery::tick() {
     // A message box of a tick runs a nested event loop in which the timer fires again.
     if (!m_running || m_inTick)
         return m_running;
     ScopedFlag inTick(m_inTick);
 
     if (currentTestUnitId > kLastDeviceId) {
-        End(true);
+        end(true);
         return false;
     }
     if (m_hooks.setBusy)
         m_hooks.setBusy(true);
     if (m_hooks.showStatus)
         m_hooks.showStatus(QStringLiteral("Testing Possible ZELK (DeviceID=") +
-                           DeviceIdText(currentTestUnitId) + QLatin1Char(')'));
+                           deviceIdText(currentTestUnitId) + QLatin1Char(')'));
 
     const int id = currentTestUnitId;
-    const bool isFound = ProbeDevice(id);
+    const bool isFound = probeDevice(id);
     if (isFound) {
-        const QString serial = ReadSerialNumber(id);
-        if (!AppendNodeFile(ListLine(id, serial))) {
-            End(false);
+        const QString serial = readSerialNumber(id);
+        if (!appendNodeFile(listLine(id, serial))) {
+            end(false);
             return false;
         }
         found.append(id);
@@ -99,12 +99,12 @@ bool Discovery::Tick() {
     }
     // A port that cannot be opened fails the same way on every later tick: one report is enough.
     if (m_portFailed) {
-        End(false);
+        end(false);
         return false;
     }
     if (m_hooks.showStatus)
         m_hooks.showStatus(QStringLiteral("Device Discovery in Progress (DeviceID=") +
-                           DeviceIdText(currentTestUnitId) + QStringLiteral(", #Try=") +
+                           deviceIdText(currentTestUnitId) + QStringLiteral(", #Try=") +
                            QString::number(retry) + QLatin1Char(')'));
     return true;
 }
@@ -118,7 +118,7 @@ bool Discovery::portReady() {
     return ok;
 }
 
-bool Discovery::ProbeDevice(int deviceId) {
+bool Discovery::probeDevice(int deviceId) {
     if (!portReady())
         return false;
     // Either kind code alone identifies a controller; both reads are always sent.
@@ -133,24 +133,24 @@ bool Discovery::ProbeDevice(int deviceId) {
     return codeMatches || signatureMatches;
 }
 
-QString Discovery::ReadSerialNumber(int deviceId) {
+QString Discovery::readSerialNumber(int deviceId) {
     if (!portReady())
         return QString();
     std::array<qint16, 3> words{};
     if (m_master.readHoldingRegisters(deviceId, SerialNumberBlock.start, SerialNumberBlock.count, words) !=
         ModbusMaster::NoError)
         return QString();
-    return FormatSerialNumber(words[0], words[1], words[2]);
+    return formatSerialNumber(words[0], words[1], words[2]);
 }
 
-bool Discovery::CreateNodeFile() {
-    return TextFile::writeLines(ListPath(), {ListHeader()});
+bool Discovery::createNodeFile() {
+    return TextFile::writeLines(listPath(), {listHeader()});
 }
 
-bool Discovery::AppendNodeFile(const QString& line) {
-    if (TextFile::appendLines(ListPath(), {line}))
+bool Discovery::appendNodeFile(const QString& line) {
+    if (TextFile::appendLines(listPath(), {line}))
         return true;
-    reportListError(ListPath());
+    reportListError(listPath());
     return false;
 }
 
@@ -160,7 +160,7 @@ void Discovery::reportListError(const QString& path) {
                      QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
-void Discovery::End(bool completed) {
+void Discovery::end(bool completed) {
     m_running = false;
     if (m_hooks.setBusy)
         m_hooks.setBusy(false);
@@ -171,15 +171,15 @@ void Discovery::End(bool completed) {
     if (m_hooks.setTimer)
         m_hooks.setTimer(false);
     if (completed)
-        FinishDiscovery();
+        finishDiscovery();
 }
 
-void Discovery::FinishDiscovery() {
-    const std::optional<QString> list = TextFile::readAll(ListPath());
+void Discovery::finishDiscovery() {
+    const std::optional<QString> list = TextFile::readAll(listPath());
     if (!list) {
         // Loading a list that cannot be read would only empty the database.
         Prompts::message(QStringLiteral("Could not read the discovery list %1: %2")
-                             .arg(QDir::toNativeSeparators(ListPath()), TextFile::lastError()),
+                             .arg(QDir::toNativeSeparators(listPath()), TextFile::lastError()),
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
@@ -190,7 +190,7 @@ void Discovery::FinishDiscovery() {
     const Prompts::Answer answer =
         Prompts::longMessage(text, QStringLiteral("Quit"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
     if (answer == Prompts::Answer::Yes && m_hooks.loadList)
-        m_hooks.loadList(ListPath());
+        m_hooks.loadList(listPath());
 }
 
 } // namespace zelk

@@ -22,7 +22,7 @@ public:
     enum class Mode { Fast = 1, Normal = 2, Slow = 3 };
 
     struct Hooks {
-        // The hub's OpenPort, called when its port reads closed; returns portOK.
+        // The hub's openPort, called when its port reads closed; returns portOK.
         std::function<bool()> openPort;
         // The hub's status line.
         std::function<void(const QString& text)> showStatus;
@@ -41,13 +41,13 @@ public:
     // A click on one of the three speed menus; starts afresh when a discovery is running. Blocks
     // for the 1000 ms start wait, then switches the timer on. When nodeid.txt cannot be replaced,
     // this is reported and a pass in progress stops.
-    void Start(Mode mode);
+    void start(Mode mode);
     // One tick of the discovery timer: one probe, or the end of the pass. Returns whether the
     // discovery goes on. A tick never runs inside another.
-    bool Tick();
+    bool tick();
     // The operator left the hub: no further probe, the timer off, the menus enabled. nodeid.txt
     // keeps what was found so far.
-    void Stop();
+    void stop();
 
     bool isRunning() const { return m_running; }
     Mode mode() const { return m_mode; }
@@ -60,19 +60,19 @@ public:
     QList<int> found;
 
     // nodeid.txt beside the program, and its lines.
-    static QString ListPath();
-    static QString ListHeader();
-    static QString ListLine(int deviceId, const QString& serial);
+    static QString listPath();
+    static QString listHeader();
+    static QString listLine(int deviceId, const QString& serial);
 
 private:
     // Replaces nodeid.txt by its header; false when it cannot.
-    bool CreateNodeFile();
-    bool ProbeDevice(int deviceId);
-    QString ReadSerialNumber(int deviceId);
-    bool AppendNodeFile(const QString& line);
-    void FinishDiscovery();
+    bool createNodeFile();
+    bool probeDevice(int deviceId);
+    QString readSerialNumber(int deviceId);
+    bool appendNodeFile(const QString& line);
+    void finishDiscovery();
     // Stops the pass; only a pass that went through every ID ends with the completion prompt.
-    void End(bool completed);
+    void end(bool completed);
     // Opens the port when it is closed; false when it cannot be opened.
     bool portReady();
     static void reportListError(const QString& path);

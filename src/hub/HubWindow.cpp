@@ -43,10 +43,10 @@ const QString kTextFilter = QStringLiteral("Text Files (*.txt)");
 // A device ID typed into the re-addressing boxes: a whole number 1..247 and nothing else. Rounding
 // would turn 247.5 into 248 and 0.4 into the broadcast address 0.
 std::optional<int> deviceIdEntry(const QString& text) {
-    if (!Num::IsNumeric(text))
+    if (!Num::isNumeric(text))
         return std::nullopt;
-    const double value = Num::Val(text);
-    if (value != Num::Int(value) || !isDeviceId(static_cast<int>(value)))
+    const double value = Num::val(text);
+    if (value != Num::floorToWhole(value) || !isDeviceId(static_cast<int>(value)))
         return std::nullopt;
     return static_cast<int>(value);
 }
@@ -63,7 +63,7 @@ HubWindow::HubWindow()
     : master(kReceiveTimeoutMs, kTransmitTimeoutMs), discovery(master, discoveryHooks()),
       survey(master, surveyHooks()) {
     setObjectName(QStringLiteral("frmSlaveIDSetup"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     master.setLineSettings(QStringLiteral("9600,N,8,2"));
 
     menuBar = new QMenuBar(this);
@@ -188,93 +188,93 @@ HubWindow::HubWindow()
 }
 
 void HubWindow::onLoad() {
-    LoadNodeList();
+    loadNodeList();
     surveyTimer.stop();
     m_allSerialsMatch = true;
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
 }
 
 void HubWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     surveyTimer.stop();
     discoveryTimer.stop();
-    ClosePort();
+    closePort();
     navigation().unloadConsole();
     // Every unload of the hub ends the program.
     AppExit::end();
 }
 
-void HubWindow::OpenPort() {
-    m_portOK = zelk::OpenPort(master);
+void HubWindow::openPort() {
+    m_portOK = zelk::openPort(master);
 }
 
-void HubWindow::ClosePort() {
+void HubWindow::closePort() {
     if (master.isOpen())
         master.close();
 }
 
 void HubWindow::releasePort() {
-    ClosePort();
+    closePort();
 }
 
 void HubWindow::forgetSerialMismatch() {
     m_allSerialsMatch = true;
 }
 
-void HubWindow::StopDiscoveryAndSurvey() {
-    discovery.Stop();
-    survey.Stop();
+void HubWindow::stopDiscoveryAndSurvey() {
+    discovery.stop();
+    survey.stop();
 }
 
 void HubWindow::onBackClicked() {
-    StopDiscoveryAndSurvey();
-    ClosePort();
+    stopDiscoveryAndSurvey();
+    closePort();
     hide();
     Forms::get<PortWindow>().show();
 }
 
 void HubWindow::onBatchBasicChosen() {
-    StopDiscoveryAndSurvey();
-    ClosePort();
+    stopDiscoveryAndSurvey();
+    closePort();
     navigation().showBatchBasicFromHub();
     navigation().hideBatchAdvanced();
 }
 
 void HubWindow::onBatchAdvancedChosen() {
-    StopDiscoveryAndSurvey();
-    ClosePort();
+    stopDiscoveryAndSurvey();
+    closePort();
     navigation().showBatchAdvancedFromHub();
     navigation().hideBatchBasic();
 }
 
 void HubWindow::onSurveyClicked() {
-    survey.Start();
+    survey.start();
 }
 
 void HubWindow::onSurveyTick() {
-    survey.Tick();
+    survey.tick();
 }
 
 void HubWindow::onFastDiscoveryChosen() {
-    discovery.Start(Discovery::Mode::Fast);
+    discovery.start(Discovery::Mode::Fast);
 }
 
 void HubWindow::onNormalDiscoveryChosen() {
-    discovery.Start(Discovery::Mode::Normal);
+    discovery.start(Discovery::Mode::Normal);
 }
 
 void HubWindow::onSlowDiscoveryChosen() {
-    discovery.Start(Discovery::Mode::Slow);
+    discovery.start(Discovery::Mode::Slow);
 }
 
 void HubWindow::onDiscoveryTick() {
-    discovery.Tick();
+    discovery.tick();
 }
 
 Discovery::Hooks HubWindow::discoveryHooks() {
     Discovery::Hooks hooks;
     hooks.openPort = [this] {
-        OpenPort();
+        openPort();
         return m_portOK;
     };
     hooks.showStatus = [this](const QString& text) { statusLabel->setText(text); };
@@ -287,14 +287,14 @@ Discovery::Hooks HubWindow::discoveryHooks() {
     };
     hooks.setTimer = [this](bool on) { switchTimer(discoveryTimer, on, kDiscoveryTickMs); };
     // The import replaces the database with the list only after reading all of it.
-    hooks.loadList = [this](const QString& path) { ImportNodeFile(path); };
+    hooks.loadList = [this](const QString& path) { importNodeFile(path); };
     return hooks;
 }
 
 Survey::Hooks HubWindow::surveyHooks() {
     Survey::Hooks hooks;
     hooks.openPort = [this] {
-        OpenPort();
+        openPort();
         return m_portOK;
     };
     hooks.showStatus = [this](const QString& text) { statusLabel->setText(text); };
@@ -307,16 +307,16 @@ Survey::Hooks HubWindow::surveyHooks() {
         // viewer reads it again.)
         SurveyLogViewer* open = Forms::ifLoaded<SurveyLogViewer>();
         if (open && fileName != m_logFileName) {
-            open->Unload();
+            open->unload();
             open = nullptr;
         }
         m_logFileName = fileName;
         m_allSerialsMatch = match;
         if (open)
-            open->ReadLogFile(fileName);
+            open->readLogFile(fileName);
         Forms::get<SurveyLogViewer>().show();
     };
-    hooks.unloadHub = [this] { Unload(); };
+    hooks.unloadHub = [this] { unload(); };
     return hooks;
 }
 
@@ -333,18 +333,18 @@ void HubWindow::switchTimer(QTimer& timer, bool on, int nominalMs) {
 
 // --- The network list -------------------------------------------------------------------------
 
-void HubWindow::LoadNodeList() {
-    zelk::LoadNodeList(*nodeList);
+void HubWindow::loadNodeList() {
+    zelk::loadNodeList(*nodeList);
 }
 
-bool HubWindow::RebuildFromList() {
-    return zelk::RebuildFromList(*nodeList);
+bool HubWindow::rebuildFromList() {
+    return zelk::rebuildFromList(*nodeList);
 }
 
-bool HubWindow::ClearDatabase() {
+bool HubWindow::clearDatabase() {
     bool statementsRan = false;
     bool nodesEmptied = false;
-    const bool cleared = zelk::ClearDatabase(*nodeList, &statementsRan, &nodesEmptied);
+    const bool cleared = zelk::clearDatabase(*nodeList, &statementsRan, &nodesEmptied);
     // Whatever each statement did, the window no longer shows the list it had; a failure has
     // been reported. A serial mismatch the survey found stays known while its nodes are listed.
     if (statementsRan) {
@@ -356,14 +356,14 @@ bool HubWindow::ClearDatabase() {
     return cleared;
 }
 
-void HubWindow::ForgetClearedList() {
+void HubWindow::forgetClearedList() {
     newDeviceIdEntry->clear();
     statusLabel->clear();
     m_allSerialsMatch = true;
 }
 
-bool HubWindow::CheckDuplicateNode(const QString& deviceIdText, const QString& serial) {
-    const DuplicateCheck result = zelk::CheckDuplicateNode(*nodeList, deviceIdText, serial);
+bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial) {
+    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial);
     dupDeviceId = result == DuplicateCheck::DupDeviceId;
     dupSerial = result == DuplicateCheck::AcceptReplacing;
     dupRecord = result == DuplicateCheck::DupRecord;
@@ -375,11 +375,11 @@ void HubWindow::onNodeListClicked() {
 }
 
 void HubWindow::onDeleteClicked() {
-    RebuildFromList();
+    rebuildFromList();
 }
 
 void HubWindow::onClearDatabaseChosen() {
-    ClearDatabase();
+    clearDatabase();
 }
 
 // --- Node list files --------------------------------------------------------------------------
@@ -390,27 +390,27 @@ void HubWindow::onExportChosen() {
         Prompts::saveFile(QStringLiteral("Save File(As)"), kTextFilter, QString(), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    ExportNodeList(path);
+    exportNodeList(path);
 }
 
-void HubWindow::ExportNodeList(const QString& path) {
+void HubWindow::exportNodeList(const QString& path) {
     QStringList rows;
     for (int i = 0; i < nodeList->count(); ++i)
         rows.append(nodeList->item(i)->text());
-    zelk::ExportNodeList(path, rows);
+    zelk::exportNodeList(path, rows);
 }
 
 void HubWindow::onImportChosen() {
     const QString path = Prompts::openFile(QStringLiteral("Select the ZELK setup file..."), kTextFilter);
     if (path.isEmpty())
         return;
-    ImportNodeFile(path);
+    importNodeFile(path);
 }
 
-void HubWindow::ImportNodeFile(const QString& path) {
-    const std::optional<NodeListImport> file = ReadNodeListFile(path);
+void HubWindow::importNodeFile(const QString& path) {
+    const std::optional<NodeListImport> file = readNodeListFile(path);
     if (!file) {
-        Prompts::message(NodeListUnreadableText(path), QString(), Prompts::Buttons::Ok,
+        Prompts::message(nodeListUnreadableText(path), QString(), Prompts::Buttons::Ok,
                          Prompts::Icon::Warning);
         return;
     }
@@ -421,16 +421,16 @@ void HubWindow::ImportNodeFile(const QString& path) {
     // A wrong file (empty, a single line of text, another program's list) must not wipe the site's
     // list.
     if (!file->replacesList()) {
-        Prompts::longMessage(NodeListNothingToImportText(path, *file), QString(), Prompts::Buttons::Ok,
+        Prompts::longMessage(nodeListNothingToImportText(path, *file), QString(), Prompts::Buttons::Ok,
                              Prompts::Icon::Warning);
         return;
     }
     // All refusals in one box: a wrong file of thousands of lines must not bring a box per line.
     if (!file->refusals.isEmpty())
-        Prompts::longMessage(NodeListRefusalsText(*file));
+        Prompts::longMessage(nodeListRefusalsText(*file));
     // Emptied and refilled in one transaction: a failure leaves the site's list as it was.
-    if (ReplaceWithRows(*nodeList, file->rows))
-        ForgetClearedList();
+    if (replaceWithRows(*nodeList, file->rows))
+        forgetClearedList();
 }
 
 // --- Re-addressing ----------------------------------------------------------------------------
@@ -443,11 +443,11 @@ void HubWindow::onReassignClicked() {
     const std::optional<qint16> unlocked = GuardValues::deviceIdUnlocked().valueOrReport();
     if (!unlocked)
         return;
-    const IdChangeStatus status = CheckIdChangePermission(*locked, *unlocked);
+    const IdChangeStatus status = checkIdChangePermission(*locked, *unlocked);
     QString text;
     switch (status) {
     case IdChangeGranted:
-        WriteNewDeviceId();
+        writeNewDeviceId();
         return;
     case IdChangeInvalidId:
         text = QStringLiteral("The DeviceId has to be between 1~247");
@@ -468,9 +468,9 @@ void HubWindow::onReassignClicked() {
     newDeviceIdEntry->clear();
 }
 
-HubWindow::IdChangeStatus HubWindow::CheckIdChangePermission(qint16 locked, qint16 unlocked) {
+HubWindow::IdChangeStatus HubWindow::checkIdChangePermission(qint16 locked, qint16 unlocked) {
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     const std::optional<int> oldId = deviceIdEntry(oldDeviceIdEntry->text());
     const std::optional<int> newId = deviceIdEntry(newDeviceIdEntry->text());
     if (!oldId || !newId)
@@ -486,9 +486,9 @@ HubWindow::IdChangeStatus HubWindow::CheckIdChangePermission(qint16 locked, qint
     return IdChangeGranted;
 }
 
-void HubWindow::WriteNewDeviceId() {
+void HubWindow::writeNewDeviceId() {
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     const std::optional<int> oldId = deviceIdEntry(oldDeviceIdEntry->text());
     const std::optional<int> newId = deviceIdEntry(newDeviceIdEntry->text());
     if (!oldId || !newId)
@@ -505,11 +505,11 @@ void HubWindow::WriteNewDeviceId() {
         statusLabel->setText(QStringLiteral("Retrieve Serial Number wrong!"));
         return;
     }
-    const QString serial = FormatSerialNumber(words[0], words[1], words[2]);
+    const QString serial = formatSerialNumber(words[0], words[1], words[2]);
 
     // The controller answers at its new ID from here on, whatever the database says.
-    if (CheckDuplicateNode(QString::number(*newId), serial)) {
-        if (AppendNode(*nodeList, *newId, serial, RemarkText(remarkEntry->text()))) {
+    if (checkDuplicateNode(QString::number(*newId), serial)) {
+        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()))) {
             newDeviceIdEntry->clear();
             remarkEntry->clear();
             oldDeviceIdEntry->clear();

@@ -59,18 +59,18 @@ public:
     void onDiscoveryTick();
 
     // The hub's procedures on the node database and the list.
-    void LoadNodeList();
-    bool RebuildFromList();
-    bool ClearDatabase();
-    bool CheckDuplicateNode(const QString& deviceIdText, const QString& serial);
-    void ExportNodeList(const QString& path);
+    void loadNodeList();
+    bool rebuildFromList();
+    bool clearDatabase();
+    bool checkDuplicateNode(const QString& deviceIdText, const QString& serial);
+    void exportNodeList(const QString& path);
     // Reads and checks the whole file, then replaces the database with its lines. A file that
     // cannot be read leaves the database as it was. Callers do not clear the database first.
-    void ImportNodeFile(const QString& path);
+    void importNodeFile(const QString& path);
 
     // locked and unlocked: the two words of the permission register in force (GuardValues).
-    IdChangeStatus CheckIdChangePermission(qint16 locked, qint16 unlocked);
-    void WriteNewDeviceId();
+    IdChangeStatus checkIdChangePermission(qint16 locked, qint16 unlocked);
+    void writeNewDeviceId();
 
     bool portOK() const { return m_portOK; }
 
@@ -88,7 +88,7 @@ public:
 
     // Every way out of the hub ends a discovery or survey in progress: its next tick would take
     // the port from the window the operator went to. What was found or logged so far stays.
-    void StopDiscoveryAndSurvey();
+    void stopDiscoveryAndSurvey();
 
 protected:
     void onLoad() override;
@@ -128,10 +128,10 @@ private:
     QAction* normalDiscoveryAction;
     QAction* slowDiscoveryAction;
 
-    void OpenPort();
-    void ClosePort();
+    void openPort();
+    void closePort();
     // What a cleared database leaves behind in the window.
-    void ForgetClearedList();
+    void forgetClearedList();
     Discovery::Hooks discoveryHooks();
     Survey::Hooks surveyHooks();
     static void switchTimer(QTimer& timer, bool on, int nominalMs);

@@ -57,16 +57,16 @@ void report(const QString& text) {
 
 // The device ID text of a row as the column stores it; empty when it is no number that fits.
 std::optional<qint16> storableDeviceId(const QString& text) {
-    if (!Num::IsNumeric(text))
+    if (!Num::isNumeric(text))
         return std::nullopt;
-    return Num::CInt(Num::Val(text));
+    return Num::cInt(Num::val(text));
 }
 
 void fillFromRecords(QListWidget& list, const QList<NodeRecord>& records) {
     CommunicationModule& m = mod();
     int position = 0;
     for (const NodeRecord& r : records) {
-        AddNetworkListRow(list, NetworkListRow(r), {DeviceIdText(r.deviceId), r.serial, r.remarks});
+        addNetworkListRow(list, networkListRow(r), {deviceIdText(r.deviceId), r.serial, r.remarks});
         ++position;
         // Three writes, each checked on its own: the database's node number need not be the row's.
         // The serial goes to the row's node, the way back to the device IDs 0..248, and the device ID
@@ -355,12 +355,12 @@ bool NodeDatabase::clearAll(bool* nodesEmptied) {
     return fail(QStringLiteral("cannot be emptied completely"), failures.join(QStringLiteral("\r\n")));
 }
 
-QString NetworkListRow(const NodeRecord& record) {
-    return DeviceIdText(record.deviceId) + QString(17, u' ') + record.serial + QString(23, u' ') +
+QString networkListRow(const NodeRecord& record) {
+    return deviceIdText(record.deviceId) + QString(17, u' ') + record.serial + QString(23, u' ') +
            record.remarks;
 }
 
-NetworkListFields ReadNetworkListRow(const QString& row) {
+NetworkListFields readNetworkListRow(const QString& row) {
     NetworkListFields fields;
     fields.deviceIdText = row.left(3).trimmed();
     qsizetype start = 3;
@@ -374,17 +374,17 @@ NetworkListFields ReadNetworkListRow(const QString& row) {
         fields.serial = row.mid(start, end - start);
         remarkStart = end;
     }
-    fields.remark = RemarkText(row.mid(remarkStart)).trimmed();
+    fields.remark = remarkText(row.mid(remarkStart)).trimmed();
     return fields;
 }
 
-QString RemarkText(const QString& text) {
+QString remarkText(const QString& text) {
     QString out = text;
     out.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return out;
 }
 
-void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields) {
+void addNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields) {
     auto* item = new QListWidgetItem(row, &list);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
@@ -393,11 +393,11 @@ void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListF
     item->setData(kRemarkRole, fields.remark);
 }
 
-void AddNetworkListRow(QListWidget& list, const QString& row) {
-    AddNetworkListRow(list, row, ReadNetworkListRow(row));
+void addNetworkListRow(QListWidget& list, const QString& row) {
+    addNetworkListRow(list, row, readNetworkListRow(row));
 }
 
-void LoadNodeList(QListWidget& list) {
+void loadNodeList(QListWidget& list) {
     NodeDatabase db;
     std::optional<QList<NodeRecord>> records;
     if (db.open())
@@ -408,14 +408,14 @@ void LoadNodeList(QListWidget& list) {
     setLoaded(list, records.has_value());
 }
 
-bool RebuildFromList(QListWidget& list) {
+bool rebuildFromList(QListWidget& list) {
     return rewriteFromList(list,
                            [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; });
 }
 
-bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
+bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
     return rewriteFromList(list, [&deviceIds](const QListWidgetItem& item) {
-        const double id = Num::Val(fieldsOf(item).deviceIdText);
+        const double id = Num::val(fieldsOf(item).deviceIdText);
         for (const int removed : deviceIds)
             if (id == removed)
                 return false;
@@ -423,7 +423,7 @@ bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
     });
 }
 
-bool ClearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
+bool clearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
     if (nodesEmptied)
         *nodesEmptied = false;
     NodeDatabase db;
@@ -447,7 +447,7 @@ bool ClearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
     return true;
 }
 
-bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
+bool replaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
     // The rows come from a file, not from the list: what the list shows does not matter.
     NodeDatabase db;
     if (!db.open()) {
@@ -457,7 +457,7 @@ bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
     return rewrite(list, db, recordsFromRows(rows), true);
 }
 
-DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
+DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
                                QList<int>* replacedIds) {
     bool sameId = false;
     bool identical = false;
@@ -484,7 +484,7 @@ DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId
     return DuplicateCheck::AcceptReplacing;
 }
 
-DuplicateCheck CheckDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial) {
+DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial) {
     std::optional<QList<NodeRecord>> records;
     {
         NodeDatabase db;
@@ -496,13 +496,13 @@ DuplicateCheck CheckDuplicateNode(QListWidget& list, const QString& deviceIdText
         }
     }
     QList<int> replaced;
-    const DuplicateCheck result = DecideDuplicate(*records, Num::Val(deviceIdText), serial, &replaced);
-    if (result == DuplicateCheck::AcceptReplacing && !RemoveDeviceAndRebuild(list, replaced))
+    const DuplicateCheck result = decideDuplicate(*records, Num::val(deviceIdText), serial, &replaced);
+    if (result == DuplicateCheck::AcceptReplacing && !removeDeviceAndRebuild(list, replaced))
         return DuplicateCheck::Failed;
     return result;
 }
 
-bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark) {
+bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark) {
     NodeDatabase db;
     if (!db.open()) {
         report(db.errorText());

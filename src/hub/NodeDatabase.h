@@ -60,7 +60,7 @@ private:
 
 // The row of the network list for a record: device ID as three digits, 17 blanks, serial,
 // 23 blanks, remark.
-QString NetworkListRow(const NodeRecord& record);
+QString networkListRow(const NodeRecord& record);
 
 // What a row of the network list stands for. Every row the program adds keeps the fields it was
 // made of, so a rebuild stores each row's own device ID, serial and remark, whatever their length.
@@ -73,11 +73,11 @@ struct NetworkListFields {
 // ID from the first three characters; the serial is the first word after them when it begins
 // before character 44, where a row without a serial begins its remark; the remark is the rest,
 // without control characters. Each is trimmed of blanks; none is cut.
-NetworkListFields ReadNetworkListRow(const QString& row);
+NetworkListFields readNetworkListRow(const QString& row);
 
 // A remark as the program keeps it: without control characters, so a line break pasted into the
 // box or read from a file can never split a node list line in two.
-QString RemarkText(const QString& text);
+QString remarkText(const QString& text);
 
 // The network list procedures. The list is a list box with a check box on every row (ticked rows
 // are marked for deletion); it shows the database and fills the node table of the module state.
@@ -87,28 +87,28 @@ QString RemarkText(const QString& text);
 // fails too, says so and changes nothing.
 
 // Adds an unticked row standing for the given fields.
-void AddNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
-// Adds an unticked row standing for the fields its text shows (ReadNetworkListRow).
-void AddNetworkListRow(QListWidget& list, const QString& row);
+void addNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
+// Adds an unticked row standing for the fields its text shows (readNetworkListRow).
+void addNetworkListRow(QListWidget& list, const QString& row);
 // Appends a row per record to the list (which callers empty first) and fills nodeCount,
 // nodeByDeviceId and each node's device ID and database serial. Entries of IDs no longer listed keep their
 // values. A load that fails is reported and marks the list as not the database's.
-void LoadNodeList(QListWidget& list);
+void loadNodeList(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
 // are dropped.
-bool RebuildFromList(QListWidget& list);
-// As RebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
-bool RemoveDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
+bool rebuildFromList(QListWidget& list);
+// As rebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
+bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
 // Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
 // the others from running; it is reported, the list then shows what the database still holds, and
 // the result is false. statementsRan tells whether the database could be opened at all,
 // nodesEmptied whether tbl_nodeid was emptied.
-bool ClearDatabase(QListWidget& list, bool* statementsRan = nullptr, bool* nodesEmptied = nullptr);
+bool clearDatabase(QListWidget& list, bool* statementsRan = nullptr, bool* nodesEmptied = nullptr);
 // What an import does to the database: empties the three tables and stores the rows as nodes 1..n,
 // all in one transaction, and reloads the list. On failure the database and the list are as they
 // were, so a failed import never leaves the site's list lost.
-bool ReplaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows);
+bool replaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows);
 
 // Whether a (device ID, serial) pair may join the database, judged over the whole table.
 enum class DuplicateCheck {
@@ -119,13 +119,13 @@ enum class DuplicateCheck {
     Failed,          // the database could not be read or rewritten (already reported)
 };
 // The device ID text counts by its leading number; an empty serial matches no record.
-DuplicateCheck CheckDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
+DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
 // The same decision on given records, without touching the database. replacedIds receives the IDs
 // that hold the serial for AcceptReplacing.
-DuplicateCheck DecideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
+DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
                                QList<int>* replacedIds = nullptr);
 
 // Appends a controller as node nodeCount + 1 and reloads the list.
-bool AppendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
+bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
 
 } // namespace zelk

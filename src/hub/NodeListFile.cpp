@@ -20,10 +20,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The device ID of a file line's first three characters when it is a whole number 1..247. Any other
 // ID would reach the database and, as 0, make later writes to that node go out as broadcasts.
 bool isDeviceIdText(const QString& text) {
-    if (!Num::IsNumeric(text))
+    if (!Num::isNumeric(text))
         return false;
-    const double value = Num::Val(text);
-    return value == Num::Int(value) && isDeviceId(static_cast<int>(value));
+    const double value = Num::val(text);
+    return value == Num::floorToWhole(value) && isDeviceId(static_cast<int>(value));
 }
 
 // A refused line is quoted by its start only: a line of megabytes would hold up the message box for
@@ -52,17 +52,17 @@ QString notTextText(const QString& path) {
 bool isOwnHeader(QString line) {
     while (line.endsWith(u' '))
         line.chop(1);
-    return line == NodeListHeader();
+    return line == nodeListHeader();
 }
 
 } // namespace
 
-QString NodeListHeader() {
+QString nodeListHeader() {
     return QStringLiteral("DeviceID") + QString(14, u' ') + QStringLiteral("Serial Number") +
            QString(26, u' ') + QStringLiteral("Remark");
 }
 
-void ExportNodeList(const QString& path, const QStringList& rows) {
+void exportNodeList(const QString& path, const QStringList& rows) {
     if (path.isEmpty())
         return;
     bool written = false;
@@ -73,13 +73,13 @@ void ExportNodeList(const QString& path, const QStringList& rows) {
                                  kCrLf + QStringLiteral("cancel-- no export"),
                              QString(), Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Yes)
-            written = TextFile::writeLines(path, QStringList{NodeListHeader()} + rows);
+            written = TextFile::writeLines(path, QStringList{nodeListHeader()} + rows);
         else if (answer == Prompts::Answer::No)
             written = TextFile::appendLines(path, rows);
         else
             return;
     } else {
-        written = TextFile::writeLines(path, QStringList{NodeListHeader()} + rows);
+        written = TextFile::writeLines(path, QStringList{nodeListHeader()} + rows);
     }
     if (!written)
         Prompts::message(QStringLiteral("The node list could not be written to %1:\r\n%2")
@@ -87,7 +87,7 @@ void ExportNodeList(const QString& path, const QStringList& rows) {
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
-std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
+std::optional<NodeListImport> readNodeListFile(const QString& path) {
     NodeListImport result;
     // Judged before a byte is read: an executable or a disk image picked by mistake takes long to read
     // and longer to refuse line by line.
@@ -125,10 +125,10 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
                 kCrLf + quoted(line));
             continue;
         }
-        const NetworkListFields fields = ReadNetworkListRow(line);
+        const NetworkListFields fields = readNetworkListRow(line);
         const QString& serial = fields.serial;
-        const int id = static_cast<int>(Num::Val(idText));
-        switch (DecideDuplicate(accepted, id, serial)) {
+        const int id = static_cast<int>(Num::val(idText));
+        switch (decideDuplicate(accepted, id, serial)) {
         case DuplicateCheck::DupDeviceId:
             result.refusals.append(
                 QStringLiteral("Duplicated DeviceID found in the file, only the first record "
@@ -160,7 +160,7 @@ std::optional<NodeListImport> ReadNodeListFile(const QString& path) {
     return result;
 }
 
-QString NodeListRefusalsText(const NodeListImport& import) {
+QString nodeListRefusalsText(const NodeListImport& import) {
     // A blank line between two refusals keeps each text with its own line. A text file of short lines
     // that is no node list brings hundreds of thousands of refusals, whose box takes seconds to lay
     // out; the first ones tell what the file is.
@@ -173,17 +173,17 @@ QString NodeListRefusalsText(const NodeListImport& import) {
     return text;
 }
 
-QString NodeListNothingToImportText(const QString& path, const NodeListImport& import) {
+QString nodeListNothingToImportText(const QString& path, const NodeListImport& import) {
     QString text =
         QStringLiteral("The file %1 holds no line that can be written into the database; the database "
                        "has not been changed.")
             .arg(QDir::toNativeSeparators(path));
     if (!import.refusals.isEmpty())
-        text += kCrLf + kCrLf + NodeListRefusalsText(import);
+        text += kCrLf + kCrLf + nodeListRefusalsText(import);
     return text;
 }
 
-QString NodeListUnreadableText(const QString& path) {
+QString nodeListUnreadableText(const QString& path) {
     return QStringLiteral("The file %1 could not be read; the database has not been changed:\r\n%2")
         .arg(QDir::toNativeSeparators(path), TextFile::lastError());
 }

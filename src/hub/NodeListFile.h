@@ -12,11 +12,11 @@ namespace zelk {
 // Node list files: the network list saved as text (Windows-1252, CR LF), a 67-character header and
 // one network list row per line, to carry a site's list to another computer.
 
-QString NodeListHeader();
+QString nodeListHeader();
 
 // Writes the header and the rows to a new file. For an existing file the user chooses: overwrite
 // (header and rows), append (rows only) or no export. A file that cannot be written is reported.
-void ExportNodeList(const QString& path, const QStringList& rows);
+void exportNodeList(const QString& path, const QStringList& rows);
 
 // A node list file read and checked as a whole.
 struct NodeListImport {
@@ -44,17 +44,17 @@ constexpr qint64 kNodeListMaxBytes = 1024 * 1024;
 // whatever it holds; tabs are dropped; blank lines are passed over. A line is refused when its first
 // three characters are not a device ID 1..247, when its device ID or its serial came in an earlier
 // accepted line, or when it repeats an earlier line. A remark loses its control characters.
-std::optional<NodeListImport> ReadNodeListFile(const QString& path);
+std::optional<NodeListImport> readNodeListFile(const QString& path);
 
 // How many refusals one message lists; the rest are counted.
 constexpr qsizetype kNodeListRefusalsShown = 1000;
 
 // The refusals of one import as the text of one message: the first kNodeListRefusalsShown, then how
 // many more there are.
-QString NodeListRefusalsText(const NodeListImport& import);
+QString nodeListRefusalsText(const NodeListImport& import);
 // The message of an import that changes nothing, with its refusals.
-QString NodeListNothingToImportText(const QString& path, const NodeListImport& import);
+QString nodeListNothingToImportText(const QString& path, const NodeListImport& import);
 
-QString NodeListUnreadableText(const QString& path);
+QString nodeListUnreadableText(const QString& path);
 
 } // namespace zelk

@@ -22,12 +22,12 @@ constexpr int kBeforeLineSettingsMs = 200;
 constexpr int kBeforeStatusReadMs = 500;
 
 QString retrievingText(int deviceId) {
-    return QStringLiteral("Retrieving Firmware Information of ZELK (DeviceID=") + DeviceIdText(deviceId) +
+    return QStringLiteral("Retrieving Firmware Information of ZELK (DeviceID=") + deviceIdText(deviceId) +
            QLatin1Char(')');
 }
 
 QString hundredths(qint16 reg) {
-    return Num::Format(reg / 100.0, QStringLiteral("#0.00"));
+    return Num::format(reg / 100.0, QStringLiteral("#0.00"));
 }
 
 // The entry a survey step writes. A database may list more nodes than the per-node state holds;
@@ -45,13 +45,13 @@ Survey::Survey(ModbusMaster& master, Hooks hooks, Clock clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
 }
 
-void Survey::Start() {
+void Survey::start() {
     if (m_hooks.setBusy)
         m_hooks.setBusy(true);
-    ResetSurveyValues();
+    resetSurveyValues();
     allSerialsMatch = true;
     surveyNode = 1;
-    logFileName = AppPaths::file(SurveyLogFile::FileName(m_clock()));
+    logFileName = AppPaths::file(SurveyLogFile::fileName(m_clock()));
     // Only this survey's writes decide whether the line settings are saved at its end.
     mod().fwComTypeWritten = false;
     m_refused.clear();
@@ -60,39 +60,39 @@ void Survey::Start() {
         m_hooks.showStatus(retrievingText(mod().rawDeviceIdOfNode(1)));
     // Two starts within one second give the same name; the log then starts afresh, header only,
     // rather than going on under the first start's name.
-    if (!TextFile::writeLines(logFileName, {SurveyLogFile::Header()}))
+    if (!TextFile::writeLines(logFileName, {SurveyLogFile::header()}))
         reportLogError(logFileName);
     m_running = true;
     if (m_hooks.setTimer)
         m_hooks.setTimer(true);
 }
 
-bool Survey::Tick() {
+bool Survey::tick() {
     // A message box of a node step runs a nested event loop in which the timer fires again.
     if (!m_running || m_inTick)
         return m_running;
     ScopedFlag inTick(m_inTick);
 
     if (surveyNode > mod().nodeCount) {
-        EndSurvey();
+        endSurvey();
         return false;
     }
     const int node = surveyNode;
     if (m_hooks.showStatus)
         m_hooks.showStatus(retrievingText(mod().rawDeviceIdOfNode(node)));
-    ApplyCommTypeToNode(node);
-    if (!ReadNodeIdentity(node))
+    applyCommTypeToNode(node);
+    if (!readNodeIdentity(node))
         return false;
     Timing::wait(kBeforeStatusReadMs);
-    ReadSurveyData(node);
-    AppendSurveyLog(logFileName);
+    readSurveyData(node);
+    appendSurveyLog(logFileName);
     ++surveyNode;
-    ResetSurveyValues();
-    mod().SetComSettingsByIndex(mod().configComType);
+    resetSurveyValues();
+    mod().setComSettingsByIndex(mod().configComType);
     return true;
 }
 
-void Survey::Stop() {
+void Survey::stop() {
     if (m_running)
         stopTicking();
 }
@@ -107,7 +107,7 @@ void Survey::stopTicking() {
         m_hooks.setTimer(false);
 }
 
-void Survey::ResetSurveyValues() {
+void Survey::resetSurveyValues() {
     record.reset();
 }
 
@@ -122,7 +122,7 @@ void Survey::closePort() {
         m_master.close();
 }
 
-void Survey::ApplyCommTypeToNode(int node) {
+void Survey::applyCommTypeToNode(int node) {
     Timing::wait(kBeforeLineSettingsMs);
     const int id = mod().rawDeviceIdOfNode(node);
     // The port may still be open at the settings of the last node's identity read; each write goes
@@ -132,9 +132,9 @@ void Survey::ApplyCommTypeToNode(int node) {
     if (portReady()) {
         const qint16 type = mod().fwComType;
         // Register 83 takes only the four known types; any other value is never sent.
-        if (IsComSettingsType(type)) {
+        if (isComSettingsType(type)) {
             if (m_master.writeSingleRegister(id, REG_FW_COM_SETTINGS_TYPE, type) == ModbusMaster::NoError) {
-                mod().SetComSettingsByIndex(type);
+                mod().setComSettingsByIndex(type);
                 // The read-back goes out at the old settings and may well fail; the written type
                 // then stands.
                 std::array<qint16, 1> readBack{type};
@@ -158,35 +158,35 @@ void Survey::ApplyCommTypeToNode(int node) {
     closePort();
 }
 
-bool Survey::ReadNodeIdentity(int node) {
+bool Survey::readNodeIdentity(int node) {
     if (!portReady())
         return true;
     const int id = mod().rawDeviceIdOfNode(node);
     std::array<qint16, IdentityBlock.count> regs{};
     if (m_master.readHoldingRegisters(id, IdentityBlock.start, IdentityBlock.count, regs) !=
         ModbusMaster::NoError) {
-        ResetSurveyValues();
+        resetSurveyValues();
         return true;
     }
     const auto at = [&regs](int reg) { return regs[static_cast<std::size_t>(reg - IdentityBlock.start)]; };
     NodeEntry& entry = surveyedNode(node);
-    entry.extTempPresent = HasExternalTemp(at(REG_SENSOR_CONFIG));
+    entry.extTempPresent = hasExternalTemp(at(REG_SENSOR_CONFIG));
     const QString serial =
-        FormatSerialNumber(at(REG_SERIAL_NUMBER_1), at(REG_SERIAL_NUMBER_2), at(REG_SERIAL_NUMBER_3));
+        formatSerialNumber(at(REG_SERIAL_NUMBER_1), at(REG_SERIAL_NUMBER_2), at(REG_SERIAL_NUMBER_3));
     entry.serialNumber = serial;
     record.reportedSerial = serial;
     entry.bootloaderType = static_cast<BootloaderType>(at(REG_BOOTLOADER_TYPE));
-    if (!FixBootloaderType(node, at(REG_BOOTLOADER_TYPE)))
+    if (!fixBootloaderType(node, at(REG_BOOTLOADER_TYPE)))
         return false;
     surveyedNode(node).comType = static_cast<ComSettingsType>(at(REG_FW_COM_SETTINGS_TYPE));
     const QString firmware =
-        FormatFirmwareVersion(at(REG_FW_VERSION_1), at(REG_FW_VERSION_2), at(REG_FW_VERSION_3));
+        formatFirmwareVersion(at(REG_FW_VERSION_1), at(REG_FW_VERSION_2), at(REG_FW_VERSION_3));
     surveyedNode(node).firmwareVersion = firmware;
     record.firmwareVersion = firmware;
     return true;
 }
 
-bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
+bool Survey::fixBootloaderType(int node, qint16 bootloaderType) {
     const auto plain = static_cast<qint16>(BootloaderType::Plain9600);
     const auto encrypted = static_cast<qint16>(BootloaderType::Encrypted9600);
     const auto encryptedFast = static_cast<qint16>(BootloaderType::Encrypted38400);
@@ -211,7 +211,7 @@ bool Survey::FixBootloaderType(int node, qint16 bootloaderType) {
     return false;
 }
 
-void Survey::ReadSurveyData(int node) {
+void Survey::readSurveyData(int node) {
     // This read is sent whatever the opening reported; a closed port makes it fail.
     portReady();
     const int id = mod().rawDeviceIdOfNode(node);
@@ -220,10 +220,10 @@ void Survey::ReadSurveyData(int node) {
     std::array<qint16, SurveyStatusBlock.count> status{};
     if (m_master.readHoldingRegisters(id, SurveyStatusBlock.start, SurveyStatusBlock.count, status) !=
         ModbusMaster::NoError) {
-        ResetSurveyValues();
+        resetSurveyValues();
         return;
     }
-    record.pressure = Num::Format(status[0] / 10.0 - AtmosphericOffsetKpa, QStringLiteral("#0.00"));
+    record.pressure = Num::format(status[0] / 10.0 - AtmosphericOffsetKpa, QStringLiteral("#0.00"));
     record.evapTemp = hundredths(status[1]);
     record.superheat = hundredths(status[2]);
     entry.powerSourceWord = status[4];
@@ -235,10 +235,10 @@ void Survey::ReadSurveyData(int node) {
     if (basicRead) {
         const qint16 mode = basic[REG_DEVICE_MODE - BasicSettingsBlock.start];
         const double target = basic[REG_SH_SETPOINT - BasicSettingsBlock.start] / 100.0;
-        record.modeWord = DeviceModeLogText(mode);
-        entry.mode = ModeOfRegister(mode);
+        record.modeWord = deviceModeLogText(mode);
+        entry.mode = modeOfRegister(mode);
         record.targetSH = mode == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("N/A")
-                                                                                   : Num::Plain(target);
+                                                                                   : Num::plain(target);
         // A sensor's set point word is kept too, as the controller gave it.
         entry.targetSH = Superheat::ofKelvin(target);
     }
@@ -252,31 +252,31 @@ void Survey::ReadSurveyData(int node) {
         entry.gain1 = SettingNumber::ofRegister(at(REG_GAIN1));
         entry.gain2 = SettingNumber::ofRegister(at(REG_GAIN2));
         entry.floodSH = Superheat::ofKelvin(at(REG_FLOOD_SH) / 100.0);
-        entry.controlScheme = SchemeOfRegister(at(REG_CONTROL_SCHEME));
+        entry.controlScheme = schemeOfRegister(at(REG_CONTROL_SCHEME));
         entry.sensitivity = SettingNumber::ofRegister(at(REG_SENSITIVITY));
     }
 
     if (basicRead)
-        LookupRefrigerantName(node, basic[REG_REFRIGERANT - BasicSettingsBlock.start]);
+        lookupRefrigerantName(node, basic[REG_REFRIGERANT - BasicSettingsBlock.start]);
 }
 
-void Survey::LookupRefrigerantName(int node, int number) {
+void Survey::lookupRefrigerantName(int node, int number) {
     // A number outside the table leaves the log's text and the node's refrigerant as they were.
-    if (const std::optional<QString> name = RefrigerantName(number)) {
+    if (const std::optional<QString> name = refrigerantName(number)) {
         record.refrigerant = *name;
         surveyedNode(node).refrigerant = static_cast<qint16>(number);
     }
 }
 
-void Survey::AppendSurveyLog(const QString& fileName) {
+void Survey::appendSurveyLog(const QString& fileName) {
     QStringList lines;
     // The start's header may not have been written (or the file was removed since); the header then
     // comes first, and the node's line still follows it.
     if (!TextFile::exists(fileName))
-        lines.append(SurveyLogFile::Header());
+        lines.append(SurveyLogFile::header());
     const QString databaseSerial = surveyedNode(surveyNode).databaseSerial;
-    lines.append(SurveyLogFile::Line(mod().rawDeviceIdOfNode(surveyNode), databaseSerial, record));
-    if (!SurveyLogFile::SerialsMatch(record.reportedSerial, databaseSerial))
+    lines.append(SurveyLogFile::line(mod().rawDeviceIdOfNode(surveyNode), databaseSerial, record));
+    if (!SurveyLogFile::serialsMatch(record.reportedSerial, databaseSerial))
         allSerialsMatch = false;
     if (!TextFile::appendLines(fileName, lines))
         reportLogError(fileName);
@@ -292,10 +292,10 @@ void Survey::reportLogError(const QString& fileName) {
                      QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
-void Survey::EndSurvey() {
+void Survey::endSurvey() {
     stopTicking();
 
-    SaveLineSettings();
+    saveLineSettings();
 
     const qint16 count = mod().nodeCount;
     Prompts::message(QStringLiteral(" Retrieving information from ") + QString::number(count) +
@@ -308,14 +308,14 @@ void Survey::EndSurvey() {
         m_hooks.showViewer(logFileName, allSerialsMatch);
 }
 
-void Survey::SaveLineSettings() {
+void Survey::saveLineSettings() {
     CommunicationModule& m = mod();
     // Saved only when every controller of the list took the type: a line half switched over must
     // not be made the program's setting.
     if (m.fwComTypeWritten && m_refused.isEmpty()) {
-        m.SetComSettingsByIndex(m.fwComType);
+        m.setComSettingsByIndex(m.fwComType);
         // A file that cannot be written has been reported by name.
-        if (!m.SaveComSettingsIndex())
+        if (!m.saveComSettingsIndex())
             return;
         m.configComType = m.fwComType;
         if (m.fwComTypeRequested)
@@ -326,11 +326,11 @@ void Survey::SaveLineSettings() {
         return;
     QStringList ids;
     for (const int id : m_refused)
-        ids.append(DeviceIdText(id));
+        ids.append(deviceIdText(id));
     Prompts::message(
         QStringLiteral("Firmware Type has not been changed to %1: the ZELK with DeviceID %2 did not "
                        "accept it. The line settings file config.txt is left as it was.")
-            .arg(ComSettingsString(m.fwComType), ids.join(QStringLiteral(", "))),
+            .arg(comSettingsString(m.fwComType), ids.join(QStringLiteral(", "))),
         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 

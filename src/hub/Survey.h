@@ -26,7 +26,7 @@ class ModbusMaster;
 class Survey {
 public:
     struct Hooks {
-        // The hub's OpenPort, called when its port reads closed; returns portOK.
+        // The hub's openPort, called when its port reads closed; returns portOK.
         std::function<bool()> openPort;
         // The hub's status line.
         std::function<void(const QString& text)> showStatus;
@@ -47,13 +47,13 @@ public:
 
     // "Next": a new log with its header, and the timer on. No request goes out here. During a
     // survey it starts again at node 1 with a new log.
-    void Start();
+    void start();
     // One tick of the survey timer: one node step, or the end of the survey. Returns whether the
     // survey goes on. A tick never runs inside another.
-    bool Tick();
+    bool tick();
     // The operator left the hub: no further node step, the timer off. The log keeps what was
     // written; nothing is saved.
-    void Stop();
+    void stop();
 
     bool isRunning() const { return m_running; }
 
@@ -69,19 +69,19 @@ public:
     QList<int> refusedIds() const { return m_refused; }
 
 private:
-    void ResetSurveyValues();
-    void ApplyCommTypeToNode(int node);
+    void resetSurveyValues();
+    void applyCommTypeToNode(int node);
     // False when the bootloader-type correction failed and the program is ending.
-    bool ReadNodeIdentity(int node);
-    bool FixBootloaderType(int node, qint16 bootloaderType);
-    void ReadSurveyData(int node);
-    void LookupRefrigerantName(int node, int number);
-    void AppendSurveyLog(const QString& fileName);
+    bool readNodeIdentity(int node);
+    bool fixBootloaderType(int node, qint16 bootloaderType);
+    void readSurveyData(int node);
+    void lookupRefrigerantName(int node, int number);
+    void appendSurveyLog(const QString& fileName);
     void reportLogError(const QString& fileName);
-    void EndSurvey();
+    void endSurvey();
     // No further tick: the timer off, the pointer and status line as they are between surveys.
     void stopTicking();
-    void SaveLineSettings();
+    void saveLineSettings();
     bool portReady();
     void closePort();
 

@@ -11,7 +11,7 @@ namespace {
 const QString kUnknown = QStringLiteral("Unknown");
 
 QString field(const QString& text, int width) {
-    return PadText(text, width, true, QStringLiteral(" "));
+    return padText(text, width, true, QStringLiteral(" "));
 }
 
 } // namespace
@@ -27,20 +27,20 @@ void SurveyRecord::reset() {
     refrigerant = kUnknown;
 }
 
-QString SurveyLogFile::FileName(const QDateTime& at) {
+QString SurveyLogFile::fileName(const QDateTime& at) {
     const QTime t = at.time();
     return QStringLiteral("log_") + at.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') +
            QString::number(t.hour()) + QLatin1Char('-') + QString::number(t.minute()) + QLatin1Char('-') +
            QString::number(t.second()) + QStringLiteral(".txt");
 }
 
-QString SurveyLogFile::Header() {
+QString SurveyLogFile::header() {
     return QStringLiteral("DeviceID       SerialNumber_fromDB    SerialNumber_fromFW   FirmwareVersion     "
                           "Refrigerant    DeviceMode    TargetedSH(F)     MeasuredPressure(psi)      "
                           "MeasuredTemp(F)      CalculatedSH(F)");
 }
 
-QString SurveyLogFile::Line(int deviceId, const QString& databaseSerial, const SurveyRecord& record) {
+QString SurveyLogFile::line(int deviceId, const QString& databaseSerial, const SurveyRecord& record) {
     QString target = record.targetSH;
     QString pressure = record.pressure;
     QString temp = record.evapTemp;
@@ -48,21 +48,21 @@ QString SurveyLogFile::Line(int deviceId, const QString& databaseSerial, const S
     // Without a status read there is nothing to convert; the texts stand as they are.
     if (record.pressure != kUnknown) {
         if (record.modeWord == QLatin1String("Control"))
-            target = Num::Format(Num::Val(record.targetSH) * 9 / 5, QStringLiteral("#0.0"));
-        pressure = Num::Format(Num::Val(record.pressure) * 1000 / 6894, QStringLiteral("#0.00"));
-        temp = Num::Format(Num::Val(record.evapTemp) * 9 / 5 + 32, QStringLiteral("#0.00"));
-        superheat = Num::Format(Num::Val(record.superheat) * 9 / 5, QStringLiteral("#0.00"));
+            target = Num::format(Num::val(record.targetSH) * 9 / 5, QStringLiteral("#0.0"));
+        pressure = Num::format(Num::val(record.pressure) * 1000 / 6894, QStringLiteral("#0.00"));
+        temp = Num::format(Num::val(record.evapTemp) * 9 / 5 + 32, QStringLiteral("#0.00"));
+        superheat = Num::format(Num::val(record.superheat) * 9 / 5, QStringLiteral("#0.00"));
     }
-    return field(DeviceIdText(deviceId), 16) + field(databaseSerial, 24) + field(record.reportedSerial, 24) +
+    return field(deviceIdText(deviceId), 16) + field(databaseSerial, 24) + field(record.reportedSerial, 24) +
            field(record.firmwareVersion, 20) + field(record.refrigerant, 15) + field(record.modeWord, 18) +
            field(target, 20) + field(pressure, 30) + field(temp, 22) + field(superheat, 20);
 }
 
-bool SurveyLogFile::SerialsMatch(const QString& reported, const QString& database) {
-    return Num::Val(reported) == Num::Val(database);
+bool SurveyLogFile::serialsMatch(const QString& reported, const QString& database) {
+    return Num::val(reported) == Num::val(database);
 }
 
-QString SurveyLogView::Header() {
+QString SurveyLogView::header() {
     return QStringLiteral(
         "DeviceID                  SerialNumber_fromDB          SerialNumber_fromFW        "
         "FirmwareVersion            Refrigerant             DeviceMode          "
@@ -70,7 +70,7 @@ QString SurveyLogView::Header() {
         "CalculatedSH(F)  ");
 }
 
-QString SurveyLogView::Line(const QString& fileLine) {
+QString SurveyLogView::line(const QString& fileLine) {
     if (fileLine.isEmpty())
         return QString();
     // Split at every single blank, empty pieces included, and each piece followed by two blanks.
@@ -80,11 +80,11 @@ QString SurveyLogView::Line(const QString& fileLine) {
     return out;
 }
 
-QString SurveyLogView::Text(const QStringList& fileLines) {
+QString SurveyLogView::text(const QStringList& fileLines) {
     const QString crlf = QStringLiteral("\r\n");
-    QString out = Header() + crlf;
+    QString out = header() + crlf;
     for (qsizetype i = 1; i < fileLines.size(); ++i)
-        out += Line(fileLines.at(i)) + crlf;
+        out += line(fileLines.at(i)) + crlf;
     return out;
 }
 

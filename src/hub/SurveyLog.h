@@ -27,24 +27,24 @@ struct SurveyRecord {
 class SurveyLogFile {
 public:
     // "log_yyyy-mm-dd_H-m-s.txt", hour, minute and second without leading zeros.
-    static QString FileName(const QDateTime& at);
-    static QString Header();
+    static QString fileName(const QDateTime& at);
+    static QString header();
     // The node's line (without line end): device ID, database serial, then the record with the
     // measurements turned into degrees F and psi when the pressure was read.
-    static QString Line(int deviceId, const QString& databaseSerial, const SurveyRecord& record);
+    static QString line(int deviceId, const QString& databaseSerial, const SurveyRecord& record);
     // Serials are compared by their leading numbers, so leading zeros do not count.
-    static bool SerialsMatch(const QString& reported, const QString& database);
+    static bool serialsMatch(const QString& reported, const QString& database);
 };
 
 // The survey log as the viewer shows it: a wider header of its own, and every blank of a log line
 // doubled with two blanks added at its end.
 class SurveyLogView {
 public:
-    static QString Header(); // without line end
-    static QString Line(const QString& fileLine);
+    static QString header(); // without line end
+    static QString line(const QString& fileLine);
     // The whole display text of the log's lines (its own header, the first line, is skipped); every
     // display line ends with CR LF.
-    static QString Text(const QStringList& fileLines);
+    static QString text(const QStringList& fileLines);
 };
 
 } // namespace zelk

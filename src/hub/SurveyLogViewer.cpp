@@ -22,7 +22,7 @@ namespace zelk {
 
 SurveyLogViewer::SurveyLogViewer() {
     setObjectName(QStringLiteral("frmTestResult"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(12000, 6480);
 
     titleLabel = new QLabel(QStringLiteral("Test Result"), this);
@@ -69,12 +69,12 @@ QString SurveyLogViewer::logFileName() const {
 
 void SurveyLogViewer::onLoad() {
     logView->clear();
-    ReadLogFile(logFileName());
+    readLogFile(logFileName());
 }
 
-void SurveyLogViewer::ReadLogFile(const QString& fileName) {
+void SurveyLogViewer::readLogFile(const QString& fileName) {
     const std::optional<QStringList> lines = TextFile::readLines(fileName);
-    QString text = SurveyLogView::Text(lines.value_or(QStringList()));
+    QString text = SurveyLogView::text(lines.value_or(QStringList()));
     // The box keeps its lines apart by itself; CR LF would show as an extra character.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     logView->setPlainText(text);
@@ -90,7 +90,7 @@ void SurveyLogViewer::ReadLogFile(const QString& fileName) {
                            "software manual for the details."));
 }
 
-void SurveyLogViewer::DeleteLog() {
+void SurveyLogViewer::deleteLog() {
     if (m_keepLog)
         return;
     const QString path = logFileName();
@@ -99,8 +99,8 @@ void SurveyLogViewer::DeleteLog() {
 }
 
 void SurveyLogViewer::onBackClicked() {
-    DeleteLog();
-    Unload();
+    deleteLog();
+    unload();
     HubWindow& hub = Forms::get<HubWindow>();
     hub.show();
     hub.forgetSerialMismatch();
@@ -142,11 +142,11 @@ void SurveyLogViewer::onSaveLogClicked() {
 }
 
 void SurveyLogViewer::onGoToMainClicked() {
-    DeleteLog();
-    Unload();
+    deleteLog();
+    unload();
     HubWindow* hub = Forms::ifLoaded<HubWindow>();
     if (hub)
-        hub->StopDiscoveryAndSurvey();
+        hub->stopDiscoveryAndSurvey();
     // The console opens its own master on the port.
     if (hub)
         hub->releasePort();
@@ -160,7 +160,7 @@ void SurveyLogViewer::onGoToMainClicked() {
 
 void SurveyLogViewer::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    DeleteLog();
+    deleteLog();
 }
 
 } // namespace zelk

@@ -21,7 +21,7 @@ public:
     SurveyLogViewer();
 
     // Fills the text box with the display form of the log, then warns when a serial differed.
-    void ReadLogFile(const QString& fileName);
+    void readLogFile(const QString& fileName);
 
     void onBackClicked();
     void onSaveLogClicked();
@@ -39,7 +39,7 @@ private:
     QPushButton* goToMainButton; // "Go to Main"
 
     QString logFileName() const;
-    void DeleteLog();
+    void deleteLog();
 
     // A save that failed keeps the log, so the user still has it after leaving.
     bool m_keepLog = false;

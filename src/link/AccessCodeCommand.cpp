@@ -47,7 +47,7 @@ QString unchanged() {
 
 } // namespace
 
-int Run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStream& out, QTextStream& err) {
+int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStream& out, QTextStream& err) {
     const QList<AccessCode> codes = AccessCodes::all();
     QStringList names;
     for (const AccessCode& code : codes)
@@ -106,7 +106,7 @@ int Run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
     return NotStored;
 }
 
-std::optional<QString> ReadHiddenLine(int fd, const QString& prompt) {
+std::optional<QString> readHiddenLine(int fd, const QString& prompt) {
     termios saved{};
     if (tcgetattr(fd, &saved) != 0)
         return std::nullopt;
@@ -155,11 +155,11 @@ std::optional<QString> ReadHiddenLine(int fd, const QString& prompt) {
     return line;
 }
 
-std::optional<QString> ReadHiddenLineFromTerminal(const QString& prompt) {
+std::optional<QString> readHiddenLineFromTerminal(const QString& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QString> line = ReadHiddenLine(fd, prompt);
+    std::optional<QString> line = readHiddenLine(fd, prompt);
     ::close(fd);
     return line;
 }

@@ -26,13 +26,13 @@ enum ExitCode : int {
 using HiddenLineReader = std::function<std::optional<QString>(const QString& prompt)>;
 
 // Runs the command for the arguments after the option. Results go to out, refusals to err.
-int Run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStream& out, QTextStream& err);
+int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStream& out, QTextStream& err);
 
 // Reads one line from the terminal open at fd with its echo off, so the code never shows; the
 // terminal's settings are put back afterwards, also when the user breaks off with Ctrl+C.
-std::optional<QString> ReadHiddenLine(int fd, const QString& prompt);
+std::optional<QString> readHiddenLine(int fd, const QString& prompt);
 // The same on the controlling terminal (/dev/tty), whatever the standard input is.
-std::optional<QString> ReadHiddenLineFromTerminal(const QString& prompt);
+std::optional<QString> readHiddenLineFromTerminal(const QString& prompt);
 
 } // namespace AccessCodeCommand
 

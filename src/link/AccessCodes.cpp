@@ -14,10 +14,10 @@ bool AccessCode::usable() const {
 
 QString AccessCode::notUsableText() const {
     return QStringLiteral("The access code %1 in ZELK_GUI.ini is not valid; set it with %2")
-        .arg(key, SetAccessCodeCommandLine(key));
+        .arg(key, setAccessCodeCommandLine(key));
 }
 
-QString SetAccessCodeCommandLine(const QString& key) {
+QString setAccessCodeCommandLine(const QString& key) {
     return QStringLiteral("zelk_gui --set-access-code ") + key;
 }
 

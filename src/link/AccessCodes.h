@@ -21,7 +21,7 @@ struct AccessCode {
 };
 
 // The command line that sets an access code.
-QString SetAccessCodeCommandLine(const QString& key);
+QString setAccessCodeCommandLine(const QString& key);
 
 namespace AccessCodes {
 // "Change COM Setting" in the port window.

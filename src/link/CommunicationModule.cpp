@@ -56,27 +56,27 @@ QString CommunicationModule::configPath() {
     return AppPaths::file(QStringLiteral("config.txt"));
 }
 
-void CommunicationModule::ReadConfigIndex() {
+void CommunicationModule::readConfigIndex() {
     const std::optional<QString> line = TextFile::readFirstLine(configPath());
     if (!line)
         return;
-    const std::optional<qint16> index = Num::CInt(Num::Val(line->trimmed()));
+    const std::optional<qint16> index = Num::cInt(Num::val(line->trimmed()));
     if (!index)
         return;
     // The file allows only 0..3; any other index would be pushed into the controllers' register 83
     // by the next survey, so it is read as the default type.
-    const qint16 type = IsComSettingsType(*index) ? *index : qint16(0);
+    const qint16 type = isComSettingsType(*index) ? *index : qint16(0);
     configComType = type;
     fwComType = configComType;
 }
 
-void CommunicationModule::LoadComSettings() {
-    ReadConfigIndex();
-    comSettings = ComSettingsString(configComType);
+void CommunicationModule::loadComSettings() {
+    readConfigIndex();
+    comSettings = comSettingsString(configComType);
 }
 
-void CommunicationModule::SetComSettingsByIndex(int index) {
-    comSettings = ComSettingsString(index);
+void CommunicationModule::setComSettingsByIndex(int index) {
+    comSettings = comSettingsString(index);
 }
 
 static bool writeConfig(const QString& text) {
@@ -89,11 +89,11 @@ static bool writeConfig(const QString& text) {
     return false;
 }
 
-bool CommunicationModule::SaveComSettingsIndex() {
+bool CommunicationModule::saveComSettingsIndex() {
     return writeConfig(QString::number(fwComType));
 }
 
-bool CommunicationModule::WriteConfigText(const QString& text) {
+bool CommunicationModule::writeConfigText(const QString& text) {
     return writeConfig(text);
 }
 

@@ -89,13 +89,13 @@ struct CommunicationModule {
     static QString configPath();
     // Reads the file's index into configComType and fwComType; a missing, empty or unreadable
     // file leaves both as they were.
-    void ReadConfigIndex();
-    void LoadComSettings();
-    void SetComSettingsByIndex(int index);
+    void readConfigIndex();
+    void loadComSettings();
+    void setComSettingsByIndex(int index);
     // Write the file; on failure a message names the file, the state stays as it was and false
     // comes back.
-    bool SaveComSettingsIndex();
-    bool WriteConfigText(const QString& text);
+    bool saveComSettingsIndex();
+    bool writeConfigText(const QString& text);
 
     // Back to the start values (tests; a program run starts with them).
     void reset();

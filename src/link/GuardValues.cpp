@@ -6,7 +6,7 @@
 
 namespace zelk {
 
-std::optional<qint16> ParseGuardWord(const QString& text) {
+std::optional<qint16> parseGuardWord(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;
     uint word = 0;
@@ -24,7 +24,7 @@ std::optional<qint16> GuardValue::value() const {
     const std::optional<QString> entry = Settings::registerEntry(key);
     if (!entry)
         return defaultValue;
-    return ParseGuardWord(*entry);
+    return parseGuardWord(*entry);
 }
 
 std::optional<qint16> GuardValue::valueOrReport() const {

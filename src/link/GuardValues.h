@@ -29,6 +29,6 @@ GuardValue firmwareReset();    // register 85
 } // namespace GuardValues
 
 // A 16-bit word as a settings file gives it: decimal 0..65535 or hexadecimal 0x0000..0xFFFF.
-std::optional<qint16> ParseGuardWord(const QString& text);
+std::optional<qint16> parseGuardWord(const QString& text);
 
 } // namespace zelk

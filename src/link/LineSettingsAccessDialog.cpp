@@ -26,19 +26,19 @@ LineSettingsAccessDialog::LineSettingsAccessDialog()
 
 void LineSettingsAccessDialog::onSetClicked() {
     if (AccessCodes::comPortSettings().accepts(codeEntry->text())) {
-        Unload();
+        unload();
         Forms::get<LineSettingsDialog>().show();
         return;
     }
     // A request made earlier in this visit is dropped with its type, so no survey writes it.
     mod().fwComTypeRequested = false;
     mod().fwComType = mod().configComType;
-    PasswordDialog::ShowRefusal({AccessCodes::comPortSettings()},
+    PasswordDialog::showRefusal({AccessCodes::comPortSettings()},
                                 QStringLiteral("Please type in the corrent password"));
 }
 
 void LineSettingsAccessDialog::onCancelClicked() {
-    Unload();
+    unload();
 }
 
 } // namespace zelk

@@ -20,7 +20,7 @@ namespace {
 QStringList shortTexts() {
     QStringList texts;
     for (int type = 0; type <= 3; ++type)
-        texts.append(ComSettingsShortText(type));
+        texts.append(comSettingsShortText(type));
     return texts;
 }
 
@@ -39,14 +39,14 @@ QPushButton* frameButton(const QString& caption, int left, QWidget* parent) {
 }
 } // namespace
 
-int LineSettingsDialog::IndexOfShortText(const QString& text) {
+int LineSettingsDialog::indexOfShortText(const QString& text) {
     const int index = static_cast<int>(shortTexts().indexOf(text));
     return index < 0 ? 0 : index;
 }
 
 LineSettingsDialog::LineSettingsDialog() {
     setObjectName(QStringLiteral("frmComBaudAndParitySelection"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(6480, 3730);
     const QFont arial = Look::font(QStringLiteral("Arial"), 10);
 
@@ -88,19 +88,19 @@ LineSettingsDialog::LineSettingsDialog() {
 void LineSettingsDialog::onLoad() {
     programSettingsBox->clear();
     programSettingsBox->addItems(shortTexts());
-    const int current = IsComSettingsType(mod().configComType) ? mod().configComType : 0;
+    const int current = isComSettingsType(mod().configComType) ? mod().configComType : 0;
     programSettingsBox->setCurrentIndex(current);
     firmwareSettingsBox->setCurrentIndex(current);
 }
 
 void LineSettingsDialog::showFirmwareSettings() {
-    mod().fwComType = static_cast<qint16>(IndexOfShortText(firmwareSettingsBox->currentText()));
+    mod().fwComType = static_cast<qint16>(indexOfShortText(firmwareSettingsBox->currentText()));
 }
 
 void LineSettingsDialog::onFirmwareSetClicked() {
     showFirmwareSettings();
     mod().fwComTypeRequested = true;
-    Unload();
+    unload();
 }
 
 void LineSettingsDialog::onFirmwareCancelClicked() {
@@ -108,7 +108,7 @@ void LineSettingsDialog::onFirmwareCancelClicked() {
     // change was requested or not, so a dropped request must not leave its type behind.
     mod().fwComTypeRequested = false;
     mod().fwComType = mod().configComType;
-    Unload();
+    unload();
 }
 
 void LineSettingsDialog::onProgramCancelClicked() {
@@ -117,13 +117,13 @@ void LineSettingsDialog::onProgramCancelClicked() {
 
 void LineSettingsDialog::onProgramSetClicked() {
     const QString text = programSettingsBox->currentText();
-    const QString digit = QString::number(IndexOfShortText(text));
+    const QString digit = QString::number(indexOfShortText(text));
     // A file that cannot be written has been reported by name; nothing changed, nothing ends.
-    if (!mod().WriteConfigText(digit))
+    if (!mod().writeConfigText(digit))
         return;
-    mod().ReadConfigIndex();
+    mod().readConfigIndex();
     Prompts::message(QStringLiteral("GUI Com Port Setting has been update to ") + text);
-    Unload();
+    unload();
     // The hub's unload ends the program; without a hub no window is left, which ends it too.
     navigation().unloadHub();
     Forms::unload<PortWindow>();

@@ -23,7 +23,7 @@ public:
     void showFirmwareSettings();
 
     // index 0..3 of a short text "9600,n" .. "19200,e"; any other text gives 0.
-    static int IndexOfShortText(const QString& text);
+    static int indexOfShortText(const QString& text);
 
 protected:
     void onLoad() override;

@@ -12,17 +12,17 @@ constexpr int kIdDigits = 3;
 constexpr int kRemarkChars = 16;
 } // namespace
 
-QString NodeItemText(int deviceId, const QString& remark) {
-    QString text = DeviceIdText(deviceId);
+QString nodeItemText(int deviceId, const QString& remark) {
+    QString text = deviceIdText(deviceId);
     if (!remark.isEmpty())
         text += QLatin1Char('_') + remark.left(kRemarkChars);
     return text;
 }
 
-NodeItem NodeItemOfText(const QString& text) {
+NodeItem nodeItemOfText(const QString& text) {
     NodeItem item;
     item.text = text;
-    item.leadingNumber = static_cast<int>(Num::RoundHalfEven(Num::Val(text.left(kIdDigits))));
+    item.leadingNumber = static_cast<int>(Num::roundHalfEven(Num::val(text.left(kIdDigits))));
     if (text.size() < kIdDigits)
         return item;
     int deviceId = 0;
@@ -39,18 +39,18 @@ NodeItem NodeItemOfText(const QString& text) {
     return item;
 }
 
-QList<NodeItem> NodeItemsOfDatabase() {
+QList<NodeItem> nodeItemsOfDatabase() {
     QList<NodeItem> items;
     for (const ListedNode& node : navigation().databaseNodes())
-        items.append(NodeItemOfText(NodeItemText(node.deviceId, node.remark)));
+        items.append(nodeItemOfText(nodeItemText(node.deviceId, node.remark)));
     return items;
 }
 
-QVariant NodeItemData(const NodeItem& item) {
+QVariant nodeItemData(const NodeItem& item) {
     return QVariant::fromValue(item);
 }
 
-NodeItem NodeItemOfData(const QVariant& data) {
+NodeItem nodeItemOfData(const QVariant& data) {
     return data.metaType() == QMetaType::fromType<NodeItem>() ? data.value<NodeItem>() : NodeItem{};
 }
 

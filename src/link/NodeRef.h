@@ -27,7 +27,7 @@ private:
 };
 
 // What an item of a node selector stands for, kept as the item's data: the text is only shown.
-// Items are made from their text in one place (NodeItemOfText), so every window reads the same
+// Items are made from their text in one place (nodeItemOfText), so every window reads the same
 // numbers from the same text. A selector with no item chosen, or an item put in without data, reads
 // as the empty item: no device ID, no node.
 struct NodeItem {

@@ -12,12 +12,12 @@ const QString kNotApplicable = QStringLiteral("N/A");
 
 } // namespace
 
-ModeSetting ModeOfRegister(qint16 reg31) {
+ModeSetting modeOfRegister(qint16 reg31) {
     return reg31 == static_cast<qint16>(DeviceMode::SuperheatSensor) ? ModeSetting::Sensor
                                                                      : ModeSetting::Control;
 }
 
-QString DeviceModeText(ModeSetting mode) {
+QString deviceModeText(ModeSetting mode) {
     switch (mode) {
     case ModeSetting::Control:
         return QStringLiteral("Superheat Control");
@@ -29,10 +29,10 @@ QString DeviceModeText(ModeSetting mode) {
     return QString();
 }
 
-QString SuperheatText(const Superheat& value) {
+QString superheatText(const Superheat& value) {
     switch (value.state) {
     case Superheat::State::Kelvin:
-        return Num::Plain(value.kelvin);
+        return Num::plain(value.kelvin);
     case Superheat::State::NotApplicable:
         return kNotApplicable;
     case Superheat::State::Unread:
@@ -41,10 +41,10 @@ QString SuperheatText(const Superheat& value) {
     return QString();
 }
 
-QString GainText(const SettingNumber& gain) {
+QString gainText(const SettingNumber& gain) {
     switch (gain.source) {
     case SettingNumber::Source::Register:
-        return Num::Format(gain.word / 100.0, QStringLiteral("#0.00"));
+        return Num::format(gain.word / 100.0, QStringLiteral("#0.00"));
     case SettingNumber::Source::Entry:
         return gain.entry;
     case SettingNumber::Source::NotApplicable:
@@ -55,7 +55,7 @@ QString GainText(const SettingNumber& gain) {
     return QString();
 }
 
-QString SensitivityText(const SettingNumber& sensitivity) {
+QString sensitivityText(const SettingNumber& sensitivity) {
     switch (sensitivity.source) {
     case SettingNumber::Source::Register:
         return QString::number(sensitivity.word);
@@ -69,7 +69,7 @@ QString SensitivityText(const SettingNumber& sensitivity) {
     return QString();
 }
 
-SchemeSetting SchemeOfRegister(qint16 reg39) {
+SchemeSetting schemeOfRegister(qint16 reg39) {
     switch (static_cast<ControlScheme>(reg39)) {
     case ControlScheme::SchemeB:
         return SchemeSetting::B;
@@ -83,7 +83,7 @@ SchemeSetting SchemeOfRegister(qint16 reg39) {
     return SchemeSetting::A;
 }
 
-QString ControlSchemeText(SchemeSetting scheme) {
+QString controlSchemeText(SchemeSetting scheme) {
     switch (scheme) {
     case SchemeSetting::A:
         return QStringLiteral("A");
@@ -101,12 +101,12 @@ QString ControlSchemeText(SchemeSetting scheme) {
     return QString();
 }
 
-QString PowerSourceText(const std::optional<qint16>& reg4) {
-    return reg4 ? PowerSourceText(*reg4) : QString();
+QString powerSourceText(const std::optional<qint16>& reg4) {
+    return reg4 ? powerSourceText(*reg4) : QString();
 }
 
-QString RefrigerantText(qint16 number) {
-    return RefrigerantNameOfNumber(number);
+QString refrigerantText(qint16 number) {
+    return refrigerantNameOfNumber(number);
 }
 
 } // namespace zelk

@@ -12,8 +12,8 @@ namespace zelk {
 
 // Register 31.
 enum class ModeSetting : quint8 { Unread, Control, Sensor };
-ModeSetting ModeOfRegister(qint16 reg31); // 2 is a sensor, every other value a controller
-QString DeviceModeText(ModeSetting mode); // empty when never read
+ModeSetting modeOfRegister(qint16 reg31); // 2 is a sensor, every other value a controller
+QString deviceModeText(ModeSetting mode); // empty when never read
 // The two questions differ for a node never read: it is no sensor, and no controller either.
 constexpr bool isSensor(ModeSetting mode) {
     return mode == ModeSetting::Sensor;
@@ -32,7 +32,7 @@ struct Superheat {
     static constexpr Superheat notApplicable() { return {State::NotApplicable, 0.0}; }
     friend bool operator==(const Superheat&, const Superheat&) = default;
 };
-QString SuperheatText(const Superheat& value); // "", "N/A" or the number in K
+QString superheatText(const Superheat& value); // "", "N/A" or the number in K
 
 // A gain (0.01 per unit) or the sensitivity (whole units). After an operator's "Set" it keeps the
 // entry as typed besides the word written, since the data log carries the setting as the operator
@@ -48,19 +48,19 @@ struct SettingNumber {
     static SettingNumber notApplicable() { return {Source::NotApplicable, 0, QString()}; }
     friend bool operator==(const SettingNumber&, const SettingNumber&) = default;
 };
-QString GainText(const SettingNumber& gain);               // a read as "#0.00"
-QString SensitivityText(const SettingNumber& sensitivity); // a read as a whole number
+QString gainText(const SettingNumber& gain);               // a read as "#0.00"
+QString sensitivityText(const SettingNumber& sensitivity); // a read as a whole number
 
 // Register 39 as the screens and logs name it.
 enum class SchemeSetting : quint8 { Unread, NotApplicable, A, B, C, D };
-SchemeSetting SchemeOfRegister(qint16 reg39); // outside 1..4 reads A
-QString ControlSchemeText(SchemeSetting scheme);
+SchemeSetting schemeOfRegister(qint16 reg39); // outside 1..4 reads A
+QString controlSchemeText(SchemeSetting scheme);
 
 // Register 4 as last read; empty when never read.
-QString PowerSourceText(const std::optional<qint16>& reg4);
+QString powerSourceText(const std::optional<qint16>& reg4);
 
 // Register 32: empty for 0 (never read) and for a number without a name.
-QString RefrigerantText(qint16 number);
+QString refrigerantText(qint16 number);
 
 } // namespace zelk
 

@@ -29,18 +29,18 @@ void setForTesting(int receiveMs, int transmitMs) {
 
 } // namespace ConfigWindowTimeouts
 
-QString PortNotAvailableText(int portNumber) {
+QString portNotAvailableText(int portNumber) {
     return QStringLiteral("COM") + QString::number(portNumber) + QStringLiteral(" is not available.");
 }
 
-QString PortNotAvailableText(int portNumber, const QString& devicePath, const QString& reason) {
-    const QString first = PortNotAvailableText(portNumber);
+QString portNotAvailableText(int portNumber, const QString& devicePath, const QString& reason) {
+    const QString first = portNotAvailableText(portNumber);
     if (devicePath.isEmpty() || reason.isEmpty())
         return first;
     return first + QStringLiteral("\r\n") + devicePath + QStringLiteral(": ") + reason;
 }
 
-bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
+bool openPort(ModbusMaster& master, const PortProfile& profile) {
     master.setComPort(mod().comPortNumber);
     master.setLineSettings(profile.fixedSettings.isEmpty() ? mod().comSettings : profile.fixedSettings);
     // A settings string the master refuses leaves the old one in force; the opening still decides.
@@ -48,7 +48,7 @@ bool OpenPort(ModbusMaster& master, const PortProfile& profile) {
         return true;
     const QString text =
         profile.report == PortFailureReport::NotAvailable
-            ? PortNotAvailableText(mod().comPortNumber, PortMap::devicePath(master.comPort()),
+            ? portNotAvailableText(mod().comPortNumber, PortMap::devicePath(master.comPort()),
                                    master.lastOpenReason())
             : master.lastErrorText();
     Prompts::message(text);

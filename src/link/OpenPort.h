@@ -22,13 +22,13 @@ struct PortProfile {
 
 // The opening sequence every window uses: port number from the port window, the settings string,
 // open, check the result. Returns what the window keeps as portOK. Always called on a closed port.
-bool OpenPort(ModbusMaster& master, const PortProfile& profile = {});
+bool openPort(ModbusMaster& master, const PortProfile& profile = {});
 
-QString PortNotAvailableText(int portNumber);
+QString portNotAvailableText(int portNumber);
 // The whole report: that line, then the device that was tried and the system's reason, so that with
 // a USB adapter the technician sees which device path failed. Without a path or a reason, the first
 // line alone.
-QString PortNotAvailableText(int portNumber, const QString& devicePath, const QString& reason);
+QString portNotAvailableText(int portNumber, const QString& devicePath, const QString& reason);
 
 // The time-outs of the masters of the windows that configure controllers (console, batch windows,
 // bootloader window): 3500 ms for a reply, 2000 ms for a request to leave.

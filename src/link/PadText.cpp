@@ -16,12 +16,12 @@ QString pad(const QString& text, int width, bool padRight, const QString& fill) 
 
 } // namespace
 
-QString PadText(double value, int width, bool padRight, const QString& fill, const QString& pattern) {
-    return pad(pattern.isEmpty() ? Num::Plain(value) : Num::Format(value, pattern), width, padRight, fill);
+QString padText(double value, int width, bool padRight, const QString& fill, const QString& pattern) {
+    return pad(pattern.isEmpty() ? Num::plain(value) : Num::format(value, pattern), width, padRight, fill);
 }
 
-QString PadText(const QString& value, int width, bool padRight, const QString& fill, const QString& pattern) {
-    return pad(pattern.isEmpty() ? value : Num::Format(value, pattern), width, padRight, fill);
+QString padText(const QString& value, int width, bool padRight, const QString& fill, const QString& pattern) {
+    return pad(pattern.isEmpty() ? value : Num::format(value, pattern), width, padRight, fill);
 }
 
 } // namespace zelk

@@ -9,8 +9,8 @@ namespace zelk {
 // `width` characters: after the text when `padRight`, before it otherwise. Without a pattern a
 // number is written in its plain form; with one it is formatted by it. A text longer than the width
 // comes back whole.
-QString PadText(double value, int width, bool padRight, const QString& fill, const QString& pattern = {});
-QString PadText(const QString& value, int width, bool padRight, const QString& fill,
+QString padText(double value, int width, bool padRight, const QString& fill, const QString& pattern = {});
+QString padText(const QString& value, int width, bool padRight, const QString& fill,
                 const QString& pattern = {});
 
 } // namespace zelk

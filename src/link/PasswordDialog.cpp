@@ -12,7 +12,7 @@ namespace zelk {
 
 PasswordDialog::PasswordDialog(const QString& name) {
     setObjectName(name);
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(5790, 2500);
 
     passwordLabel = new QLabel(QStringLiteral("Password"), this);
@@ -20,7 +20,7 @@ PasswordDialog::PasswordDialog(const QString& name) {
     passwordLabel->setGeometry(Look::rect(360, 480, 1455, 375));
 
     codeEntry = new QLineEdit(this);
-    MaskEntry(*codeEntry);
+    maskEntry(*codeEntry);
     codeEntry->setFont(Look::font(QStringLiteral("Arial"), 12, true));
     codeEntry->setGeometry(Look::rect(1920, 420, 3375, 435));
 
@@ -43,23 +43,23 @@ void PasswordDialog::showCleared() {
     show();
 }
 
-void PasswordDialog::MaskEntry(QLineEdit& entry) {
+void PasswordDialog::maskEntry(QLineEdit& entry) {
     entry.setEchoMode(QLineEdit::Password);
     entry.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 }
 
-void PasswordDialog::ShowAccessMessage(const QString& text) {
+void PasswordDialog::showAccessMessage(const QString& text) {
     Prompts::message(text, QStringLiteral("ZELK GUI"), Prompts::Buttons::Ok, Prompts::Icon::Information);
 }
 
-void PasswordDialog::ShowRefusal(const QList<AccessCode>& codes, const QString& wrongCodeText) {
+void PasswordDialog::showRefusal(const QList<AccessCode>& codes, const QString& wrongCodeText) {
     for (const AccessCode& code : codes) {
         if (!code.usable()) {
-            ShowAccessMessage(code.notUsableText());
+            showAccessMessage(code.notUsableText());
             return;
         }
     }
-    ShowAccessMessage(wrongCodeText);
+    showAccessMessage(wrongCodeText);
 }
 
 } // namespace zelk

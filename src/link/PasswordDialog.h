@@ -22,12 +22,12 @@ public:
     virtual void onCancelClicked() = 0;
 
     // An access prompt: OK only, the title "ZELK GUI" and the information icon.
-    static void ShowAccessMessage(const QString& text);
+    static void showAccessMessage(const QString& text);
     // The answer to a typed code none of the codes accepted: the wrong-code text, unless one of the
     // codes is unusable as stored, when no typing could have helped and the prompt says how to mend it.
-    static void ShowRefusal(const QList<AccessCode>& codes, const QString& wrongCodeText);
+    static void showRefusal(const QList<AccessCode>& codes, const QString& wrongCodeText);
     // A code box: every typed character shows as "*".
-    static void MaskEntry(QLineEdit& entry);
+    static void maskEntry(QLineEdit& entry);
 
 protected:
     explicit PasswordDialog(const QString& name);

@@ -25,7 +25,7 @@ constexpr int kTransmitTimeoutMs = 500;
 
 PortWindow::PortWindow() : master(kReceiveTimeoutMs, kTransmitTimeoutMs) {
     setObjectName(QStringLiteral("frmCommPortSetup"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(7100, 2790);
 
     portFrame = new QGroupBox(QStringLiteral("COM Port Setup "), this);
@@ -78,7 +78,7 @@ PortWindow::PortWindow() : master(kReceiveTimeoutMs, kTransmitTimeoutMs) {
 void PortWindow::onLoad() {
     nextButton->setEnabled(false);
     lineSettingsButton->setEnabled(false);
-    mod().LoadComSettings();
+    mod().loadComSettings();
     // A firmware line-settings change chosen on an earlier visit is dropped.
     mod().fwComTypeRequested = false;
 }
@@ -89,13 +89,13 @@ void PortWindow::onPortEntryChanged() {
 }
 
 void PortWindow::onNextClicked() {
-    ValidatePortAndProceed();
+    validatePortAndProceed();
 }
 
-void PortWindow::ValidatePortAndProceed() {
+void PortWindow::validatePortAndProceed() {
     const QString entry = portEntry->text();
-    const double number = Num::Val(entry);
-    const bool invalid = entry.trimmed().isEmpty() || number < 1 || number > 16 || !Num::IsNumeric(entry);
+    const double number = Num::val(entry);
+    const bool invalid = entry.trimmed().isEmpty() || number < 1 || number > 16 || !Num::isNumeric(entry);
     if (invalid) {
         portRangeLabel->show();
         nextButton->setEnabled(false);
@@ -103,31 +103,31 @@ void PortWindow::ValidatePortAndProceed() {
         return;
     }
     portRangeLabel->hide();
-    mod().comPortNumber = Num::CInt(number).value_or(0);
+    mod().comPortNumber = Num::cInt(number).value_or(0);
 
-    OpenPort();
+    openPort();
     // The test opening never leaves the port open; the hub opens it again on its first request.
-    ClosePort();
+    closePort();
     if (m_portOK)
-        ShowHubWindow();
+        showHubWindow();
 }
 
-void PortWindow::OpenPort() {
-    m_portOK = zelk::OpenPort(master);
+void PortWindow::openPort() {
+    m_portOK = zelk::openPort(master);
     if (!m_portOK)
         nextButton->setEnabled(false);
 }
 
-void PortWindow::ClosePort() {
+void PortWindow::closePort() {
     if (master.isOpen())
         master.close();
 }
 
-void PortWindow::ShowHubWindow() {
+void PortWindow::showHubWindow() {
     // The hub is shown before this window goes, so the program never passes through a moment
     // without a window.
     navigation().showHub();
-    Unload();
+    unload();
 }
 
 void PortWindow::onLineSettingsClicked() {
@@ -135,9 +135,9 @@ void PortWindow::onLineSettingsClicked() {
 }
 
 void PortWindow::onExitClicked() {
-    ClosePort();
+    closePort();
     navigation().unloadTrend();
-    Unload();
+    unload();
     // The hub's own unload ends the program; the end below covers a hub never opened.
     navigation().unloadHub();
     AppExit::end();
@@ -145,7 +145,7 @@ void PortWindow::onExitClicked() {
 
 void PortWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    ClosePort();
+    closePort();
     // Closed while nothing else is on the screen (after the hub's "Back" the hub is only hidden):
     // the program must not go on running unseen, so this ends it as "Exit" does.
     bool othersVisible = false;

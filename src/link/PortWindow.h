@@ -41,10 +41,10 @@ private:
     QPushButton* exitButton;
 
     void onPortEntryChanged();
-    void ValidatePortAndProceed();
-    void OpenPort();
-    void ShowHubWindow();
-    void ClosePort();
+    void validatePortAndProceed();
+    void openPort();
+    void showHubWindow();
+    void closePort();
 
     bool m_portOK = false;
 };

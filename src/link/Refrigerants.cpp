@@ -17,7 +17,7 @@ const RefrigerantTable& refrigerants() {
     return g_refrigerants;
 }
 
-void BuildRefrigerantTable() {
+void buildRefrigerantTable() {
     RefrigerantTable table;
     for (int i = 0; i < 18; ++i) {
         RefrigerantClass entry;
@@ -28,29 +28,29 @@ void BuildRefrigerantTable() {
     g_refrigerants = table;
 }
 
-qint16 RefrigerantNumber(const QString& name) {
+qint16 refrigerantNumber(const QString& name) {
     for (const auto& entry : g_refrigerants) {
-        if (entry && entry->Name() == name)
-            return entry->Number();
+        if (entry && entry->name() == name)
+            return entry->number();
     }
     return 0;
 }
 
-std::optional<QString> RefrigerantName(int number) {
+std::optional<QString> refrigerantName(int number) {
     for (const auto& entry : g_refrigerants) {
-        if (entry && entry->Number() == number)
-            return entry->Name();
+        if (entry && entry->number() == number)
+            return entry->name();
     }
     return std::nullopt;
 }
 
-QString RefrigerantNameOfNumber(int number) {
+QString refrigerantNameOfNumber(int number) {
     if (number < 1 || number > static_cast<int>(kNames.size()))
         return QString();
     return QString::fromLatin1(kNames[static_cast<std::size_t>(number - 1)]);
 }
 
-qint16 RefrigerantNumberOfName(const QString& name) {
+qint16 refrigerantNumberOfName(const QString& name) {
     if (name.isEmpty())
         return 0;
     for (std::size_t i = 0; i < kNames.size(); ++i) {

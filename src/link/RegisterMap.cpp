@@ -15,17 +15,17 @@ int lowByte(qint16 reg) {
 }
 
 QString twoDigits(int value) {
-    return Num::Format(static_cast<double>(value), QStringLiteral("#00"));
+    return Num::format(static_cast<double>(value), QStringLiteral("#00"));
 }
 
 } // namespace
 
-QString DeviceModeLogText(qint16 reg) {
+QString deviceModeLogText(qint16 reg) {
     return reg == static_cast<qint16>(DeviceMode::SuperheatSensor) ? QStringLiteral("Sensor")
                                                                    : QStringLiteral("Control");
 }
 
-QString PowerSourceText(qint16 reg) {
+QString powerSourceText(qint16 reg) {
     switch (static_cast<PowerSource>(reg)) {
     case PowerSource::Supply24Vdc:
         return QStringLiteral("24VDC");
@@ -37,7 +37,7 @@ QString PowerSourceText(qint16 reg) {
     return QStringLiteral("Unknown");
 }
 
-SystemState SystemStateOf(qint16 reg) {
+SystemState systemStateOf(qint16 reg) {
     switch (reg) {
     case 0:
     case 1:
@@ -58,8 +58,8 @@ SystemState SystemStateOf(qint16 reg) {
     }
 }
 
-QString SystemStateText(qint16 reg) {
-    switch (SystemStateOf(reg)) {
+QString systemStateText(qint16 reg) {
+    switch (systemStateOf(reg)) {
     case SystemState::Normal:
         return QStringLiteral("Normal");
     case SystemState::ValveActiveClean:
@@ -78,19 +78,19 @@ QString SystemStateText(qint16 reg) {
     return QStringLiteral("Undefined state");
 }
 
-QString SystemStateLogText(qint16 reg) {
+QString systemStateLogText(qint16 reg) {
     // The data logs spell these two differently from the screen.
-    switch (SystemStateOf(reg)) {
+    switch (systemStateOf(reg)) {
     case SystemState::ShutOff:
         return QStringLiteral("Shutoff mode");
     case SystemState::ManufacturingTest:
         return QStringLiteral("Manufacturing testing mode");
     default:
-        return SystemStateText(reg);
+        return systemStateText(reg);
     }
 }
 
-QString ControlSchemeLetter(qint16 reg) {
+QString controlSchemeLetter(qint16 reg) {
     switch (reg) {
     case 2:
         return QStringLiteral("B");
@@ -103,7 +103,7 @@ QString ControlSchemeLetter(qint16 reg) {
     }
 }
 
-qint16 ControlSchemeValue(const QString& letter) {
+qint16 controlSchemeValue(const QString& letter) {
     // Exact, case-sensitive letters: a typed "c" is not scheme C.
     if (letter == QLatin1String("B"))
         return static_cast<qint16>(ControlScheme::SchemeB);
@@ -114,7 +114,7 @@ qint16 ControlSchemeValue(const QString& letter) {
     return static_cast<qint16>(ControlScheme::SchemeA);
 }
 
-CleanCycleMode CleanCycleModeOf(qint16 reg) {
+CleanCycleMode cleanCycleModeOf(qint16 reg) {
     // Compared as the signed word: a negative register is not the spool variant but a micro valve
     // cycle with that (meaningless) interval, as the settings page shows it.
     if (reg == 0)
@@ -124,11 +124,11 @@ CleanCycleMode CleanCycleModeOf(qint16 reg) {
     return CleanCycleMode::MicroValve;
 }
 
-int CleanCycleInterval(qint16 reg) {
-    return CleanCycleModeOf(reg) == CleanCycleMode::MicroValveAndSpool ? reg - CleanCycleSpoolFlag : reg;
+int cleanCycleInterval(qint16 reg) {
+    return cleanCycleModeOf(reg) == CleanCycleMode::MicroValveAndSpool ? reg - CleanCycleSpoolFlag : reg;
 }
 
-QString CleanCycleModeText(CleanCycleMode mode) {
+QString cleanCycleModeText(CleanCycleMode mode) {
     switch (mode) {
     case CleanCycleMode::Off:
         return QStringLiteral("Off");
@@ -140,19 +140,19 @@ QString CleanCycleModeText(CleanCycleMode mode) {
     return QStringLiteral("Off");
 }
 
-bool IsOn(qint16 reg) {
+bool isOn(qint16 reg) {
     return reg == static_cast<qint16>(OnOff::On);
 }
 
-QString OnOffText(qint16 reg) {
-    return IsOn(reg) ? QStringLiteral("On") : QStringLiteral("Off");
+QString onOffText(qint16 reg) {
+    return isOn(reg) ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
-bool HasExternalTemp(qint16 sensorConfigReg) {
+bool hasExternalTemp(qint16 sensorConfigReg) {
     return sensorConfigReg == static_cast<qint16>(SensorConfig::WithExternalTemp);
 }
 
-QString BootloaderTypeText(qint16 reg) {
+QString bootloaderTypeText(qint16 reg) {
     switch (static_cast<BootloaderType>(reg)) {
     case BootloaderType::Plain9600:
         return QStringLiteral("9600, No Encryption");
@@ -164,12 +164,12 @@ QString BootloaderTypeText(qint16 reg) {
     return QString();
 }
 
-bool IsComSettingsType(int type) {
+bool isComSettingsType(int type) {
     return type >= static_cast<int>(ComSettingsType::Baud9600None) &&
            type <= static_cast<int>(ComSettingsType::Baud19200Even);
 }
 
-QString ComSettingsString(int type) {
+QString comSettingsString(int type) {
     switch (type) {
     case static_cast<int>(ComSettingsType::Baud9600Even):
         return QStringLiteral("9600,e,8,2");
@@ -182,7 +182,7 @@ QString ComSettingsString(int type) {
     }
 }
 
-QString ComSettingsShortText(int type) {
+QString comSettingsShortText(int type) {
     switch (type) {
     case static_cast<int>(ComSettingsType::Baud9600None):
         return QStringLiteral("9600,n");
@@ -197,16 +197,16 @@ QString ComSettingsShortText(int type) {
     }
 }
 
-QString DeviceIdText(int id) {
-    return Num::Format(static_cast<double>(id), QStringLiteral("#000"));
+QString deviceIdText(int id) {
+    return Num::format(static_cast<double>(id), QStringLiteral("#000"));
 }
 
-QString FormatSerialNumber(qint16 r69, qint16 r70, qint16 r71) {
+QString formatSerialNumber(qint16 r69, qint16 r70, qint16 r71) {
     return twoDigits(r69) + twoDigits(highByte(r70)) + twoDigits(lowByte(r70)) + twoDigits(highByte(r71)) +
            twoDigits(lowByte(r71));
 }
 
-QString FormatFirmwareVersion(qint16 r87, qint16 r88, qint16 r89) {
+QString formatFirmwareVersion(qint16 r87, qint16 r88, qint16 r89) {
     const QChar dot = QLatin1Char('.');
     return twoDigits(highByte(r87)) + dot + twoDigits(lowByte(r87)) + dot + twoDigits(highByte(r88)) + dot +
            twoDigits(lowByte(r88)) + dot + twoDigits(r89);

@@ -64,7 +64,7 @@ constexpr bool isDeviceId(int id) {
     return id >= kFirstDeviceId && id <= kLastDeviceId;
 }
 // A device ID as the lists, files and status lines show it: three digits, zero-filled ("007").
-QString DeviceIdText(int id);
+QString deviceIdText(int id);
 
 constexpr double AtmosphericOffsetKpa = 101.33;
 constexpr int ProductCode = 13;
@@ -142,26 +142,26 @@ constexpr RegisterBlock IdentityBlock{REG_SENSOR_CONFIG, 22};
 constexpr RegisterBlock SerialNumberBlock{REG_SERIAL_NUMBER_1, 3};
 
 // Texts of the stored values, as the screens show them.
-QString DeviceModeLogText(qint16 reg);            // "Sensor" / "Control"
-QString PowerSourceText(qint16 reg);              // "Unknown" outside 0..2
-SystemState SystemStateOf(qint16 reg);            // 1 and 2 read as Normal
-QString SystemStateText(qint16 reg);              // screen wording
-QString SystemStateLogText(qint16 reg);           // log wording
-QString ControlSchemeLetter(qint16 reg);          // outside 1..4 reads "A"
-qint16 ControlSchemeValue(const QString& letter); // outside A..D is written as 1
-CleanCycleMode CleanCycleModeOf(qint16 reg);
-int CleanCycleInterval(qint16 reg); // minutes; spool flag removed
-QString CleanCycleModeText(CleanCycleMode mode);
-bool IsOn(qint16 reg); // only 1 is On
-QString OnOffText(qint16 reg);
-bool HasExternalTemp(qint16 sensorConfigReg);
-QString BootloaderTypeText(qint16 reg); // empty for an unknown type
-QString ComSettingsString(int type);    // "9600,n,8,2" ...; any other value "9600,n,8,2"
-QString ComSettingsShortText(int type); // "9600,n" ...; empty for any other value
-bool IsComSettingsType(int type);
+QString deviceModeLogText(qint16 reg);            // "Sensor" / "Control"
+QString powerSourceText(qint16 reg);              // "Unknown" outside 0..2
+SystemState systemStateOf(qint16 reg);            // 1 and 2 read as Normal
+QString systemStateText(qint16 reg);              // screen wording
+QString systemStateLogText(qint16 reg);           // log wording
+QString controlSchemeLetter(qint16 reg);          // outside 1..4 reads "A"
+qint16 controlSchemeValue(const QString& letter); // outside A..D is written as 1
+CleanCycleMode cleanCycleModeOf(qint16 reg);
+int cleanCycleInterval(qint16 reg); // minutes; spool flag removed
+QString cleanCycleModeText(CleanCycleMode mode);
+bool isOn(qint16 reg); // only 1 is On
+QString onOffText(qint16 reg);
+bool hasExternalTemp(qint16 sensorConfigReg);
+QString bootloaderTypeText(qint16 reg); // empty for an unknown type
+QString comSettingsString(int type);    // "9600,n,8,2" ...; any other value "9600,n,8,2"
+QString comSettingsShortText(int type); // "9600,n" ...; empty for any other value
+bool isComSettingsType(int type);
 
 // The identity texts built from registers 69..71 and 87..89.
-QString FormatSerialNumber(qint16 r69, qint16 r70, qint16 r71);
-QString FormatFirmwareVersion(qint16 r87, qint16 r88, qint16 r89);
+QString formatSerialNumber(qint16 r69, qint16 r70, qint16 r71);
+QString formatFirmwareVersion(qint16 r87, qint16 r88, qint16 r89);
 
 } // namespace zelk

@@ -20,7 +20,7 @@ constexpr int kHeight = 428;
 constexpr int kSplashMs = 5000;
 } // namespace
 
-SplashWindow::SplashWindow() : closeTimer(new QTimer(this)), m_picture(Artwork()) {
+SplashWindow::SplashWindow() : closeTimer(new QTimer(this)), m_picture(artwork()) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(kWidth, kHeight);
@@ -43,7 +43,7 @@ void SplashWindow::onLoad() {
 void SplashWindow::onCloseTimer() {
     closeTimer->stop();
     Forms::get<PortWindow>().show();
-    Unload();
+    unload();
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
@@ -57,7 +57,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, m_picture);
 }
 
-QPixmap SplashWindow::Artwork() {
+QPixmap SplashWindow::artwork() {
     QPixmap pixmap(kWidth, kHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -90,7 +90,7 @@ QPixmap SplashWindow::Artwork() {
     return pixmap;
 }
 
-QPixmap SplashWindow::Icon() {
+QPixmap SplashWindow::icon() {
     QPixmap pixmap(64, 64);
     pixmap.fill(QColor(0x12, 0x3a, 0x5e));
     QPainter p(&pixmap);

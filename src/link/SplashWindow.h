@@ -16,8 +16,8 @@ public:
     SplashWindow();
 
     // The neutral splash artwork and the windows' icon, drawn for this program.
-    static QPixmap Artwork();
-    static QPixmap Icon();
+    static QPixmap artwork();
+    static QPixmap icon();
 
 protected:
     void onLoad() override;

@@ -70,7 +70,7 @@ void Form::setVisible(bool visible) {
         activateWindow();
 }
 
-bool Form::Unload() {
+bool Form::unload() {
     if (m_unloaded)
         return true;
     if (m_unloading)
@@ -106,7 +106,7 @@ void Forms::endWhenNothingIsShown() {
 
 void Form::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Unload();
+    unload();
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -22,7 +22,7 @@ public:
     // new one for the next use.
     void setVisible(bool visible) override;
     // Runs the window's unload handler and destroys it. Returns false when the handler cancelled.
-    bool Unload();
+    bool unload();
     bool isUnloading() const { return m_unloading; }
 
 protected:
@@ -74,7 +74,7 @@ public:
     // Unloads the window when it is loaded.
     template <typename T> static void unload() {
         if (T* form = ifLoaded<T>())
-            form->Unload();
+            form->unload();
     }
 
     static int loadedCount();

@@ -119,7 +119,7 @@ QString nonFinite(double value) {
 
 } // namespace
 
-double Val(const QString& text) {
+double val(const QString& text) {
     std::string ascii;
     bool negative = false;
     if (scanNumber(text, skipBlanks(text, 0), ascii, negative) < 0)
@@ -127,18 +127,18 @@ double Val(const QString& text) {
     return toDouble(ascii, negative);
 }
 
-bool IsNumeric(const QString& text) {
+bool isNumeric(const QString& text) {
     const QString t = text.trimmed();
     std::string ascii;
     bool negative = false;
     return !t.isEmpty() && scanNumber(t, 0, ascii, negative) == t.size();
 }
 
-double Int(double x) {
+double floorToWhole(double x) {
     return std::floor(x);
 }
 
-double RoundHalfEven(double x) {
+double roundHalfEven(double x) {
     if (!std::isfinite(x))
         return x;
     double whole = 0.0;
@@ -151,16 +151,16 @@ double RoundHalfEven(double x) {
     return std::fmod(whole, 2.0) == 0.0 ? whole : away;
 }
 
-std::optional<qint16> CInt(double x) {
+std::optional<qint16> cInt(double x) {
     if (!std::isfinite(x))
         return std::nullopt;
-    const double r = RoundHalfEven(x);
+    const double r = roundHalfEven(x);
     if (r < -32768.0 || r > 32767.0)
         return std::nullopt;
     return static_cast<qint16>(r);
 }
 
-QString Format(double value, const QString& pattern) {
+QString format(double value, const QString& pattern) {
     if (!std::isfinite(value))
         return nonFinite(value);
 
@@ -210,13 +210,13 @@ QString Format(double value, const QString& pattern) {
     return out;
 }
 
-QString Format(const QString& text, const QString& pattern) {
-    if (!IsNumeric(text))
+QString format(const QString& text, const QString& pattern) {
+    if (!isNumeric(text))
         return text;
-    return Format(Val(text), pattern);
+    return format(val(text), pattern);
 }
 
-QString Plain(double value) {
+QString plain(double value) {
     if (!std::isfinite(value))
         return nonFinite(value);
     const Decimal15 d = decimal15(value);
@@ -251,10 +251,10 @@ QString Plain(double value) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-bool IsNumberWithin(const QString& text, double low, double high) {
-    if (text.trimmed().isEmpty() || !IsNumeric(text))
+bool isNumberWithin(const QString& text, double low, double high) {
+    if (text.trimmed().isEmpty() || !isNumeric(text))
         return false;
-    const double v = Val(text);
+    const double v = val(text);
     return v >= low && v <= high;
 }
 

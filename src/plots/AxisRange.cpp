@@ -33,7 +33,7 @@ AllowedRange allowedFor(PlotAxis axis) {
 qint32 toLimit(double x) {
     if (std::isnan(x))
         return 0;
-    const double r = Num::RoundHalfEven(x);
+    const double r = Num::roundHalfEven(x);
     return static_cast<qint32>(std::clamp(r, double(std::numeric_limits<qint32>::min()),
                                           double(std::numeric_limits<qint32>::max())));
 }
@@ -59,7 +59,7 @@ bool storedInOrder(PlotAxis axis, const AxisLimits& l) {
 
 } // namespace
 
-QString PlotAxisCaption(PlotAxis axis) {
+QString plotAxisCaption(PlotAxis axis) {
     switch (axis) {
     case PlotAxis::Temperature:
         return QStringLiteral("Measured Temperature Range");
@@ -73,23 +73,23 @@ QString PlotAxisCaption(PlotAxis axis) {
     return QString();
 }
 
-std::optional<PlotAxis> PlotAxisOfCaption(const QString& caption) {
+std::optional<PlotAxis> plotAxisOfCaption(const QString& caption) {
     for (const PlotAxis axis :
          {PlotAxis::Temperature, PlotAxis::Pressure, PlotAxis::Superheat, PlotAxis::Pwm})
-        if (caption == PlotAxisCaption(axis))
+        if (caption == plotAxisCaption(axis))
             return axis;
     return std::nullopt;
 }
 
-AxisRangeSet SetAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
+AxisRangeSet setAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits) {
     AxisRangeSet result;
     result.limits = limits;
     if (!axis)
         return result;
 
-    const double max = Num::Val(maxText);
-    const double min = Num::Val(minText);
+    const double max = Num::val(maxText);
+    const double min = Num::val(minText);
     const AllowedRange allowed = allowedFor(*axis);
     const auto inside = [&](double v) { return v >= allowed.low && v <= allowed.high; };
     if (!inside(max) || !inside(min)) {
@@ -143,7 +143,7 @@ AxisRangeSet SetAxisRange(std::optional<PlotAxis> axis, const QString& maxText, 
     return result;
 }
 
-AxisRangeDefault DefaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
+AxisRangeDefault defaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
                                   const AxisLimits& limits) {
     AxisRangeDefault result;
     result.limits = limits;
@@ -160,13 +160,13 @@ AxisRangeDefault DefaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, fl
         l.Min_Temperature = defaults.Min_Temperature;
         break;
     case PlotAxis::Pressure:
-        result.maxText = Num::Plain(toLimit(static_cast<double>(kPa_bar_psi) * 500));
+        result.maxText = Num::plain(toLimit(static_cast<double>(kPa_bar_psi) * 500));
         result.minText = QStringLiteral("0");
         l.Max_Pressure = defaults.Max_Pressure;
         l.Min_Pressure = defaults.Min_Pressure;
         break;
     case PlotAxis::Superheat:
-        result.maxText = Num::Plain(toLimit(static_cast<double>(C_to_F) * 25));
+        result.maxText = Num::plain(toLimit(static_cast<double>(C_to_F) * 25));
         result.minText = QStringLiteral("0");
         l.Max_CalculatedSH_C = defaults.Max_CalculatedSH_C;
         l.Min_CalculatedSH_C = defaults.Min_CalculatedSH_C;

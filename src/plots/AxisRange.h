@@ -12,8 +12,8 @@ namespace zelk {
 enum class PlotAxis { Temperature, Pressure, Superheat, Pwm };
 
 // The frame caption of the dialog for an axis.
-QString PlotAxisCaption(PlotAxis axis);
-std::optional<PlotAxis> PlotAxisOfCaption(const QString& caption);
+QString plotAxisCaption(PlotAxis axis);
+std::optional<PlotAxis> plotAxisOfCaption(const QString& caption);
 
 struct AxisRangeSet {
     enum class Outcome {
@@ -30,7 +30,7 @@ struct AxisRangeSet {
 // "Set": the two texts (their leading numbers; 0 for a text without one) checked against the axis's
 // range in the units shown, then converted to base units, each rounded half to even; the order of
 // top and bottom is judged on those stored limits.
-AxisRangeSet SetAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
+AxisRangeSet setAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits);
 
 struct AxisRangeDefault {
@@ -41,7 +41,7 @@ struct AxisRangeDefault {
 };
 
 // "Default": the axis back to its default limits, without any check.
-AxisRangeDefault DefaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
+AxisRangeDefault defaultAxisRange(std::optional<PlotAxis> axis, float C_to_F, float kPa_bar_psi,
                                   const AxisLimits& limits);
 
 } // namespace zelk

@@ -16,7 +16,7 @@ namespace zelk {
 
 AxisRangeDialog::AxisRangeDialog() {
     setObjectName(QStringLiteral("frmMaxMin"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(4750, 2220);
 
     rangeFrame = new QGroupBox(QStringLiteral("Plot Properties"), this);
@@ -61,14 +61,14 @@ AxisRangeDialog::AxisRangeDialog() {
 void AxisRangeDialog::open(PlotAxis axis, const QString& maxText, const QString& minText) {
     show();
     m_axis = axis;
-    rangeFrame->setTitle(PlotAxisCaption(axis));
+    rangeFrame->setTitle(plotAxisCaption(axis));
     maxEntry->setText(maxText);
     minEntry->setText(minText);
 }
 
 void AxisRangeDialog::onSetClicked() {
     const AxisRangeSet result =
-        SetAxisRange(m_axis, maxEntry->text(), minEntry->text(), PlotConsole::C_to_F(),
+        setAxisRange(m_axis, maxEntry->text(), minEntry->text(), PlotConsole::C_to_F(),
                      PlotConsole::kPa_bar_psi(), PlotConsole::axisLimits());
     switch (result.outcome) {
     case AxisRangeSet::Outcome::OutOfRange:
@@ -90,7 +90,7 @@ void AxisRangeDialog::onSetClicked() {
 }
 
 void AxisRangeDialog::onDefaultClicked() {
-    const AxisRangeDefault result = DefaultAxisRange(m_axis, PlotConsole::C_to_F(),
+    const AxisRangeDefault result = defaultAxisRange(m_axis, PlotConsole::C_to_F(),
                                                      PlotConsole::kPa_bar_psi(), PlotConsole::axisLimits());
     if (result.axisKnown) {
         maxEntry->setText(result.maxText);
@@ -102,7 +102,7 @@ void AxisRangeDialog::onDefaultClicked() {
 
 void AxisRangeDialog::closeDialog() {
     hide();
-    Unload();
+    unload();
 }
 
 } // namespace zelk

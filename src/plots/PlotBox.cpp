@@ -22,7 +22,7 @@ PlotBox::PlotBox(QWidget* parent) : QWidget(parent) {
     Look::setBackColour(*this, kBoxColour);
 }
 
-void PlotBox::Cls() {
+void PlotBox::clearCurves() {
     m_curves.clear();
     m_pictureIsCurrent = false;
     update();

@@ -35,7 +35,7 @@ public:
     static constexpr double kSampleStep = 24.0;
 
     // Empties the box.
-    void Cls();
+    void clearCurves();
     void addCurve(quint32 colour, QVector<QPointF> points);
     const QVector<Curve>& curves() const { return m_curves; }
 

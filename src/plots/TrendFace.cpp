@@ -16,12 +16,12 @@ double decimalOf(float v) {
 }
 
 QString shown(double value, const QString& unit) {
-    return Num::Format(value, kPattern) + QLatin1Char(' ') + unit;
+    return Num::format(value, kPattern) + QLatin1Char(' ') + unit;
 }
 
 } // namespace
 
-TrendReadoutTexts TrendReadouts(const TrendReadoutInput& in) {
+TrendReadoutTexts trendReadouts(const TrendReadoutInput& in) {
     TrendReadoutTexts out;
     if (in.commFailed) {
         const QString dash = QStringLiteral("-");
@@ -50,7 +50,7 @@ TrendReadoutTexts TrendReadouts(const TrendReadoutInput& in) {
     return out;
 }
 
-AxisFrameLayout ArrangeAxisFrames(const std::array<bool, kAxisFrameCount>& visible,
+AxisFrameLayout arrangeAxisFrames(const std::array<bool, kAxisFrameCount>& visible,
                                   const std::array<double, kAxisFrameCount>& currentLeft) {
     static constexpr std::array<double, kAxisFrameCount> kPackedLeft{14654.04, 15375.04, 16096.04, 16817.04};
     // Without a frame the window loses less than a frame's step: the plot box needs its margin.

@@ -31,7 +31,7 @@ struct TrendReadoutTexts {
     bool showExtTemp; // externalTempReadout is made visible (a missed poll); otherwise left as is
 };
 
-TrendReadoutTexts TrendReadouts(const TrendReadoutInput& in);
+TrendReadoutTexts trendReadouts(const TrendReadoutInput& in);
 
 // The four axis frames in their packing order.
 enum class AxisFrame { Superheat, Temperature, Pressure, Pwm };
@@ -43,7 +43,7 @@ struct AxisFrameLayout {
     std::array<double, kAxisFrameCount> left{};
     double windowWidth = 0.0;
 };
-AxisFrameLayout ArrangeAxisFrames(const std::array<bool, kAxisFrameCount>& visible,
+AxisFrameLayout arrangeAxisFrames(const std::array<bool, kAxisFrameCount>& visible,
                                   const std::array<double, kAxisFrameCount>& currentLeft);
 
 } // namespace zelk

@@ -52,11 +52,11 @@ NodeNumber nodeOfColumn(int column) {
 
 } // namespace
 
-float TrendLoadValue(TrendSeries series) {
+float trendLoadValue(TrendSeries series) {
     return series == TrendSeries::EvapTemp || series == TrendSeries::ExtTemp ? -40.0f : 0.0f;
 }
 
-float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int column) {
+float trendLinkValue(const CommunicationModule& m, TrendSeries series, int column) {
     const NodeEntry& node = m.node(nodeOfColumn(column));
     switch (series) {
     case TrendSeries::CalculatedSH:
@@ -75,14 +75,14 @@ float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int colum
     return 0.0f;
 }
 
-std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int column) {
+std::array<float, kTrendSeriesCount> trendLinkValues(const CommunicationModule& m, int column) {
     std::array<float, kTrendSeriesCount> values{};
     for (const TrendSeries s : kAllTrendSeries)
-        values[static_cast<std::size_t>(s)] = TrendLinkValue(m, s, column);
+        values[static_cast<std::size_t>(s)] = trendLinkValue(m, s, column);
     return values;
 }
 
-std::optional<float> TrendPercent(TrendSeries series, float value, const TrendScaling& scaling) {
+std::optional<float> trendPercent(TrendSeries series, float value, const TrendScaling& scaling) {
     const bool fahrenheit = scaling.C_to_F == kFahrenheitFactor;
     const AxisSpan axis = spanOf(series, scaling.limits, fahrenheit);
     // The limits are whole numbers; their difference is taken as one before anything else.
@@ -103,7 +103,7 @@ void TrendHistories::ensureColumn(int column) {
     for (const TrendSeries s : kAllTrendSeries) {
         Series& series = of(s);
         while (series.history.size() <= column) {
-            series.history.append(QVector<float>(kTrendPlaces, TrendLoadValue(s)));
+            series.history.append(QVector<float>(kTrendPlaces, trendLoadValue(s)));
             series.scaled.append(QVector<float>(kNewestPlace, 0.0f));
         }
     }
@@ -126,7 +126,7 @@ void TrendHistories::reset(int nodeCountAtLoad) {
     for (int column = 0; column < nodeCountAtLoad && column < kLastIndexed; ++column) {
         ensureColumn(column);
         for (const TrendSeries s : kAllTrendSeries)
-            of(s).history[column].fill(TrendLoadValue(s));
+            of(s).history[column].fill(trendLoadValue(s));
     }
 }
 
@@ -137,7 +137,7 @@ bool TrendHistories::isDue(const CommunicationModule& m, int column) const {
         return false;
     // An exact comparison: the values are the ones the console stored, not computed anew.
     return std::any_of(kWatchedSeries.begin(), kWatchedSeries.end(), [&](TrendSeries s) {
-        return TrendLinkValue(m, s, column) != of(s).lastValue[static_cast<std::size_t>(column)];
+        return trendLinkValue(m, s, column) != of(s).lastValue[static_cast<std::size_t>(column)];
     });
 }
 
@@ -154,12 +154,12 @@ void TrendHistories::append(int column, const std::array<float, kTrendSeriesCoun
         // The whole visible curve follows the limits and units in force now; on an axis without a
         // span the points keep their previous height.
         for (int i = 0; i < kNewestPlace; ++i)
-            if (const std::optional<float> p = TrendPercent(s, h[i], scaling))
+            if (const std::optional<float> p = trendPercent(s, h[i], scaling))
                 sc[i] = *p;
         const float v = values[static_cast<std::size_t>(s)];
         h[kNewestPlace] = v;
         series.lastValue[static_cast<std::size_t>(column)] = v;
-        if (const std::optional<float> p = TrendPercent(s, v, scaling))
+        if (const std::optional<float> p = trendPercent(s, v, scaling))
             series.lastScaled[static_cast<std::size_t>(column)] = *p;
     }
 }
@@ -188,12 +188,12 @@ float TrendHistories::lastScaled(TrendSeries series, int column) const {
                                                 : 0.0f;
 }
 
-void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
+void takeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
                       const TrendScaling& scaling, const std::function<void()>& redraw) {
     for (int column = 0; column < nodeCountAtLoad; ++column) {
         if (!histories.isDue(m, column))
             continue;
-        histories.append(column, TrendLinkValues(m, column), scaling);
+        histories.append(column, trendLinkValues(m, column), scaling);
         if (redraw)
             redraw();
         m.nodeForUpdate(nodeOfColumn(column)).plotIsCurrent = false;
@@ -202,7 +202,7 @@ void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nod
 
 // ---- Node choice and clock captions ----
 
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
+TrendNodeChoice chooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous) {
     const int deviceId = chosen.leadingNumber;
     if (deviceId < 0 || deviceId > 248)
@@ -211,12 +211,12 @@ TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& ch
     return {deviceId, m.nodeOfDeviceId(deviceId)};
 }
 
-std::array<QString, 6> TrendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
+std::array<QString, 6> trendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
                                          int nodeCountAtLoad, const QString& refreshText) {
     // Seconds back from now to the left edge: 600 samples at the pace the console polls.
     int spanSeconds = 0;
     if (nodeCount == 1) {
-        const double period = Num::RoundHalfEven(Num::Val(refreshText));
+        const double period = Num::roundHalfEven(Num::val(refreshText));
         spanSeconds = static_cast<int>(std::clamp(period, 0.0, 3600.0)) * 600;
     } else {
         spanSeconds = std::max(nodeCountAtLoad, 0) * 10 * 60;

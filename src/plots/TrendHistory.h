@@ -28,11 +28,11 @@ constexpr int kNewestPlace = kTrendPlaces - 1;
 
 // What a place holds before a real sample reaches it: the bottom of the temperature axes' default
 // range for the two temperatures, 0 for the others.
-float TrendLoadValue(TrendSeries series);
+float trendLoadValue(TrendSeries series);
 
 // The series' value in the console-to-plot link for the node of a column (column 0 is node 1).
-float TrendLinkValue(const CommunicationModule& m, TrendSeries series, int column);
-std::array<float, kTrendSeriesCount> TrendLinkValues(const CommunicationModule& m, int column);
+float trendLinkValue(const CommunicationModule& m, TrendSeries series, int column);
+std::array<float, kTrendSeriesCount> trendLinkValues(const CommunicationModule& m, int column);
 
 // What the scaling reads at the moment of scaling: the axis limits and whether the display is in
 // degF (the superheat series are scaled against the degF limits then).
@@ -44,7 +44,7 @@ struct TrendScaling {
 // A value as percent of its series' axis span (0 the bottom of the plot, 100 the top); empty when the
 // axis has no span. Temperatures and pressure are scaled in degC and kPa whatever the display shows;
 // only the superheat axis changes with the units.
-std::optional<float> TrendPercent(TrendSeries series, float value, const TrendScaling& scaling);
+std::optional<float> trendPercent(TrendSeries series, float value, const TrendScaling& scaling);
 
 // The histories of every node for the six series. A history always holds 601 samples: an append
 // shifts them one place towards 0 and the oldest falls out. There is no count of real samples;
@@ -92,7 +92,7 @@ private:
 // Takes the waiting samples of node indices 0..nodeCountAtLoad - 1, in that order: each due node's sample
 // is appended, then `redraw` runs, then its flag is lowered. A node with nothing to take keeps its
 // flag as it is.
-void TakeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
+void takeTrendSamples(CommunicationModule& m, TrendHistories& histories, int nodeCountAtLoad,
                       const TrendScaling& scaling, const std::function<void()>& redraw);
 
 // The node the plot shows for the chosen item: the number its text leads with, read loosely; a
@@ -101,14 +101,14 @@ struct TrendNodeChoice {
     int deviceId = 0;
     int node = 0; // 0 when the ID is not a node of the table
 };
-TrendNodeChoice ChooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
+TrendNodeChoice chooseTrendNode(const CommunicationModule& m, const NodeItem& chosen,
                                 const TrendNodeChoice& previous);
 
 // The clock captions under the time axis, items 0, 10, 20, 30, 40 and 60 of timeLabels. The span
 // assumes one sample per refresh period with one node, or one per nodeCountAtLoad seconds with several
 // (600 samples either way). `now` is read once for items 0 to 40; `nowAgain` is item 60. A span
 // that reaches back past midnight shows the clock time of the day before.
-std::array<QString, 6> TrendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
+std::array<QString, 6> trendTimeCaptions(const QTime& now, const QTime& nowAgain, int nodeCount,
                                          int nodeCountAtLoad, const QString& refreshText);
 constexpr std::array<int, 6> kTimeCaptionItems{0, 10, 20, 30, 40, 60};
 

@@ -102,7 +102,7 @@ void tickLabels(std::array<QLabel*, N>& labels, std::size_t first, QFrame* frame
 
 TrendWindow::TrendWindow() {
     setObjectName(QStringLiteral("frmgraph"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setClientTwips(kClientWidth, kClientHeight);
 
     // The controls sit on a face of the design's size. The window shows it whole where the screen
@@ -126,7 +126,7 @@ TrendWindow::TrendWindow() {
     m_windowWidth = kClientWidth + kBorderTwips;
     m_frameLeft = {14640, 15360, 16080, 16790};
 
-    connect(&m_cycle, &QTimer::timeout, this, &TrendWindow::RefreshPass);
+    connect(&m_cycle, &QTimer::timeout, this, &TrendWindow::refreshPass);
 
     // The stable names tests and tools find the controls by, whatever their members are called.
     nameControl(nodeSelectorLabel, "lblSHCNodeId_plot");
@@ -270,7 +270,7 @@ void TrendWindow::clearNodes() {
 }
 
 void TrendWindow::addNode(const NodeItem& item) {
-    nodeSelector->addItem(item.text, NodeItemData(item));
+    nodeSelector->addItem(item.text, nodeItemData(item));
 }
 
 void TrendWindow::fillNodes(const QList<NodeItem>& items) {
@@ -282,7 +282,7 @@ void TrendWindow::selectNode(const NodeItem& item) {
     // The first item of the same text, as the list once was searched; none leaves no selection.
     int row = -1;
     for (int candidate = 0; candidate < nodeSelector->count() && row < 0; ++candidate) {
-        if (NodeItemOfData(nodeSelector->itemData(candidate)).text == item.text)
+        if (nodeItemOfData(nodeSelector->itemData(candidate)).text == item.text)
             row = candidate;
     }
     nodeSelector->setCurrentIndex(row);
@@ -296,7 +296,7 @@ void TrendWindow::clearHistoriesOnNextActivation() {
 
 void TrendWindow::onLoad() {
     m_histories.load(mod().nodeCount + 1, PlotConsole::nodeCountAtLoad());
-    plotBox->Cls();
+    plotBox->clearCurves();
     // The console fills the list again when it shows the window.
     nodeSelector->clear();
 }
@@ -347,7 +347,7 @@ TrendScaling TrendWindow::scaling() const {
     return {PlotConsole::axisLimits(), PlotConsole::C_to_F()};
 }
 
-void TrendWindow::RefreshPass() {
+void TrendWindow::refreshPass() {
     if (m_passRunning)
         return;
     const ScopedFlag running(m_passRunning);
@@ -355,21 +355,21 @@ void TrendWindow::RefreshPass() {
         m_cycle.stop();
         return;
     }
-    m_choice = ChooseTrendNode(mod(), NodeItemOfData(nodeSelector->currentData()), m_choice);
-    TakeTrendSamples(mod(), m_histories, PlotConsole::nodeCountAtLoad(), scaling(),
-                     [this] { RedrawTrend(); });
+    m_choice = chooseTrendNode(mod(), nodeItemOfData(nodeSelector->currentData()), m_choice);
+    takeTrendSamples(mod(), m_histories, PlotConsole::nodeCountAtLoad(), scaling(),
+                     [this] { redrawTrend(); });
     writeTimeCaptions();
 }
 
-void TrendWindow::CatchUp() {
+void TrendWindow::catchUp() {
     if (m_cycle.isActive())
-        RefreshPass();
+        refreshPass();
 }
 
 void TrendWindow::writeTimeCaptions() {
     const QTime now = QTime::currentTime();
     const std::array<QString, 6> captions =
-        TrendTimeCaptions(now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeCountAtLoad(),
+        trendTimeCaptions(now, QTime::currentTime(), mod().nodeCount, PlotConsole::nodeCountAtLoad(),
                           PlotConsole::refreshText());
     for (std::size_t i = 0; i < captions.size(); ++i)
         timeLabels.at(kTimeCaptionItems[i])->setText(captions[i]);
@@ -391,7 +391,7 @@ QFrame* TrendWindow::frameOf(AxisFrame frame) const {
     return nullptr;
 }
 
-void TrendWindow::RedrawTrend() {
+void TrendWindow::redrawTrend() {
     const int node = m_choice.node;
     if (node < 1 || node > 249)
         return;
@@ -417,7 +417,7 @@ void TrendWindow::RedrawTrend() {
     if (!controller)
         seriesChecks[0]->setChecked(false);
 
-    plotBox->Cls();
+    plotBox->clearCurves();
     if (!m_histories.hasColumn(column))
         return;
 
@@ -445,15 +445,15 @@ void TrendWindow::RedrawTrend() {
             frame->setEnabled(partnerTicked);
         }
     }
-    ArrangeAxisFrames();
-    UpdateTrendReadouts();
+    arrangeAxisFrames();
+    updateTrendReadouts();
 }
 
-void TrendWindow::ArrangeAxisFrames() {
+void TrendWindow::arrangeAxisFrames() {
     std::array<bool, kAxisFrameCount> visible{};
     for (int i = 0; i < kAxisFrameCount; ++i)
         visible[static_cast<std::size_t>(i)] = !frameOf(static_cast<AxisFrame>(i))->isHidden();
-    const AxisFrameLayout layout = zelk::ArrangeAxisFrames(visible, m_frameLeft);
+    const AxisFrameLayout layout = zelk::arrangeAxisFrames(visible, m_frameLeft);
     for (int i = 0; i < kAxisFrameCount; ++i) {
         QFrame* frame = frameOf(static_cast<AxisFrame>(i));
         const double left = layout.left[static_cast<std::size_t>(i)];
@@ -483,7 +483,7 @@ void TrendWindow::fitToScreen() {
     contentScroller->setGeometry(rect());
 }
 
-void TrendWindow::UpdateTrendReadouts() {
+void TrendWindow::updateTrendReadouts() {
     const NodeEntry& chosen = mod().node(NodeNumber(m_choice.node));
     TrendReadoutInput in;
     in.commFailed = chosen.commFailed;
@@ -497,7 +497,7 @@ void TrendWindow::UpdateTrendReadouts() {
     in.extTemp = chosen.plotExtTemp;
     in.C_to_F = PlotConsole::C_to_F();
     in.kPa_bar_psi = PlotConsole::kPa_bar_psi();
-    const TrendReadoutTexts t = TrendReadouts(in);
+    const TrendReadoutTexts t = trendReadouts(in);
     targetReadout->setText(t.targetSH);
     calculatedReadout->setText(t.calcSH);
     evapTempReadout->setText(t.evapTemp);
@@ -510,7 +510,7 @@ void TrendWindow::UpdateTrendReadouts() {
 
 // ---- Units from the console ----
 
-void TrendWindow::ShowUnits(const UnitsView& units) {
+void TrendWindow::showUnits(const UnitsView& units) {
     superheatTempLabels[6]->setText(units.plotTemperatureUnit);
     superheatUnitLabel->setText(units.plotSuperheatUnit);
     pressureUnitLabel->setText(units.plotPressureUnit);

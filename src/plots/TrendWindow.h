@@ -51,13 +51,13 @@ public:
     // cycle, unless it runs already.
     void onActivate();
     // One pass of the refresh cycle: node choice, waiting samples, clock captions.
-    void RefreshPass();
+    void refreshPass();
     // Runs a pass now when the cycle is running; the console calls it before it publishes a sample.
-    void CatchUp();
+    void catchUp();
     bool cycleRunning() const { return m_cycle.isActive(); }
 
     // The console's units: axis unit captions and tick texts.
-    void ShowUnits(const UnitsView& units);
+    void showUnits(const UnitsView& units);
 
     void onMainScreenClicked();
     // Openers of the axis range dialog.
@@ -89,12 +89,12 @@ private:
     void buildAxisFrames();
     void buildLegend();
 
-    void RedrawTrend();
-    void ArrangeAxisFrames();
+    void redrawTrend();
+    void arrangeAxisFrames();
     // The window at the size of its controls, or, on a screen too small for that, the screen's whole
     // available area with the controls scrolling.
     void fitToScreen();
-    void UpdateTrendReadouts();
+    void updateTrendReadouts();
     void writeTimeCaptions();
     TrendScaling scaling() const;
     QFrame* frameOf(AxisFrame frame) const;

@@ -29,22 +29,22 @@ void BatchExtrasAccessDialog::onLoad() {
 void BatchExtrasAccessDialog::onSetClicked() {
     const QString typed = codeEntry->text();
     if (typed.trimmed().isEmpty()) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
+        PasswordDialog::showAccessMessage(QStringLiteral("Please enter Authorization Code"));
         return;
     }
     if (!AccessCodes::advanced().accepts(typed)) {
-        PasswordDialog::ShowRefusal({AccessCodes::advanced()},
+        PasswordDialog::showRefusal({AccessCodes::advanced()},
                                     QStringLiteral("Please type in the corrent password"));
         return;
     }
     // The batch window is shown before the dialog goes, so the program always has a window in view.
     navigation().showBatchAdvanced();
     navigation().unlockBatchAdvancedExtras();
-    Unload();
+    unload();
 }
 
 void BatchExtrasAccessDialog::onCancelClicked() {
-    Unload();
+    unload();
 }
 
 } // namespace zelk

@@ -24,24 +24,24 @@ bool isType(int type, BootloaderType known) {
 }
 } // namespace
 
-QString BootloaderCommandText(int portNumber, int bootloaderType, const QString& hexFileName) {
+QString bootloaderCommandText(int portNumber, int bootloaderType, const QString& hexFileName) {
     const QString baud = isType(bootloaderType, BootloaderType::Encrypted38400) ? QStringLiteral("38400")
                                                                                 : QStringLiteral("9600");
     return QStringLiteral("ccsbootloader") + QStringLiteral(" PORT=COM") + QString::number(portNumber) +
            QStringLiteral(" BAUD=") + baud + kBlank + hexFileName;
 }
 
-QString HexFileFilter(int bootloaderType) {
+QString hexFileFilter(int bootloaderType) {
     return isType(bootloaderType, BootloaderType::Plain9600) ? QStringLiteral("HEX Files (*bootload.HEX)")
                                                              : QStringLiteral("HEX Files (*bootload_kv.HEX)");
 }
 
-QString HexFileNameOfPath(const QString& path) {
+QString hexFileNameOfPath(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
 
-std::optional<qint16> BootloaderTypeOfText(const QString& text) {
+std::optional<qint16> bootloaderTypeOfText(const QString& text) {
     if (text == kEncrypted9600)
         return static_cast<qint16>(BootloaderType::Encrypted9600);
     if (text == kEncrypted38400)
@@ -49,7 +49,7 @@ std::optional<qint16> BootloaderTypeOfText(const QString& text) {
     return std::nullopt;
 }
 
-BootloaderTypeChoice BootloaderTypeChoiceOf(int cachedType) {
+BootloaderTypeChoice bootloaderTypeChoiceOf(int cachedType) {
     if (isType(cachedType, BootloaderType::Encrypted9600))
         return {{kEncrypted9600, kEncrypted38400}, kEncrypted9600, true};
     if (isType(cachedType, BootloaderType::Encrypted38400))
@@ -57,19 +57,19 @@ BootloaderTypeChoice BootloaderTypeChoiceOf(int cachedType) {
     return {{}, kNoEncryption, false};
 }
 
-QString ModeWord(NodeMode state) {
+QString modeWord(NodeMode state) {
     return state == NodeMode::Bootloader ? QStringLiteral("Bootloader") : QStringLiteral("Normal");
 }
 
-QString BootloaderSummary(const QString& serialNumber, const QString& deviceIdText,
+QString bootloaderSummary(const QString& serialNumber, const QString& deviceIdText,
                           const QString& firmwareVersion, NodeMode state) {
     const QString header = QStringLiteral("SerialNumber     ") + QStringLiteral("  DeviceID") +
                            QStringLiteral("    ") + QStringLiteral("             S/W ") +
                            QStringLiteral("                  ") + QStringLiteral("F/W") + kCrLf;
-    const QString row = PadText(serialNumber, kSerialWidth, true, kBlank) +
-                        PadText(deviceIdText, kDeviceIdWidth, true, kBlank) +
-                        PadText(firmwareVersion, kFirmwareWidth, true, kBlank) +
-                        PadText(ModeWord(state), kModeWidth, true, kBlank) + kCrLf;
+    const QString row = padText(serialNumber, kSerialWidth, true, kBlank) +
+                        padText(deviceIdText, kDeviceIdWidth, true, kBlank) +
+                        padText(firmwareVersion, kFirmwareWidth, true, kBlank) +
+                        padText(modeWord(state), kModeWidth, true, kBlank) + kCrLf;
     return header + row;
 }
 

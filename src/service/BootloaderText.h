@@ -18,18 +18,18 @@ enum class NodeMode : qint16 {
 
 // The command line of the external bootloader tool, shown for the user to copy. The program never
 // runs it: the file name is whatever the user picked and goes into the line as it is.
-QString BootloaderCommandText(int portNumber, int bootloaderType, const QString& hexFileName);
+QString bootloaderCommandText(int portNumber, int bootloaderType, const QString& hexFileName);
 
 // The filter of the HEX file dialog: plain images for a Plain9600 bootloader, encrypted ones for
 // every other type.
-QString HexFileFilter(int bootloaderType);
+QString hexFileFilter(int bootloaderType);
 
 // The file name of a chosen path without its folder. Both separators count, so a path typed with
 // backslashes and one from the native dialog give the same name.
-QString HexFileNameOfPath(const QString& path);
+QString hexFileNameOfPath(const QString& path);
 
 // The bootloader type (register 81) a text of the type combo stands for; none for any other text.
-std::optional<qint16> BootloaderTypeOfText(const QString& text);
+std::optional<qint16> bootloaderTypeOfText(const QString& text);
 
 // The type combo as the authorization sets it up for the node's cached type.
 struct BootloaderTypeChoice {
@@ -37,13 +37,13 @@ struct BootloaderTypeChoice {
     QString text;
     bool enabled = false;
 };
-BootloaderTypeChoice BootloaderTypeChoiceOf(int cachedType);
+BootloaderTypeChoice bootloaderTypeChoiceOf(int cachedType);
 
 // "Bootloader" only after a successful switch to bootloader mode; "Normal" otherwise.
-QString ModeWord(NodeMode state);
+QString modeWord(NodeMode state);
 
 // The summary of "Complete": a header line and one fixed-width row, each ending in CR LF.
-QString BootloaderSummary(const QString& serialNumber, const QString& deviceIdText,
+QString bootloaderSummary(const QString& serialNumber, const QString& deviceIdText,
                           const QString& firmwareVersion, NodeMode state);
 
 } // namespace zelk

@@ -44,7 +44,7 @@ FactoryAccessDialog::FactoryAccessDialog()
 }
 
 FactoryAccessDialog::~FactoryAccessDialog() {
-    ClosePort();
+    closePort();
 }
 
 void FactoryAccessDialog::onLoad() {
@@ -53,24 +53,24 @@ void FactoryAccessDialog::onLoad() {
 
 void FactoryAccessDialog::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    ClosePort();
+    closePort();
 }
 
 void FactoryAccessDialog::onSetClicked() {
     const QString typed = codeEntry->text().trimmed();
     if (typed.isEmpty()) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
+        PasswordDialog::showAccessMessage(QStringLiteral("Please enter Authorization Code"));
         return;
     }
     if (AccessCodes::factoryDiagnostics().accepts(typed)) {
-        SwitchToFactoryDiagnostics();
+        switchToFactoryDiagnostics();
         return;
     }
     if (AccessCodes::advanced().accepts(typed)) {
-        UnlockConsoleExtras();
+        unlockConsoleExtras();
         return;
     }
-    PasswordDialog::ShowRefusal({AccessCodes::factoryDiagnostics(), AccessCodes::advanced()},
+    PasswordDialog::showRefusal({AccessCodes::factoryDiagnostics(), AccessCodes::advanced()},
                                 QStringLiteral("Please type in the corrent password"));
 }
 
@@ -87,12 +87,12 @@ void FactoryAccessDialog::backToTheConsole() {
     // The console first, so the program always has a window on the screen.
     navigation().showConsole();
     navigation().resumeConsoleAfterDiagnostics();
-    Unload();
+    unload();
 }
 
-void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
+void FactoryAccessDialog::switchToFactoryDiagnostics() {
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     // The console's selected node; an item that names no node of the table is never addressed.
     const int deviceId = navigation().consoleSelectedDeviceId();
     const ModbusMaster::Result result =
@@ -102,7 +102,7 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
 
     if (result == ModbusMaster::NoError) {
         Timing::wait(kAfterModeWriteMs);
-        ClosePort();
+        closePort();
         // The console keeps its port closed and its polling off until the user acts, and says so.
         navigation().pauseConsoleForFactoryDiagnostics();
         Prompts::message(QStringLiteral("Firmware has been switched to factory diagnostics mode"));
@@ -111,23 +111,23 @@ void FactoryAccessDialog::SwitchToFactoryDiagnostics() {
         return;
     }
     // The port is let go at once, not only after the user has read the message.
-    ClosePort();
+    closePort();
     Prompts::message(QStringLiteral("Fail to switch to factory diagnostics mode"));
     // The controller stays as it was, so the console polls it again rather than stand still.
     backToTheConsole();
 }
 
-void FactoryAccessDialog::UnlockConsoleExtras() {
+void FactoryAccessDialog::unlockConsoleExtras() {
     navigation().showConsole();
-    Unload();
+    unload();
     navigation().unlockConsoleExtras();
 }
 
-void FactoryAccessDialog::OpenPort() {
-    zelk::OpenPort(master, {PortFailureReport::NotAvailable, kFactoryLineSettings});
+void FactoryAccessDialog::openPort() {
+    zelk::openPort(master, {PortFailureReport::NotAvailable, kFactoryLineSettings});
 }
 
-void FactoryAccessDialog::ClosePort() {
+void FactoryAccessDialog::closePort() {
     if (master.isOpen())
         master.close();
 }

@@ -34,10 +34,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OpenPort();
-    void ClosePort();
-    void SwitchToFactoryDiagnostics();
-    void UnlockConsoleExtras();
+    void openPort();
+    void closePort();
+    void switchToFactoryDiagnostics();
+    void unlockConsoleExtras();
     // The dialog goes and the console polls again as before "Diagnostics".
     void backToTheConsole();
 };

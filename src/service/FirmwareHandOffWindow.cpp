@@ -44,7 +44,7 @@ using PlacedControls::label;
 FirmwareHandOffWindow::FirmwareHandOffWindow()
     : master(ConfigWindowTimeouts::receiveMs(), ConfigWindowTimeouts::transmitMs()) {
     setObjectName(QStringLiteral("frmBootloader_PW"));
-    setWindowTitle(WindowCaption());
+    setWindowTitle(windowCaption());
     setFont(Look::font(QStringLiteral("Arial"), 9.5));
     setClientTwips(9615, 6375);
 
@@ -61,7 +61,7 @@ FirmwareHandOffWindow::FirmwareHandOffWindow()
 
     passwordLabel = label(QStringLiteral("Password"), accessFrame, Look::rect(240, 1140, 1095, 375));
     codeEntry = new QLineEdit(accessFrame);
-    PasswordDialog::MaskEntry(*codeEntry);
+    PasswordDialog::maskEntry(*codeEntry);
     codeEntry->setGeometry(Look::rect(1440, 1080, 2535, 435));
     setButton = button(QStringLiteral("Set"), accessFrame, Look::rect(480, 1740, 1335, 495));
     cancelButton = button(QStringLiteral("Cancel"), accessFrame, Look::rect(2280, 1740, 1335, 495));
@@ -123,7 +123,7 @@ FirmwareHandOffWindow::FirmwareHandOffWindow()
 }
 
 FirmwareHandOffWindow::~FirmwareHandOffWindow() {
-    ClosePort();
+    closePort();
 }
 
 void FirmwareHandOffWindow::onLoad() {
@@ -143,7 +143,7 @@ void FirmwareHandOffWindow::onLoad() {
     completeButton->hide();
     logView->show();
     m_shownNode = mod().handedOverNode;
-    nodeSelector->addItem(m_shownNode.text, NodeItemData(m_shownNode));
+    nodeSelector->addItem(m_shownNode.text, nodeItemData(m_shownNode));
 }
 
 // ---- Authorization ----
@@ -151,18 +151,18 @@ void FirmwareHandOffWindow::onLoad() {
 void FirmwareHandOffWindow::onSetClicked() {
     const QString typed = codeEntry->text().trimmed();
     if (typed.isEmpty()) {
-        PasswordDialog::ShowAccessMessage(QStringLiteral("Please enter Authorization Code"));
+        PasswordDialog::showAccessMessage(QStringLiteral("Please enter Authorization Code"));
         return;
     }
     if (!AccessCodes::bootloader().accepts(typed)) {
-        PasswordDialog::ShowRefusal({AccessCodes::bootloader()},
+        PasswordDialog::showRefusal({AccessCodes::bootloader()},
                                     QStringLiteral("Please enter Valid Authorization Code"));
         return;
     }
 
     m_logText = QStringLiteral("Selected  ZELK is ready to switch to Bootloader Mode...") + kCrLf;
-    ShowLog();
-    m_logText = LogBoxText();
+    showLog();
+    m_logText = logBoxText();
 
     for (QWidget* w : std::initializer_list<QWidget*>{nodeSelectorLabel, nodeSelector, bootloaderModeButton,
                                                       normalModeButton, completeButton, warningLabel})
@@ -182,7 +182,7 @@ void FirmwareHandOffWindow::onSetClicked() {
 
     const NodeNumber node(mod().nodeOfDeviceId(m_shownNode.deviceId));
     const BootloaderTypeChoice choice =
-        BootloaderTypeChoiceOf(static_cast<qint16>(mod().node(node).bootloaderType));
+        bootloaderTypeChoiceOf(static_cast<qint16>(mod().node(node).bootloaderType));
     bootloaderTypeLabel->show();
     bootloaderTypeBox->show();
     bootloaderTypeBox->clear();
@@ -200,23 +200,23 @@ void FirmwareHandOffWindow::onCancelClicked() {
 // ---- Mode switches ----
 
 void FirmwareHandOffWindow::onBootloaderModeClicked() {
-    ReleaseConsolePort();
-    TakeNodeInHand();
-    SwitchToBootloaderMode();
+    releaseConsolePort();
+    takeNodeInHand();
+    switchToBootloaderMode();
 }
 
 void FirmwareHandOffWindow::onNormalModeClicked() {
-    ReleaseConsolePort();
-    TakeNodeInHand();
-    SwitchToNormalMode();
+    releaseConsolePort();
+    takeNodeInHand();
+    switchToNormalMode();
 }
 
-void FirmwareHandOffWindow::ReleaseConsolePort() {
+void FirmwareHandOffWindow::releaseConsolePort() {
     // The port opens exclusively: the console lets go of it before this window talks to the node.
     navigation().releaseConsolePort();
 }
 
-void FirmwareHandOffWindow::TakeNodeInHand() {
+void FirmwareHandOffWindow::takeNodeInHand() {
     // Looked up again at the click: the node table may have changed since the code was taken.
     m_node = mod().nodeOfDeviceId(m_shownNode.deviceId);
     m_deviceId = m_node > 0 ? m_shownNode.deviceId : 0;
@@ -224,50 +224,50 @@ void FirmwareHandOffWindow::TakeNodeInHand() {
     m_firmwareVersion = mod().node(NodeNumber(m_node)).firmwareVersion;
 }
 
-ModbusMaster::Result FirmwareHandOffWindow::WriteNodeRegister(int reg, qint16 value) {
+ModbusMaster::Result FirmwareHandOffWindow::writeNodeRegister(int reg, qint16 value) {
     if (m_node == 0 || m_deviceId == 0)
         return ModbusMaster::IllegalDeviceId;
     return master.writeSingleRegister(m_deviceId, reg, value);
 }
 
-void FirmwareHandOffWindow::SwitchToBootloaderMode() {
+void FirmwareHandOffWindow::switchToBootloaderMode() {
     const std::optional<qint16> command = GuardValues::enterBootloader().valueOrReport();
     if (!command)
         return;
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     if (mod().node(NodeNumber(m_node)).bootloaderType != BootloaderType::Plain9600) {
         // Only a type the combo names is written: for any other text (a node whose type the survey
         // could not read, or a typed text) the controller keeps the type it has.
-        if (const std::optional<qint16> type = BootloaderTypeOfText(bootloaderTypeBox->currentText())) {
-            if (WriteNodeRegister(REG_BOOTLOADER_TYPE, *type) == ModbusMaster::NoError) {
+        if (const std::optional<qint16> type = bootloaderTypeOfText(bootloaderTypeBox->currentText())) {
+            if (writeNodeRegister(REG_BOOTLOADER_TYPE, *type) == ModbusMaster::NoError) {
                 Timing::wait(kAfterTypeWriteMs);
                 mod().nodeForUpdate(NodeNumber(m_node)).bootloaderType = static_cast<BootloaderType>(*type);
             }
         }
     }
     const QString node = QStringLiteral(" Node ") + m_shownNode.text;
-    if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
-        AppendLog(kCrLf + node + QStringLiteral(" has been switched to Bootloader Mode"));
+    if (writeNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
+        appendLog(kCrLf + node + QStringLiteral(" has been switched to Bootloader Mode"));
         m_nodeModeState = NodeMode::Bootloader;
     } else {
-        AppendLog(kCrLf + node + QStringLiteral(" failed to switch to Bootloader Mode"));
+        appendLog(kCrLf + node + QStringLiteral(" failed to switch to Bootloader Mode"));
         m_nodeModeState = NodeMode::SwitchFailed;
     }
 }
 
-void FirmwareHandOffWindow::SwitchToNormalMode() {
+void FirmwareHandOffWindow::switchToNormalMode() {
     const std::optional<qint16> command = GuardValues::enterNormal().valueOrReport();
     if (!command)
         return;
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     const QString node = QStringLiteral(" Node ") + m_shownNode.text;
-    if (WriteNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
-        AppendLog(kCrLf + node + QStringLiteral(" has been switched to Normal Mode"));
+    if (writeNodeRegister(REG_MODE_COMMAND, *command) == ModbusMaster::NoError) {
+        appendLog(kCrLf + node + QStringLiteral(" has been switched to Normal Mode"));
         m_nodeModeState = NodeMode::Normal;
     } else {
-        AppendLog(kCrLf + node + QStringLiteral(" failed to switch to Normal Mode"));
+        appendLog(kCrLf + node + QStringLiteral(" failed to switch to Normal Mode"));
         m_nodeModeState = NodeMode::SwitchFailed;
     }
 }
@@ -276,7 +276,7 @@ void FirmwareHandOffWindow::SwitchToNormalMode() {
 
 void FirmwareHandOffWindow::onCompleteClicked() {
     m_summaryText =
-        BootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
+        bootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
     if (m_nodeModeState != NodeMode::Bootloader) {
         Prompts::message(m_summaryText + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
         return;
@@ -288,20 +288,20 @@ void FirmwareHandOffWindow::onCompleteClicked() {
     if (reset != Prompts::Answer::Yes)
         return;
 
-    if (!ResetFirmware())
+    if (!resetFirmware())
         return;
     setCursor(Qt::WaitCursor);
     Prompts::message(QStringLiteral("Please wait for at least 10secs before starting bootloader process"));
     Timing::wait(kAfterResetMs);
     unsetCursor();
-    AppendLog(kCrLf + QStringLiteral("Ok to continue with bootloader now."));
+    appendLog(kCrLf + QStringLiteral("Ok to continue with bootloader now."));
 
     const Prompts::Answer script =
         Prompts::message(QStringLiteral("Do you want to get the bootloader script?"), QStringLiteral("Quit"),
                          Prompts::Buttons::YesNo, Prompts::Icon::Question);
     if (script == Prompts::Answer::Yes) {
-        ChooseHexFile();
-        m_commandText = BootloaderCommandText(
+        chooseHexFile();
+        m_commandText = bootloaderCommandText(
             mod().comPortNumber, static_cast<qint16>(mod().node(NodeNumber(m_node)).bootloaderType),
             m_hexFileName);
         // Only shown, for the user to copy into the tool; nothing here runs it.
@@ -309,42 +309,42 @@ void FirmwareHandOffWindow::onCompleteClicked() {
     }
     Prompts::message(QStringLiteral("You are ready to start bootloader process."));
     navigation().unloadTrend();
-    Unload();
+    unload();
 }
 
-bool FirmwareHandOffWindow::ResetFirmware() {
+bool FirmwareHandOffWindow::resetFirmware() {
     const std::optional<qint16> command = GuardValues::firmwareReset().valueOrReport();
     if (!command)
         return false;
     if (!master.isOpen())
-        OpenPort();
+        openPort();
     // The controller restarts on this command and may not answer it; the wait that follows decides.
-    WriteNodeRegister(REG_RESET_COMMAND, *command);
+    writeNodeRegister(REG_RESET_COMMAND, *command);
     return true;
 }
 
-void FirmwareHandOffWindow::ChooseHexFile() {
+void FirmwareHandOffWindow::chooseHexFile() {
     const QString path =
         Prompts::openFile(QStringLiteral("Open File"),
-                          HexFileFilter(static_cast<qint16>(mod().node(NodeNumber(m_node)).bootloaderType)));
+                          hexFileFilter(static_cast<qint16>(mod().node(NodeNumber(m_node)).bootloaderType)));
     // A cancelled dialog keeps the name chosen before.
     if (!path.isEmpty())
-        m_hexFileName = HexFileNameOfPath(path);
+        m_hexFileName = hexFileNameOfPath(path);
 }
 
 // ---- The log ----
 
 void FirmwareHandOffWindow::onNodeChanged() {
-    m_logText = LogBoxText();
+    m_logText = logBoxText();
 }
 
-void FirmwareHandOffWindow::AppendLog(const QString& text) {
+void FirmwareHandOffWindow::appendLog(const QString& text) {
     m_logText += text;
-    ShowLog();
-    m_logText = LogBoxText();
+    showLog();
+    m_logText = logBoxText();
 }
 
-void FirmwareHandOffWindow::ShowLog() {
+void FirmwareHandOffWindow::showLog() {
     QString shown = m_logText;
     shown.replace(kCrLf, QStringLiteral("\n"));
     logView->setPlainText(shown);
@@ -352,7 +352,7 @@ void FirmwareHandOffWindow::ShowLog() {
 
 // The box can be edited, and what the user writes in it belongs to the log, so the log is taken back
 // from the box as shown, not kept apart from it.
-QString FirmwareHandOffWindow::LogBoxText() const {
+QString FirmwareHandOffWindow::logBoxText() const {
     QString text = logView->toPlainText();
     text.replace(QLatin1Char('\n'), kCrLf);
     return text;
@@ -360,18 +360,18 @@ QString FirmwareHandOffWindow::LogBoxText() const {
 
 // ---- The port and the end ----
 
-void FirmwareHandOffWindow::OpenPort() {
-    zelk::OpenPort(master, {PortFailureReport::MasterErrorText, QString()});
+void FirmwareHandOffWindow::openPort() {
+    zelk::openPort(master, {PortFailureReport::MasterErrorText, QString()});
 }
 
-void FirmwareHandOffWindow::ClosePort() {
+void FirmwareHandOffWindow::closePort() {
     if (master.isOpen())
         master.close();
 }
 
 void FirmwareHandOffWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    ClosePort();
+    closePort();
     // The hub's unload takes the console with it and ends the program; without a hub it ends here.
     navigation().unloadHub();
     AppExit::end();

@@ -39,7 +39,7 @@ public:
     void onNodeChanged();
 
     // The window's state, for tests.
-    NodeMode NodeModeState() const { return m_nodeModeState; }
+    NodeMode nodeModeState() const { return m_nodeModeState; }
     // The log as the window keeps it, lines ended by CR LF.
     QString logText() const { return m_logText; }
     QString hexFileName() const { return m_hexFileName; }
@@ -51,23 +51,23 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
-    void OpenPort();
-    void ClosePort();
-    void ReleaseConsolePort();
+    void openPort();
+    void closePort();
+    void releaseConsolePort();
     // Device ID, node number, serial number and firmware version of the node the node box shows.
-    void TakeNodeInHand();
-    void SwitchToBootloaderMode();
-    void SwitchToNormalMode();
+    void takeNodeInHand();
+    void switchToBootloaderMode();
+    void switchToNormalMode();
     // False when the reset value is not usable (the user was told; nothing was sent).
-    bool ResetFirmware();
-    void ChooseHexFile();
+    bool resetFirmware();
+    void chooseHexFile();
     // One single-register write to the node in hand. A node that is not in the node table is never
     // addressed: the write then fails without reaching the line.
-    ModbusMaster::Result WriteNodeRegister(int reg, qint16 value);
+    ModbusMaster::Result writeNodeRegister(int reg, qint16 value);
 
-    void AppendLog(const QString& text);
-    void ShowLog();
-    QString LogBoxText() const;
+    void appendLog(const QString& text);
+    void showLog();
+    QString logBoxText() const;
 
     QGroupBox* accessFrame;
     QLabel* warningLabel;

@@ -18,8 +18,8 @@ using TickValues = std::array<float, 6>;
 // One axis label: rounded half to even to one decimal when the axis spans less than its threshold,
 // else to a whole number, and written without trailing zeros.
 QString tickText(double value, bool oneDecimal) {
-    const double rounded = oneDecimal ? Num::RoundHalfEven(value * 10.0) / 10.0 : Num::RoundHalfEven(value);
-    return Num::Plain(rounded);
+    const double rounded = oneDecimal ? Num::roundHalfEven(value * 10.0) / 10.0 : Num::roundHalfEven(value);
+    return Num::plain(rounded);
 }
 
 // The limits are validated to keep these products in 32 bits; 64 bits only keeps a bad pair from
@@ -52,11 +52,11 @@ double pressureTick(int tick, const AxisLimits& limits, float factor) {
 
 namespace Units {
 
-QStringList ItemTexts() {
+QStringList itemTexts() {
     return {kSI1Text, kSI2Text, kIMPText};
 }
 
-QString ItemText(UnitSystem units) {
+QString itemText(UnitSystem units) {
     switch (units) {
     case UnitSystem::SI1:
         return kSI1Text;
@@ -68,7 +68,7 @@ QString ItemText(UnitSystem units) {
     return kIMPText;
 }
 
-std::optional<UnitSystem> OfText(const QString& text) {
+std::optional<UnitSystem> ofText(const QString& text) {
     if (text == kIMPText)
         return UnitSystem::IMP;
     if (text == kSI1Text)
@@ -94,31 +94,31 @@ float kPa_bar_psi(UnitSystem units) {
     return static_cast<float>(1000.0 / 6894.0);
 }
 
-double FahrenheitOf(double celsius) {
+double fahrenheitOf(double celsius) {
     return celsius * 1.8 + 32.0;
 }
 
-double FahrenheitDifferenceOf(double kelvin) {
+double fahrenheitDifferenceOf(double kelvin) {
     return kelvin * 1.8;
 }
 
-double PsiOfKpa(double kPa) {
+double psiOfKpa(double kPa) {
     return kPa * 1000.0 / 6894.0;
 }
 
-double BarOfKpa(double kPa) {
+double barOfKpa(double kPa) {
     return kPa / 100.0;
 }
 
-QString ConvertSuperheatEntry(const QString& boxText, const QString& newUnitsText,
+QString convertSuperheatEntry(const QString& boxText, const QString& newUnitsText,
                               const QString& appliedUnitsText) {
     if (newUnitsText == appliedUnitsText)
         return boxText;
     QString text = boxText;
     if (newUnitsText == kIMPText)
-        text = Num::Format(Num::Val(text) * 9.0 / 5.0, QStringLiteral("#0.0"));
+        text = Num::format(Num::val(text) * 9.0 / 5.0, QStringLiteral("#0.0"));
     if (appliedUnitsText == kIMPText)
-        text = Num::Format(Num::Val(text) * 5.0 / 9.0, QStringLiteral("#0.0"));
+        text = Num::format(Num::val(text) * 5.0 / 9.0, QStringLiteral("#0.0"));
     return text;
 }
 
@@ -126,14 +126,14 @@ QString ConvertSuperheatEntry(const QString& boxText, const QString& newUnitsTex
 
 namespace Ticks {
 
-QStringList Superheat(UnitSystem units, const AxisLimits& limits) {
+QStringList superheat(UnitSystem units, const AxisLimits& limits) {
     const TickValues values = units == UnitSystem::IMP
                                   ? bottomUp(limits.Max_CalculatedSH_F, limits.Min_CalculatedSH_F)
                                   : bottomUp(limits.Max_CalculatedSH_C, limits.Min_CalculatedSH_C);
     return texts(values, values[5] - values[0], 20.0f);
 }
 
-QStringList Temperature(UnitSystem units, const AxisLimits& limits) {
+QStringList temperature(UnitSystem units, const AxisLimits& limits) {
     TickValues values{};
     const double span = diff(limits.Max_Temperature, limits.Min_Temperature);
     for (int tick = 0; tick < 6; ++tick) {
@@ -145,7 +145,7 @@ QStringList Temperature(UnitSystem units, const AxisLimits& limits) {
     return texts(values, values[0] - values[5], 5.0f);
 }
 
-QStringList Pressure(UnitSystem units, const AxisLimits& limits) {
+QStringList pressure(UnitSystem units, const AxisLimits& limits) {
     const float factor = Units::kPa_bar_psi(units);
     TickValues values{};
     for (int tick = 0; tick < 6; ++tick)
@@ -161,16 +161,16 @@ QStringList Pressure(UnitSystem units, const AxisLimits& limits) {
     return out;
 }
 
-QStringList Pwm(const AxisLimits& limits) {
+QStringList pwm(const AxisLimits& limits) {
     const TickValues values = bottomUp(limits.Max_PWM, limits.Min_PWM);
     return texts(values, values[5] - values[0], 5.0f);
 }
 
 } // namespace Ticks
 
-UnitsView ApplyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits) {
+UnitsView applyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits) {
     UnitsView view = previous;
-    const std::optional<UnitSystem> units = Units::OfText(unitsText);
+    const std::optional<UnitSystem> units = Units::ofText(unitsText);
 
     if (units == UnitSystem::IMP) {
         view.C_to_F = Units::C_to_F(UnitSystem::IMP);
@@ -198,17 +198,17 @@ UnitsView ApplyUnits(const UnitsView& previous, const QString& unitsText, const 
         }
     }
     if (units) {
-        view.superheatTicks = Ticks::Superheat(*units, limits);
-        view.temperatureTicks = Ticks::Temperature(*units, limits);
-        view.pressureTicks = Ticks::Pressure(*units, limits);
+        view.superheatTicks = Ticks::superheat(*units, limits);
+        view.temperatureTicks = Ticks::temperature(*units, limits);
+        view.pressureTicks = Ticks::pressure(*units, limits);
     }
-    view.pwmTicks = Ticks::Pwm(limits);
+    view.pwmTicks = Ticks::pwm(limits);
     view.appliedUnitsText = unitsText;
     return view;
 }
 
-int RefreshIntervalMs(const QString& text) {
-    const double ms = Num::RoundHalfEven(Num::Val(text) * 1000.0);
+int refreshIntervalMs(const QString& text) {
+    const double ms = Num::roundHalfEven(Num::val(text) * 1000.0);
     // Only "1", "3" and "5" can be chosen; anything else at least never becomes a negative or
     // overflowing timer interval.
     if (!(ms > 0.0))
@@ -216,19 +216,19 @@ int RefreshIntervalMs(const QString& text) {
     return ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
 }
 
-int RefreshSeconds(const QString& text) {
-    const std::optional<qint16> seconds = Num::CInt(Num::Val(text));
+int refreshSeconds(const QString& text) {
+    const std::optional<qint16> seconds = Num::cInt(Num::val(text));
     return seconds ? *seconds : 0;
 }
 
-RefreshChoice RefreshClick(const QString& text, int lastRefreshSeconds) {
+RefreshChoice refreshClick(const QString& text, int lastRefreshSeconds) {
     RefreshChoice choice;
-    choice.intervalMs = RefreshIntervalMs(text);
-    if (Num::Val(text) != static_cast<double>(lastRefreshSeconds)) {
+    choice.intervalMs = refreshIntervalMs(text);
+    if (Num::val(text) != static_cast<double>(lastRefreshSeconds)) {
         choice.resetTriggerCount = true;
         choice.plotRefreshRate = true;
     }
-    choice.seconds = RefreshSeconds(text);
+    choice.seconds = refreshSeconds(text);
     return choice;
 }
 

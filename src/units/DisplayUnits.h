@@ -19,10 +19,10 @@ inline const QString kSI2Text = QStringLiteral("SI2 - bar, \u00BAC");
 inline const QString kIMPText = QStringLiteral("IMP - psi, \u00BAF");
 
 // The items of unitsBox in list order.
-QStringList ItemTexts();
-QString ItemText(UnitSystem units);
+QStringList itemTexts();
+QString itemText(UnitSystem units);
 // The unit system an item text names exactly; empty for any other text.
-std::optional<UnitSystem> OfText(const QString& text);
+std::optional<UnitSystem> ofText(const QString& text);
 
 // The console's single-precision display factors: a temperature difference in K to the displayed
 // difference, and gauge kPa to the displayed pressure unit.
@@ -30,15 +30,15 @@ float C_to_F(UnitSystem units);
 float kPa_bar_psi(UnitSystem units);
 
 // Metric to the displayed values, in double precision.
-double FahrenheitOf(double celsius);          // an absolute temperature: x 9 / 5 + 32
-double FahrenheitDifferenceOf(double kelvin); // a difference (superheat, set point): x 9 / 5
-double PsiOfKpa(double kPa);                  // x 1000 / 6894
-double BarOfKpa(double kPa);                  // / 100
+double fahrenheitOf(double celsius);          // an absolute temperature: x 9 / 5 + 32
+double fahrenheitDifferenceOf(double kelvin); // a difference (superheat, set point): x 9 / 5
+double psiOfKpa(double kPa);                  // x 1000 / 6894
+double barOfKpa(double kPa);                  // / 100
 
 // The new text of a superheat entry box (set point, flood control) when the operator switches units:
 // into IMP it becomes a degF difference, out of IMP a K value, both "#0.0". A switch between SI1 and
 // SI2, or choosing the units already applied, leaves the text as it is.
-QString ConvertSuperheatEntry(const QString& boxText, const QString& newUnitsText,
+QString convertSuperheatEntry(const QString& boxText, const QString& newUnitsText,
                               const QString& appliedUnitsText);
 
 } // namespace Units
@@ -61,13 +61,13 @@ struct AxisLimits {
 // Tick texts of one axis, t0..t5. The superheat, pressure and PWM axes list them from the bottom up
 // (t0 on item 0); the temperature axis from the top down (t0 on item 7, t5 on item 12).
 namespace Ticks {
-QStringList Superheat(UnitSystem units, const AxisLimits& limits);
-QStringList Temperature(UnitSystem units, const AxisLimits& limits);
-QStringList Pressure(UnitSystem units, const AxisLimits& limits);
-QStringList Pwm(const AxisLimits& limits);
+QStringList superheat(UnitSystem units, const AxisLimits& limits);
+QStringList temperature(UnitSystem units, const AxisLimits& limits);
+QStringList pressure(UnitSystem units, const AxisLimits& limits);
+QStringList pwm(const AxisLimits& limits);
 } // namespace Ticks
 
-// Everything ApplyUnits writes: the console's factors, unit captions and range hints, and the plot
+// Everything applyUnits writes: the console's factors, unit captions and range hints, and the plot
 // window's unit captions and tick texts. A units text that names no unit system keeps the pressure
 // factor, the pressure unit captions, the plot captions and the superheat, temperature and pressure
 // ticks of the previous state; so the state that was applied before is part of the input. The start
@@ -94,8 +94,8 @@ struct UnitsView {
     QString appliedUnitsText = Units::kIMPText;
 };
 
-// The state after ApplyUnits(unitsText) with the given axis limits.
-UnitsView ApplyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits);
+// The state after applyUnits(unitsText) with the given axis limits.
+UnitsView applyUnits(const UnitsView& previous, const QString& unitsText, const AxisLimits& limits);
 
 // The single-node poll period chosen in refreshRateBox.
 struct RefreshChoice {
@@ -106,9 +106,9 @@ struct RefreshChoice {
 };
 // A Click on refreshRateBox with `text` while `lastRefreshSeconds` is in force. Choosing the period
 // already in force clears a reset request the plot window has not yet taken.
-RefreshChoice RefreshClick(const QString& text, int lastRefreshSeconds);
+RefreshChoice refreshClick(const QString& text, int lastRefreshSeconds);
 // The poll interval of a refresh text: its leading number of seconds, in whole milliseconds.
-int RefreshIntervalMs(const QString& text);
-int RefreshSeconds(const QString& text);
+int refreshIntervalMs(const QString& text);
+int refreshSeconds(const QString& text);
 
 } // namespace zelk

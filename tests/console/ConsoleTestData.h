@@ -58,7 +58,7 @@ inline bool seedNetwork(const QList<NetNode>& nodes) {
         entry.mode = ModeSetting::Control;
         entry.targetSH = Superheat::ofKelvin(5.0);
         entry.floodSH = Superheat::ofKelvin(2.0);
-        entry.refrigerant = RefrigerantNumberOfName(QStringLiteral("R404A"));
+        entry.refrigerant = refrigerantNumberOfName(QStringLiteral("R404A"));
         entry.firmwareVersion = QStringLiteral("21.15.03.00.07");
         entry.serialNumber = r.serial;
         entry.controlScheme = SchemeSetting::A;
@@ -188,7 +188,7 @@ inline void pickUnits(BatchWindow& w, const QString& units) {
 // Fires a batch window's timer by hand until the pass has completed; the number of ticks it took.
 inline int runPass(const ConsoleTimer& timer, const std::function<void()>& tick) {
     int ticks = 0;
-    while (timer.Enabled() && ticks < 50) {
+    while (timer.enabled() && ticks < 50) {
         tick();
         ++ticks;
     }

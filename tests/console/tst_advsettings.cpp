@@ -135,7 +135,7 @@ private slots:
         QFETCH(QString, expected);
         Registers regs;
         regs.set(static_cast<Register>(reg), static_cast<qint16>(value));
-        const PageValues p = Decode(regs, cToF);
+        const PageValues p = zelk::AdvancedSettings::decode(regs, cToF);
         const auto onOff = [](bool on) { return on ? QString("On") : QString("Off"); };
         QString shown;
         switch (reg) {
@@ -147,7 +147,7 @@ private slots:
             break;
         case 38:
             shown = p.cleanCycle == CleanCycleMode::Off ? QString("Off")
-                                                        : CleanCycleModeText(p.cleanCycle) + " " + p.interval;
+                                                        : cleanCycleModeText(p.cleanCycle) + " " + p.interval;
             break;
         case 39:
             shown = p.scheme;
@@ -236,7 +236,7 @@ private slots:
             e.pwmToggleOn = false;
         else if (field == "roc")
             e.floodRoC = text;
-        const std::optional<Values> v = Encode(e, cToF);
+        const std::optional<Values> v = zelk::AdvancedSettings::encode(e, cToF);
         QVERIFY(v);
         const qint16 got = index < 6 ? v->first[static_cast<std::size_t>(index)]
                                      : v->second[static_cast<std::size_t>(index - 6)];
@@ -324,18 +324,18 @@ private slots:
             e.extrasShown = field == "roc";
             flag = &RangeErrors::floodRoC;
         }
-        const RangeErrors errors = Validate(e, cToF);
+        const RangeErrors errors = zelk::AdvancedSettings::validate(e, cToF);
         QCOMPARE(errors.*flag, refused);
         // No other box is refused.
         QCOMPARE(errors.any(), refused);
     }
 
     void floodCacheAfterAWrite() {
-        QCOMPARE(FloodSHCacheText("3", 1.0f), QString("3"));
+        QCOMPARE(floodSHCacheText("3", 1.0f), QString("3"));
         // The imperial factor is single precision; the cache read back for the Status page is 5.40.
-        const QString cached = FloodSHCacheText("5.4", kImp);
-        QCOMPARE(FloodSHFText(cached), QString("5.40"));
-        QCOMPARE(Num::Format(cached, "#0.00"), QString("3.00"));
+        const QString cached = floodSHCacheText("5.4", kImp);
+        QCOMPARE(floodSHFText(cached), QString("5.40"));
+        QCOMPARE(Num::format(cached, "#0.00"), QString("3.00"));
     }
 
     // ---- The read ----
@@ -364,13 +364,13 @@ private slots:
         QCOMPARE(test::control<QLineEdit>(c, "txtSensitivity").text(), QString("42"));
         QVERIFY(test::control<QRadioButton>(c, "optPWMToggle", 0).isChecked());
         QCOMPARE(test::control<QLineEdit>(c, "txtFloodRoC").text(), QString("50.00"));
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.50"));
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain2), QString("0.05"));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).floodSH), QString("3"));
-        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("A"));
-        QCOMPARE(SensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("42"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("1.50"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain2), QString("0.05"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).floodSH), QString("3"));
+        QCOMPARE(controlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("A"));
+        QCOMPARE(sensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("42"));
         QCOMPARE(c.currentNodeNumber(), qint16(1));
-        QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.enabled() && !c.roundPollTimer.enabled());
         // Locked: the scheme cannot be typed.
         QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
         QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!statusLine.isHidden());
         QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtGain1").text(), QString("7.77"));
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("7.77"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("7.77"));
     }
 
     void everyReadReopensThePortAndAsksAnyway() {
@@ -489,12 +489,12 @@ private slots:
         QCOMPARE(prompts->requests().first().icon, Prompts::Icon::Information);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("2.345"));
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain2), QString("0.1"));
-        QCOMPARE(Num::Format(SuperheatText(mod().node(NodeNumber(1)).floodSH), "#0.00"), floodCache);
-        QCOMPARE(SensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("99"));
-        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("C"));
-        QCOMPARE(c.nodeStatus().floodSHFText, FloodSHFText(SuperheatText(mod().node(NodeNumber(1)).floodSH)));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("2.345"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain2), QString("0.1"));
+        QCOMPARE(Num::format(superheatText(mod().node(NodeNumber(1)).floodSH), "#0.00"), floodCache);
+        QCOMPARE(sensitivityText(mod().node(NodeNumber(1)).sensitivity), QString("99"));
+        QCOMPARE(controlSchemeText(mod().node(NodeNumber(1)).controlScheme), QString("C"));
+        QCOMPARE(c.nodeStatus().floodSHFText, floodSHFText(superheatText(mod().node(NodeNumber(1)).floodSH)));
     }
 
     void lockedRateOfChangeIsWrittenBackUnchecked() {
@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), QString("Slave Device Failure"));
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
@@ -602,7 +602,7 @@ private slots:
         QVERIFY(!test::control<QLabel>(c, "lblProcessing").isHidden());
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
     }
 
     void cacheOfASensorIsLeftAlone() {
@@ -615,7 +615,7 @@ private slots:
 
         QCOMPARE(line.requests().size(), 2);
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("1.00"));
     }
 
     // After a failed read the boxes still hold another node's values; "Set" sends nothing until a
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
         QCOMPARE(prompts->requests().first().buttons, Prompts::Buttons::Ok);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 2);
-        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString()); // nothing cached for B
+        QCOMPARE(gainText(mod().node(NodeNumber(2)).gain1), QString()); // nothing cached for B
 
         line.clearFaults(kOtherId);
         if (reselect) {
@@ -670,7 +670,7 @@ private slots:
 
         QCOMPARE(test::trace(line), (QStringList{"10:fc16@35=200,20,100,0,3,7", "10:fc16@42=0,1,50"}));
         QCOMPARE(prompts->texts(), QStringList{kValueSet});
-        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString("2.00"));
+        QCOMPARE(gainText(mod().node(NodeNumber(2)).gain1), QString("2.00"));
     }
 
     void exitWritesNothing() {

@@ -104,7 +104,7 @@ class TestBatchAdv : public QObject, protected test::LineTest {
     bool writeFirstNode(BatchAdvancedWindow& w) {
         choose(w, {0});
         setButton(w).click();
-        if (!w.passTimer().Enabled())
+        if (!w.passTimer().enabled())
             return false;
         runPass(w);
         return true;
@@ -127,7 +127,7 @@ private slots:
         BatchAdvancedWindow& w = window();
         QComboBox& scheme = control<QComboBox>(w, "cboControlScheme");
         QListWidget& list = control<QListWidget>(w, "cboNodesList");
-        QCOMPARE(w.windowTitle(), WindowCaption());
+        QCOMPARE(w.windowTitle(), windowCaption());
         QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.floodUnitFactor(), 1.8);
         QCOMPARE(control<QLabel>(w, "lblC_F", 4).text(), QString("\u00B0F"));
@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(list.item(1)->text(), QString("005_Line 2"));
         QCOMPARE(list.selectedItems().size(), 3);
         QVERIFY(!setButton(w).isEnabled());
-        QVERIFY(!w.passTimer().Enabled());
-        QCOMPARE(w.passTimer().Interval(), 1000);
+        QVERIFY(!w.passTimer().enabled());
+        QCOMPARE(w.passTimer().interval(), 1000);
     }
 
     void defaultPassWritesTwoRequestsPerNode() {
@@ -173,17 +173,17 @@ private slots:
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 4); // nothing to 5, nothing to 12, nothing to 43..44
 
         const CommunicationModule& m = mod();
-        QCOMPARE(GainText(m.node(NodeNumber(1)).gain1), QString("0.500"));
-        QCOMPARE(GainText(m.node(NodeNumber(1)).gain2), QString("0.010"));
-        QCOMPARE(ControlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("A"));
-        QCOMPARE(GainText(m.node(NodeNumber(2)).gain1), QString());           // not chosen
-        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).floodSH), QString("2")); // not the batch's to touch
+        QCOMPARE(gainText(m.node(NodeNumber(1)).gain1), QString("0.500"));
+        QCOMPARE(gainText(m.node(NodeNumber(1)).gain2), QString("0.010"));
+        QCOMPARE(controlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("A"));
+        QCOMPARE(gainText(m.node(NodeNumber(2)).gain1), QString());           // not chosen
+        QCOMPARE(superheatText(m.node(NodeNumber(1)).floodSH), QString("2")); // not the batch's to touch
     }
 
     void silentControllerIsSkippedAndNamedAtTheEnd() {
@@ -194,9 +194,9 @@ private slots:
         QCOMPARE(runPass(w), 4);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), QString("0.500"));
-        QCOMPARE(GainText(mod().node(NodeNumber(2)).gain1), QString());
-        QCOMPARE(GainText(mod().node(NodeNumber(3)).gain1), QString("0.500"));
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), QString("0.500"));
+        QCOMPARE(gainText(mod().node(NodeNumber(2)).gain1), QString());
+        QCOMPARE(gainText(mod().node(NodeNumber(3)).gain1), QString("0.500"));
     }
 
     // ---- Encodings and their checks ----
@@ -343,7 +343,7 @@ private slots:
         choose(w, {0});
         setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>({true, true, true, true, true, false}));
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
 
         control<QLineEdit>(w, "txtGain1").setText("1");
         control<QLineEdit>(w, "txtGain2").setText("1");
@@ -352,7 +352,7 @@ private slots:
         control<QLineEdit>(w, "txtCCInterval").setText("1");
         setButton(w).click();
         QCOMPARE(shownHints(w), QList<bool>(6, false));
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
     }
 
     // ---- The values of a pass are those of its "Set" ----
@@ -402,18 +402,18 @@ private slots:
         if (!accepted) {
             QCOMPARE(trace(line), requestsOf(setValues, {"3", "5", "9"}));
             for (const int k : {0, 1, 2}) {
-                QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain1), QString("0.500"));
-                QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.010"));
-                QCOMPARE(ControlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("A"));
+                QCOMPARE(gainText(mod().node(NodeNumber(k + 1)).gain1), QString("0.500"));
+                QCOMPARE(gainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.010"));
+                QCOMPARE(controlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("A"));
             }
             return;
         }
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, {"3", "5"}) + requestsOf(nextValues, {"3", "5", "9"}));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain1), QString("2"));
-            QCOMPARE(GainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.25"));
-            QCOMPARE(ControlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("C"));
+            QCOMPARE(gainText(mod().node(NodeNumber(k + 1)).gain1), QString("2"));
+            QCOMPARE(gainText(mod().node(NodeNumber(k + 1)).gain2), QString("0.25"));
+            QCOMPARE(controlSchemeText(mod().node(NodeNumber(k + 1)).controlScheme), QString("C"));
         }
     }
 
@@ -499,7 +499,7 @@ private slots:
         e.cleanInterval = interval;
         e.controlScheme = "A";
         e.floodRoC = floodRoC;
-        QCOMPARE(BatchSettings::EncodeAdvanced(e, withExtras).has_value(), fits);
+        QCOMPARE(BatchSettings::encodeAdvanced(e, withExtras).has_value(), fits);
     }
 
     // ---- The extra items ----
@@ -552,7 +552,7 @@ private slots:
         control<QLineEdit>(w, "txtFloodRoC").setText("abc");
         choose(w, {0});
         setButton(w).click();
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         runPass(w);
 
         unlock(w);
@@ -560,7 +560,7 @@ private slots:
         setButton(w).click();
         QVERIFY(!control<QLabel>(w, "lblFloodRoCRange").isHidden());
         QCOMPARE(control<QLabel>(w, "lblFloodRoCRange").text(), QString("[0 - 10]"));
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
     }
 
     // The cache follows the last request alone, as it always has; the completion message names the
@@ -595,7 +595,7 @@ private slots:
             line.setSilentFromTry(3, silentFromTry);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(line.requests().size(), unlocked ? 3 : 2);
-        QCOMPARE(GainText(mod().node(NodeNumber(1)).gain1), cached ? QString("0.500") : QString());
+        QCOMPARE(gainText(mod().node(NodeNumber(1)).gain1), cached ? QString("0.500") : QString());
         QCOMPARE(prompts->texts(), QStringList({named ? doneWithout("003") : kDone}));
     }
 
@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(scheme.currentText(), typed);
         QVERIFY(writeFirstNode(w));
         QCOMPARE(written(line, 3, 39), register39);
-        QCOMPARE(ControlSchemeText(mod().node(NodeNumber(1)).controlScheme), cached);
+        QCOMPARE(controlSchemeText(mod().node(NodeNumber(1)).controlScheme), cached);
     }
 
     void nodeNotInControlModeCachesNA() {
@@ -634,12 +634,12 @@ private slots:
         runPass(w);
         const CommunicationModule& m = mod();
         for (const int k : {0, 2}) {
-            QCOMPARE(GainText(m.node(NodeNumber(k + 1)).gain1), QString("N/A"));
-            QCOMPARE(GainText(m.node(NodeNumber(k + 1)).gain2), QString("N/A"));
-            QCOMPARE(ControlSchemeText(m.node(NodeNumber(k + 1)).controlScheme), QString("N/A"));
+            QCOMPARE(gainText(m.node(NodeNumber(k + 1)).gain1), QString("N/A"));
+            QCOMPARE(gainText(m.node(NodeNumber(k + 1)).gain2), QString("N/A"));
+            QCOMPARE(controlSchemeText(m.node(NodeNumber(k + 1)).controlScheme), QString("N/A"));
         }
-        QCOMPARE(GainText(m.node(NodeNumber(2)).gain1), QString("0.500"));
-        QCOMPARE(ControlSchemeText(m.node(NodeNumber(2)).controlScheme), QString("A"));
+        QCOMPARE(gainText(m.node(NodeNumber(2)).gain1), QString("0.500"));
+        QCOMPARE(controlSchemeText(m.node(NodeNumber(2)).controlScheme), QString("A"));
     }
 
     // ---- The port ----
@@ -654,14 +654,14 @@ private slots:
         diagnosticsButton(w).click();
         QVERIFY(!w.master.isOpen());
         QVERIFY(Forms::get<BatchExtrasAccessDialog>().isVisible());
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         w.onPassTick();
         QVERIFY(w.master.isOpen());
 
         control<QPushButton>(w, "lblMISCExit").click();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.master.isOpen());
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         runPass(w);
         QCOMPARE(test::requestedIds(line), QList<int>({3, 3, 5, 5, 9, 9}));
         QCOMPARE(prompts->texts(), QStringList({kDone}));

@@ -80,7 +80,7 @@ class TestBatchBasic : public QObject, protected test::LineTest {
         const QList<sim::SimRequest> requests = line.requests();
         if (requests.size() != 1 || requests[0].values.size() != 4)
             return {qint16(-1), QString()};
-        return {requests[0].values[3], SuperheatText(mod().node(NodeNumber(1)).targetSH)};
+        return {requests[0].values[3], superheatText(mod().node(NodeNumber(1)).targetSH)};
     }
 
 private slots:
@@ -91,7 +91,7 @@ private slots:
         beginTest();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}}));
         // The hub builds the table at its load, before any batch window can open.
-        BuildRefrigerantTable();
+        buildRefrigerantTable();
     }
 
     void cleanup() { endTest(); }
@@ -102,7 +102,7 @@ private slots:
         BatchBasicWindow& w = window();
         QListWidget& list = control<QListWidget>(w, "cboNodesList");
 
-        QCOMPARE(w.windowTitle(), WindowCaption());
+        QCOMPARE(w.windowTitle(), windowCaption());
         QCOMPARE(control<QComboBox>(w, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
         QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(list.selectedItems().size(), 3);
         QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
         QVERIFY(!setButton(w).isEnabled());
-        QVERIFY(!w.passTimer().Enabled());
-        QCOMPARE(w.passTimer().Interval(), 1000);
+        QVERIFY(!w.passTimer().enabled());
+        QCOMPARE(w.passTimer().interval(), 1000);
         QCOMPARE(w.chosenCount(), 0);
     }
 
@@ -159,7 +159,7 @@ private slots:
         control<QRadioButton>(w, "OptRefrigerant", 1).click(); // R22, number 6
         choose(w, {0, 2});
         setButton(w).click();
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
         QVERIFY(line.requests().isEmpty()); // nothing before the first tick
 
@@ -174,19 +174,19 @@ private slots:
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
         QVERIFY(!w.master.isOpen());
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(line.requests().size(), 2); // none to 5, none to 12
 
         const CommunicationModule& m = mod();
         for (const int node : {1, 3}) {
-            QCOMPARE(RefrigerantText(m.node(NodeNumber(node)).refrigerant), QString("R22"));
-            QCOMPARE(DeviceModeText(m.node(NodeNumber(node)).mode), QString("Superheat Control"));
-            QCOMPARE(SuperheatText(m.node(NodeNumber(node)).targetSH), QString("5")); // 9 degF is 5 K
+            QCOMPARE(refrigerantText(m.node(NodeNumber(node)).refrigerant), QString("R22"));
+            QCOMPARE(deviceModeText(m.node(NodeNumber(node)).mode), QString("Superheat Control"));
+            QCOMPARE(superheatText(m.node(NodeNumber(node)).targetSH), QString("5")); // 9 degF is 5 K
         }
-        QCOMPARE(RefrigerantText(m.node(NodeNumber(2)).refrigerant), QString("R404A"));
-        QCOMPARE(SuperheatText(m.node(NodeNumber(2)).targetSH), QString("5"));
+        QCOMPARE(refrigerantText(m.node(NodeNumber(2)).refrigerant), QString("R404A"));
+        QCOMPARE(superheatText(m.node(NodeNumber(2)).targetSH), QString("5"));
     }
 
     void timerDrivesThePass() {
@@ -195,7 +195,7 @@ private slots:
         setButton(w).click();
         QTRY_COMPARE(prompts->texts(), QStringList({kDone}));
         QCOMPARE(trace(line), QStringList({"5:fc16@31=1,2,24,500"}));
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
     }
 
     void sensorModeWritesTheValveCommandAfterTheBlock() {
@@ -212,8 +212,8 @@ private slots:
         QCOMPARE(runPass(w), 2);
 
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500", "3:fc6@41=5012"}));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // left alone
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // left alone
 
         control<QRadioButton>(w, "OptSHCMode", 0).click();
         QVERIFY(!valveCommand.isEnabled());
@@ -231,10 +231,10 @@ private slots:
         QCOMPARE(requestedIdsOf(line), QList<int>({3, 5, 9}));
         QVERIFY(!line.requests()[1].answered);
         QCOMPARE(prompts->texts(), QStringList({doneWithout("005")}));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R407A"));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant),
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R407A"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(2)).refrigerant),
                  QString("R404A")); // the silent one keeps its cache
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(3)).refrigerant), QString("R407A"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(3)).refrigerant), QString("R407A"));
     }
 
     void refusedWriteLeavesTheCache() {
@@ -245,7 +245,7 @@ private slots:
         setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=2,2,24,500"})); // no valve command after a refusal
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
         QCOMPARE(prompts->texts(), QStringList({doneWithout("003")}));
     }
 
@@ -298,9 +298,9 @@ private slots:
             expected += requestsOf(id == refusingId || id == silentId ? perNode.mid(0, 1) : perNode,
                                    {QString::number(id)});
         QCOMPARE(trace(line), expected);
-        QCOMPARE((QStringList{DeviceModeText(mod().node(NodeNumber(1)).mode),
-                              DeviceModeText(mod().node(NodeNumber(2)).mode),
-                              DeviceModeText(mod().node(NodeNumber(3)).mode)}),
+        QCOMPARE((QStringList{deviceModeText(mod().node(NodeNumber(1)).mode),
+                              deviceModeText(mod().node(NodeNumber(2)).mode),
+                              deviceModeText(mod().node(NodeNumber(3)).mode)}),
                  modes);
     }
 
@@ -373,7 +373,7 @@ private slots:
         runPass(w);
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(int(line.requests()[0].values[1]), number);
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(3)).refrigerant), caption);
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(3)).refrigerant), caption);
     }
 
     // ---- Validation ----
@@ -444,7 +444,7 @@ private slots:
 
         QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), setpointHint);
         QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), valveHint);
-        QCOMPARE(w.passTimer().Enabled(), !setpointHint && !valveHint);
+        QCOMPARE(w.passTimer().enabled(), !setpointHint && !valveHint);
         QVERIFY(line.requests().isEmpty());
     }
 
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(!setPointHint.isHidden());
         setButton(w).click();
         QVERIFY(setPointHint.isHidden());
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
     }
 
     // ---- Units ----
@@ -506,7 +506,7 @@ private slots:
         setButton(w).click();
         runPass(w);
         QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("9"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("9"));
     }
 
     // ---- Edge cases of the pass ----
@@ -521,7 +521,7 @@ private slots:
 
         w.onPassTick();
         QCOMPARE(prompts->texts(), QStringList({kDone}));
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
         QVERIFY(line.requests().isEmpty());
     }
 
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(runPass(w), 3);
         QCOMPARE(prompts->texts(),
                  QStringList({test::missingPortText(1), test::missingPortText(1), doneWithout("003, 009")}));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
     void tickDueInsideAMessageBoxDoesNothing() {
@@ -569,13 +569,13 @@ private slots:
         control<QPushButton>(w, "lblConfgExit").click();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.master.isOpen());
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
 
         // Showing the window again neither stops nor restarts the pass.
         hub.onBatchBasicChosen();
         QVERIFY(w.isVisible());
         QVERIFY(!setButton(w).isEnabled());
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         QCOMPARE(w.batchIndex(), 1);
         control<QPushButton>(w, "lblConfgExit").click();
 
@@ -598,7 +598,7 @@ private slots:
         w.onPassTick(); // 3 again
 
         choose(w, {2});
-        QVERIFY(w.passTimer().Enabled());
+        QVERIFY(w.passTimer().enabled());
         w.onPassTick(); // 9
         w.onPassTick(); // done
 
@@ -671,9 +671,9 @@ private slots:
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)));
 
         // The next "Set" checks the new values: refused, it leaves the pass on the old ones.
-        const QStringList targetSHBefore = {SuperheatText(mod().node(NodeNumber(1)).targetSH),
-                                            SuperheatText(mod().node(NodeNumber(2)).targetSH),
-                                            SuperheatText(mod().node(NodeNumber(3)).targetSH)};
+        const QStringList targetSHBefore = {superheatText(mod().node(NodeNumber(1)).targetSH),
+                                            superheatText(mod().node(NodeNumber(2)).targetSH),
+                                            superheatText(mod().node(NodeNumber(3)).targetSH)};
         setButton(w).click();
         QCOMPARE(!control<QLabel>(w, "lblSHRange").isHidden(), hint == "setpoint");
         QCOMPARE(!control<QLabel>(w, "lblValveCmdBValidate").isHidden(), hint == "valve");
@@ -682,19 +682,19 @@ private slots:
         if (!hint.isEmpty()) {
             QCOMPARE(trace(line), requestsOf(setValues, ids));
             for (const int k : {0, 1, 2}) {
-                QCOMPARE(RefrigerantText(mod().node(NodeNumber(k + 1)).refrigerant), QString("R404A"));
-                QCOMPARE(DeviceModeText(mod().node(NodeNumber(k + 1)).mode), QString("Superheat Control"));
-                QCOMPARE(SuperheatText(mod().node(NodeNumber(k + 1)).targetSH), QString("5"));
+                QCOMPARE(refrigerantText(mod().node(NodeNumber(k + 1)).refrigerant), QString("R404A"));
+                QCOMPARE(deviceModeText(mod().node(NodeNumber(k + 1)).mode), QString("Superheat Control"));
+                QCOMPARE(superheatText(mod().node(NodeNumber(k + 1)).targetSH), QString("5"));
             }
             return;
         }
         // Accepted, it starts the pass over with them.
         QCOMPARE(trace(line), requestsOf(setValues, ids.mid(0, 2)) + requestsOf(nextRequests, ids));
         for (const int k : {0, 1, 2}) {
-            QCOMPARE(RefrigerantText(mod().node(NodeNumber(k + 1)).refrigerant),
+            QCOMPARE(refrigerantText(mod().node(NodeNumber(k + 1)).refrigerant),
                      control<QRadioButton>(w, "OptRefrigerant", refrigerantOption).text());
-            QCOMPARE(DeviceModeText(mod().node(NodeNumber(k + 1)).mode), nextMode);
-            QCOMPARE(SuperheatText(mod().node(NodeNumber(k + 1)).targetSH),
+            QCOMPARE(deviceModeText(mod().node(NodeNumber(k + 1)).mode), nextMode);
+            QCOMPARE(superheatText(mod().node(NodeNumber(k + 1)).targetSH),
                      nextTargetSH.isNull() ? targetSHBefore[k] : nextTargetSH);
         }
     }
@@ -736,7 +736,7 @@ private slots:
         QFETCH(int, register34);
         QFETCH(int, register41);
         const std::optional<BatchSettings::BasicRegisters> r =
-            BatchSettings::EncodeBasic(qint16(mode), 7, setpoint, valve, units);
+            BatchSettings::encodeBasic(qint16(mode), 7, setpoint, valve, units);
         QCOMPARE(r.has_value(), register34 != -1);
         if (!r)
             return;
@@ -762,7 +762,7 @@ private slots:
         BatchBasicWindow& w = window();
         QVERIFY(test::seedNetwork({{3, ""}, {5, "Line 2"}, {9, ""}, {12, "new"}}));
         setButton(w).click(); // disabled: nothing happens
-        QVERIFY(!w.passTimer().Enabled());
+        QVERIFY(!w.passTimer().enabled());
         QCOMPARE(control<QListWidget>(w, "cboNodesList").count(), 3);
 
         w.close(); // the close box discards the window

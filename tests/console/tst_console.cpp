@@ -75,14 +75,14 @@ private slots:
         QCOMPARE(c.currentDeviceIdForTest(), qint16(7));
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QCOMPARE(c.nodeCountAtLoad(), 3);
-        QCOMPARE(mod().guiVersion, WindowCaption());
+        QCOMPARE(mod().guiVersion, windowCaption());
         QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboControlScheme")), QStringList{"A"});
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
         QCOMPARE(c.cursor().shape(), Qt::WaitCursor);
         QVERIFY(c.startupTimer.isActive());
-        QCOMPARE(c.startupTimer.Interval(), 1500);
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(!c.roundPollTimer.Enabled());
+        QCOMPARE(c.startupTimer.interval(), 1500);
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
         // The selection of the first node opened the port; the load read that node's configuration
         // and asked nothing else.
         QVERIFY(c.masterForTest().isOpen());
@@ -135,14 +135,14 @@ private slots:
 
         QCOMPARE(itemTexts(test::control<QComboBox>(c, "cboNodes")), (QStringList{"012_Line 9", "004"}));
         QCOMPARE(c.nodeCountAtLoad(), 2);
-        QCOMPARE(c.PollCursor(), qint16(1));
-        QCOMPARE(c.InitDone(), qint16(0));
+        QCOMPARE(c.nextPolledNode(), qint16(1));
+        QCOMPARE(c.firstPollRoundDone(), qint16(0));
         QCOMPARE(c.loadCount(), 2);
         QCOMPARE(c.axisLimits().Max_Pressure, 300);
         QCOMPARE(c.lastRefreshSeconds(), 5);
-        QCOMPARE(c.statusPollTimer.Interval(), 5000);
+        QCOMPARE(c.statusPollTimer.interval(), 5000);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
-        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
         QVERIFY(c.startupTimer.isActive());
     }
 
@@ -166,14 +166,14 @@ private slots:
         test::control<QRadioButton>(c, "OptSHCMode", controlMode ? 0 : 1).setChecked(true);
         if (page != 1)
             test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(page);
-        const bool singlePoll = c.statusPollTimer.Enabled();
-        const bool multiPoll = c.roundPollTimer.Enabled();
-        const bool pausedMarker = c.pausedMarkerTimer.Enabled();
+        const bool singlePoll = c.statusPollTimer.enabled();
+        const bool multiPoll = c.roundPollTimer.enabled();
+        const bool pausedMarker = c.pausedMarkerTimer.enabled();
         line.clearRequests();
 
         c.onStartupTick();
 
-        QVERIFY(!c.startupTimer.Enabled());
+        QVERIFY(!c.startupTimer.enabled());
         QCOMPARE(c.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(test::control<QLabel>(c, "lblSHCNodeId").font().pointSizeF(), 11.0);
         QVERIFY(test::control<QLabel>(c, "lblSHCNodeId").font().bold());
@@ -183,9 +183,9 @@ private slots:
         if (page != 1) {
             // The page the operator opened keeps its work: nothing is read, polling goes on.
             QVERIFY(line.requests().isEmpty());
-            QCOMPARE(c.statusPollTimer.Enabled(), singlePoll);
-            QCOMPARE(c.roundPollTimer.Enabled(), multiPoll);
-            QCOMPARE(c.pausedMarkerTimer.Enabled(), pausedMarker);
+            QCOMPARE(c.statusPollTimer.enabled(), singlePoll);
+            QCOMPARE(c.roundPollTimer.enabled(), multiPoll);
+            QCOMPARE(c.pausedMarkerTimer.enabled(), pausedMarker);
             QCOMPARE(c.isPageAvailable(2), true);
             if (page == 0) {
                 QVERIFY(singlePoll != multiPoll);
@@ -225,7 +225,7 @@ private slots:
         // The node table decides, not the console's copy of it.
         mod().nodeCount = static_cast<qint16>(nodeCount);
 
-        c.ShowRecordControls(show);
+        c.showRecordControls(show);
 
         QCOMPARE(!test::control<QPushButton>(c, "lblSavestatusdata").isHidden(), single);
         QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").isEnabled(), single);
@@ -287,14 +287,14 @@ private slots:
     void unavailableCurrentPageStaysCurrent() {
         QVERIFY(test::seedNetwork({{2, ""}}));
         ConsoleWindow& c = test::pollingConsole();
-        QVERIFY(c.statusPollTimer.Enabled());
+        QVERIFY(c.statusPollTimer.enabled());
 
         c.setPageAvailable(0, false);
 
         // No page change: the page handling did not run, so polling goes on.
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(!tabChoosable(c, 0));
-        QVERIFY(c.statusPollTimer.Enabled());
+        QVERIFY(c.statusPollTimer.enabled());
         c.setPageAvailable(0, true);
         QVERIFY(tabChoosable(c, 0));
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
@@ -496,12 +496,13 @@ private slots:
         QVERIFY(c.masterForTest().isOpen());
 
         // The start-up step on its own timer, then the operator opens the Status page.
-        QTRY_VERIFY_WITH_TIMEOUT(!c.startupTimer.Enabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.startupTimer.enabled(), 5000);
         line.clearRequests();
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
         // Both controllers read in turn; after the first cycle node 1's values stand on the page.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            c.InitDone() == 1 && test::control<QLabel>(c, "lblValvecommand").text() == "45.0", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.firstPollRoundDone() == 1 &&
+                                     test::control<QLabel>(c, "lblValvecommand").text() == "45.0",
+                                 5000);
         // One controller after the other. The paused marker moved the cycle's cursor meanwhile, so
         // either may come first, and how many reads went out by now depends on the machine's pace.
         const QList<int> ids = requestedIds(line);

@@ -14,14 +14,14 @@ private slots:
 
     void intervalZeroHoldsTheTimer() {
         ConsoleTimer t(0, true);
-        QVERIFY(t.Enabled());
+        QVERIFY(t.enabled());
         QVERIFY(!t.isActive());
         t.setInterval(3000);
         QVERIFY(t.isActive());
         QCOMPARE(t.timer().interval(), 3000);
         t.setInterval(0);
         QVERIFY(!t.isActive());
-        QVERIFY(t.Enabled()); // still on: the next interval starts it again
+        QVERIFY(t.enabled()); // still on: the next interval starts it again
         t.setEnabled(false);
         t.setInterval(1000);
         QVERIFY(!t.isActive());
@@ -43,7 +43,7 @@ private slots:
     void intervalsFollowTheScaledClock() {
         Timing::setScale(0.01);
         ConsoleTimer t(2000, true);
-        QCOMPARE(t.Interval(), 2000);
+        QCOMPARE(t.interval(), 2000);
         QCOMPARE(t.timer().interval(), 20);
         Timing::setScale(1.0);
     }

@@ -59,7 +59,7 @@ NodeStatus statusOf(std::initializer_list<std::pair<Register, int>> values, bool
     StatusRegisters regs;
     for (const auto& [reg, value] : values)
         regs.set(reg, static_cast<qint16>(static_cast<quint16>(value)));
-    return DecodeStatus(regs, {extTemp, mode, QStringLiteral("5.00"), QStringLiteral("2.00")}, NodeStatus{})
+    return decodeStatus(regs, {extTemp, mode, QStringLiteral("5.00"), QStringLiteral("2.00")}, NodeStatus{})
         .status;
 }
 
@@ -69,8 +69,8 @@ DataLogFile::Request request(DataLogFile::Kind kind, const QString& path, const 
     DataLogFile::Request r;
     r.kind = kind;
     r.path = path;
-    r.nodeHeader = DataLogFile::HeaderLines(controller(), kGui);
-    r.line = DataLogFile::BuildNoticeRow(QStringLiteral("row"), at);
+    r.nodeHeader = DataLogFile::headerLines(controller(), kGui);
+    r.line = DataLogFile::buildNoticeRow(QStringLiteral("row"), at);
     r.now = LogStamp::of(at);
     return r;
 }
@@ -84,7 +84,7 @@ struct Session {
         DataLogFile::Request r = request(kind, path, at);
         r.newSession = newSession;
         r.last = last;
-        const LogWriteResult result = DataLogFile::Write(r);
+        const LogWriteResult result = DataLogFile::write(r);
         newSession = result.newSession;
         last = result.last;
         return result;
@@ -92,7 +92,7 @@ struct Session {
 };
 
 QByteArray noticeBytes(const QDateTime& at) {
-    return DataLogFile::BuildNoticeRow(QStringLiteral("row"), at).toLatin1() + "\r\n";
+    return DataLogFile::buildNoticeRow(QStringLiteral("row"), at).toLatin1() + "\r\n";
 }
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
 
     void newFileIsByteExact() {
         const QString path = env->file("log.csv");
-        const LogWriteResult r = DataLogFile::Write(request(DataLogFile::Kind::Single, path));
+        const LogWriteResult r = DataLogFile::write(request(DataLogFile::Kind::Single, path));
         QVERIFY(r.headerWritten);
         QVERIFY(!r.rowWritten);
         QCOMPARE(fileBytes(path), headerBytes());
@@ -133,12 +133,12 @@ private slots:
         QFETCH(QString, line);
         LogNodeInfo n = controller();
         n.firmwareVersion = version;
-        QCOMPARE(DataLogFile::HeaderLines(n, kGui).value(3), line);
+        QCOMPARE(DataLogFile::headerLines(n, kGui).value(3), line);
     }
 
     void separatorLine() {
-        QCOMPARE(DataLogFile::SeparatorLine().toLatin1(), kSeparator);
-        QCOMPARE(DataLogFile::SeparatorLine().size(), 304);
+        QCOMPARE(DataLogFile::separatorLine().toLatin1(), kSeparator);
+        QCOMPARE(DataLogFile::separatorLine().size(), 304);
     }
 
     void rows_data() {
@@ -171,7 +171,7 @@ private slots:
                                        {REG_SYSTEM_STATE, 8},
                                        {REG_EXT_TEMP, 1234}},
                                       extTemp, n.mode);
-        QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), row);
+        QCOMPARE(DataLogFile::buildLogRow(s, n, kAt), row);
     }
 
     // Only a sensor is logged as one: a node whose mode was never read is logged as a controller.
@@ -179,11 +179,11 @@ private slots:
         LogNodeInfo n = controller();
         const NodeStatus s =
             statusOf({{REG_CONTROL_STATE, 3}, {REG_SYSTEM_STATE, 8}}, false, ModeSetting::Unread);
-        const QString asController = DataLogFile::BuildLogRow(s, n, kAt);
+        const QString asController = DataLogFile::buildLogRow(s, n, kAt);
         n.mode = ModeSetting::Unread;
-        QCOMPARE(DataLogFile::BuildLogRow(s, n, kAt), asController);
+        QCOMPARE(DataLogFile::buildLogRow(s, n, kAt), asController);
         n.mode = ModeSetting::Sensor;
-        QVERIFY(DataLogFile::BuildLogRow(s, n, kAt) != asController);
+        QVERIFY(DataLogFile::buildLogRow(s, n, kAt) != asController);
     }
 
     void chosenLine_data() {
@@ -208,7 +208,7 @@ private slots:
         QFETCH(bool, pausedNotice);
         QFETCH(QString, pollNotice);
         QFETCH(QString, line);
-        QCOMPARE(DataLogFile::ChooseLine(QStringLiteral("ROW"), pausedNotice, pollNotice, kAt), line);
+        QCOMPARE(DataLogFile::chooseLine(QStringLiteral("ROW"), pausedNotice, pollNotice, kAt), line);
     }
 
     void paths_data() {
@@ -225,7 +225,7 @@ private slots:
     void paths() {
         QFETCH(QString, item);
         QFETCH(bool, usable);
-        QCOMPARE(DataLogFile::IsUsableInFileName(item), usable);
+        QCOMPARE(DataLogFile::isUsableInFileName(item), usable);
     }
 
     // A "/" of a remark is no folder: the file stays in the chosen one.
@@ -242,8 +242,8 @@ private slots:
     void unitLogPath() {
         QFETCH(QString, item);
         QFETCH(QString, path);
-        QCOMPARE(DataLogFile::UnitLogPath(QStringLiteral("/data/logs"), item), path);
-        QCOMPARE(DataLogFile::UnitLogFileName(item), QFileInfo(path).fileName());
+        QCOMPARE(DataLogFile::unitLogPath(QStringLiteral("/data/logs"), item), path);
+        QCOMPARE(DataLogFile::unitLogFileName(item), QFileInfo(path).fileName());
     }
 
     // ---- Writing ----
@@ -367,7 +367,7 @@ private slots:
         QVERIFY(!r.failed());
         QVERIFY(!r.separatorWritten && !r.rowWritten);
         QCOMPARE(fileBytes(path), before);
-        QCOMPARE(DataLogFile::ConflictMessage(r.conflict),
+        QCOMPARE(DataLogFile::conflictMessage(r.conflict),
                  text + "\r\nCheck setting or create a new data file \r\n");
     }
 
@@ -492,7 +492,7 @@ private slots:
         QFETCH(bool, accessible);
         QFETCH(bool, folderExists);
         QFETCH(QString, message);
-        QCOMPARE(DataLogFile::ErrorOf({exists, isFile, accessible, folderExists}).message(), message);
+        QCOMPARE(DataLogFile::errorOf({exists, isFile, accessible, folderExists}).message(), message);
     }
 
     // Permissions bind everyone but the superuser, so as root the write is made as nobody, on a file

@@ -85,17 +85,17 @@ private slots:
 };
 
 void TestDisplayUnits::itemTexts() {
-    QCOMPARE(Units::ItemTexts(),
+    QCOMPARE(Units::itemTexts(),
              (QStringList{QStringLiteral("SI1- kPa, ") + ordC, QStringLiteral("SI2 - bar, ") + ordC,
                           QStringLiteral("IMP - psi, ") + QChar(0x00BA) + QLatin1Char('F')}));
     for (UnitSystem u : {UnitSystem::SI1, UnitSystem::SI2, UnitSystem::IMP})
-        QVERIFY(Units::OfText(Units::ItemText(u)) == u);
+        QVERIFY(Units::ofText(Units::itemText(u)) == u);
     // Exact texts only: the degree sign in place of the ordinal, another case or a blank more is
     // no unit system.
-    QVERIFY(!Units::OfText(QStringLiteral("IMP - psi, ") + degF));
-    QVERIFY(!Units::OfText(QStringLiteral("SI1 - kPa, ") + ordC));
-    QVERIFY(!Units::OfText(IMP.toLower()));
-    QVERIFY(!Units::OfText(QString()));
+    QVERIFY(!Units::ofText(QStringLiteral("IMP - psi, ") + degF));
+    QVERIFY(!Units::ofText(QStringLiteral("SI1 - kPa, ") + ordC));
+    QVERIFY(!Units::ofText(IMP.toLower()));
+    QVERIFY(!Units::ofText(QString()));
 }
 
 void TestDisplayUnits::factors_data() {
@@ -114,7 +114,7 @@ void TestDisplayUnits::factors() {
     // Single precision throughout: the plot window tells IMP by C_to_F == 9 / 5 as a float.
     QCOMPARE(Units::C_to_F(units), cToF);
     QCOMPARE(Units::kPa_bar_psi(units), kPaBarPsi);
-    const UnitsView v = ApplyUnits(UnitsView{}, Units::ItemText(units), AxisLimits{});
+    const UnitsView v = applyUnits(UnitsView{}, Units::itemText(units), AxisLimits{});
     QCOMPARE(v.C_to_F, cToF);
     QCOMPARE(v.kPa_bar_psi, kPaBarPsi);
 }
@@ -144,7 +144,7 @@ void TestDisplayUnits::ticksAtDefaults() {
     QFETCH(QStringList, temperature);
     QFETCH(QStringList, pressure);
     QFETCH(QStringList, pwm);
-    const UnitsView v = ApplyUnits(UnitsView{}, units, AxisLimits{});
+    const UnitsView v = applyUnits(UnitsView{}, units, AxisLimits{});
     QCOMPARE(v.superheatTicks, superheat);
     QCOMPARE(v.temperatureTicks, temperature);
     QCOMPARE(v.pressureTicks, pressure);
@@ -214,7 +214,7 @@ void TestDisplayUnits::ticksOtherLimits() {
         limits.Max_PWM = top;
         limits.Min_PWM = bottom;
     }
-    const UnitsView v = ApplyUnits(UnitsView{}, units, limits);
+    const UnitsView v = applyUnits(UnitsView{}, units, limits);
     const QStringList actual = axis == QLatin1String("superheat")     ? v.superheatTicks
                                : axis == QLatin1String("temperature") ? v.temperatureTicks
                                : axis == QLatin1String("pressure")    ? v.pressureTicks
@@ -253,8 +253,8 @@ void TestDisplayUnits::captions() {
 
     // From each of the other unit systems, so nothing of the one before survives.
     for (const QString& before : {IMP, SI1, SI2}) {
-        const UnitsView start = ApplyUnits(UnitsView{}, before, AxisLimits{});
-        const UnitsView v = ApplyUnits(start, units, AxisLimits{});
+        const UnitsView start = applyUnits(UnitsView{}, before, AxisLimits{});
+        const UnitsView v = applyUnits(start, units, AxisLimits{});
         QCOMPARE(v.pressureUnit, pressureUnit);
         QCOMPARE(v.degreeCaptions, degrees);
         QCOMPARE(v.shRangeHint, shHint);
@@ -267,14 +267,14 @@ void TestDisplayUnits::captions() {
 }
 
 void TestDisplayUnits::unknownUnitsKeepPressureAndTicks() {
-    const UnitsView si2 = ApplyUnits(UnitsView{}, SI2, AxisLimits{});
+    const UnitsView si2 = applyUnits(UnitsView{}, SI2, AxisLimits{});
     AxisLimits changed;
     changed.Max_PWM = 50;
     changed.Max_Pressure = 300;
     changed.Max_CalculatedSH_C = 10;
     changed.Max_Temperature = 20;
     const QString odd = QStringLiteral("Kelvin");
-    const UnitsView v = ApplyUnits(si2, odd, changed);
+    const UnitsView v = applyUnits(si2, odd, changed);
 
     // Temperatures become metric ...
     QCOMPARE(v.C_to_F, 1.0f);
@@ -295,7 +295,7 @@ void TestDisplayUnits::unknownUnitsKeepPressureAndTicks() {
     QCOMPARE(v.appliedUnitsText, odd);
 
     // From IMP the pressure factor stays the psi factor while the temperatures turn metric.
-    const UnitsView fromImp = ApplyUnits(ApplyUnits(UnitsView{}, IMP, AxisLimits{}), odd, AxisLimits{});
+    const UnitsView fromImp = applyUnits(applyUnits(UnitsView{}, IMP, AxisLimits{}), odd, AxisLimits{});
     QCOMPARE(fromImp.C_to_F, 1.0f);
     QCOMPARE(fromImp.kPa_bar_psi, Units::kPa_bar_psi(UnitSystem::IMP));
     QCOMPARE(fromImp.pressureUnit, QStringLiteral("psi"));
@@ -331,7 +331,7 @@ void TestDisplayUnits::entryConversion() {
     QFETCH(QString, newUnits);
     QFETCH(QString, applied);
     QFETCH(QString, expected);
-    QCOMPARE(Units::ConvertSuperheatEntry(box, newUnits, applied), expected);
+    QCOMPARE(Units::convertSuperheatEntry(box, newUnits, applied), expected);
 }
 
 void TestDisplayUnits::refreshPeriod_data() {
@@ -356,12 +356,12 @@ void TestDisplayUnits::refreshPeriod() {
     QFETCH(int, intervalMs);
     QFETCH(int, seconds);
     QFETCH(bool, reset);
-    const RefreshChoice c = RefreshClick(text, last);
+    const RefreshChoice c = refreshClick(text, last);
     QCOMPARE(c.intervalMs, intervalMs);
     QCOMPARE(c.seconds, seconds);
     QCOMPARE(c.plotRefreshRate, reset);
     QCOMPARE(c.resetTriggerCount, reset);
-    QCOMPARE(RefreshIntervalMs(text), intervalMs);
+    QCOMPARE(refreshIntervalMs(text), intervalMs);
 }
 
 // The measured values of the Status page in each unit system.
@@ -425,7 +425,7 @@ void TestDisplayUnits::statusPageValues() {
 
     NodeInfoView node = sampleNode();
     node.extTempPresent = extTemp;
-    const StatusPageView v = StatusPageOf(sampleStatus(), node, units);
+    const StatusPageView v = statusPageOf(sampleStatus(), node, units);
     QCOMPARE(v.page.pressureLabel, pressure);
     QCOMPARE(v.page.evapTempLabel, evapTemp);
     QCOMPARE(v.page.externalTempLabel, extTempShown);
@@ -439,7 +439,7 @@ void TestDisplayUnits::statusPageSensor() {
     s.controlStateText = QStringLiteral("n/a");
     s.targetSHText = QStringLiteral("n/a");
     for (const QString& units : {IMP, SI1, SI2}) {
-        const StatusPageView v = StatusPageOf(s, sampleNode(ModeSetting::Sensor), units);
+        const StatusPageView v = statusPageOf(s, sampleNode(ModeSetting::Sensor), units);
         QCOMPARE(v.page.setPointLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlSchemeLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlStateLabel, QStringLiteral("n/a"));
@@ -453,8 +453,8 @@ void TestDisplayUnits::statusPageSensor() {
 void TestDisplayUnits::statusPageModeNeverRead() {
     const NodeStatus s = sampleStatus();
     for (const QString& units : {IMP, SI1, SI2}) {
-        const StatusPageView unread = StatusPageOf(s, sampleNode(ModeSetting::Unread), units);
-        StatusPageView controller = StatusPageOf(s, sampleNode(ModeSetting::Control), units);
+        const StatusPageView unread = statusPageOf(s, sampleNode(ModeSetting::Unread), units);
+        StatusPageView controller = statusPageOf(s, sampleNode(ModeSetting::Control), units);
         QCOMPARE(unread.page.deviceModeLabel, QString());
         controller.page.deviceModeLabel.clear();
         QCOMPARE(unread.page, controller.page);
@@ -489,7 +489,7 @@ void TestDisplayUnits::statusPageInfo() {
     NodeInfoView node = sampleNode();
     node.bootloaderType = static_cast<qint16>(bootloaderType);
     node.comType = static_cast<qint16>(comType);
-    const StatusPage p = StatusPageOf(sampleStatus(), node, IMP).page;
+    const StatusPage p = statusPageOf(sampleStatus(), node, IMP).page;
     QCOMPARE(p.bootloaderTypeLabel, bootloader);
     QCOMPARE(p.lineSettingsLabel, comPort);
 }
@@ -497,7 +497,7 @@ void TestDisplayUnits::statusPageInfo() {
 void TestDisplayUnits::statusPageCopiesTexts() {
     NodeStatus s = sampleStatus();
     s.alarmText.clear(); // no alarm: empty, not "-"
-    const StatusPage p = StatusPageOf(s, sampleNode(), SI1).page;
+    const StatusPage p = statusPageOf(s, sampleNode(), SI1).page;
     QCOMPARE(p.controlStateLabel, QStringLiteral("3"));
     QCOMPARE(p.valvePwmLabel, QStringLiteral("26.7"));
     QCOMPARE(p.systemStateLabel, QStringLiteral("Shut off mode"));
@@ -512,7 +512,7 @@ void TestDisplayUnits::statusPageCopiesTexts() {
 }
 
 void TestDisplayUnits::clearedStatusPage() {
-    const StatusPage p = ClearedStatusPage();
+    const StatusPage p = zelk::clearedStatusPage();
     for (const QString* field :
          {&p.controlStateLabel, &p.pressureLabel, &p.evapTempLabel, &p.calculatedSuperheatLabel,
           &p.valvePwmLabel, &p.systemStateLabel, &p.alarmLabel, &p.refrigerantLabel, &p.powerSourceLabel,

@@ -75,7 +75,7 @@ private slots:
         QPushButton& diagnosticsButton = test::control<QPushButton>(c, "lblManufacturingTests");
         c.show();
         QVERIFY(c.masterForTest().isOpen());
-        QVERIFY(c.statusPollTimer.Enabled() || c.roundPollTimer.Enabled());
+        QVERIFY(c.statusPollTimer.enabled() || c.roundPollTimer.enabled());
         // As a running recording leaves the buttons.
         c.setRecordingForTest(single.startsWith("Recording"), multi.startsWith("Recording"));
         QCOMPARE(test::control<QPushButton>(c, "lblSavestatusdata").text(), single);
@@ -94,10 +94,10 @@ private slots:
 
         QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(portIsFree());
-        QVERIFY(!c.startupTimer.Enabled());
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(c.pausedMarkerTimer.Enabled()); // not this button's to stop
+        QVERIFY(!c.startupTimer.enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(c.pausedMarkerTimer.enabled()); // not this button's to stop
         QCOMPARE(recordButton.text(), singleAfter);
         QCOMPARE(recordAllButton.text(), multiAfter);
         for (QPushButton* b : {&recordButton, &recordAllButton}) {
@@ -141,7 +141,7 @@ private slots:
         const auto carriesTheNodes = [&](const QComboBox& box) {
             QCOMPARE(test::itemTexts(box), texts);
             for (int row = 0; row < box.count(); ++row) {
-                const NodeItem item = NodeItemOfData(box.itemData(row));
+                const NodeItem item = nodeItemOfData(box.itemData(row));
                 QCOMPARE(item.text, texts[row]);
                 QCOMPARE(item.deviceId, ids[row]);
                 QCOMPARE(item.node, NodeNumber(row + 1));
@@ -172,7 +172,7 @@ private slots:
         const QComboBox& firmwareNodes =
             test::control<QComboBox>(Forms::get<FirmwareHandOffWindow>(), "cboNodes");
         QCOMPARE(firmwareNodes.count(), 1);
-        const NodeItem handed = NodeItemOfData(firmwareNodes.itemData(0));
+        const NodeItem handed = nodeItemOfData(firmwareNodes.itemData(0));
         QCOMPARE(handed.text, texts[2]);
         QCOMPARE(handed.deviceId, 7);
     }
@@ -215,16 +215,16 @@ private slots:
         c.show();
         c.onRoundPollTick();
         QVERIFY(c.masterForTest().isOpen());
-        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(c.roundPollTimer.enabled());
         c.pausedMarkerTimer.setEnabled(true);
 
         c.onDiagnosticsClicked();
 
         QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(portIsFree());
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
         FactoryAccessDialog& dialog = Forms::get<FactoryAccessDialog>();
         QCOMPARE(&dialog, &earlier);
         QVERIFY(dialog.isVisible());
@@ -243,7 +243,7 @@ private slots:
         test::control<QPushButton>(c, "ComViewPlot").hide();
         c.setExtrasUnlockedForTest(true);
         QVERIFY(c.masterForTest().isOpen());
-        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(c.roundPollTimer.enabled());
 
         c.onDiagnosticsClicked();
 
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
         // Nothing else: port, polling and the other changes of the unlock stay; no dialog.
         QVERIFY(c.masterForTest().isOpen());
-        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(c.roundPollTimer.enabled());
         QVERIFY(test::control<QPushButton>(c, "ComViewPlot").isHidden());
         QVERIFY(!Forms::isLoaded<FactoryAccessDialog>());
 

@@ -45,9 +45,9 @@ void TestNodeItemText::itemText() {
     QFETCH(int, deviceId);
     QFETCH(QString, remark);
     QFETCH(QString, text);
-    QCOMPARE(NodeItemText(deviceId, remark), text);
+    QCOMPARE(nodeItemText(deviceId, remark), text);
     // Every item leads back to its device ID, whatever the remark starts with.
-    QCOMPARE(NodeItemOfText(text).deviceId, deviceId);
+    QCOMPARE(nodeItemOfText(text).deviceId, deviceId);
 }
 
 void TestNodeItemText::deviceId_data() {
@@ -77,7 +77,7 @@ void TestNodeItemText::deviceId_data() {
 void TestNodeItemText::deviceId() {
     QFETCH(QString, text);
     QFETCH(int, deviceId);
-    QCOMPARE(NodeItemOfText(text).deviceId, deviceId);
+    QCOMPARE(nodeItemOfText(text).deviceId, deviceId);
 }
 
 void TestNodeItemText::nodeOfItemText() {
@@ -90,11 +90,11 @@ void TestNodeItemText::nodeOfItemText() {
     // A stale entry at the broadcast ID must not make "000" a node.
     m.nodeByDeviceId.set(0, 1);
 
-    QCOMPARE(NodeItemOfText(QStringLiteral("007_Line 2")).node, NodeNumber(1));
-    QCOMPARE(NodeItemOfText(QStringLiteral("012")).node, NodeNumber(2));
-    QCOMPARE(NodeItemOfText(QStringLiteral("013")).node, NodeNumber(0));
-    QCOMPARE(NodeItemOfText(QStringLiteral("000")).node, NodeNumber(0));
-    QCOMPARE(NodeItemOfText(QStringLiteral("7")).node, NodeNumber(0));
+    QCOMPARE(nodeItemOfText(QStringLiteral("007_Line 2")).node, NodeNumber(1));
+    QCOMPARE(nodeItemOfText(QStringLiteral("012")).node, NodeNumber(2));
+    QCOMPARE(nodeItemOfText(QStringLiteral("013")).node, NodeNumber(0));
+    QCOMPARE(nodeItemOfText(QStringLiteral("000")).node, NodeNumber(0));
+    QCOMPARE(nodeItemOfText(QStringLiteral("7")).node, NodeNumber(0));
 }
 
 // Settings reads used to take the device ID from the text's first three characters read as a
@@ -131,26 +131,26 @@ void TestNodeItemText::itemReadsAsTheTextDid() {
             m.nodeByDeviceId.set(ids[row], static_cast<qint16>(row + 1));
     }
 
-    const NodeItem item = NodeItemOfText(text);
+    const NodeItem item = nodeItemOfText(text);
     QCOMPARE(item.text, text);
     QCOMPARE(item.node.value(), node);
     QCOMPARE(m.nodeOfDeviceId(item.deviceId), node);
-    const std::optional<qint16> loose = Num::CInt(Num::Val(text.left(3)));
+    const std::optional<qint16> loose = Num::cInt(Num::val(text.left(3)));
     QCOMPARE(m.nodeOfDeviceId(loose ? *loose : 0), node);
     QCOMPARE(item.leadingNumber, leadingNumber);
 }
 
 void TestNodeItemText::selectorDataRoundTrip() {
-    const NodeItem item = NodeItemOfText(QStringLiteral("012_Roof"));
-    const NodeItem back = NodeItemOfData(NodeItemData(item));
+    const NodeItem item = nodeItemOfText(QStringLiteral("012_Roof"));
+    const NodeItem back = nodeItemOfData(nodeItemData(item));
     QCOMPARE(back.text, item.text);
     QCOMPARE(back.deviceId, 12);
     // An item put in without data stands for no node.
-    const NodeItem none = NodeItemOfData(QVariant());
+    const NodeItem none = nodeItemOfData(QVariant());
     QVERIFY(none.text.isEmpty());
     QCOMPARE(none.deviceId, 0);
     QCOMPARE(none.node, NodeNumber());
-    QCOMPARE(NodeItemOfData(QVariant(QStringLiteral("012"))).deviceId, 0);
+    QCOMPARE(nodeItemOfData(QVariant(QStringLiteral("012"))).deviceId, 0);
 }
 
 QTEST_GUILESS_MAIN(TestNodeItemText)

@@ -88,7 +88,7 @@ class TestPolling : public QObject, protected test::LineTest {
     void runFirstCycle(ConsoleWindow& c) {
         for (int i = 0; i < c.nodeCountAtLoad(); ++i)
             c.onRoundPollTick();
-        QCOMPARE(c.InitDone(), qint16(1));
+        QCOMPARE(c.firstPollRoundDone(), qint16(1));
     }
 
 private slots:
@@ -109,9 +109,9 @@ private slots:
         QVERIFY(test::seedNetwork({{7, "Line 1"}}));
         ConsoleWindow& c = test::pollingConsole();
         QVERIFY(c.statusPollTimer.isActive());
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QCOMPARE(c.statusPollTimer.Interval(), 1000);
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
+        QCOMPARE(c.statusPollTimer.interval(), 1000);
         line.clearRequests();
 
         c.onStatusPollTick();
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(c.currentNodeNumber(), qint16(1));
 
         const CommunicationModule& m = mod();
-        QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QCOMPARE(powerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
         QVERIFY(m.node(NodeNumber(1)).plotIsCurrent);
         QVERIFY(!m.node(NodeNumber(1)).commFailed);
         QCOMPARE(m.node(NodeNumber(1)).plotPressure, 84.77f);
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(mod().node(NodeNumber(1)).plotIsCurrent);
         // Nothing of the last good read is overwritten: its texts, the power source, the sample.
         QVERIFY(c.nodeStatus() == before);
-        QCOMPARE(PowerSourceText(mod().node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QCOMPARE(powerSourceText(mod().node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
         QCOMPARE(mod().node(NodeNumber(1)).plotPressure, 84.77f);
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QCOMPARE(c.logNoticeForTest(), QString()); // only for the writers within the tick
@@ -245,19 +245,19 @@ private slots:
     void refreshPeriodTakesEffectOnTheNextTick() {
         QVERIFY(test::seedNetwork({{7, ""}}));
         ConsoleWindow& c = test::pollingConsole();
-        QCOMPARE(c.statusPollTimer.Interval(), 1000);
+        QCOMPARE(c.statusPollTimer.interval(), 1000);
 
         // Chosen without its Click: the next tick reads the period from the text.
         test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("5");
         c.onStatusPollTick();
-        QCOMPARE(c.statusPollTimer.Interval(), 5000);
+        QCOMPARE(c.statusPollTimer.interval(), 5000);
         QVERIFY(c.statusPollTimer.isActive());
 
         // The Click sets it at once and asks the trend window to start its histories again.
         c.setPlotViewCountForTest(2);
         test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("3");
         c.onRefreshRateChosen();
-        QCOMPARE(c.statusPollTimer.Interval(), 3000);
+        QCOMPARE(c.statusPollTimer.interval(), 3000);
         QCOMPARE(c.plotViewCountForTest(), qint16(0));
         QVERIFY(c.plotRefreshChangedForTest());
         QCOMPARE(c.lastRefreshSeconds(), 3);
@@ -274,25 +274,25 @@ private slots:
         setStatus(5, 1000); // 10.0 %
         ConsoleWindow& c = test::pollingConsole();
         QVERIFY(c.roundPollTimer.isActive());
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QCOMPARE(c.roundPollTimer.Interval(), 2000);
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
+        QCOMPARE(c.roundPollTimer.interval(), 2000);
         QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("003"));
         line.clearRequests();
 
         // The first cycle reports every node as initialising, although each read succeeds.
         for (int k = 1; k <= 3; ++k) {
-            QCOMPARE(c.PollCursor(), qint16(k));
+            QCOMPARE(c.nextPolledNode(), qint16(k));
             c.onRoundPollTick();
             QVERIFY(noticeShown(c, kInitialising, Look::Black));
             QVERIFY(mod().node(NodeNumber(k)).commFailed);
             QVERIFY(mod().node(NodeNumber(k)).plotIsCurrent);
-            QCOMPARE(c.roundPollTimer.Interval(), 1000);
+            QCOMPARE(c.roundPollTimer.interval(), 1000);
             // The selected node 1 is blanked by its own initialisation and stays so.
             QCOMPARE(statusFields(c), dashes());
         }
-        QCOMPARE(c.PollCursor(), qint16(1));
-        QCOMPARE(c.InitDone(), qint16(1));
+        QCOMPARE(c.nextPolledNode(), qint16(1));
+        QCOMPARE(c.firstPollRoundDone(), qint16(1));
 
         c.onRoundPollTick();
         QCOMPARE(statusFields(c), shownValues(3));
@@ -414,7 +414,7 @@ private slots:
         pages.setCurrentIndex(0);
         line.clearFaults(5);
         line.setFault(9, sim::Fault::Silent);
-        while (c.PollCursor() != 2)
+        while (c.nextPolledNode() != 2)
             c.onRoundPollTick();
         line.setFault(5, sim::Fault::Silent);
         line.clearFaults(9);
@@ -436,20 +436,20 @@ private slots:
         // Real ticks on the scaled clock: one node per tick, in node order.
         QTRY_VERIFY_WITH_TIMEOUT(line.requests().size() >= 4, 5000);
         QCOMPARE(requestedIds(line).mid(0, 4), (QList<int>{3, 5, 9, 3}));
-        QCOMPARE(c.roundPollTimer.Interval(), 1000);
+        QCOMPARE(c.roundPollTimer.interval(), 1000);
 
         // Paused and resumed: the cycle goes on at the one-second pace.
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
-        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(0);
-        QCOMPARE(c.roundPollTimer.Interval(), 1000);
+        QCOMPARE(c.roundPollTimer.interval(), 1000);
 
         // A new load: the first tick waits 2 s again, and the first cycle initialises again.
         c.reloadNodeList();
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QCOMPARE(c.roundPollTimer.Interval(), 2000);
-        QCOMPARE(c.PollCursor(), qint16(1));
-        QCOMPARE(c.InitDone(), qint16(0));
+        QVERIFY(!c.roundPollTimer.enabled());
+        QCOMPARE(c.roundPollTimer.interval(), 2000);
+        QCOMPARE(c.nextPolledNode(), qint16(1));
+        QCOMPARE(c.firstPollRoundDone(), qint16(0));
     }
 
     // ---- Nothing to address ----
@@ -494,9 +494,9 @@ private slots:
     void emptyNodeListStartsNoPoll() {
         QVERIFY(test::seedNetwork({}));
         ConsoleWindow& c = test::pollingConsole();
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
         QVERIFY(!c.masterForTest().isOpen());
         QVERIFY(line.requests().isEmpty());
         QCOMPARE(prompts->count(), 0);
@@ -509,17 +509,17 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         QTabWidget& pages = test::control<QTabWidget>(c, "SSTab1");
         c.onRoundPollTick();
-        QCOMPARE(c.PollCursor(), qint16(2));
+        QCOMPARE(c.nextPolledNode(), qint16(2));
 
         // Without recording or trend window the marker only moves the cursor on.
         pages.setCurrentIndex(1);
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
         mod().nodeForUpdate(NodeNumber(2)).commFailed = false;
         mod().nodeForUpdate(NodeNumber(2)).plotIsCurrent = false;
         c.onPausedMarkerTick();
-        QCOMPARE(c.PollCursor(), qint16(3));
+        QCOMPARE(c.nextPolledNode(), qint16(3));
         QVERIFY(!mod().node(NodeNumber(2)).commFailed);
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
 
@@ -527,22 +527,22 @@ private slots:
         c.setRecordingForTest(false, true);
         pages.setCurrentIndex(0);
         pages.setCurrentIndex(1);
-        QVERIFY(c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.pausedMarkerTimer.enabled());
         const QString paused =
             "Data recording and/or plot updating paused. Return to Status screen to continute recording.";
         QVERIFY(noticeShown(c, paused, Look::Red));
-        const qint16 k = c.PollCursor();
+        const qint16 k = c.nextPolledNode();
         mod().nodeForUpdate(NodeNumber(k)).commFailed = false;
         mod().nodeForUpdate(NodeNumber(k)).plotIsCurrent = false;
         c.onPausedMarkerTick();
         QVERIFY(mod().node(NodeNumber(k)).commFailed);
         QVERIFY(mod().node(NodeNumber(k)).plotIsCurrent);
-        QCOMPARE(c.PollCursor(), qint16(k % 3 + 1));
-        QCOMPARE(c.InitDone(), qint16(0)); // the marker never ends the first cycle
+        QCOMPARE(c.nextPolledNode(), qint16(k % 3 + 1));
+        QCOMPARE(c.firstPollRoundDone(), qint16(0)); // the marker never ends the first cycle
 
         pages.setCurrentIndex(0);
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
+        QVERIFY(c.roundPollTimer.enabled());
     }
 
     // ---- Re-entry ----
@@ -563,7 +563,7 @@ private slots:
         c.onRoundPollTick();
 
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(1)});
-        QCOMPARE(c.PollCursor(), qint16(2));
+        QCOMPARE(c.nextPolledNode(), qint16(2));
         QVERIFY(line.requests().isEmpty());
     }
 };

@@ -108,7 +108,7 @@ bool idleLook(const QPushButton& b, const QString& caption) {
 
 // A Status page that shows no pressure, which no read of the console ever gives.
 StatusPage noPressure() {
-    StatusPage page = ClearedStatusPage();
+    StatusPage page = clearedStatusPage();
     page.pressureLabel.clear();
     return page;
 }
@@ -204,7 +204,7 @@ private slots:
                                   "#  Firmware Version  - 21.15.03.00.07\r\n"
                                   "#  GUI Version       - NORVEK Controls ZELK User Interface v1.12.12.2\r\n"
                                   "#  Refrigerant       - " +
-                                  RefrigerantText(mod().node(NodeNumber(1)).refrigerant).toLatin1() +
+                                  refrigerantText(mod().node(NodeNumber(1)).refrigerant).toLatin1() +
                                   "\r\n\r\n" + kColumns + "\r\n";
         QCOMPARE(fileBytes(path), header);
         QVERIFY(recordingLook(recordButton, "Recording Data"));
@@ -227,7 +227,7 @@ private slots:
         recordButton.click();
         QVERIFY(idleLook(recordButton, "Record Data"));
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
         line.clearFaults(7);
         clock->at = clock->at.addSecs(1);
         c.onStatusPollTick();
@@ -335,7 +335,7 @@ private slots:
         ConsoleWindow& c = console({{7, ""}});
         const QString path = name.isEmpty() ? QString() : env->file(name);
         if (!existing.isEmpty()) {
-            mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName(QStringLiteral("R404A"));
+            mod().nodeForUpdate(NodeNumber(1)).refrigerant = refrigerantNumberOfName(QStringLiteral("R404A"));
             QVERIFY(writeBytes(path, existing));
         }
         if (!path.isEmpty())
@@ -397,7 +397,7 @@ private slots:
                                                "\r\n" + qt_error_string(systemError)});
         QVERIFY(idleLook(recordButton, "Record Data"));
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isEnabled());
-        QVERIFY(c.statusPollTimer.Enabled());
+        QVERIFY(c.statusPollTimer.enabled());
         QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
         QVERIFY(mod().node(NodeNumber(1)).plotIsCurrent);
     }
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(prompts->texts(), reports);
         QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
         QVERIFY(!test::control<QPushButton>(c, "lblSavestatusdata").isEnabled());
-        QVERIFY(c.roundPollTimer.Enabled());
+        QVERIFY(c.roundPollTimer.enabled());
         QVERIFY(mod().node(NodeNumber(3)).plotIsCurrent);
         for (const QString& name : QStringList{"Unit_003.csv", "Unit_009.csv"}) {
             if (failing.contains(name))
@@ -709,7 +709,7 @@ private slots:
         recordAllButton.click();
 
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
-        QVERIFY(c.pausedMarkerTimer.Enabled());
+        QVERIFY(c.pausedMarkerTimer.enabled());
         prompts->clear();
         for (int i = 0; i < 3; ++i)
             c.onPausedMarkerTick();

@@ -27,7 +27,7 @@ NodeCacheView controller(bool extTemp = false, const QString& targetSH = QString
 }
 
 DecodedStatus decode(const StatusRegisters& regs, const NodeCacheView& node = controller()) {
-    return DecodeStatus(regs, node, NodeStatus{});
+    return decodeStatus(regs, node, NodeStatus{});
 }
 
 } // namespace
@@ -254,7 +254,7 @@ void TestStatusDecode::powerSource_data() {
 void TestStatusDecode::powerSource() {
     QFETCH(int, code);
     QFETCH(QString, text);
-    QCOMPARE(PowerSourceText(decode(registers({{REG_POWER_SOURCE, code}})).powerSourceWord), text);
+    QCOMPARE(powerSourceText(decode(registers({{REG_POWER_SOURCE, code}})).powerSourceWord), text);
 }
 
 void TestStatusDecode::alarms_data() {
@@ -352,7 +352,7 @@ void TestStatusDecode::alarms() {
     QFETCH(QString, notificationList);
 
     const AlarmWord w = AlarmWord::fromRegister(word(alarmWord));
-    const AlarmTexts texts = DecodeAlarms(w.high, w.low);
+    const AlarmTexts texts = decodeAlarms(w.high, w.low);
     QCOMPARE(texts.alarmText, alarmText);
     QCOMPARE(texts.notificationList, notificationList);
 
@@ -493,7 +493,7 @@ void TestStatusDecode::sensorKeepsTargetFahrenheit() {
     before.alarmText = QStringLiteral("RAM failed. ");
     before.notificationList = QStringLiteral("RAM failed;");
     const NodeStatus s =
-        DecodeStatus(registers({{REG_PRESSURE_ABS, 1861}}), {false, kSensor, QString(), QString()}, before)
+        decodeStatus(registers({{REG_PRESSURE_ABS, 1861}}), {false, kSensor, QString(), QString()}, before)
             .status;
     QCOMPARE(s.targetSHFText, QStringLiteral("9.0"));
     QCOMPARE(s.controlStateText, QStringLiteral("n/a"));
@@ -503,7 +503,7 @@ void TestStatusDecode::sensorKeepsTargetFahrenheit() {
 
     // A controller's read replaces it.
     const NodeStatus c =
-        DecodeStatus(StatusRegisters{}, controller(false, QStringLiteral("2")), before).status;
+        decodeStatus(StatusRegisters{}, controller(false, QStringLiteral("2")), before).status;
     QCOMPARE(c.targetSHFText, QStringLiteral("3.6"));
 }
 
@@ -554,12 +554,12 @@ void TestStatusDecode::cacheViewReadsNodeEntry() {
 
 void TestStatusDecode::storePowerSource() {
     CommunicationModule& m = mod();
-    StorePowerSource(m, 2, 1);
-    QCOMPARE(PowerSourceText(m.node(NodeNumber(2)).powerSourceWord), QStringLiteral("24VAC"));
-    QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString());
-    QCOMPARE(PowerSourceText(m.node(NodeNumber(3)).powerSourceWord), QString());
-    StorePowerSource(m, 249, 2);
-    QCOMPARE(PowerSourceText(m.node(NodeNumber(249)).powerSourceWord), QStringLiteral("12VDC"));
+    zelk::storePowerSource(m, 2, 1);
+    QCOMPARE(powerSourceText(m.node(NodeNumber(2)).powerSourceWord), QStringLiteral("24VAC"));
+    QCOMPARE(powerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString());
+    QCOMPARE(powerSourceText(m.node(NodeNumber(3)).powerSourceWord), QString());
+    zelk::storePowerSource(m, 249, 2);
+    QCOMPARE(powerSourceText(m.node(NodeNumber(249)).powerSourceWord), QStringLiteral("12VDC"));
 }
 
 void TestStatusDecode::publishPlotSample() {
@@ -567,7 +567,7 @@ void TestStatusDecode::publishPlotSample() {
     for (int i = 0; i < 5; ++i)
         m.nodeForUpdate(NodeNumber(i + 1)).plotIsCurrent = true;
     const PlotSample sample{1.5f, -5.0f, 5.0f, 26.7f, 84.77f, -40.0f};
-    PublishPlotSample(m, 2, 3, sample);
+    zelk::publishPlotSample(m, 2, 3, sample);
 
     // Only the node read is announced among the listed nodes; entries beyond them are not touched.
     QCOMPARE(m.node(NodeNumber(1)).plotIsCurrent, false);
@@ -592,15 +592,15 @@ void TestStatusDecode::nodeZeroTouchesNothing() {
     const CommunicationModule before = m;
 
     for (int node : {0, -1, 250}) {
-        PublishPlotSample(m, node, 2, PlotSample{1, 2, 3, 4, 5, 6});
-        StorePowerSource(m, node, 3);
+        zelk::publishPlotSample(m, node, 2, PlotSample{1, 2, 3, 4, 5, 6});
+        zelk::storePowerSource(m, node, 3);
     }
     for (int i = 0; i < NodeArray<bool>::kSize; ++i) {
         QCOMPARE(m.node(NodeNumber(i + 1)).plotIsCurrent, before.node(NodeNumber(i + 1)).plotIsCurrent);
         QCOMPARE(m.node(NodeNumber(i + 1)).plotCalcSH, before.node(NodeNumber(i + 1)).plotCalcSH);
         QCOMPARE(m.node(NodeNumber(i + 1)).plotExtTemp, before.node(NodeNumber(i + 1)).plotExtTemp);
-        QCOMPARE(PowerSourceText(m.node(NodeNumber(i + 1)).powerSourceWord),
-                 PowerSourceText(before.node(NodeNumber(i + 1)).powerSourceWord));
+        QCOMPARE(powerSourceText(m.node(NodeNumber(i + 1)).powerSourceWord),
+                 powerSourceText(before.node(NodeNumber(i + 1)).powerSourceWord));
     }
 }
 

@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, imperial);
         QFETCH(int, expected);
-        QCOMPARE(SetPointRegister(text, imperial), std::optional<qint16>(static_cast<qint16>(expected)));
+        QCOMPARE(setPointRegister(text, imperial), std::optional<qint16>(static_cast<qint16>(expected)));
     }
 
     void entriesRefused_data() {
@@ -164,25 +164,25 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(bool, refused);
-        const bool result = box == "valve" ? ValveCommandRefused(text) : SetPointRefused(text, box == "IMP");
+        const bool result = box == "valve" ? valveCommandRefused(text) : setPointRefused(text, box == "IMP");
         QCOMPARE(result, refused);
     }
 
     void valuesShownAndKept() {
         // The set point box after a read: computed from the register in IMP, from the K text in SI.
-        QCOMPARE(SetPointBoxText(500, 9.0f / 5.0f), QString("9.0"));
-        QCOMPARE(SetPointBoxText(500, 1.0f), QString("5.0"));
-        QCOMPARE(SetPointBoxText(555, 9.0f / 5.0f), QString("10.0"));
-        QCOMPARE(TargetSHOfRegister(555), QString("5.55"));
-        QCOMPARE(ValveCommandBoxText(3333), QString("33.3"));
-        QCOMPARE(ValveCommandRegister("50.125"), std::optional<qint16>(5012)); // half to even
-        QCOMPARE(ValveCommandRegister("95"), std::optional<qint16>(9500));
+        QCOMPARE(setPointBoxText(500, 9.0f / 5.0f), QString("9.0"));
+        QCOMPARE(setPointBoxText(500, 1.0f), QString("5.0"));
+        QCOMPARE(setPointBoxText(555, 9.0f / 5.0f), QString("10.0"));
+        QCOMPARE(targetSHOfRegister(555), QString("5.55"));
+        QCOMPARE(valveCommandBoxText(3333), QString("33.3"));
+        QCOMPARE(valveCommandRegister("50.125"), std::optional<qint16>(5012)); // half to even
+        QCOMPARE(valveCommandRegister("95"), std::optional<qint16>(9500));
         // The cache keeps the set point in K as a plain number.
-        QCOMPARE(TargetSHCacheText("10", 9.0f / 5.0f), QString("5.55555555555556"));
-        QCOMPARE(TargetSHCacheText("5", 1.0f), QString("5"));
-        QVERIFY(IsSensorModeRegister(2));
-        QVERIFY(!IsSensorModeRegister(0));
-        QVERIFY(!IsSensorModeRegister(3));
+        QCOMPARE(targetSHCacheText("10", 9.0f / 5.0f), QString("5.55555555555556"));
+        QCOMPARE(targetSHCacheText("5", 1.0f), QString("5"));
+        QVERIFY(isSensorModeRegister(2));
+        QVERIFY(!isSensorModeRegister(0));
+        QVERIFY(!isSensorModeRegister(3));
     }
 
     // ---- The read ----
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, setPointBox);
         ConsoleWindow& c = consoleOnPage1();
         chooseUnits(c, units);
-        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = refrigerantNumberOfName("R404A");
         mod().nodeForUpdate(NodeNumber(1)).targetSH = Superheat::ofKelvin(1.00);
 
         reopenPage1(c);
@@ -215,16 +215,16 @@ private slots:
         QVERIFY(!test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         // Register 32 = 6 is R22, the second option: matched by name, not by position.
         QCOMPARE(checkedRefrigerant(c), QString("R22"));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22"));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
         QCOMPARE(c.frequencyText(1), QString("30"));
         QCOMPARE(test::control<QLineEdit>(c, "txtModeFrequency").text(), QString("30"));
         QVERIFY(test::control<QLineEdit>(c, "txtModeFrequency").isHidden());
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QVERIFY(c.isPageAvailable(2));
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
-        QVERIFY(!c.statusPollTimer.Enabled() && !c.roundPollTimer.Enabled());
+        QVERIFY(!c.statusPollTimer.enabled() && !c.roundPollTimer.enabled());
         QCOMPARE(prompts->count(), 0);
     }
 
@@ -244,8 +244,8 @@ private slots:
         QVERIFY(!test::control<QLineEdit>(c, "txtCFSuperheat").isEnabled());
         QVERIFY(test::control<QLineEdit>(c, "txtValveCommand").isEnabled());
         QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("33.3"));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QVERIFY(!c.isPageAvailable(2));
         QVERIFY(!tabChoosable(c, 2));
         QVERIFY(!test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
@@ -259,7 +259,7 @@ private slots:
         QLabel& statusLine = test::control<QLabel>(c, "lblProcessing");
         const QString before = test::control<QLineEdit>(c, "txtCFSuperheat").text();
         line.setFault(kId, sim::Fault::Exception, 2);
-        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R404A");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = refrigerantNumberOfName("R404A");
 
         reopenPage1(c);
 
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(statusLine.text(), QString("Can't get system configuration information!"));
         QCOMPARE(Look::foreColour(statusLine), Look::Red);
         QCOMPARE(test::control<QLineEdit>(c, "txtCFSuperheat").text(), before);
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R404A"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R404A"));
         QCOMPARE(c.frequencyText(1), QString("30")); // the load's reads, before the fault
     }
 
@@ -302,7 +302,7 @@ private slots:
         setBasic(1, number);
         reopenPage1(c);
 
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), cached);
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), cached);
         QCOMPARE(checkedRefrigerant(c), QString("R134A"));
 
         // The next "Set" writes the option still selected.
@@ -338,7 +338,7 @@ private slots:
         c.systemConfigPage().onSetClicked();
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].values[1], qint16(number));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
 
         // Read back with another option selected, the number selects this option again.
         test::control<QRadioButton>(c, "OptRefrigerant", option == 0 ? 1 : 0).click();
@@ -346,7 +346,7 @@ private slots:
         setBasic(1, number);
         reopenPage1(c);
         QVERIFY(chosen.isChecked());
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), caption);
     }
 
     // ---- "Set" ----
@@ -396,19 +396,19 @@ private slots:
         QCOMPARE(box.title, QString("ZELK GUI"));
         QCOMPARE(box.icon, Prompts::Icon::Information);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R448A"));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
-        QCOMPARE(c.nodeStatus().targetSHText, SuperheatText(mod().node(NodeNumber(1)).targetSH));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R448A"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(c.nodeStatus().targetSHText, superheatText(mod().node(NodeNumber(1)).targetSH));
         QVERIFY(c.isPageAvailable(2));
         // Back on the Status page: polling resumes.
-        QVERIFY(c.statusPollTimer.Enabled());
+        QVERIFY(c.statusPollTimer.enabled());
     }
 
     void setPointCacheIsKelvin() {
         ConsoleWindow& c = consoleOnPage1();
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("10");
         c.systemConfigPage().onSetClicked();
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5.55555555555556"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5.55555555555556"));
         // The frequency kept is the one read, not the fixed one just written.
         QCOMPARE(line.value(kId, REG_PWM_FREQUENCY), qint16(24));
         QCOMPARE(c.frequencyText(1), QString("30"));
@@ -417,7 +417,7 @@ private slots:
         test::control<QTabWidget>(c, "SSTab1").setCurrentIndex(1);
         test::control<QLineEdit>(c, "txtCFSuperheat").setText("5");
         c.systemConfigPage().onSetClicked();
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
     }
 
     void sensorModeSet_data() {
@@ -458,8 +458,8 @@ private slots:
         QCOMPARE(requests[1].values, QList<qint16>{static_cast<qint16>(written)});
         QCOMPARE(prompts->lastText(), QString("         Value Set Successfully        "));
         QCOMPARE(line.value(kId, REG_VALVE_COMMAND), static_cast<qint16>(written));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("N/A"));
         QCOMPARE(c.nodeStatus().targetSHText, QString("N/A"));
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(!c.isPageAvailable(2));
@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(test::control<QLabel>(c, "lblProcessing").text(), shown);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 1);
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // as the last read left it
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5")); // as the last read left it
     }
 
     void failedBlockWriteOfASensorSendsNoValveCommand() {
@@ -608,7 +608,7 @@ private slots:
             QCOMPARE(box.buttons, Prompts::Buttons::Ok);
         }
         QCOMPARE(pages.currentIndex(), 1);
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant),
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(2)).refrigerant),
                  QString("R404A")); // the survey's, untouched
 
         line.clearFaults(kOtherId);
@@ -624,7 +624,7 @@ private slots:
 
         QCOMPARE(test::trace(line), written);
         QCOMPARE(prompts->texts(), QStringList{kValueSetText});
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(2)).refrigerant), QString("R410A"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(2)).refrigerant), QString("R410A"));
     }
 
     // ---- Device mode and "Exit" ----
@@ -688,14 +688,14 @@ private slots:
         QCOMPARE(test::control<QTabWidget>(c, "SSTab1").currentIndex(), 0);
         QVERIFY(tabChoosable(c, 0));
         QCOMPARE(test::control<QLineEdit>(c, "txtValveCommand").text(), QString("60"));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Control"));
     }
 
     void refrigerantClickOnlySelects() {
         ConsoleWindow& c = consoleOnPage1();
         c.systemConfigPage().onRefrigerantClicked(16);
         QCOMPARE(checkedRefrigerant(c), QString("R513A"));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // until a "Set"
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // until a "Set"
         QVERIFY(line.requests().isEmpty());
     }
 

@@ -107,9 +107,9 @@ private slots:
         QCOMPARE(!test::control<QPushButton>(c, "lblSavestatusdata").isHidden(), recording);
         QCOMPARE(!test::control<QComboBox>(c, "cboStatusrefresh").isHidden(), recording);
         QVERIFY(test::control<QPushButton>(c, "lblSavestatusdata1").isHidden());
-        QCOMPARE(c.statusPollTimer.Enabled(), polling);
-        QVERIFY(!c.roundPollTimer.Enabled());
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QCOMPARE(c.statusPollTimer.enabled(), polling);
+        QVERIFY(!c.roundPollTimer.enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
         QVERIFY(test::control<QPushButton>(c, "lblManufacturingTests").isEnabled());
     }
 
@@ -128,14 +128,14 @@ private slots:
         pages.setCurrentIndex(page);
 
         QVERIFY(shownInRed(c, kPaused));
-        QVERIFY(c.pausedMarkerTimer.Enabled());
-        QVERIFY(!c.statusPollTimer.Enabled());
-        QVERIFY(!c.roundPollTimer.Enabled());
+        QVERIFY(c.pausedMarkerTimer.enabled());
+        QVERIFY(!c.statusPollTimer.enabled());
+        QVERIFY(!c.roundPollTimer.enabled());
 
         // Back on the Status page the poll takes over again, and with it the status line.
         pages.setCurrentIndex(0);
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
-        QVERIFY(c.statusPollTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
+        QVERIFY(c.statusPollTimer.enabled());
         c.onStatusPollTick();
         QVERIFY(test::control<QLabel>(c, "lblProcessing").isHidden());
     }
@@ -176,7 +176,7 @@ private slots:
         } else {
             QVERIFY(shownInRed(c, shown));
         }
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
     }
 
     void failedValveCommandReadStaysOnTheLine() {
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(line.requests().size(), 2);
         QVERIFY(!line.requests()[1].answered);
         QVERIFY(shownInRed(c, QStringLiteral("Retrieve ValvePWM wrong!")));
-        QVERIFY(!c.pausedMarkerTimer.Enabled());
+        QVERIFY(!c.pausedMarkerTimer.enabled());
     }
 
     void sensorNodeKeepsAwayFromTheAdvancedPage() {

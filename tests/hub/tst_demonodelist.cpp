@@ -50,20 +50,20 @@ private slots:
             record.nodeId = ++node;
             record.deviceId = id;
             record.serial =
-                FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
+                formatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
                                    line.value(id, REG_SERIAL_NUMBER_3));
             record.remarks = QStringLiteral("Demo %1").arg(node);
-            rows.append(NetworkListRow(record));
+            rows.append(networkListRow(record));
         }
         const QString exported = env.file(QStringLiteral("exported.txt"));
-        ExportNodeList(exported, rows);
+        exportNodeList(exported, rows);
 
         const QString demo = env.file(QStringLiteral("demo-nodes.txt"));
         QVERIFY(test::writeBytes(demo, "an older list, longer than the new one\r\n\r\n\r\n\r\n\r\n\r\n"));
         QVERIFY(sim::writeDemoNodeList(line, demo));
         QCOMPARE(test::fileBytes(demo), test::fileBytes(exported));
 
-        const std::optional<NodeListImport> imported = ReadNodeListFile(demo);
+        const std::optional<NodeListImport> imported = readNodeListFile(demo);
         QVERIFY(imported.has_value());
         QCOMPARE(imported->refusals, QStringList{});
         QCOMPARE(imported->rows.size(), ids.size());

@@ -53,7 +53,7 @@ class TestDiscovery : public QObject, protected test::WindowTest {
     void makeDiscovery(int rcvMs = kRcvMs) {
         master = std::make_unique<ModbusMaster>(rcvMs, 500);
         Discovery::Hooks hooks;
-        hooks.openPort = [this] { return OpenPort(*master); };
+        hooks.openPort = [this] { return openPort(*master); };
         hooks.showStatus = [this](const QString& text) { statuses.append(text); };
         hooks.setTimer = [this](bool on) { timer.append(on); };
         hooks.setMenus = [this](bool running) { menus.append(running); };
@@ -66,7 +66,7 @@ class TestDiscovery : public QObject, protected test::WindowTest {
         int ticks = 0;
         while (ticks < limit) {
             ++ticks;
-            if (!discovery->Tick())
+            if (!discovery->tick())
                 break;
         }
         return ticks;
@@ -77,7 +77,7 @@ class TestDiscovery : public QObject, protected test::WindowTest {
         discovery->currentTestUnitId = static_cast<qint16>(first);
         discovery->retry = 1;
         for (int guard = 0; guard < 20 && discovery->currentTestUnitId < stop; ++guard)
-            QVERIFY(discovery->Tick());
+            QVERIFY(discovery->tick());
         QCOMPARE(int(discovery->currentTestUnitId), stop);
     }
 
@@ -92,7 +92,7 @@ class TestDiscovery : public QObject, protected test::WindowTest {
 private slots:
     void init() {
         beginTest();
-        mod().LoadComSettings();
+        mod().loadComSettings();
         statuses.clear();
         timer.clear();
         menus.clear();
@@ -112,10 +112,10 @@ private slots:
         makeLine({});
         // Nothing ever answers, so the shortest wait for a reply loses nothing.
         makeDiscovery(1);
-        discovery->Start(Discovery::Mode::Fast);
+        discovery->start(Discovery::Mode::Fast);
         QCOMPARE(timer, QList<bool>{true});
         QCOMPARE(menus, QList<bool>{true});
-        QCOMPARE(fileBytes(Discovery::ListPath()), (kHeader + "\r\n").toLatin1());
+        QCOMPARE(fileBytes(Discovery::listPath()), (kHeader + "\r\n").toLatin1());
 
         prompts->queueAnswer(Prompts::Answer::No);
         QCOMPARE(tickToEnd(), 248);
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(question.text, "Device Discovery Completed\r\n" + kHeader +
                                     "\r\n\r\nDo you want to load the list into database?");
         QVERIFY(loaded.isEmpty());
-        QCOMPARE(fileBytes(Discovery::ListPath()), (kHeader + "\r\n").toLatin1());
+        QCOMPARE(fileBytes(Discovery::listPath()), (kHeader + "\r\n").toLatin1());
         QCOMPARE(timer, (QList<bool>{true, false}));
         QCOMPARE(menus, (QList<bool>{true, false}));
         QCOMPARE(statuses.last(), QString());
@@ -177,7 +177,7 @@ private slots:
         // One try is two reads: the controller answers from the third request on.
         line->line().setAnswerFromTry(5, 3);
         makeDiscovery();
-        discovery->Start(static_cast<Discovery::Mode>(mode));
+        discovery->start(static_cast<Discovery::Mode>(mode));
         QCOMPARE(discovery->total_retry, qint16(mode));
         statuses.clear();
         probeFrom(5, 7);
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(progress, statusAfter);
         QCOMPARE(statuses.first(), QString("Testing Possible ZELK (DeviceID=005)"));
         QCOMPARE(discovery->found, found ? QList<int>{5} : QList<int>{});
-        const QByteArray list = fileBytes(Discovery::ListPath());
+        const QByteArray list = fileBytes(Discovery::listPath());
         QCOMPARE(list.contains("\r\n005"), found);
         QCOMPARE(readsOf(6).size(), 2 * mode);
     }
@@ -218,8 +218,8 @@ private slots:
         line->line().setValue(1, REG_PRODUCT_SIGNATURE, static_cast<qint16>(signature));
         line->line().setFault(1, static_cast<sim::Fault>(fault), 2);
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Normal);
-        QVERIFY(discovery->Tick());
+        discovery->start(Discovery::Mode::Normal);
+        QVERIFY(discovery->tick());
 
         QCOMPARE(discovery->found, found ? QList<int>{1} : QList<int>{});
         QCOMPARE(int(discovery->currentTestUnitId), found ? 2 : 1);
@@ -246,8 +246,8 @@ private slots:
         line->line().setValue(120, REG_SERIAL_NUMBER_2, 0x0102);
         line->line().setValue(120, REG_SERIAL_NUMBER_3, 0x0304);
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Slow);
-        QVERIFY(discovery->Tick()); // ID 1, found on the first tick after the start
+        discovery->start(Discovery::Mode::Slow);
+        QVERIFY(discovery->tick()); // ID 1, found on the first tick after the start
         QCOMPARE(discovery->found, QList<int>{1});
         probeFrom(120, 121);
         probeFrom(247, 248);
@@ -258,10 +258,10 @@ private slots:
         const QString expected = kHeader + "\r\n" + "001" + blanks(20) + "2112010001" + blanks(23) + "\r\n" +
                                  "120" + blanks(20) + "9901020304" + blanks(23) + "\r\n" + "247" +
                                  blanks(20) + "21120100247" + blanks(23) + "\r\n";
-        QCOMPARE(fileBytes(Discovery::ListPath()), expected.toLatin1());
+        QCOMPARE(fileBytes(Discovery::listPath()), expected.toLatin1());
         QCOMPARE(prompts->lastText(), "Device Discovery Completed\r\n" + expected +
                                           "\r\nDo you want to load the list into database?");
-        QCOMPARE(loaded, load ? QStringList{Discovery::ListPath()} : QStringList{});
+        QCOMPARE(loaded, load ? QStringList{Discovery::listPath()} : QStringList{});
         QCOMPARE(discovery->found, (QList<int>{1, 120, 247}));
     }
 
@@ -271,9 +271,9 @@ private slots:
         test::SimLineFixture::mapPort(2, env->file("no-such-port"));
         mod().comPortNumber = 2;
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Slow);
-        QVERIFY(!discovery->Tick());
-        QVERIFY(!discovery->Tick());
+        discovery->start(Discovery::Mode::Slow);
+        QVERIFY(!discovery->tick());
+        QVERIFY(!discovery->tick());
 
         QCOMPARE(prompts->texts(), QStringList{test::missingPortText(2)});
         QCOMPARE(timer, (QList<bool>{true, false}));
@@ -286,13 +286,13 @@ private slots:
     void startAgainWhileRunning() {
         makeLine({1});
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Fast);
-        QVERIFY(discovery->Tick());
-        QVERIFY(discovery->Tick());
-        QVERIFY(fileBytes(Discovery::ListPath()).contains("\r\n001"));
+        discovery->start(Discovery::Mode::Fast);
+        QVERIFY(discovery->tick());
+        QVERIFY(discovery->tick());
+        QVERIFY(fileBytes(Discovery::listPath()).contains("\r\n001"));
 
-        discovery->Start(Discovery::Mode::Normal);
-        QCOMPARE(fileBytes(Discovery::ListPath()), (kHeader + "\r\n").toLatin1());
+        discovery->start(Discovery::Mode::Normal);
+        QCOMPARE(fileBytes(Discovery::listPath()), (kHeader + "\r\n").toLatin1());
         QCOMPARE(int(discovery->currentTestUnitId), 1);
         QCOMPARE(int(discovery->retry), 1);
         QCOMPARE(int(discovery->total_retry), 2);
@@ -305,13 +305,13 @@ private slots:
     void restartThatCannotReplaceTheListStopsThePass() {
         makeLine({1});
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Fast);
-        QVERIFY(discovery->Tick());
-        const QByteArray found = fileBytes(Discovery::ListPath());
+        discovery->start(Discovery::Mode::Fast);
+        QVERIFY(discovery->tick());
+        const QByteArray found = fileBytes(Discovery::listPath());
         QVERIFY(found.contains("\r\n001"));
         {
             test::FileSizeLimit full(0);
-            discovery->Start(Discovery::Mode::Normal);
+            discovery->start(Discovery::Mode::Normal);
         }
 
         QVERIFY(!discovery->isRunning());
@@ -320,19 +320,19 @@ private slots:
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().startsWith("Could not write the discovery list"));
         QVERIFY(prompts->lastText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
-        QCOMPARE(fileBytes(Discovery::ListPath()), found);
+        QCOMPARE(fileBytes(Discovery::listPath()), found);
 
         line->line().clearRequests();
-        QVERIFY(!discovery->Tick());
+        QVERIFY(!discovery->tick());
         QVERIFY(line->line().requests().isEmpty());
         QVERIFY(loaded.isEmpty());
     }
 
     void listThatCannotBeCreated() {
         makeLine({1});
-        QVERIFY(QDir().mkpath(Discovery::ListPath())); // a folder holds the name
+        QVERIFY(QDir().mkpath(Discovery::listPath())); // a folder holds the name
         makeDiscovery();
-        discovery->Start(Discovery::Mode::Fast);
+        discovery->start(Discovery::Mode::Fast);
         QVERIFY(!discovery->isRunning());
         QVERIFY(timer.isEmpty());
         QCOMPARE(prompts->count(), 1);

@@ -33,7 +33,7 @@ using test::settle;
 namespace {
 
 QString serialOf(sim::SimLine& line, int id) {
-    return FormatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
+    return formatSerialNumber(line.value(id, REG_SERIAL_NUMBER_1), line.value(id, REG_SERIAL_NUMBER_2),
                               line.value(id, REG_SERIAL_NUMBER_3));
 }
 

@@ -300,7 +300,7 @@ private slots:
         if (way == "Go to Main") {
             // The viewer of an earlier survey, still open.
             w.setSurveyLogFileNameForTest(env->file("log_2000-01-01_1-2-3.txt"));
-            QVERIFY(test::writeBytes(w.surveyLogFileName(), (SurveyLogFile::Header() + "\r\n").toLatin1()));
+            QVERIFY(test::writeBytes(w.surveyLogFileName(), (SurveyLogFile::header() + "\r\n").toLatin1()));
             Forms::get<SurveyLogViewer>().show();
         }
         QString file;
@@ -308,7 +308,7 @@ private slots:
             test::control<QAction>(w, "menuQuickDiscovery").trigger();
             QVERIFY(test::control<QTimer>(w, "Timer2").isActive());
             w.onDiscoveryTick(); // finds controller 1
-            file = Discovery::ListPath();
+            file = Discovery::listPath();
         } else {
             test::control<QPushButton>(w, "cmdTestDB").click();
             QVERIFY(test::control<QTimer>(w, "Timer1").isActive());

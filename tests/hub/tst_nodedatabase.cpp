@@ -57,7 +57,7 @@ private slots:
     }
 
     void missingFileGetsTheSchema() {
-        LoadNodeList(*list);
+        loadNodeList(*list);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
@@ -90,14 +90,14 @@ private slots:
         QVERIFY(test::writeBytes(NodeDatabase::path(), foreign));
         mod().nodeCount = 4;
 
-        LoadNodeList(*list);
+        loadNodeList(*list);
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
-        AddNetworkListRow(*list, "007                 2112010007");
-        QVERIFY(!RebuildFromList(*list));
-        QVERIFY(!ClearDatabase(*list));
-        QVERIFY(!AppendNode(*list, 9, "2112010009", QString()));
-        QCOMPARE(CheckDuplicateNode(*list, "9", "2112010009"), DuplicateCheck::Failed);
+        addNetworkListRow(*list, "007                 2112010007");
+        QVERIFY(!rebuildFromList(*list));
+        QVERIFY(!clearDatabase(*list));
+        QVERIFY(!appendNode(*list, 9, "2112010009", QString()));
+        QCOMPARE(checkDuplicateNode(*list, "9", "2112010009"), DuplicateCheck::Failed);
 
         QCOMPARE(prompts->count(), 5);
         for (const QString& text : prompts->texts())
@@ -153,7 +153,7 @@ private slots:
         QFETCH(Node, afterRebuild);
 
         QVERIFY(test::seedNodes({{id, serial, remark}}));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         QCOMPARE(rowTexts(*list), QStringList{row});
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(mod().nodeCount, 1);
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(mod().nodeByDeviceId(id), 1);
         QCOMPARE(mod().node(NodeNumber(1)).deviceId, id);
 
-        QVERIFY(RebuildFromList(*list));
+        QVERIFY(rebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>{afterRebuild});
         QCOMPARE(prompts->count(), 0);
     }
@@ -169,17 +169,17 @@ private slots:
     void nullRemarkShowsAsEmpty() {
         QVERIFY(test::seedNodes({{7, "2112010007", ""}}));
         QVERIFY(test::rawExec("update tbl_nodeid set fld_remarks = null"));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         QCOMPARE(rowTexts(*list), QStringList{"007" + blanks(17) + "2112010007" + blanks(23)});
     }
 
     void textIsStoredAsText() {
         const QString remark = "Roof'); Drop table tbl_nodeid; -- \"x\" %s ?";
         const QString serial = "21'12\"01--";
-        QVERIFY(AppendNode(*list, 7, serial, remark));
+        QVERIFY(appendNode(*list, 7, serial, remark));
         QCOMPARE(test::storedNodes(), QList<Node>({{7, serial, remark}}));
         // Through a row and a rebuild as well (which trims the remark's end only of blanks).
-        QVERIFY(RebuildFromList(*list));
+        QVERIFY(rebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>({{7, serial, remark}}));
         QCOMPARE(prompts->count(), 0);
     }
@@ -187,10 +187,10 @@ private slots:
     void deleteTickedRows() {
         QVERIFY(
             test::seedNodes({{10, "A0000000010", "a"}, {20, "A0000000020", "b"}, {30, "A0000000030", "c"}}));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         tick(*list, 0);
         tick(*list, 2);
-        QVERIFY(RebuildFromList(*list));
+        QVERIFY(rebuildFromList(*list));
 
         QCOMPARE(test::storedNodes(), QList<Node>({{20, "A0000000020", "b"}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>{1});
@@ -205,8 +205,8 @@ private slots:
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}, {30, "S30", ""}}));
         QVERIFY(test::rawExec("update tbl_nodeid set fld_nodeid = fld_nodeid + 40"));
         const qint64 lastId = test::storedRecords().last().id;
-        LoadNodeList(*list);
-        QVERIFY(RebuildFromList(*list));
+        loadNodeList(*list);
+        QVERIFY(rebuildFromList(*list));
         const QList<NodeRecord> after = test::storedRecords();
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QVERIFY(after.first().id > lastId); // fresh records, in order
@@ -215,10 +215,10 @@ private slots:
 
     void rowsThatCannotBeStoredAreDropped() {
         QVERIFY(test::seedNodes({{10, "S10", ""}}));
-        LoadNodeList(*list);
-        AddNetworkListRow(*list, "abc                 S99");
-        AddNetworkListRow(*list, "020                 S20");
-        QVERIFY(RebuildFromList(*list));
+        loadNodeList(*list);
+        addNetworkListRow(*list, "abc                 S99");
+        addNetworkListRow(*list, "020                 S20");
+        QVERIFY(rebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>({{10, "S10", ""}, {20, "S20", ""}}));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2}));
     }
@@ -228,10 +228,10 @@ private slots:
         // The engine refuses one record midway through the rewrite.
         QVERIFY(test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 99 "
                               "begin select raise(abort, 'refused by test'); end"));
-        LoadNodeList(*list);
-        AddNetworkListRow(*list, "099                 S99");
-        AddNetworkListRow(*list, "030                 S30");
-        QVERIFY(!RebuildFromList(*list));
+        loadNodeList(*list);
+        addNetworkListRow(*list, "099                 S99");
+        addNetworkListRow(*list, "030                 S30");
+        QVERIFY(!rebuildFromList(*list));
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
@@ -245,8 +245,8 @@ private slots:
         QVERIFY(test::seedNodes({{10, "S10", ""}, {20, "S20", ""}}));
         QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
         QVERIFY(test::rawExec("insert into tbl_createconfig (fld_slaveid) values (10)"));
-        LoadNodeList(*list);
-        QVERIFY(ClearDatabase(*list));
+        loadNodeList(*list);
+        QVERIFY(clearDatabase(*list));
 
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
@@ -259,9 +259,9 @@ private slots:
     void clearGoesOnPastAMissingTable() {
         QVERIFY(test::seedNodes({{10, "S10", ""}}));
         QVERIFY(test::rawExec("drop table tbl_loadconfig"));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         bool nodesEmptied = false;
-        QVERIFY(!ClearDatabase(*list, nullptr, &nodesEmptied));
+        QVERIFY(!clearDatabase(*list, nullptr, &nodesEmptied));
         QVERIFY(nodesEmptied);
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(test::rawScalar("select count(*) from tbl_nodeid").toInt(), 0);
@@ -273,10 +273,10 @@ private slots:
         QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
         QVERIFY(test::rawExec("create trigger keep before delete on tbl_nodeid "
                               "begin select raise(abort, 'refused by test'); end"));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         bool statementsRan = false;
         bool nodesEmptied = true;
-        QVERIFY(!ClearDatabase(*list, &statementsRan, &nodesEmptied));
+        QVERIFY(!clearDatabase(*list, &statementsRan, &nodesEmptied));
 
         QVERIFY(statementsRan);
         QVERIFY(!nodesEmptied);
@@ -334,8 +334,8 @@ private slots:
         QFETCH(QList<int>, idsAfter);
 
         QVERIFY(test::seedNodes(before));
-        LoadNodeList(*list);
-        QCOMPARE(CheckDuplicateNode(*list, idText, serial), result);
+        loadNodeList(*list);
+        QCOMPARE(checkDuplicateNode(*list, idText, serial), result);
 
         QList<int> ids;
         for (const Node& n : test::storedNodes())
@@ -367,20 +367,20 @@ private slots:
         {
             test::HeldDatabase held;
             QVERIFY(held.isHeld());
-            LoadNodeList(*list);
+            loadNodeList(*list);
         }
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(list->count(), 0);
         QCOMPARE(mod().nodeCount, 0);
 
         if (action == "rebuild")
-            QVERIFY(RebuildFromList(*list));
+            QVERIFY(rebuildFromList(*list));
         else if (action == "remove")
-            QVERIFY(RemoveDeviceAndRebuild(*list, {20}));
+            QVERIFY(removeDeviceAndRebuild(*list, {20}));
         else if (action == "check")
-            QCOMPARE(CheckDuplicateNode(*list, "40", "B"), DuplicateCheck::AcceptReplacing);
+            QCOMPARE(checkDuplicateNode(*list, "40", "B"), DuplicateCheck::AcceptReplacing);
         else
-            QVERIFY(AppendNode(*list, 40, "D", "d"));
+            QVERIFY(appendNode(*list, 40, "D", "d"));
 
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(test::storedNodes(), after);
@@ -407,13 +407,13 @@ private slots:
         {
             test::HeldDatabase held;
             QVERIFY(held.isHeld());
-            LoadNodeList(*list);
+            loadNodeList(*list);
             if (action == "rebuild")
-                QVERIFY(!RebuildFromList(*list));
+                QVERIFY(!rebuildFromList(*list));
             else if (action == "remove")
-                QVERIFY(!RemoveDeviceAndRebuild(*list, {20}));
+                QVERIFY(!removeDeviceAndRebuild(*list, {20}));
             else
-                QVERIFY(!AppendNode(*list, 40, "D", "d"));
+                QVERIFY(!appendNode(*list, 40, "D", "d"));
         }
         QCOMPARE(prompts->count(), 2);
         QVERIFY2(prompts->lastText().startsWith(
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(idsAfter, recordIds); // not even rewritten
         QCOMPARE(list->count(), 0);
 
-        QVERIFY(RebuildFromList(*list));
+        QVERIFY(rebuildFromList(*list));
         QCOMPARE(test::storedNodes(), site);
         QCOMPARE(list->count(), 3);
         QCOMPARE(prompts->count(), 2);
@@ -435,22 +435,22 @@ private slots:
     // A rewrite whose reload fails leaves the list as a failed load does.
     void failedReloadAfterAWriteMarksTheList() {
         QVERIFY(test::seedNodes({{10, "A", "a"}, {20, "B", "b"}}));
-        LoadNodeList(*list);
+        loadNodeList(*list);
         {
             test::HeldDatabase held;
             QVERIFY(held.isHeld());
-            QVERIFY(!RebuildFromList(*list)); // neither written nor read back
+            QVERIFY(!rebuildFromList(*list)); // neither written nor read back
         }
         QCOMPARE(list->count(), 0);
-        QVERIFY(RebuildFromList(*list));
+        QVERIFY(rebuildFromList(*list));
         QCOMPARE(test::storedNodes(), QList<Node>({{10, "A", "a"}, {20, "B", "b"}}));
         QCOMPARE(list->count(), 2);
     }
 
     void appendTakesTheNextNodeNumber() {
         QVERIFY(test::seedNodes({{10, "S10", ""}, {30, "S30", ""}}));
-        LoadNodeList(*list);
-        QVERIFY(AppendNode(*list, 40, "S40", "Roof"));
+        loadNodeList(*list);
+        QVERIFY(appendNode(*list, 40, "S40", "Roof"));
         QCOMPARE(test::storedNodeNumbers(), QList<int>({1, 2, 3}));
         QCOMPARE(test::storedNodes().last(), (Node{40, "S40", "Roof"}));
         QCOMPARE(mod().nodeCount, 3);

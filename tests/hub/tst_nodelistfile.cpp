@@ -74,15 +74,15 @@ private slots:
     void cleanup() { endTest(); }
 
     void headerIs67Characters() {
-        QCOMPARE(NodeListHeader().toLatin1(), kHeader);
-        QCOMPARE(NodeListHeader().size(), 67);
+        QCOMPARE(nodeListHeader().toLatin1(), kHeader);
+        QCOMPARE(nodeListHeader().size(), 67);
     }
 
     void exportToANewFile() {
         const QString path = env->file("site.txt");
         const QStringList rows = {line("005", "2112010005", "Roof"), line("012", "2112010012"),
                                   line("247", "2112010247", QString::fromUtf8("Küche 2"))};
-        ExportNodeList(path, rows);
+        exportNodeList(path, rows);
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::fileBytes(path), kHeader + "\r\n" + "005" + QByteArray(17, ' ') + "2112010005" +
                                             QByteArray(23, ' ') + "Roof\r\n" + "012" + QByteArray(17, ' ') +
@@ -106,7 +106,7 @@ private slots:
         const QString path = env->file("site.txt");
         QVERIFY(test::writeBytes(path, "old\r\n"));
         prompts->queueAnswer(answer);
-        ExportNodeList(path, {line("005", "2112010005")});
+        exportNodeList(path, {line("005", "2112010005")});
 
         QCOMPARE(prompts->texts(),
                  QStringList{"Do you want to overwrite the existing file?\r\nyes--over write\r\n"
@@ -118,7 +118,7 @@ private slots:
     void exportThatCannotWriteIsReported() {
         QVERIFY(QDir(env->dir()).mkdir("taken.txt")); // in the way of the file, even for root
         const QString path = env->file("taken.txt");
-        ExportNodeList(path, {line("005", "2112010005")});
+        exportNodeList(path, {line("005", "2112010005")});
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains(QDir::toNativeSeparators(path)));
     }
@@ -143,7 +143,7 @@ private slots:
         const QStringList filesBefore = QDir(env->dir()).entryList(QDir::Files | QDir::Hidden);
         {
             test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
-            ExportNodeList(path, {line("005", "2112010005", "Roof"), line("007", "2112010007")});
+            exportNodeList(path, {line("005", "2112010005", "Roof"), line("007", "2112010007")});
         }
 
         QCOMPARE(test::fileBytes(path), before.isEmpty() ? QByteArray("<missing>") : before);
@@ -241,7 +241,7 @@ private slots:
         HubWindow& w = hub();
         test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
         const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
-        w.ImportNodeFile(env->file("no-such-file.txt"));
+        w.importNodeFile(env->file("no-such-file.txt"));
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().contains("no-such-file.txt"));
@@ -260,7 +260,7 @@ private slots:
         HubWindow& w = hub();
         test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
         const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
-        w.ImportNodeFile(
+        w.importNodeFile(
             importFile(kHeader + "\r\n030                 2112010030\r\n031                 2112010031\r\n"));
 
         QCOMPARE(prompts->count(), 1);
@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("without line end") << kHeader;
         QTest::newRow("trailing blanks") << kHeader + "   \r\n";
         QTest::newRow("blank lines after it") << kHeader + "\r\n\r\n  \r\n\t\r\n";
-        QTest::newRow("discovery list of no controller") << Discovery::ListHeader().toLatin1() + "\r\n";
+        QTest::newRow("discovery list of no controller") << Discovery::listHeader().toLatin1() + "\r\n";
     }
     void headerOnlyFileEmptiesTheDatabase() {
         QFETCH(QByteArray, bytes);
@@ -287,7 +287,7 @@ private slots:
         HubWindow& w = hub();
         test::control<QLabel>(w, "lblconfigure").setText("Retrieve Serial Number wrong!");
         w.setAllSerialsMatchedForTest(false);
-        w.ImportNodeFile(importFile(bytes));
+        w.importNodeFile(importFile(bytes));
 
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>{});
@@ -401,7 +401,7 @@ private slots:
         QByteArray bytes = nodeFile({line("005", "2112010005", "Roof")});
         bytes += QByteArray(kNodeListMaxBytes - bytes.size() - 2, ' ') + "\r\n";
         QCOMPARE(bytes.size(), 1024 * 1024);
-        hub().ImportNodeFile(importFile(bytes));
+        hub().importNodeFile(importFile(bytes));
         QCOMPARE(prompts->count(), 0);
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
     }
@@ -426,7 +426,7 @@ private slots:
     void refusalQuotesTheLineStart() {
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
-        hub().ImportNodeFile(importFile(nodeFile(lines)));
+        hub().importNodeFile(importFile(nodeFile(lines)));
         QCOMPARE(prompts->texts(), QStringList{message});
         QCOMPARE(test::storedNodes(), QList<Node>({{5, "2112010005", "Roof"}}));
     }
@@ -451,7 +451,7 @@ private slots:
         QStringList lines{line("005", "2112010005", "Roof")};
         for (int i = 0; i < refused; ++i)
             lines.append("x");
-        hub().ImportNodeFile(importFile(nodeFile(lines)));
+        hub().importNodeFile(importFile(nodeFile(lines)));
         QCOMPARE(prompts->count(), 1);
         const QString text = prompts->texts().first();
         QCOMPARE(text.count("it is not written into the database"), listed);
@@ -520,7 +520,7 @@ private slots:
         QFETCH(QList<Node>, stored);
 
         QVERIFY(test::seedNodes({{100, "2112010100", "replaced"}}));
-        hub().ImportNodeFile(importFile(nodeFile(lines)));
+        hub().importNodeFile(importFile(nodeFile(lines)));
 
         // Every refusal of the import in one scrolling box.
         QCOMPARE(prompts->texts(),

@@ -184,7 +184,7 @@ private slots:
                  QList<Node>({{7, simSerial(7), ""}, {30, simSerial(20), "Cold room12"}}));
 
         const QString path = env->file("site.txt");
-        w.ExportNodeList(path);
+        w.exportNodeList(path);
         QCOMPARE(test::fileBytes(path),
                  QByteArray("DeviceID              Serial Number                          Remark\r\n") +
                      "007" + QByteArray(17, ' ') + simSerial(7).toLatin1() + QByteArray(23, ' ') + "\r\n" +

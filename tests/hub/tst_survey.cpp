@@ -92,7 +92,7 @@ class TestSurvey : public QObject, protected test::WindowTest {
     void makeSurvey() {
         master = std::make_unique<ModbusMaster>(kRcvMs, 500);
         Survey::Hooks hooks;
-        hooks.openPort = [this] { return OpenPort(*master); };
+        hooks.openPort = [this] { return openPort(*master); };
         hooks.showStatus = [this](const QString& text) { statuses.append(text); };
         hooks.setTimer = [this](bool on) { timer.append(on); };
         hooks.showViewer = [this](const QString& file, bool match) { viewers.append({file, match}); };
@@ -102,11 +102,11 @@ class TestSurvey : public QObject, protected test::WindowTest {
 
     // Every tick until the survey ends; a survey never takes more ticks than nodes + 1.
     int runSurvey() {
-        survey->Start();
+        survey->start();
         int ticks = 0;
         while (ticks <= mod().nodeCount + 1) {
             ++ticks;
-            if (!survey->Tick())
+            if (!survey->tick())
                 break;
         }
         return ticks;
@@ -117,8 +117,8 @@ class TestSurvey : public QObject, protected test::WindowTest {
 private slots:
     void init() {
         beginTest();
-        BuildRefrigerantTable();
-        mod().LoadComSettings(); // no config.txt: type 0, "9600,n,8,2"
+        buildRefrigerantTable();
+        mod().loadComSettings(); // no config.txt: type 0, "9600,n,8,2"
         statuses.clear();
         timer.clear();
         viewers.clear();
@@ -147,11 +147,11 @@ private slots:
     void logFileName() {
         QFETCH(QDateTime, at);
         QFETCH(QString, name);
-        QCOMPARE(SurveyLogFile::FileName(at), name);
+        QCOMPARE(SurveyLogFile::fileName(at), name);
     }
 
     void logHeaderColumns() {
-        const QString header = SurveyLogFile::Header();
+        const QString header = SurveyLogFile::header();
         QCOMPARE(header.size(), 190);
         const QList<QPair<int, QString>> titles = {
             {1, "DeviceID"},
@@ -223,7 +223,7 @@ private slots:
         r.modeWord = record[5];
         r.targetSH = record[6];
         r.refrigerant = record[7];
-        const QString built = SurveyLogFile::Line(3, "2112010003", r);
+        const QString built = SurveyLogFile::line(3, "2112010003", r);
         QCOMPARE(built, line);
         QCOMPARE(built.size(), 209);
     }
@@ -231,7 +231,7 @@ private slots:
     void longTextIsNotCut() {
         SurveyRecord r;
         r.reportedSerial = QString(30, QLatin1Char('9'));
-        const QString built = SurveyLogFile::Line(247, "x", r);
+        const QString built = SurveyLogFile::line(247, "x", r);
         QVERIFY(built.startsWith("247" + blanks(13) + "x" + blanks(23) + QString(30, QLatin1Char('9')) +
                                  "Unknown"));
     }
@@ -255,7 +255,7 @@ private slots:
         QFETCH(QString, reported);
         QFETCH(QString, database);
         QFETCH(bool, match);
-        QCOMPARE(SurveyLogFile::SerialsMatch(reported, database), match);
+        QCOMPARE(SurveyLogFile::serialsMatch(reported, database), match);
     }
 
     // ---- The survey on the line ----
@@ -292,7 +292,7 @@ private slots:
         for (const int width : {24, 20, 15, 18, 20, 30, 22, 20})
             line9 += "Unknown" + blanks(width - 7);
         QCOMPARE(QString::fromLatin1(fileBytes(logPath())),
-                 SurveyLogFile::Header() + "\r\n" + line3 + "\r\n" + line9 + "\r\n");
+                 SurveyLogFile::header() + "\r\n" + line3 + "\r\n" + line9 + "\r\n");
 
         using R = SimRequestView;
         const QList<R> expected3 = {
@@ -310,15 +310,15 @@ private slots:
         QCOMPARE(m.node(NodeNumber(1)).firmwareVersion, QString("21.15.03.00.07"));
         QCOMPARE(static_cast<qint16>(m.node(NodeNumber(1)).bootloaderType), qint16(38));
         QCOMPARE(static_cast<qint16>(m.node(NodeNumber(1)).comType), qint16(0));
-        QCOMPARE(PowerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
-        QCOMPARE(DeviceModeText(m.node(NodeNumber(1)).mode), QString("Superheat Control"));
-        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).targetSH), QString("5.5"));
-        QCOMPARE(RefrigerantText(m.node(NodeNumber(1)).refrigerant), QString("R448A"));
-        QCOMPARE(GainText(m.node(NodeNumber(1)).gain1), QString("1.25"));
-        QCOMPARE(GainText(m.node(NodeNumber(1)).gain2), QString("2.50"));
-        QCOMPARE(SuperheatText(m.node(NodeNumber(1)).floodSH), QString("3"));
-        QCOMPARE(ControlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("C"));
-        QCOMPARE(SensitivityText(m.node(NodeNumber(1)).sensitivity), QString("7"));
+        QCOMPARE(powerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
+        QCOMPARE(deviceModeText(m.node(NodeNumber(1)).mode), QString("Superheat Control"));
+        QCOMPARE(superheatText(m.node(NodeNumber(1)).targetSH), QString("5.5"));
+        QCOMPARE(refrigerantText(m.node(NodeNumber(1)).refrigerant), QString("R448A"));
+        QCOMPARE(gainText(m.node(NodeNumber(1)).gain1), QString("1.25"));
+        QCOMPARE(gainText(m.node(NodeNumber(1)).gain2), QString("2.50"));
+        QCOMPARE(superheatText(m.node(NodeNumber(1)).floodSH), QString("3"));
+        QCOMPARE(controlSchemeText(m.node(NodeNumber(1)).controlScheme), QString("C"));
+        QCOMPARE(sensitivityText(m.node(NodeNumber(1)).sensitivity), QString("7"));
         QCOMPARE(m.node(NodeNumber(2)).serialNumber, QString()); // never read
 
         QCOMPARE(prompts->texts(),
@@ -343,7 +343,7 @@ private slots:
         line->line().setValue(5, REG_SH_SETPOINT, 500);
         line->line().setValue(5, REG_REFRIGERANT, 40); // outside the table
         setNodes({{5, "02112010005"}});                // leading zero: still a match
-        mod().nodeForUpdate(NodeNumber(1)).refrigerant = RefrigerantNumberOfName("R22");
+        mod().nodeForUpdate(NodeNumber(1)).refrigerant = refrigerantNumberOfName("R22");
         makeSurvey();
         runSurvey();
 
@@ -352,9 +352,9 @@ private slots:
         QCOMPARE(lines[1].mid(84, 15), "Unknown" + blanks(8));
         QCOMPARE(lines[1].mid(99, 18), "Sensor" + blanks(12));
         QCOMPARE(lines[1].mid(117, 20), "N/A" + blanks(17));
-        QCOMPARE(SuperheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
-        QCOMPARE(DeviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
-        QCOMPARE(RefrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // left as it was
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("5"));
+        QCOMPARE(deviceModeText(mod().node(NodeNumber(1)).mode), QString("Superheat Sensor"));
+        QCOMPARE(refrigerantText(mod().node(NodeNumber(1)).refrigerant), QString("R22")); // left as it was
         QVERIFY(survey->allSerialsMatch);
         QCOMPARE(viewers.size(), 1);
         QVERIFY(viewers.first().second);
@@ -367,12 +367,12 @@ private slots:
         makeLine({3});
         setNodes({{3, "2112010003"}});
         makeSurvey();
-        survey->Start();
+        survey->start();
         runSurvey();
 
         const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], SurveyLogFile::Header());
+        QCOMPARE(lines[0], SurveyLogFile::header());
         QVERIFY(lines[1].startsWith("003" + blanks(13) + "2112010003" + blanks(14) + "2112010003"));
         QCOMPARE(lines[2], QString());
         QCOMPARE(viewers, (QList<QPair<QString, bool>>{{logPath(), true}}));
@@ -411,8 +411,8 @@ private slots:
     // No change asked for: the current type is written again and the file saved with it.
     void unchangedTypeIsSavedAgain() {
         makeLine({4});
-        QVERIFY(mod().WriteConfigText("1"));
-        mod().LoadComSettings();
+        QVERIFY(mod().writeConfigText("1"));
+        mod().loadComSettings();
         setNodes({{4, "2112010004"}});
         makeSurvey();
         runSurvey();
@@ -428,8 +428,8 @@ private slots:
     void requestedChangeReachesEveryController() {
         makeLine({3, 9});
         line->line().setLineSettingsCheck(true);
-        QVERIFY(mod().WriteConfigText("0"));
-        mod().LoadComSettings();
+        QVERIFY(mod().writeConfigText("0"));
+        mod().loadComSettings();
         mod().fwComType = 2;
         mod().fwComTypeRequested = true;
         setNodes({{3, "2112010003"}, {9, "2112010009"}});
@@ -461,8 +461,8 @@ private slots:
     void refusedChangeLeavesConfigUnchanged() {
         makeLine({3, 9});
         line->line().setFault(9, sim::Fault::Exception, 3);
-        QVERIFY(mod().WriteConfigText("0"));
-        mod().LoadComSettings();
+        QVERIFY(mod().writeConfigText("0"));
+        mod().loadComSettings();
         mod().fwComType = 2;
         mod().fwComTypeRequested = true;
         setNodes({{9, "2112010009"}, {3, "2112010003"}});
@@ -507,7 +507,7 @@ private slots:
                                                 "This is no deviceId in the database."}));
         QVERIFY(viewers.isEmpty());
         QVERIFY(line->line().requests().isEmpty());
-        QCOMPARE(fileBytes(logPath()), (SurveyLogFile::Header() + "\r\n").toLatin1());
+        QCOMPARE(fileBytes(logPath()), (SurveyLogFile::header() + "\r\n").toLatin1());
         QCOMPARE(statuses, (QStringList{"Retrieving Firmware Information of ZELK (DeviceID=000)", ""}));
         QCOMPARE(timer, (QList<bool>{true, false}));
     }
@@ -559,19 +559,19 @@ private slots:
         setNodes({{3, "2112010003"}, {4, "2112010004"}});
         makeSurvey();
         if (startCannotWrite) {
-            test::FileSizeLimit full(SurveyLogFile::Header().size() / 2);
-            survey->Start();
+            test::FileSizeLimit full(SurveyLogFile::header().size() / 2);
+            survey->start();
         } else {
-            survey->Start();
+            survey->start();
             QVERIFY(QFile::remove(logPath()));
         }
         QVERIFY(!QFile::exists(logPath()));
-        for (int tick = 0; tick < 3 && survey->Tick(); ++tick) {
+        for (int tick = 0; tick < 3 && survey->tick(); ++tick) {
         }
 
         const QStringList lines = QString::fromLatin1(fileBytes(logPath())).split("\r\n");
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0], SurveyLogFile::Header());
+        QCOMPARE(lines[0], SurveyLogFile::header());
         QVERIFY2(lines[1].startsWith("003" + blanks(13) + "2112010003" + blanks(14) + "2112010003"),
                  qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith("004" + blanks(13) + "2112010004" + blanks(14) + "2112010004"),
@@ -602,13 +602,13 @@ private slots:
         qint16 nodeInside = 0;
         reentering.onMessage = [&] {
             if (nestedRuns++ == 0) {
-                nestedResult = survey->Tick();
+                nestedResult = survey->tick();
                 nodeInside = survey->surveyNode;
             }
         };
-        survey->Start();
+        survey->start();
         Prompts::setResponder(&reentering);
-        QVERIFY(survey->Tick());
+        QVERIFY(survey->tick());
         Prompts::setResponder(prompts.get());
 
         QVERIFY(nestedRuns > 0);

@@ -37,7 +37,7 @@ const QString kLine1 = "003" + blanks(13) + "2112010003" + blanks(14) + "2112010
                        "21.15.03.00.07" + blanks(6) + "R448A" + blanks(10) + "Control" + blanks(11) + "9.9" +
                        blanks(17) + "28.82" + blanks(25) + "9.79" + blanks(18) + "9.99" + blanks(16);
 const QString kLine2 = "009" + blanks(13) + "2112010009" + blanks(14) + "Unknown" + blanks(17) + "Unknown";
-const QByteArray kLog = (SurveyLogFile::Header() + "\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n").toLatin1();
+const QByteArray kLog = (SurveyLogFile::header() + "\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n").toLatin1();
 
 } // namespace
 
@@ -71,7 +71,7 @@ private slots:
     // ---- The display form ----
 
     void displayHeaderColumns() {
-        const QString header = SurveyLogView::Header();
+        const QString header = SurveyLogView::header();
         QCOMPARE(header.size(), 259);
         const QList<QPair<int, QString>> titles = {
             {1, "DeviceID"},          {27, "SerialNumber_fromDB"},    {56, "SerialNumber_fromFW"},
@@ -104,7 +104,7 @@ private slots:
     void displayLine() {
         QFETCH(QString, fileLine);
         QFETCH(QString, shown);
-        QCOMPARE(SurveyLogView::Line(fileLine), shown);
+        QCOMPARE(SurveyLogView::line(fileLine), shown);
     }
 
     // ---- The window ----
@@ -123,7 +123,7 @@ private slots:
         line1.replace(" ", "  ");
         QString line2 = kLine2;
         line2.replace(" ", "  ");
-        const QString expected = SurveyLogView::Header() + "\n" + line1 + "  \n" + line2 + "  \n";
+        const QString expected = SurveyLogView::header() + "\n" + line1 + "  \n" + line2 + "  \n";
         QCOMPARE(test::control<QPlainTextEdit>(v, "txtTestResultLog").toPlainText(), expected);
         QCOMPARE(prompts->texts(), match ? QStringList{} : QStringList{kMismatch});
         QCOMPARE(test::control<QPushButton>(v, "Command1").text(), QString("Back"));
@@ -136,7 +136,7 @@ private slots:
         hub.setSurveyLogFileNameForTest(env->file("gone.txt"));
         SurveyLogViewer& v = viewer();
         QCOMPARE(test::control<QPlainTextEdit>(v, "txtTestResultLog").toPlainText(),
-                 SurveyLogView::Header() + "\n");
+                 SurveyLogView::header() + "\n");
         QCOMPARE(prompts->count(), 1);
         QVERIFY(prompts->lastText().startsWith("Could not read the survey log"));
     }

@@ -62,7 +62,7 @@ CommandRun runCommand(const QStringList& arguments, const QStringList& typed) {
     QStringList lines = typed;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.exitCode = Command::Run(
+    run.exitCode = Command::run(
         arguments,
         [&](const QString& prompt) -> std::optional<QString> {
             run.prompts << prompt;
@@ -252,7 +252,7 @@ private slots:
             const char typed[] = "s3cret\n";
             (void)!::write(master, typed, sizeof typed - 1);
         });
-        const std::optional<QString> line = Command::ReadHiddenLine(slave, "Code: ");
+        const std::optional<QString> line = Command::readHiddenLine(slave, "Code: ");
         keyboard.join();
 
         QVERIFY(echoWasOff);
@@ -279,7 +279,7 @@ private slots:
     void noTerminalToReadFrom() {
         int fds[2];
         QCOMPARE(::pipe(fds), 0);
-        QCOMPARE(Command::ReadHiddenLine(fds[0], "Code: "), std::optional<QString>());
+        QCOMPARE(Command::readHiddenLine(fds[0], "Code: "), std::optional<QString>());
         ::close(fds[0]);
         ::close(fds[1]);
     }

@@ -64,7 +64,7 @@ private slots:
         mod().configComType = static_cast<qint16>(previous);
         mod().fwComType = static_cast<qint16>(previous);
 
-        mod().LoadComSettings();
+        mod().loadComSettings();
 
         QCOMPARE(mod().comSettings, settings);
         QCOMPARE(mod().configComType, configType);
@@ -87,16 +87,16 @@ private slots:
         test::TestEnv env;
         putConfig(CommunicationModule::configPath(), "3\r\nold content that must go");
         mod().fwComType = static_cast<qint16>(fwType);
-        QVERIFY(mod().SaveComSettingsIndex());
+        QVERIFY(mod().saveComSettingsIndex());
         QCOMPARE(test::fileBytes(CommunicationModule::configPath()), bytes);
     }
 
     void writeConfigTextReplacesContent() {
         test::TestEnv env;
-        QVERIFY(mod().WriteConfigText("1"));
-        QVERIFY(mod().WriteConfigText("3"));
+        QVERIFY(mod().writeConfigText("1"));
+        QVERIFY(mod().writeConfigText("3"));
         QCOMPARE(test::fileBytes(CommunicationModule::configPath()), QByteArray("3"));
-        mod().ReadConfigIndex();
+        mod().readConfigIndex();
         QCOMPARE(mod().configComType, 3);
         QCOMPARE(mod().fwComType, 3);
         QVERIFY(mod().comSettings.isEmpty()); // only a load of the port window sets the string
@@ -127,8 +127,8 @@ private slots:
         bool written = true;
         {
             test::FileSizeLimit full(diskFull ? 0 : RLIM_INFINITY);
-            saved = mod().SaveComSettingsIndex();
-            written = mod().WriteConfigText("0");
+            saved = mod().saveComSettingsIndex();
+            written = mod().writeConfigText("0");
         }
         QVERIFY(!saved);
         QVERIFY(!written);
@@ -148,9 +148,9 @@ private slots:
     void setByIndexLeavesFileAlone() {
         test::TestEnv env;
         putConfig(CommunicationModule::configPath(), "0");
-        mod().SetComSettingsByIndex(3);
+        mod().setComSettingsByIndex(3);
         QCOMPARE(mod().comSettings, QString("19200,e,8,2"));
-        mod().SetComSettingsByIndex(9);
+        mod().setComSettingsByIndex(9);
         QCOMPARE(mod().comSettings, QString("9600,n,8,2"));
         QCOMPARE(test::fileBytes(CommunicationModule::configPath()), QByteArray("0"));
     }

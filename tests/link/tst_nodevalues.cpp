@@ -32,7 +32,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, sensor);
         QFETCH(bool, controller);
-        QCOMPARE(DeviceModeText(mode), text);
+        QCOMPARE(deviceModeText(mode), text);
         QCOMPARE(isSensor(mode), sensor);
         QCOMPARE(isController(mode), controller);
     }
@@ -49,7 +49,7 @@ private slots:
     void modeOfRegister() {
         QFETCH(int, reg);
         QFETCH(ModeSetting, mode);
-        QCOMPARE(ModeOfRegister(static_cast<qint16>(reg)), mode);
+        QCOMPARE(zelk::modeOfRegister(static_cast<qint16>(reg)), mode);
     }
 
     void superheatText_data() {
@@ -67,7 +67,7 @@ private slots:
     void superheatText() {
         QFETCH(Superheat, value);
         QFETCH(QString, text);
-        QCOMPARE(SuperheatText(value), text);
+        QCOMPARE(zelk::superheatText(value), text);
     }
 
     void settingTexts_data() {
@@ -93,8 +93,8 @@ private slots:
         QFETCH(SettingNumber, value);
         QFETCH(QString, gain);
         QFETCH(QString, sensitivity);
-        QCOMPARE(GainText(value), gain);
-        QCOMPARE(SensitivityText(value), sensitivity);
+        QCOMPARE(gainText(value), gain);
+        QCOMPARE(sensitivityText(value), sensitivity);
     }
 
     void schemes_data() {
@@ -104,13 +104,13 @@ private slots:
         QTest::newRow("not applicable") << SchemeSetting::NotApplicable << "N/A";
         for (int reg = -1; reg <= 5; ++reg) {
             const QString letter = reg >= 2 && reg <= 4 ? QString(QChar('A' + reg - 1)) : QStringLiteral("A");
-            QTest::addRow("register %d", reg) << SchemeOfRegister(static_cast<qint16>(reg)) << letter;
+            QTest::addRow("register %d", reg) << schemeOfRegister(static_cast<qint16>(reg)) << letter;
         }
     }
     void schemes() {
         QFETCH(SchemeSetting, scheme);
         QFETCH(QString, text);
-        QCOMPARE(ControlSchemeText(scheme), text);
+        QCOMPARE(controlSchemeText(scheme), text);
     }
 
     // A survey, a settings read and a batch pass each made these texts in their own way before; the
@@ -118,55 +118,55 @@ private slots:
     void readTextsAreThoseOfTheReads() {
         for (const int reg : {-32768, -101, -1, 0, 1, 5, 7, 99, 100, 555, 32767}) {
             const auto word = static_cast<qint16>(reg);
-            QCOMPARE(SensitivityText(SettingNumber::ofRegister(word)), QString::number(word));
-            QCOMPARE(SensitivityText(SettingNumber::ofRegister(word)),
-                     Num::Format(word, QStringLiteral("#0")));
-            QCOMPARE(GainText(SettingNumber::ofRegister(word)),
-                     Num::Format(word / 100.0, QStringLiteral("#0.00")));
-            QCOMPARE(ControlSchemeText(SchemeOfRegister(word)), ControlSchemeLetter(word));
-            QCOMPARE(ControlSchemeText(SchemeOfRegister(ControlSchemeValue(ControlSchemeLetter(word)))),
-                     ControlSchemeLetter(word));
+            QCOMPARE(sensitivityText(SettingNumber::ofRegister(word)), QString::number(word));
+            QCOMPARE(sensitivityText(SettingNumber::ofRegister(word)),
+                     Num::format(word, QStringLiteral("#0")));
+            QCOMPARE(gainText(SettingNumber::ofRegister(word)),
+                     Num::format(word / 100.0, QStringLiteral("#0.00")));
+            QCOMPARE(controlSchemeText(schemeOfRegister(word)), controlSchemeLetter(word));
+            QCOMPARE(controlSchemeText(schemeOfRegister(controlSchemeValue(controlSchemeLetter(word)))),
+                     controlSchemeLetter(word));
             // A set point read as "#0.00" and the survey's plain number are one value.
             QCOMPARE(Superheat::ofKelvin(word / 100.0),
-                     Superheat::ofKelvin(Num::Val(Num::Format(word / 100.0, QStringLiteral("#0.00")))));
+                     Superheat::ofKelvin(Num::val(Num::format(word / 100.0, QStringLiteral("#0.00")))));
             QCOMPARE(Superheat::ofKelvin(word / 100.0),
-                     Superheat::ofKelvin(Num::Val(Num::Plain(word / 100.0))));
+                     Superheat::ofKelvin(Num::val(Num::plain(word / 100.0))));
         }
     }
 
     void powerSource() {
-        QCOMPARE(PowerSourceText(std::optional<qint16>()), QString());
-        QCOMPARE(PowerSourceText(std::optional<qint16>(0)), QStringLiteral("24VDC"));
-        QCOMPARE(PowerSourceText(std::optional<qint16>(1)), QStringLiteral("24VAC"));
-        QCOMPARE(PowerSourceText(std::optional<qint16>(2)), QStringLiteral("12VDC"));
-        QCOMPARE(PowerSourceText(std::optional<qint16>(3)), QStringLiteral("Unknown"));
+        QCOMPARE(powerSourceText(std::optional<qint16>()), QString());
+        QCOMPARE(powerSourceText(std::optional<qint16>(0)), QStringLiteral("24VDC"));
+        QCOMPARE(powerSourceText(std::optional<qint16>(1)), QStringLiteral("24VAC"));
+        QCOMPARE(powerSourceText(std::optional<qint16>(2)), QStringLiteral("12VDC"));
+        QCOMPARE(powerSourceText(std::optional<qint16>(3)), QStringLiteral("Unknown"));
     }
 
     // The refrigerant text does not wait for the table, and says what the table says once built.
     void refrigerantTextIsTheTablesName() {
-        QCOMPARE(RefrigerantText(6), QStringLiteral("R22"));
-        BuildRefrigerantTable();
+        QCOMPARE(refrigerantText(6), QStringLiteral("R22"));
+        buildRefrigerantTable();
         for (int number = -1; number <= 20; ++number) {
-            const std::optional<QString> name = RefrigerantName(number);
-            QCOMPARE(RefrigerantText(static_cast<qint16>(number)), name.value_or(QString()));
+            const std::optional<QString> name = refrigerantName(number);
+            QCOMPARE(refrigerantText(static_cast<qint16>(number)), name.value_or(QString()));
         }
-        QCOMPARE(RefrigerantText(0), QString());
-        QCOMPARE(RefrigerantText(5), QString());
+        QCOMPARE(refrigerantText(0), QString());
+        QCOMPARE(refrigerantText(5), QString());
     }
 
     // Every option of the settings pages stores its number and shows its own caption again.
     void optionCaptionsRoundTrip() {
-        BuildRefrigerantTable();
+        buildRefrigerantTable();
         const QStringList captions = {"R410A", "R22",   "R134A", "R404A", "R407A", "R407C",
                                       "R407F", "R417A", "R422A", "R422D", "R427A", "R438A",
                                       "R448A", "R449A", "R450A", "R507A", "R513A"};
         for (const QString& caption : captions) {
-            const qint16 number = RefrigerantNumberOfName(caption);
-            QCOMPARE(number, RefrigerantNumber(caption));
-            QCOMPARE(RefrigerantText(number), caption);
+            const qint16 number = refrigerantNumberOfName(caption);
+            QCOMPARE(number, refrigerantNumber(caption));
+            QCOMPARE(refrigerantText(number), caption);
         }
-        QCOMPARE(RefrigerantNumberOfName(QStringLiteral("r22")), qint16(0));
-        QCOMPARE(RefrigerantNumberOfName(QString()), qint16(0));
+        QCOMPARE(refrigerantNumberOfName(QStringLiteral("r22")), qint16(0));
+        QCOMPARE(refrigerantNumberOfName(QString()), qint16(0));
     }
 };
 

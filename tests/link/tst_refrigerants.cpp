@@ -27,13 +27,13 @@ private slots:
 void TestRefrigerants::lookupsBeforeBuild() {
     for (const auto& entry : refrigerants())
         QVERIFY(!entry.has_value());
-    QCOMPARE(int(RefrigerantNumber(QStringLiteral("R22"))), 0);
-    QCOMPARE(int(RefrigerantNumber(QString())), 0);
-    QVERIFY(!RefrigerantName(6).has_value());
+    QCOMPARE(int(refrigerantNumber(QStringLiteral("R22"))), 0);
+    QCOMPARE(int(refrigerantNumber(QString())), 0);
+    QVERIFY(!refrigerantName(6).has_value());
 }
 
 void TestRefrigerants::table() {
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
     const QStringList names = {"R410A", "R404A", "R407A", "R134A", "",      "R22",
                                "R407C", "R407F", "R417A", "R422A", "R422D", "R427A",
                                "R438A", "R448A", "R449A", "R450A", "R507A", "R513A"};
@@ -41,8 +41,8 @@ void TestRefrigerants::table() {
     for (int i = 0; i < 18; ++i) {
         const auto& entry = table[static_cast<std::size_t>(i)];
         QVERIFY2(entry.has_value(), qPrintable(QString::number(i)));
-        QCOMPARE(entry->Number(), qint16(i + 1));
-        QCOMPARE(entry->Name(), names[i]);
+        QCOMPARE(entry->number(), qint16(i + 1));
+        QCOMPARE(entry->name(), names[i]);
     }
     QVERIFY(!table[18].has_value());
 }
@@ -60,10 +60,10 @@ void TestRefrigerants::numberOfName_data() {
 }
 
 void TestRefrigerants::numberOfName() {
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
     QFETCH(QString, name);
     QFETCH(int, number);
-    QCOMPARE(int(RefrigerantNumber(name)), number);
+    QCOMPARE(int(refrigerantNumber(name)), number);
 }
 
 void TestRefrigerants::nameOfNumber_data() {
@@ -79,24 +79,24 @@ void TestRefrigerants::nameOfNumber_data() {
 }
 
 void TestRefrigerants::nameOfNumber() {
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
     QFETCH(int, number);
     QFETCH(bool, found);
     QFETCH(QString, name);
-    const std::optional<QString> result = RefrigerantName(number);
+    const std::optional<QString> result = refrigerantName(number);
     QCOMPARE(result.has_value(), found);
     if (found)
         QCOMPARE(*result, name);
 }
 
 void TestRefrigerants::rebuildReplacesEntries() {
-    BuildRefrigerantTable();
-    BuildRefrigerantTable();
+    buildRefrigerantTable();
+    buildRefrigerantTable();
     int filled = 0;
     for (const auto& entry : refrigerants())
         filled += entry.has_value() ? 1 : 0;
     QCOMPARE(filled, 18);
-    QCOMPARE(int(RefrigerantNumber(QStringLiteral("R22"))), 6);
+    QCOMPARE(int(refrigerantNumber(QStringLiteral("R22"))), 6);
 }
 
 void TestRefrigerants::padNumber_data() {
@@ -133,7 +133,7 @@ void TestRefrigerants::padNumber() {
     QFETCH(QString, fill);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(PadText(value, width, padRight, fill, pattern), expected);
+    QCOMPARE(zelk::padText(value, width, padRight, fill, pattern), expected);
 }
 
 void TestRefrigerants::padText_data() {
@@ -185,14 +185,14 @@ void TestRefrigerants::padText() {
     QFETCH(QString, fill);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(PadText(value, width, padRight, fill, pattern), expected);
+    QCOMPARE(zelk::padText(value, width, padRight, fill, pattern), expected);
 }
 
 // The callers write the value and the texts as literals; a whole number must pick the number form.
 void TestRefrigerants::padWithLiterals() {
-    QCOMPARE(PadText(7, 16, true, " ", "#000"), QStringLiteral("007             "));
-    QCOMPARE(PadText(7, 4, false, " "), QStringLiteral("   7"));
-    QCOMPARE(PadText("7", 4, false, " "), QStringLiteral("   7"));
+    QCOMPARE(zelk::padText(7, 16, true, " ", "#000"), QStringLiteral("007             "));
+    QCOMPARE(zelk::padText(7, 4, false, " "), QStringLiteral("   7"));
+    QCOMPARE(zelk::padText("7", 4, false, " "), QStringLiteral("   7"));
 }
 
 QTEST_GUILESS_MAIN(TestRefrigerants)

@@ -129,7 +129,7 @@ void TestRegisterMap::serialNumber() {
     QFETCH(int, r70);
     QFETCH(int, r71);
     QFETCH(QString, expected);
-    QCOMPARE(FormatSerialNumber(word(r69), word(r70), word(r71)), expected);
+    QCOMPARE(formatSerialNumber(word(r69), word(r70), word(r71)), expected);
 }
 
 void TestRegisterMap::firmwareVersion_data() {
@@ -149,7 +149,7 @@ void TestRegisterMap::firmwareVersion() {
     QFETCH(int, r88);
     QFETCH(int, r89);
     QFETCH(QString, expected);
-    QCOMPARE(FormatFirmwareVersion(word(r87), word(r88), word(r89)), expected);
+    QCOMPARE(formatFirmwareVersion(word(r87), word(r88), word(r89)), expected);
 }
 
 void TestRegisterMap::deviceMode_data() {
@@ -172,8 +172,8 @@ void TestRegisterMap::deviceMode() {
     QFETCH(int, reg);
     QFETCH(QString, screen);
     QFETCH(QString, log);
-    QCOMPARE(DeviceModeText(ModeOfRegister(word(reg))), screen);
-    QCOMPARE(DeviceModeLogText(word(reg)), log);
+    QCOMPARE(deviceModeText(modeOfRegister(word(reg))), screen);
+    QCOMPARE(deviceModeLogText(word(reg)), log);
 }
 
 void TestRegisterMap::powerSource_data() {
@@ -189,7 +189,7 @@ void TestRegisterMap::powerSource_data() {
 void TestRegisterMap::powerSource() {
     QFETCH(int, reg);
     QFETCH(QString, expected);
-    QCOMPARE(PowerSourceText(word(reg)), expected);
+    QCOMPARE(powerSourceText(word(reg)), expected);
 }
 
 void TestRegisterMap::systemState_data() {
@@ -228,9 +228,9 @@ void TestRegisterMap::systemState() {
     QFETCH(SystemState, state);
     QFETCH(QString, screen);
     QFETCH(QString, log);
-    QCOMPARE(SystemStateOf(word(reg)), state);
-    QCOMPARE(SystemStateText(word(reg)), screen);
-    QCOMPARE(SystemStateLogText(word(reg)), log);
+    QCOMPARE(systemStateOf(word(reg)), state);
+    QCOMPARE(systemStateText(word(reg)), screen);
+    QCOMPARE(systemStateLogText(word(reg)), log);
 }
 
 void TestRegisterMap::controlSchemeRead_data() {
@@ -248,7 +248,7 @@ void TestRegisterMap::controlSchemeRead_data() {
 void TestRegisterMap::controlSchemeRead() {
     QFETCH(int, reg);
     QFETCH(QString, letter);
-    QCOMPARE(ControlSchemeLetter(word(reg)), letter);
+    QCOMPARE(controlSchemeLetter(word(reg)), letter);
 }
 
 void TestRegisterMap::controlSchemeWrite_data() {
@@ -267,7 +267,7 @@ void TestRegisterMap::controlSchemeWrite_data() {
 void TestRegisterMap::controlSchemeWrite() {
     QFETCH(QString, letter);
     QFETCH(int, reg);
-    QCOMPARE(int(ControlSchemeValue(letter)), reg);
+    QCOMPARE(int(controlSchemeValue(letter)), reg);
 }
 
 void TestRegisterMap::cleanCycle_data() {
@@ -295,21 +295,21 @@ void TestRegisterMap::cleanCycle() {
     QFETCH(CleanCycleMode, mode);
     QFETCH(int, interval);
     QFETCH(QString, text);
-    QCOMPARE(CleanCycleModeOf(word(reg)), mode);
-    QCOMPARE(CleanCycleInterval(word(reg)), interval);
-    QCOMPARE(CleanCycleModeText(mode), text);
+    QCOMPARE(cleanCycleModeOf(word(reg)), mode);
+    QCOMPARE(cleanCycleInterval(word(reg)), interval);
+    QCOMPARE(cleanCycleModeText(mode), text);
 }
 
 void TestRegisterMap::onOffAndSensor() {
-    QVERIFY(IsOn(1));
-    QCOMPARE(OnOffText(1), QStringLiteral("On"));
+    QVERIFY(isOn(1));
+    QCOMPARE(onOffText(1), QStringLiteral("On"));
     for (int reg : {0, 2, -1, 0x0101}) {
-        QVERIFY2(!IsOn(word(reg)), qPrintable(QString::number(reg)));
-        QCOMPARE(OnOffText(word(reg)), QStringLiteral("Off"));
+        QVERIFY2(!isOn(word(reg)), qPrintable(QString::number(reg)));
+        QCOMPARE(onOffText(word(reg)), QStringLiteral("Off"));
     }
-    QVERIFY(HasExternalTemp(2));
+    QVERIFY(hasExternalTemp(2));
     for (int reg : {0, 1, 3, -2})
-        QVERIFY2(!HasExternalTemp(word(reg)), qPrintable(QString::number(reg)));
+        QVERIFY2(!hasExternalTemp(word(reg)), qPrintable(QString::number(reg)));
 }
 
 void TestRegisterMap::bootloaderType_data() {
@@ -325,7 +325,7 @@ void TestRegisterMap::bootloaderType_data() {
 void TestRegisterMap::bootloaderType() {
     QFETCH(int, reg);
     QFETCH(QString, expected);
-    QCOMPARE(BootloaderTypeText(word(reg)), expected);
+    QCOMPARE(bootloaderTypeText(word(reg)), expected);
 }
 
 void TestRegisterMap::comSettings_data() {
@@ -354,9 +354,9 @@ void TestRegisterMap::comSettings() {
     QFETCH(bool, known);
     QFETCH(QString, settings);
     QFETCH(QString, shortText);
-    QCOMPARE(IsComSettingsType(type), known);
-    QCOMPARE(ComSettingsString(type), settings);
-    QCOMPARE(ComSettingsShortText(type), shortText);
+    QCOMPARE(isComSettingsType(type), known);
+    QCOMPARE(comSettingsString(type), settings);
+    QCOMPARE(comSettingsShortText(type), shortText);
 }
 
 QTEST_GUILESS_MAIN(TestRegisterMap)

@@ -232,7 +232,7 @@ private slots:
     }
 
     void loadReadsTheLineSettingsAndDropsAFirmwareRequest() {
-        QVERIFY(mod().WriteConfigText("2"));
+        QVERIFY(mod().writeConfigText("2"));
         mod().fwComTypeRequested = true;
         PortWindow& w = Forms::get<PortWindow>();
         QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
@@ -368,7 +368,7 @@ private slots:
     }
 
     void settingsWindowShowsTheFileSetting() {
-        QVERIFY(mod().WriteConfigText("2"));
+        QVERIFY(mod().writeConfigText("2"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         QComboBox& program = test::control<QComboBox>(w, "cboConfigType");
@@ -381,7 +381,7 @@ private slots:
     }
 
     void firmwareSetRecordsTheRequestOnly() {
-        QVERIFY(mod().WriteConfigText("0"));
+        QVERIFY(mod().writeConfigText("0"));
         portWindowWithEntry("1");
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.show();
@@ -410,7 +410,7 @@ private slots:
     void droppedRequestIsNeverWritten() {
         QFETCH(QString, drop);
         Settings::setPortPath(1, line.devicePath());
-        QVERIFY(mod().WriteConfigText("1"));
+        QVERIFY(mod().writeConfigText("1"));
         QVERIFY(line.setValue(1, REG_FW_COM_SETTINGS_TYPE, 1));
         QVERIFY(test::seedNodes({{1, "2112010001", ""}}));
         PortWindow& port = portWindowWithEntry("1");

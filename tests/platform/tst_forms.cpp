@@ -40,7 +40,7 @@ private slots:
         FirstWindow& window = Forms::get<FirstWindow>();
         const QPointer<FirstWindow> lingering(&window);
         window.show();
-        QVERIFY(window.Unload());
+        QVERIFY(window.unload());
         QVERIFY(!lingering->isVisible());
 
         static_cast<QWidget&>(*lingering).show();

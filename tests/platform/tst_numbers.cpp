@@ -60,7 +60,7 @@ void TestNumbers::val_data() {
 void TestNumbers::val() {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(Num::Val(text), expected);
+    QCOMPARE(Num::val(text), expected);
 }
 
 void TestNumbers::isNumeric_data() {
@@ -82,7 +82,7 @@ void TestNumbers::isNumeric_data() {
 void TestNumbers::isNumeric() {
     QFETCH(QString, text);
     QFETCH(bool, expected);
-    QCOMPARE(Num::IsNumeric(text), expected);
+    QCOMPARE(Num::isNumeric(text), expected);
 }
 
 void TestNumbers::numberWithin_data() {
@@ -104,7 +104,7 @@ void TestNumbers::numberWithin_data() {
 void TestNumbers::numberWithin() {
     QFETCH(QString, text);
     QFETCH(bool, expected);
-    QCOMPARE(Num::IsNumberWithin(text, 0.5, 25.0), expected);
+    QCOMPARE(Num::isNumberWithin(text, 0.5, 25.0), expected);
 }
 
 void TestNumbers::intFloors_data() {
@@ -118,7 +118,7 @@ void TestNumbers::intFloors_data() {
 void TestNumbers::intFloors() {
     QFETCH(double, x);
     QFETCH(double, expected);
-    QCOMPARE(Num::Int(x), expected);
+    QCOMPARE(Num::floorToWhole(x), expected);
 }
 
 void TestNumbers::cint_data() {
@@ -134,7 +134,7 @@ void TestNumbers::cint_data() {
     QTest::newRow("just below a half") << 0.49999999999999994 << true << 0;
     QTest::newRow("just below a negative half") << -0.49999999999999994 << true << 0;
     QTest::newRow("above a half") << 2.5000000001 << true << 3;
-    // 1.005 x 100 is 100.49999999999999 in binary: CInt sees the double, not the decimal text.
+    // 1.005 x 100 is 100.49999999999999 in binary: cInt sees the double, not the decimal text.
     QTest::newRow("binary product") << 1.005 * 100 << true << 100;
     QTest::newRow("2.345 x 100") << 2.345 * 100 << true << 235;
     QTest::newRow("top") << 32767.0 << true << 32767;
@@ -151,7 +151,7 @@ void TestNumbers::cint() {
     QFETCH(double, x);
     QFETCH(bool, fits);
     QFETCH(int, expected);
-    const std::optional<qint16> result = Num::CInt(x);
+    const std::optional<qint16> result = Num::cInt(x);
     QCOMPARE(result.has_value(), fits);
     if (fits)
         QCOMPARE(int(*result), expected);
@@ -226,7 +226,7 @@ void TestNumbers::format() {
     QFETCH(double, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(Num::Format(value, pattern), expected);
+    QCOMPARE(Num::format(value, pattern), expected);
 }
 
 void TestNumbers::formatText_data() {
@@ -254,7 +254,7 @@ void TestNumbers::formatText() {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(Num::Format(text, pattern), expected);
+    QCOMPARE(Num::format(text, pattern), expected);
 }
 
 void TestNumbers::plain_data() {
@@ -281,7 +281,7 @@ void TestNumbers::plain_data() {
 void TestNumbers::plain() {
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(Num::Plain(value), expected);
+    QCOMPARE(Num::plain(value), expected);
 }
 
 // A user whose locale writes a decimal comma must still get points, and "1.5" must still read 1.5.
@@ -294,9 +294,9 @@ void TestNumbers::ignoresProcessLocale() {
              "no locale with a decimal comma (de_DE.UTF-8 or fr_FR.UTF-8) is installed: run "
              "scripts/install-deps.sh");
     const QByteArray point(std::localeconv()->decimal_point);
-    const double val = Num::Val(QStringLiteral("1.5"));
-    const QString formatted = Num::Format(1.25, QStringLiteral("#0.00"));
-    const QString plain = Num::Plain(2.5);
+    const double val = Num::val(QStringLiteral("1.5"));
+    const QString formatted = Num::format(1.25, QStringLiteral("#0.00"));
+    const QString plain = Num::plain(2.5);
     std::setlocale(LC_NUMERIC, saved.constData());
     QCOMPARE(point, QByteArray(","));
     QCOMPARE(val, 1.5);

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::Stored);
         QCOMPARE(all(r.limits), limits);
     }
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, min);
         QFETCH(int, outcome);
         QFETCH(QString, hint);
-        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, 1.0f, 1.0f, moved());
+        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, 1.0f, 1.0f, moved());
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.hint, hint);
         QCOMPARE(all(r.limits), all(moved()));
@@ -192,7 +192,7 @@ private slots:
         QFETCH(float, kPaBarPsi);
         QFETCH(QString, max);
         QFETCH(QString, min);
-        const AxisRangeSet r = SetAxisRange(PlotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::MaxNotAboveMin);
         QCOMPARE(r.hint, QString());
         QCOMPARE(all(r.limits), all(moved()));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeDefault r = DefaultAxisRange(PlotAxisOfCaption(caption), cToF, kPaBarPsi, moved());
+        const AxisRangeDefault r = defaultAxisRange(plotAxisOfCaption(caption), cToF, kPaBarPsi, moved());
         QVERIFY(r.axisKnown);
         QCOMPARE(r.maxText, max);
         QCOMPARE(r.minText, min);

@@ -95,7 +95,7 @@ QImage shot(PlotBox& box) {
 }
 
 void show(PlotBox& box, const Curves& curves) {
-    box.Cls();
+    box.clearCurves();
     for (const PlotBox::Curve& c : curves)
         box.addCurve(c.colour, c.points);
 }
@@ -156,7 +156,7 @@ private slots:
         box.resize(other);
         QCOMPARE(differingPixels(shot(box), referenceRender(other, seven)), 0);
 
-        box.Cls();
+        box.clearCurves();
         QCOMPARE(differingPixels(shot(box), referenceRender(other, {})), 0);
 
         const QPalette before = QApplication::palette();

@@ -188,7 +188,7 @@ private slots:
         // Something in the history before the first click.
         g.show();
         publish(0, 5, 10, 5, 100, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
         g.hide();
 
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(g.histories().history(TrendSeries::EvapTemp, kNewestPlace, 0), -40.0f);
 
         publish(0, 5, 10, 5, 100, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         c.onViewPlotClicked();
         QCOMPARE(c.plotViewCountForTest(), qint16(3));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
@@ -207,7 +207,7 @@ private slots:
         test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("3");
         c.onRefreshRateChosen();
         QVERIFY(c.plotRefreshChangedForTest());
-        g.RefreshPass(); // the running cycle does not reset
+        g.refreshPass(); // the running cycle does not reset
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 100.0f);
         g.onActivate();
         QVERIFY(!c.plotRefreshChangedForTest());
@@ -229,13 +229,13 @@ private slots:
         PlotBox& box = test::control<PlotBox>(g, "Picture1");
 
         publish(0, 5, 10, 5, 100, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(g.selectedDeviceId(), 5);
         QCOMPARE(g.selectedNode(), 2);
         QVERIFY(box.curves().isEmpty());
 
         publish(1, 12.5f, 10, 5, 250, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         QVERIFY(!mod().node(NodeNumber(2)).plotIsCurrent);
         QCOMPARE(colours(box),
                  (QList<quint32>{0x0000FFFF, 0x000000FF, 0x0000FF00, 0x00FF00FF, 0x00C0C000, 0x00C0C0FF}));
@@ -249,7 +249,7 @@ private slots:
 
         // Values that change without the flag are taken, but leave the picture as it is.
         mod().nodeForUpdate(NodeNumber(2)).plotPressure = 500;
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 1), 500.0f);
         QCOMPARE(box.curves()[3].points.last(), QPointF(14400, 3000));
         QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("36.3 (Psi)"));
@@ -263,21 +263,21 @@ private slots:
         TrendWindow& g = shownPlot(c);
         PlotBox& box = test::control<PlotBox>(g, "Picture1");
         publish(0, 5, 10, 5, 100, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(g.selectedNode(), 1);
         QVERIFY(colours(box).contains(0x00FF00FF));
         QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("14.5 (Psi)"));
 
         test::control<QCheckBox>(g, "check_plot", 3).setChecked(false);
         test::control<QComboBox>(g, "cboNodes_plot").setCurrentIndex(1);
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(g.selectedNode(), 2);
         QVERIFY(colours(box).contains(0x00FF00FF));
         QVERIFY(!test::control<QFrame>(g, "frmPressure_Y").isHidden());
         QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("14.5 (Psi)"));
 
         publish(1, 5, 10, 5, 250, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
         QVERIFY(!colours(box).contains(0x00FF00FF));
         QVERIFY(test::control<QFrame>(g, "frmPressure_Y").isHidden());
         QCOMPARE(test::control<QLabel>(g, "lblPressurePlot").text(), QString("36.3 (Psi)"));
@@ -290,7 +290,7 @@ private slots:
         mod().nodeForUpdate(NodeNumber(1)).mode = ModeSetting::Sensor;
         TrendWindow& g = shownPlot(c);
         publish(0, 5, -10, 0, 689.4f, 26.65f, -40);
-        g.RefreshPass();
+        g.refreshPass();
 
         const QCheckBox& targetBox = test::control<QCheckBox>(g, "check_plot", 0);
         const QCheckBox& extBox = test::control<QCheckBox>(g, "check_plot", 5);
@@ -311,14 +311,14 @@ private slots:
         // Without the calculated superheat the superheat frame goes too.
         test::control<QCheckBox>(g, "check_plot", 1).setChecked(false);
         mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
-        g.RefreshPass();
+        g.refreshPass();
         QVERIFY(superheatFrame.isHidden());
         QVERIFY(!superheatFrame.isEnabled());
 
         // A missed poll: the same values again, and "-" in every read-out.
         mod().nodeForUpdate(NodeNumber(1)).commFailed = true;
         mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(readouts(g), QStringList(6, QStringLiteral("-")));
         QCOMPARE(g.histories().history(TrendSeries::Pressure, 599, 0), 689.4f);
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 0), 689.4f);
@@ -358,7 +358,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             test::control<QCheckBox>(g, "check_plot", i).setChecked(ticked.contains(i));
         publish(0, 5, 10, 5, 100, 50, 20);
-        g.RefreshPass();
+        g.refreshPass();
 
         const std::array<QFrame*, 4> all{
             &test::control<QFrame>(g, "frmSH_Y"), &test::control<QFrame>(g, "Frame1"),
@@ -421,7 +421,7 @@ private slots:
         line.clearRequests();
         for (int tick = 0; tick < 6; ++tick)
             c.onRoundPollTick();
-        g.RefreshPass();
+        g.refreshPass();
         QCOMPARE(line.requests().size(), 6);
         for (int column = 0; column < 3; ++column) {
             QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, column), 84.77f);

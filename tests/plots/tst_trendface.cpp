@@ -57,7 +57,7 @@ private slots:
         QFETCH(QStringList, shown);
         TrendReadoutInput in = node(cToF, kPaBarPsi);
         in.pressure = pressure;
-        QCOMPARE(texts(TrendReadouts(in)), shown);
+        QCOMPARE(texts(trendReadouts(in)), shown);
     }
 
     void readoutsOfOtherNodes_data() {
@@ -82,7 +82,7 @@ private slots:
         TrendReadoutInput in = node(cToF, 1.0f);
         in.controller = controller;
         in.extTempPresent = extInput;
-        const TrendReadoutTexts t = TrendReadouts(in);
+        const TrendReadoutTexts t = trendReadouts(in);
         QCOMPARE(t.targetSH, target);
         QCOMPARE(t.extTemp, ext);
         QVERIFY(!t.showExtTemp);
@@ -95,7 +95,7 @@ private slots:
         in.commFailed = true;
         in.extTempPresent = false;
         in.controller = false;
-        const TrendReadoutTexts t = TrendReadouts(in);
+        const TrendReadoutTexts t = trendReadouts(in);
         QCOMPARE(texts(t), QStringList(6, QStringLiteral("-")));
         QVERIFY(t.showExtTemp);
     }
@@ -124,7 +124,7 @@ private slots:
         QFETCH(double, width);
         std::array<bool, kAxisFrameCount> v{};
         std::copy(visible.begin(), visible.end(), v.begin());
-        const AxisFrameLayout layout = ArrangeAxisFrames(v, {14640, 15360, 16080, 16790});
+        const AxisFrameLayout layout = arrangeAxisFrames(v, {14640, 15360, 16080, 16790});
         QCOMPARE(QList<double>(layout.left.begin(), layout.left.end()), left);
         QCOMPARE(layout.windowWidth, width);
     }

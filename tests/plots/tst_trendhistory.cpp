@@ -99,7 +99,7 @@ private slots:
         QFETCH(float, value);
         QFETCH(float, cToF);
         QFETCH(float, percent);
-        const std::optional<float> p = TrendPercent(series, value, defaults(cToF));
+        const std::optional<float> p = trendPercent(series, value, defaults(cToF));
         QVERIFY(p.has_value());
         QCOMPARE(*p, percent);
     }
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(h.scaled(TrendSeries::PWM, 599, 0), 50.0f);
         TrendScaling flat = defaults();
         flat.limits.Max_PWM = flat.limits.Min_PWM = 20;
-        QVERIFY(!TrendPercent(TrendSeries::PWM, 50, flat).has_value());
+        QVERIFY(!trendPercent(TrendSeries::PWM, 50, flat).has_value());
         h.append(0, sample(0, 0, 0, 0, 80), flat);
         QCOMPARE(h.scaled(TrendSeries::PWM, 599, 0), 50.0f);
         QCOMPARE(h.lastScaled(TrendSeries::PWM, 0), 50.0f);
@@ -184,12 +184,12 @@ private slots:
         const TrendScaling scaling = defaults();
         for (int k = 0; k < 3; ++k) {
             publish(k, sample(1, -40, 0, 0, 0, -40), false);
-            h.append(k, TrendLinkValues(mod(), k), scaling);
+            h.append(k, trendLinkValues(mod(), k), scaling);
         }
         publish(0, sample(2), true);
         publish(2, sample(3), true);
         QStringList seen;
-        TakeTrendSamples(mod(), h, 3, scaling, [&] {
+        takeTrendSamples(mod(), h, 3, scaling, [&] {
             // The redraw sees the flags of this pass as they stand before the node's is lowered.
             seen << QStringLiteral("%1%2")
                         .arg(int(mod().node(NodeNumber(1)).plotIsCurrent))
@@ -210,10 +210,10 @@ private slots:
         TrendHistories h;
         h.load(2, 1);
         publish(0, sample(4, -8, 5, 250, 30, 10));
-        TakeTrendSamples(mod(), h, 1, defaults(), {});
+        takeTrendSamples(mod(), h, 1, defaults(), {});
         mod().nodeForUpdate(NodeNumber(1)).commFailed = true;
         mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = true;
-        TakeTrendSamples(mod(), h, 1, defaults(), {});
+        takeTrendSamples(mod(), h, 1, defaults(), {});
         for (const TrendSeries s : kAllTrendSeries)
             QCOMPARE(h.history(s, 599, 0), h.history(s, kNewestPlace, 0));
         QCOMPARE(h.history(TrendSeries::Pressure, kNewestPlace, 0), 250.0f);
@@ -227,7 +227,7 @@ private slots:
         TrendHistories h;
         h.load(2, 1);
         publish(2, sample(7, 1, 2, 3, 4, 5));
-        TakeTrendSamples(mod(), h, 3, defaults(), {});
+        takeTrendSamples(mod(), h, 3, defaults(), {});
         QVERIFY(h.hasColumn(2));
         QCOMPARE(h.history(TrendSeries::CalculatedSH, kNewestPlace, 2), 7.0f);
         QCOMPARE(h.history(TrendSeries::EvapTemp, 599, 2), -40.0f);
@@ -256,7 +256,7 @@ private slots:
         m.nodeForUpdate(NodeNumber(2)).deviceId = 9;
         m.nodeByDeviceId.set(9, 2);
         const TrendNodeChoice previous{3, 1};
-        const TrendNodeChoice choice = ChooseTrendNode(m, NodeItemOfText(text), previous);
+        const TrendNodeChoice choice = chooseTrendNode(m, nodeItemOfText(text), previous);
         QCOMPARE(choice.deviceId, deviceId);
         QCOMPARE(choice.node, node);
     }
@@ -292,7 +292,7 @@ private slots:
         QFETCH(QTime, now);
         QFETCH(QStringList, captions);
         const std::array<QString, 6> out =
-            TrendTimeCaptions(now, now.addSecs(1), nodeCount, nodeCountAtLoad, refresh);
+            trendTimeCaptions(now, now.addSecs(1), nodeCount, nodeCountAtLoad, refresh);
         QCOMPARE(QStringList(out.begin(), out.end()), captions);
     }
 };

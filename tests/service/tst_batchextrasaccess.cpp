@@ -75,7 +75,7 @@ private slots:
         QLineEdit& code = codeBox(*dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
-        QCOMPARE(dialog->windowTitle(), WindowCaption());
+        QCOMPARE(dialog->windowTitle(), windowCaption());
         QCOMPARE(control<QLabel>(*dialog, "lblPassword").text(), QString("Password"));
         QCOMPARE(code.echoMode(), QLineEdit::Password);
         QCOMPARE(code.text(), QString());

@@ -91,7 +91,7 @@ class TestBootloader : public QObject, protected test::LineTest {
 
     // The window behind the code, for the node of the given item text.
     FirmwareHandOffWindow& unlocked(const QString& nodeText) {
-        mod().handedOverNode = NodeItemOfText(nodeText);
+        mod().handedOverNode = nodeItemOfText(nodeText);
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.show();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
@@ -140,7 +140,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, file);
         QFETCH(QString, expected);
-        QCOMPARE(BootloaderCommandText(port, type, file), expected);
+        QCOMPARE(bootloaderCommandText(port, type, file), expected);
     }
 
     void hexFileNameAndFilter_data() {
@@ -158,20 +158,20 @@ private slots:
     void hexFileNameAndFilter() {
         QFETCH(QString, path);
         QFETCH(QString, name);
-        QCOMPARE(HexFileNameOfPath(path), name);
-        QCOMPARE(HexFileFilter(37), QString("HEX Files (*bootload.HEX)"));
+        QCOMPARE(hexFileNameOfPath(path), name);
+        QCOMPARE(hexFileFilter(37), QString("HEX Files (*bootload.HEX)"));
         for (const int type : {0, 38, 39})
-            QCOMPARE(HexFileFilter(type), QString("HEX Files (*bootload_kv.HEX)"));
+            QCOMPARE(hexFileFilter(type), QString("HEX Files (*bootload_kv.HEX)"));
     }
 
     void summary() {
         const QString row = padded("0012-3456-78", 20) + padded("009", 25) + padded("21.15.03.00.07", 20);
-        QCOMPARE(BootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::Bootloader),
+        QCOMPARE(bootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::Bootloader),
                  kSummaryHeader + row + padded("Bootloader", 15) + "\r\n");
-        QCOMPARE(BootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::SwitchFailed),
+        QCOMPARE(bootloaderSummary("0012-3456-78", "009", "21.15.03.00.07", NodeMode::SwitchFailed),
                  kSummaryHeader + row + padded("Normal", 15) + "\r\n");
         // Nothing switched yet: no serial and no firmware version in hand.
-        QCOMPARE(BootloaderSummary("", "009", "", NodeMode::Normal),
+        QCOMPARE(bootloaderSummary("", "009", "", NodeMode::Normal),
                  kSummaryHeader + QString(20, ' ') + padded("009", 25) + QString(20, ' ') +
                      padded("Normal", 15) + "\r\n");
     }
@@ -195,7 +195,7 @@ private slots:
     void wrongOrEmptyCode() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        mod().handedOverNode = NodeItemOfText("009");
+        mod().handedOverNode = nodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(typed);
 
@@ -225,7 +225,7 @@ private slots:
         TrendWindow& plot = Forms::get<TrendWindow>();
         plot.show();
         line.clearRequests();
-        mod().handedOverNode = NodeItemOfText("005_Pump room");
+        mod().handedOverNode = nodeItemOfText("005_Pump room");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.show();
         QComboBox& nodes = test::control<QComboBox>(w, "cboNodes");
@@ -263,7 +263,7 @@ private slots:
 
     void theCodeIsASetting() {
         QVERIFY(Settings::setAccessCode(AccessCodes::bootloader().key, "4711-b"));
-        mod().handedOverNode = NodeItemOfText("009");
+        mod().handedOverNode = nodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         test::control<QLineEdit>(w, "txtBootloaderPW").setText(kCode);
 
@@ -346,7 +346,7 @@ private slots:
             QCOMPARE(waits.after(1), QList<int>{200});
         QCOMPARE(test::requestedIds(line), QList<int>(expected.size(), 9));
         QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(2)).bootloaderType), qint16(cachedAfter));
-        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.nodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
         QCOMPARE(test::control<QPlainTextEdit>(w, "txtBLoaderLog").toPlainText(),
                  QString(w.logText()).replace("\r\n", "\n"));
@@ -364,7 +364,7 @@ private slots:
         w.onNormalModeClicked();
 
         QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}, {9, kModeReg, kEnterNormal}}));
-        QCOMPARE(w.NodeModeState(), NodeMode::Normal);
+        QCOMPARE(w.nodeModeState(), NodeMode::Normal);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode" +
                                   "\r\n Node 009 has been switched to Normal Mode");
 
@@ -416,7 +416,7 @@ private slots:
 
         toBootloader ? w.onBootloaderModeClicked() : w.onNormalModeClicked();
 
-        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QCOMPARE(w.nodeModeState(), NodeMode::SwitchFailed);
         QCOMPARE(w.logText(), kReady + (toBootloader ? "\r\n Node 009 failed to switch to Bootloader Mode"
                                                      : "\r\n Node 009 failed to switch to Normal Mode"));
         // A failed type write changes no cache and adds no line; the mode command still went out.
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(!sent[0].answered && sent[1].answered);
         // The cache keeps the type the controller still has; the log tells only of the mode.
         QCOMPARE(static_cast<qint16>(mod().node(NodeNumber(2)).bootloaderType), qint16(38));
-        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.nodeModeState(), NodeMode::Bootloader);
         QCOMPARE(w.logText(), kReady + "\r\n Node 009 has been switched to Bootloader Mode");
         QCOMPARE(prompts->count(), 0);
     }
@@ -460,7 +460,7 @@ private slots:
         w.onCompleteClicked();
 
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QCOMPARE(w.nodeModeState(), NodeMode::SwitchFailed);
         QVERIFY(w.logText().endsWith(" failed to switch to Bootloader Mode"));
         QVERIFY(prompts->lastText().endsWith("No ZELK is on Bootloader Mode"));
     }
@@ -472,7 +472,7 @@ private slots:
         w.onNormalModeClicked();
 
         QCOMPARE(prompts->texts(), QStringList{"Can't Open Comm Port"});
-        QCOMPARE(w.NodeModeState(), NodeMode::SwitchFailed);
+        QCOMPARE(w.nodeModeState(), NodeMode::SwitchFailed);
         QVERIFY(w.logText().endsWith(" Node 009 failed to switch to Normal Mode"));
         QVERIFY(line.requests().isEmpty());
     }
@@ -491,7 +491,7 @@ private slots:
 
         QVERIFY(!console.masterForTest().isOpen());
         QVERIFY(w.master.isOpen());
-        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.nodeModeState(), NodeMode::Bootloader);
         QCOMPARE(writes(line), (QList<Write>{{9, kModeReg, kEnterBootloader}}));
     }
 
@@ -657,7 +657,7 @@ private slots:
 
         QCOMPARE(prompts->count(), 1);
         QVERIFY(line.requests().isEmpty());
-        QCOMPARE(w.NodeModeState(), NodeMode::Bootloader);
+        QCOMPARE(w.nodeModeState(), NodeMode::Bootloader);
         test::settle();
         QVERIFY(Forms::isLoaded<FirmwareHandOffWindow>());
         QVERIFY(!AppExit::requested());
@@ -673,7 +673,7 @@ private slots:
     void closingEndsTheProgram() {
         QFETCH(bool, afterCode);
         Forms::get<HubWindow>();
-        mod().handedOverNode = NodeItemOfText("009");
+        mod().handedOverNode = nodeItemOfText("009");
         FirmwareHandOffWindow& w = Forms::get<FirmwareHandOffWindow>();
         w.show();
         if (afterCode) {

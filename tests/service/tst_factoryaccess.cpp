@@ -185,7 +185,7 @@ private slots:
         // The console stays as "Diagnostics" left it: shown, port closed, polling off.
         QVERIFY(console.isVisible());
         QVERIFY(!console.masterForTest().isOpen());
-        QVERIFY(!console.roundPollTimer.Enabled() && !console.statusPollTimer.Enabled());
+        QVERIFY(!console.roundPollTimer.enabled() && !console.statusPollTimer.enabled());
         QVERIFY(portIsFree());
         test::settle();
         QVERIFY(!AppExit::requested());
@@ -230,7 +230,7 @@ private slots:
         test::settle();
         QVERIFY(!AppExit::requested());
         // The controller was not switched: the console polls again, as after "Cancel".
-        QVERIFY(console.roundPollTimer.Enabled());
+        QVERIFY(console.roundPollTimer.enabled());
     }
 
     void portThatCannotBeOpened() {
@@ -251,7 +251,7 @@ private slots:
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
         // An item whose device ID no node of the table has (the node table changed under the list).
         test::control<QComboBox>(console, "cboNodes")
-            .addItem(QStringLiteral("007"), NodeItemData(NodeItemOfText(QStringLiteral("007"))));
+            .addItem(QStringLiteral("007"), nodeItemData(nodeItemOfText(QStringLiteral("007"))));
         test::control<QComboBox>(console, "cboNodes").setCurrentIndex(2);
         line.clearRequests();
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
@@ -355,8 +355,8 @@ private slots:
             Forms::get<TrendWindow>().show();
         FactoryAccessDialog& dialog = openedFrom(nodes, page);
         ConsoleWindow& console = Forms::get<ConsoleWindow>();
-        QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());
-        QVERIFY(!console.pausedMarkerTimer.Enabled());
+        QVERIFY(!console.statusPollTimer.enabled() && !console.roundPollTimer.enabled());
+        QVERIFY(!console.pausedMarkerTimer.enabled());
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText("7368");
 
         if (way == "Escape")
@@ -371,9 +371,9 @@ private slots:
         QVERIFY(console.isVisible());
         QVERIFY(line.requests().isEmpty());
         QVERIFY(!AppExit::requested());
-        QCOMPARE(console.statusPollTimer.Enabled(), page == 0 && nodes == 1);
-        QCOMPARE(console.roundPollTimer.Enabled(), page == 0 && nodes == 2);
-        QCOMPARE(console.pausedMarkerTimer.Enabled(), plotShown);
+        QCOMPARE(console.statusPollTimer.enabled(), page == 0 && nodes == 1);
+        QCOMPARE(console.roundPollTimer.enabled(), page == 0 && nodes == 2);
+        QCOMPARE(console.pausedMarkerTimer.enabled(), plotShown);
         if (page != 0)
             return;
         // The next poll takes the port again and reads.
@@ -410,8 +410,8 @@ private slots:
         const int id = nodes == 1 ? 5 : 9;
         QCOMPARE(test::trace(line), QStringList{QString("%1:fc6@86=2").arg(id)});
         QCOMPARE(prompts->texts(), QStringList{kSwitched});
-        QVERIFY(!console.statusPollTimer.Enabled() && !console.roundPollTimer.Enabled());
-        QVERIFY(!console.pausedMarkerTimer.Enabled());
+        QVERIFY(!console.statusPollTimer.enabled() && !console.roundPollTimer.enabled());
+        QVERIFY(!console.pausedMarkerTimer.enabled());
         QVERIFY(!statusLine.isHidden());
         QCOMPARE(statusLine.text(), kPaused);
         QCOMPARE(Look::foreColour(statusLine), Look::Red);
@@ -422,7 +422,7 @@ private slots:
         // Opening the Status page again is what resumes polling.
         test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(1);
         test::control<QTabWidget>(console, "SSTab1").setCurrentIndex(0);
-        QVERIFY(console.statusPollTimer.Enabled() || console.roundPollTimer.Enabled());
+        QVERIFY(console.statusPollTimer.enabled() || console.roundPollTimer.enabled());
     }
 };
 

@@ -7,9 +7,9 @@ namespace zelk {
 
 // Hands each typed character of a control to a KeyPress handler of its window, which gets the
 // character code and discards the key by setting the code to 0.
-class KeyAsciiFilter : public QObject {
+class TypedCharacterFilter : public QObject {
 public:
-    KeyAsciiFilter(std::function<void(int&)> handler, QObject* parent);
+    TypedCharacterFilter(std::function<void(int&)> handler, QObject* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "console/KeyAsciiFilter.h"
+#include "console/TypedCharacterFilter.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -6,16 +6,16 @@
 
 namespace zelk {
 
-KeyAsciiFilter::KeyAsciiFilter(std::function<void(int&)> handler, QObject* parent)
+TypedCharacterFilter::TypedCharacterFilter(std::function<void(int&)> handler, QObject* parent)
     : QObject(parent), m_handler(std::move(handler)) {}
 
-bool KeyAsciiFilter::eventFilter(QObject* watched, QEvent* event) {
+bool TypedCharacterFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().size() == 1) {
-            int keyAscii = key->text().at(0).unicode();
-            m_handler(keyAscii);
-            if (keyAscii == 0)
+            int characterCode = key->text().at(0).unicode();
+            m_handler(characterCode);
+            if (characterCode == 0)
                 return true;
         }
     }
