@@ -1,5 +1,6 @@
 #include "console/ConsoleWindow.h"
 
+#include "console/TypedCharacterFilter.h"
 #include "link/CommunicationModule.h"
 #include "link/Navigation.h"
 #include "link/NodeItemText.h"
@@ -295,8 +296,7 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return Form::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Only keys that type a character; arrows, Tab and the like keep their usual work.
-    if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (!typesCharacter(*key))
         return Form::eventFilter(watched, event);
     if (watched == unitsBox || watched == refreshRateBox)
         return true;
