@@ -1151,14 +1151,25 @@ bool ConsoleWindow::writeNodeLog(NodeNumber polled) {
     }
     if (result.failed()) {
         // One node's file that cannot be written is no reason to stop the others' logs. It is left
-        // out of this recording before its one message opens, so no later read repeats it.
+        // out of this recording before its one message opens, so no later read repeats it. With no
+        // node left the recording records nothing and ends, as a single log that fails does.
         if (known)
             nodeState(node)->logLeftOut = true;
+        if (everyNodeLogLeftOut())
+            stopMultiRecording();
         Prompts::message(result.error->report());
         return false;
     }
     setMultiRecordLook(true);
     return true;
+}
+
+bool ConsoleWindow::everyNodeLogLeftOut() const {
+    const int nodes = std::min(static_cast<int>(m_nodeCountAtLoad), nodeStateCount());
+    for (int node = 1; node <= nodes; ++node)
+        if (!nodeState(NodeNumber(node))->logLeftOut)
+            return false;
+    return nodes >= 1;
 }
 
 // ---- The trend window ----

@@ -423,11 +423,6 @@ private slots:
         QTest::newRow("name no Windows file may hold")
             << ""
             << "Line:2" << QStringList{"Unit_005_Line:2.csv"} << "52-Bad file name or number" << 0;
-        // To the superuser, who may write anywhere, the folder that cannot be written.
-        QTest::newRow("folder replaced by a file")
-            << "folder replaced by a file"
-            << "Line 2" << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"}
-            << "76-Path not found" << ENOTDIR;
     }
     void nodeLogFailureLeavesOnlyThatNodeOut() {
         QFETCH(QString, fault);
@@ -454,10 +449,6 @@ private slots:
         prompts->queuePath(dir);
         recordAllButton.click();
         prompts->clear();
-        if (fault == "folder replaced by a file") {
-            QVERIFY(QDir(dir).removeRecursively());
-            QVERIFY(writeBytes(dir, "not a folder"));
-        }
         mod().nodeForUpdate(NodeNumber(3)).plotIsCurrent = false;
 
         {
@@ -507,6 +498,71 @@ private slots:
         } else {
             QCOMPARE(prompts->texts(), reports);
         }
+    }
+
+    // A recording that has left out every node records nothing more: it ends as a single log that
+    // fails does, before the last node's message opens, so no tick writes while the box is open. The
+    // other record button comes back and polling goes on. A new recording tries the files again.
+    void lastNodeLeftOutEndsTheRecording_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("systemError");
+        QTest::newRow("folder removed") << "folder removed" << ENOENT;
+        // To the superuser, who may write anywhere, the folder that cannot be written.
+        QTest::newRow("folder replaced by a file") << "folder replaced by a file" << ENOTDIR;
+    }
+    void lastNodeLeftOutEndsTheRecording() {
+        QFETCH(QString, fault);
+        QFETCH(int, systemError);
+        clock->step = 1;
+        const QString dir = folder("logs");
+        ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        prompts->clear();
+        // The first round writes every node's header.
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->count(), 0);
+        QVERIFY(fileBytes(dir + "/Unit_009.csv").startsWith("#Unit Information:"));
+
+        QVERIFY(QDir(dir).removeRecursively());
+        if (fault == "folder replaced by a file")
+            QVERIFY(writeBytes(dir, "not a folder"));
+        QStringList reports;
+        for (const QString name : {"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"})
+            reports << "76-Path not found\r\n" + QDir::toNativeSeparators(dir + "/" + name) + "\r\n" +
+                           qt_error_string(systemError);
+
+        // While one node is left the recording goes on.
+        c.onRoundPollTick();
+        c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports.mid(0, 2));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        QVERIFY(!recordButton.isEnabled());
+
+        bool endedBeforeTheBox = false;
+        prompts->insideNextBox = [&] { endedBeforeTheBox = idleLook(recordAllButton, "Record Multi Data"); };
+        c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+        QVERIFY(endedBeforeTheBox);
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
+        QVERIFY(recordButton.isEnabled());
+        QVERIFY(c.roundPollTimer.enabled());
+        QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+
+        // Started again: each file is tried again and reported again, and the recording ends again.
+        prompts->queuePath(dir);
+        recordAllButton.click();
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        prompts->clear();
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
+        QVERIFY(recordButton.isEnabled());
     }
 
     // The log is in psig and degF whatever units the Status page shows.
