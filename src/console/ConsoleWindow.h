@@ -201,7 +201,7 @@ public:
     void setPageAvailable(int page, bool available) override;
     bool isPageAvailable(int page) const;
 
-    // The poll state, for the windows that follow it and for tests.
+    // The poll state, for tests and the benchmarks.
     bool portOK() const { return m_portOK; }
     qint16 nextPolledNode() const { return m_nextPolledNode; }
     qint16 firstPollRoundDone() const { return m_firstPollRoundDone; }

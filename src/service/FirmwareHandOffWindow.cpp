@@ -275,14 +275,14 @@ void FirmwareHandOffWindow::switchToNormalMode() {
 // ---- Complete ----
 
 void FirmwareHandOffWindow::onCompleteClicked() {
-    m_summaryText =
+    const QString summary =
         bootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
     if (m_nodeModeState != NodeMode::Bootloader) {
-        Prompts::message(m_summaryText + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
+        Prompts::message(summary + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
         return;
     }
     const Prompts::Answer reset =
-        Prompts::message(m_summaryText + kCrLf + QStringLiteral("Yes->Firmware Reset") + kCrLf +
+        Prompts::message(summary + kCrLf + QStringLiteral("Yes->Firmware Reset") + kCrLf +
                              QStringLiteral("No->Back to Firmware Mode Selection"),
                          kModeTitle, Prompts::Buttons::YesNo);
     if (reset != Prompts::Answer::Yes)
