@@ -38,9 +38,8 @@ QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
 }
 
 QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where, quint32 colour) {
-    QLabel* l = label(text, parent, where);
-    Look::setForeColour(*l, colour);
-    l->hide();
+    QLabel* l = PlacedControls::rangeHint(text, parent, where, colour);
+    l->setFont(plainFont());
     return l;
 }
 

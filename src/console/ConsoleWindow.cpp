@@ -777,8 +777,8 @@ void ConsoleWindow::onStatusPollTick() {
 void ConsoleWindow::onRoundPollTick() {
     runTick([this] {
         const int node = m_nextPolledNode;
-        // A time-out warning stays until its node answers again: hidden at every tick, it was gone
-        // before anyone could read it. Any other text goes as before.
+        // A time-out warning stays until its node answers again: hidden at every tick, it would be
+        // gone before anyone could read it. Any other text goes at the next tick.
         const int warnedNode = timeoutWarningNode();
         if (warnedNode == 0)
             hideNotice();
@@ -952,7 +952,7 @@ void ConsoleWindow::writeUnitCaptions() {
 }
 
 void ConsoleWindow::onRefreshRateChosen() {
-    const RefreshChoice choice = refreshClick(refreshRateBox->currentText(), m_lastRefreshSeconds);
+    const RefreshChoice choice = refreshChoiceOf(refreshRateBox->currentText(), m_lastRefreshSeconds);
     // Whether the poll timer runs is decided by the page and the node count, not here.
     statusPollTimer.setInterval(choice.intervalMs);
     plotRefreshChanged = choice.plotRefreshRate;

@@ -11,6 +11,7 @@
 #include "link/WindowCaption.h"
 #include "platform/AppExit.h"
 #include "platform/ControlNames.h"
+#include "platform/CrLf.h"
 #include "platform/Look.h"
 #include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
@@ -33,7 +34,6 @@ constexpr int kAfterTypeWriteMs = 200;
 // The controller restarts into its bootloader after the reset; the tool must not start sooner.
 constexpr int kAfterResetMs = 10000;
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kModeTitle = QStringLiteral("ZELK Firmware Mode");
 
 using PlacedControls::button;

@@ -361,7 +361,7 @@ void TestDisplayUnits::refreshPeriod() {
     QFETCH(int, intervalMs);
     QFETCH(int, seconds);
     QFETCH(bool, reset);
-    const RefreshChoice c = refreshClick(text, last);
+    const RefreshChoice c = refreshChoiceOf(text, last);
     QCOMPARE(c.intervalMs, intervalMs);
     QCOMPARE(c.seconds, seconds);
     QCOMPARE(c.plotRefreshRate, reset);
