@@ -41,12 +41,12 @@ void publish(int k, int t) {
     CommunicationModule& m = mod();
     const double noise = ((t * 7919 + k * 104729) % 1000) / 1000.0 - 0.5;
     NodeEntry& entry = m.nodeForUpdate(NodeNumber(k + 1));
-    entry.plotCalcSH = static_cast<float>(10 + 8 * std::sin(t / 17.0 + k) + noise);
-    entry.plotEvapTemp = static_cast<float>(-5 + 25 * std::sin(t / 23.0 + k) + noise);
-    entry.plotTargetSH = static_cast<float>(6 + noise / 10);
-    entry.plotPressure = static_cast<float>(250 + 180 * std::sin(t / 31.0 + k) + 5 * noise);
-    entry.plotPWM = static_cast<float>(50 + 45 * std::sin(t / 11.0 + k) + noise);
-    entry.plotExtTemp = static_cast<float>(20 + 15 * std::sin(t / 29.0 + k) + noise);
+    entry.plot.calcSH = static_cast<float>(10 + 8 * std::sin(t / 17.0 + k) + noise);
+    entry.plot.evapTemp = static_cast<float>(-5 + 25 * std::sin(t / 23.0 + k) + noise);
+    entry.plot.targetSH = static_cast<float>(6 + noise / 10);
+    entry.plot.pressure = static_cast<float>(250 + 180 * std::sin(t / 31.0 + k) + 5 * noise);
+    entry.plot.pwm = static_cast<float>(50 + 45 * std::sin(t / 11.0 + k) + noise);
+    entry.plot.extTemp = static_cast<float>(20 + 15 * std::sin(t / 29.0 + k) + noise);
     entry.plotIsCurrent = true;
     entry.commFailed = false;
 }

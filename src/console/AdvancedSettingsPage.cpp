@@ -35,14 +35,7 @@ constexpr int kWriteWaitMs = 200;
 constexpr int kPointKey = 46;
 
 using PlacedControls::label;
-
-// A range hint (blue): hidden until a validation shows it.
-QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where) {
-    QLabel* l = label(text, parent, where);
-    Look::setForeColour(*l, Look::Blue);
-    l->hide();
-    return l;
-}
+using PlacedControls::rangeHint;
 
 } // namespace
 
@@ -147,7 +140,7 @@ AdvancedSettingsPage::AdvancedSettingsPage(SettingsPageHost& host) : m_host(host
     advancedExitButton =
         PlacedControls::button(QStringLiteral("Exit"), this, Look::rect(720, 5520, 2400, 435));
 
-    // A clean cycle option raises its Click whenever it becomes selected, by the operator or by the
+    // A clean cycle option runs its handler whenever it becomes selected, by the operator or by the
     // read.
     for (int i = 0; i < static_cast<int>(activeCleanOptions.size()); ++i) {
         connect(activeCleanOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
@@ -255,7 +248,7 @@ void AdvancedSettingsPage::read(int deviceId) {
     mod().nodeForUpdate(NodeNumber(node)).floodSH = Superheat::ofKelvin(regs[REG_FLOOD_SH] / 100.0);
     floodSuperheatEntry->setText(p.floodBox);
 
-    // Selecting the option raises its Click before the interval box is set.
+    // Selecting the option runs its handler before the interval box is set.
     switch (p.cleanCycle) {
     case CleanCycleMode::Off:
         activeCleanOptions[2]->setChecked(true);

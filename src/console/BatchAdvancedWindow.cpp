@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,12 +44,7 @@ BatchAdvancedWindow::BatchAdvancedWindow() : m_passTimer(kTickMs, false, this) {
     setClientTwips(12700, 7660);
 
     chooseNodesFrame = frame(QStringLiteral("Select IDs and Unit"), this, Look::rect(120, 120, 2655, 7330));
-    unitsBox = new QComboBox(chooseNodesFrame);
-    unitsBox->setFont(plainFont());
-    unitsBox->addItems(Units::itemTexts());
-    unitsBox->setCurrentText(Units::kIMPText);
-    unitsBox->setGeometry(Look::rect(480, 360, 1695, 375));
-    unitsBox->installEventFilter(this);
+    unitsBox = unitsList(chooseNodesFrame, Look::rect(480, 360, 1695, 375));
     nodeChooser = nodeList(chooseNodesFrame, Look::rect(45, 960, 2565, 5240));
     okButton = button(QStringLiteral("Ok"), chooseNodesFrame, Look::rect(840, 6480, 975, 435));
 
@@ -205,16 +199,6 @@ void BatchAdvancedWindow::onLoad() {
 void BatchAdvancedWindow::showFromHub() {
     advancedSetButton->setEnabled(false);
     show();
-}
-
-bool BatchAdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The units are only chosen from the list: a typed key would pick an item by its letter.
-    if (watched == unitsBox && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            return true;
-    }
-    return BatchWindow::eventFilter(watched, event);
 }
 
 // ---- Units and the clean cycle ----

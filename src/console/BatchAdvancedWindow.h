@@ -59,7 +59,6 @@ public:
 protected:
     void onLoad() override;
     void applyUnits(const QString& unitsText) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Settings.

@@ -48,15 +48,7 @@ BatchBasicWindow::BatchBasicWindow() : m_passTimer(kTickMs, false, this) {
 
     chooseNodesFrame =
         frame(QStringLiteral("Select IDs and Unit"), this, Look::rect(120, 120, 2655, 6495), boldFont());
-    unitsBox = new QComboBox(chooseNodesFrame);
-    unitsBox->setFont(plainFont());
-    unitsBox->setEditable(true);
-    unitsBox->setInsertPolicy(QComboBox::NoInsert);
-    unitsBox->addItems(Units::itemTexts());
-    // By index: on an editable box a text alone would leave the first item current, and the arrow
-    // keys would move from there.
-    unitsBox->setCurrentIndex(unitsBox->findText(Units::kIMPText));
-    unitsBox->setGeometry(Look::rect(480, 480, 1695, 375));
+    unitsBox = unitsList(chooseNodesFrame, Look::rect(480, 480, 1695, 375));
     nodeChooser = nodeList(chooseNodesFrame, Look::rect(45, 960, 2565, 4440));
     okButton = button(QStringLiteral("Ok"), chooseNodesFrame, Look::rect(840, 5880, 975, 435));
 

@@ -28,8 +28,8 @@ namespace zelk {
 // what is typed during a pass waits for the next "Set" and its check. The pass runs on controllers
 // of a working plant, so no value may reach one unchecked.
 //
-// The units box allows typing; only a choice from the list applies the units. The timer's tick is a
-// public method, so a test fires ticks directly instead of waiting for them.
+// The units are chosen from their list only. The timer's tick is a public method, so a test fires
+// ticks directly instead of waiting for them.
 class BatchBasicWindow : public BatchWindow {
     Q_OBJECT
 

@@ -2,7 +2,10 @@
 
 #include "console/CaptionOnBorderFrame.h"
 #include "platform/Look.h"
+#include "platform/PlacedControls.h"
+#include "units/DisplayUnits.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,9 +38,8 @@ QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
 }
 
 QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where, quint32 colour) {
-    QLabel* l = label(text, parent, where);
-    Look::setForeColour(*l, colour);
-    l->hide();
+    QLabel* l = PlacedControls::rangeHint(text, parent, where, colour);
+    l->setFont(plainFont());
     return l;
 }
 
@@ -68,6 +70,15 @@ QListWidget* nodeList(QWidget* parent, const QRect& where) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setGeometry(where);
     return list;
+}
+
+QComboBox* unitsList(QWidget* parent, const QRect& where) {
+    auto* box = new QComboBox(parent);
+    box->setFont(plainFont());
+    box->addItems(Units::itemTexts());
+    box->setCurrentText(Units::kIMPText);
+    box->setGeometry(where);
+    return box;
 }
 
 } // namespace zelk::BatchLayout

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,5 +31,7 @@ QRadioButton* option(const QString& text, QWidget* parent, const QRect& where);
 // The node list of a batch window: any number of nodes may be chosen. It takes the whole inner width
 // of its frame, so an item text of three digits and a remark of 16 characters shows in full.
 QListWidget* nodeList(QWidget* parent, const QRect& where);
+// The units list of a batch window, on the imperial item.
+QComboBox* unitsList(QWidget* parent, const QRect& where);
 
 } // namespace zelk::BatchLayout

@@ -104,16 +104,6 @@ std::optional<AdvancedRegisters> encodeAdvanced(const AdvancedEntries& e, bool w
     return r;
 }
 
-qint16 controlSchemeValue(const QString& text) {
-    if (text == QLatin1String("B"))
-        return static_cast<qint16>(ControlScheme::SchemeB);
-    if (text == QLatin1String("C"))
-        return static_cast<qint16>(ControlScheme::SchemeC);
-    if (text == QLatin1String("D"))
-        return static_cast<qint16>(ControlScheme::SchemeD);
-    return static_cast<qint16>(ControlScheme::SchemeA);
-}
-
 QString floodUnitCaption(const QString& unitsText) {
     return setpointUnitCaption(unitsText);
 }

@@ -90,9 +90,6 @@ struct AdvancedRegisters {
 // withExtras, since they are written only while the extra items are shown.
 std::optional<AdvancedRegisters> encodeAdvanced(const AdvancedEntries& entries, bool withExtras);
 
-// Register 39 of a scheme text: "A" to "D" give 1 to 4, any other text 1.
-qint16 controlSchemeValue(const QString& text);
-
 // The unit caption and range hint beside the flood superheat box, and the box's factor to K.
 QString floodUnitCaption(const QString& unitsText);
 QString floodRangeHint(const QString& unitsText);

@@ -1,11 +1,13 @@
 #include "console/BatchWindow.h"
 
+#include "console/TypedCharacterFilter.h"
 #include "link/CommunicationModule.h"
 #include "link/OpenPort.h"
 #include "platform/Prompts.h"
 #include "units/DisplayUnits.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,15 @@ void BatchWindow::bind(const Parts& parts) {
     connect(nodeChooser, &QListWidget::itemSelectionChanged, this, &BatchWindow::onNodeChooserClicked);
     connect(okButton, &QPushButton::clicked, this, &BatchWindow::onOkClicked);
     connect(unitsBox, &QComboBox::activated, this, &BatchWindow::onUnitsChosen);
+    unitsBox->installEventFilter(this);
+}
+
+bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The units are only chosen from the list: a typed key would pick an item by its letter.
+    if (watched == unitsBox && event->type() == QEvent::KeyPress &&
+        typesCharacter(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return Form::eventFilter(watched, event);
 }
 
 void BatchWindow::onUnload(bool& cancel) {

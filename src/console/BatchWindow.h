@@ -57,10 +57,11 @@ protected:
     };
 
     BatchWindow();
-    // Binds the handlers to the window's parts and wires the node chooser: every change of the
-    // selection is a Click of the list, by mouse, keyboard or program, and only a choice from the units
-    // list applies units (typed text raises nothing).
+    // Binds the handlers to the window's parts and wires the node chooser and the units: every change
+    // of the node selection, by mouse, keyboard or program, runs onNodeChooserClicked; the units are
+    // chosen from their list only, and a key that types a character into the box is discarded.
     void bind(const Parts& parts);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Closing the window is the one way to end a pass early; it ends without the completion message.
     void onUnload(bool& cancel) override;

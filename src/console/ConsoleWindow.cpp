@@ -1,5 +1,6 @@
 #include "console/ConsoleWindow.h"
 
+#include "console/TypedCharacterFilter.h"
 #include "link/CommunicationModule.h"
 #include "link/Navigation.h"
 #include "link/NodeItemText.h"
@@ -295,8 +296,7 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return Form::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Only keys that type a character; arrows, Tab and the like keep their usual work.
-    if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (!typesCharacter(*key))
         return Form::eventFilter(watched, event);
     if (watched == unitsBox || watched == refreshRateBox)
         return true;
@@ -777,8 +777,8 @@ void ConsoleWindow::onStatusPollTick() {
 void ConsoleWindow::onRoundPollTick() {
     runTick([this] {
         const int node = m_nextPolledNode;
-        // A time-out warning stays until its node answers again: hidden at every tick, it was gone
-        // before anyone could read it. Any other text goes as before.
+        // A time-out warning stays until its node answers again: hidden at every tick, it would be
+        // gone before anyone could read it. Any other text goes at the next tick.
         const int warnedNode = timeoutWarningNode();
         if (warnedNode == 0)
             hideNotice();
@@ -952,7 +952,7 @@ void ConsoleWindow::writeUnitCaptions() {
 }
 
 void ConsoleWindow::onRefreshRateChosen() {
-    const RefreshChoice choice = refreshClick(refreshRateBox->currentText(), m_lastRefreshSeconds);
+    const RefreshChoice choice = refreshChoiceOf(refreshRateBox->currentText(), m_lastRefreshSeconds);
     // Whether the poll timer runs is decided by the page and the node count, not here.
     statusPollTimer.setInterval(choice.intervalMs);
     plotRefreshChanged = choice.plotRefreshRate;
@@ -1151,14 +1151,25 @@ bool ConsoleWindow::writeNodeLog(NodeNumber polled) {
     }
     if (result.failed()) {
         // One node's file that cannot be written is no reason to stop the others' logs. It is left
-        // out of this recording before its one message opens, so no later read repeats it.
+        // out of this recording before its one message opens, so no later read repeats it. With no
+        // node left the recording records nothing and ends, as a single log that fails does.
         if (known)
             nodeState(node)->logLeftOut = true;
+        if (everyNodeLogLeftOut())
+            stopMultiRecording();
         Prompts::message(result.error->report());
         return false;
     }
     setMultiRecordLook(true);
     return true;
+}
+
+bool ConsoleWindow::everyNodeLogLeftOut() const {
+    const int nodes = std::min(static_cast<int>(m_nodeCountAtLoad), nodeStateCount());
+    for (int node = 1; node <= nodes; ++node)
+        if (!nodeState(NodeNumber(node))->logLeftOut)
+            return false;
+    return nodes >= 1;
 }
 
 // ---- The trend window ----

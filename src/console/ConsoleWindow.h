@@ -201,7 +201,7 @@ public:
     void setPageAvailable(int page, bool available) override;
     bool isPageAvailable(int page) const;
 
-    // The poll state, for the windows that follow it and for tests.
+    // The poll state, for tests and the benchmarks.
     bool portOK() const { return m_portOK; }
     qint16 nextPolledNode() const { return m_nextPolledNode; }
     qint16 firstPollRoundDone() const { return m_firstPollRoundDone; }
@@ -337,9 +337,11 @@ private:
     // The data logs. Each call writes at most one line into its file; false when it failed or found
     // a header conflict, and a per-node call also for a node left out of the recording. A conflict
     // ends the recording, and so does a failure of the single log; a per-node file that fails leaves
-    // only its node out. Either happens before the one message is shown, so no tick writes while the
-    // box is open and no later read repeats it.
+    // only its node out, and the recording ends when that leaves none. Either happens before the one
+    // message is shown, so no tick writes while the box is open and no later read repeats it.
     bool writeNodeLog(NodeNumber node);
+    // Every node of the per-node recording has been left out of it.
+    bool everyNodeLogLeftOut() const;
     bool writeSingleLog(const QString& path);
     LogWriteResult writeDataLog(DataLogFile::Kind kind, const QString& path, NodeNumber node);
     // The folder the data-log dialogs start in.

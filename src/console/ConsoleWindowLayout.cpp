@@ -210,8 +210,8 @@ ConsoleWindow::ConsoleWindow()
     m_units = zelk::applyUnits(m_units, Units::kIMPText, m_axisLimits);
     writeUnitCaptions();
 
-    // Drop-down lists raise their Click only for the user's choice ("activated"): filling, clearing
-    // and selecting in code raise nothing, and the code calls the handler where a choice needs it.
+    // The lists' handlers run only for the user's choice ("activated"): filling, clearing and
+    // selecting in code run nothing, and the code calls the handler where a choice needs it.
     connect(nodeSelector, &QComboBox::activated, this, &ConsoleWindow::onNodeChosen);
     connect(unitsBox, &QComboBox::activated, this, &ConsoleWindow::onUnitsChosen);
     connect(refreshRateBox, &QComboBox::activated, this, &ConsoleWindow::onRefreshRateChosen);

@@ -1,6 +1,7 @@
 #include "console/DataLogFile.h"
 
 #include "link/CommunicationModule.h"
+#include "platform/CrLf.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "platform/Timing.h"
@@ -13,7 +14,6 @@ namespace zelk {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kNA = QStringLiteral("N/A");
 const QString kHardwareVersion = QStringLiteral("G1.3x");
 

@@ -150,13 +150,7 @@ void publishPlotSample(CommunicationModule& m, int node, int nodeCountAtLoad, co
         return;
     for (int other = 1; other <= nodeCountAtLoad && NodeNumber(other).inTable(); ++other)
         m.nodeForUpdate(NodeNumber(other)).plotIsCurrent = other == node;
-    NodeEntry& entry = m.nodeForUpdate(NodeNumber(node));
-    entry.plotCalcSH = sample.calcSH;
-    entry.plotEvapTemp = sample.evapTemp;
-    entry.plotTargetSH = sample.targetSH;
-    entry.plotPWM = sample.pwm;
-    entry.plotPressure = sample.pressure;
-    entry.plotExtTemp = sample.extTemp;
+    m.nodeForUpdate(NodeNumber(node)).plot = sample;
 }
 
 } // namespace zelk

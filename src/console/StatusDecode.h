@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/NodeValues.h"
+#include "link/PlotSample.h"
 #include "link/RegisterMap.h"
 
 #include <QString>
@@ -90,16 +91,6 @@ struct NodeCacheView {
 
     // The entry of node number `node` (1..nodeCount) in the module's cache.
     static NodeCacheView of(const CommunicationModule& m, int node);
-};
-
-// The sample the trend window takes from one read, in metric units.
-struct PlotSample {
-    float calcSH = 0.0f;
-    float evapTemp = 0.0f;
-    float targetSH = 0.0f; // 0 for a sensor
-    float pwm = 0.0f;
-    float pressure = 0.0f;
-    float extTemp = -40.0f; // -40 without the external input
 };
 
 struct DecodedStatus {

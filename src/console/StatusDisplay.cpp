@@ -51,10 +51,6 @@ QString comPortSettingsText(qint16 comType) {
     return isComSettingsType(comType) ? comSettingsShortText(comType) : QStringLiteral("Unknown");
 }
 
-StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText) {
-    return statusPageOf(status, node, Units::ofText(unitsText));
-}
-
 StatusPageView statusPageOf(const NodeStatus& s, const NodeInfoView& node, std::optional<UnitSystem> units) {
     const bool imperial = units == UnitSystem::IMP;
     const bool bar = units == UnitSystem::SI2;

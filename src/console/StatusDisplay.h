@@ -60,8 +60,6 @@ struct StatusPageView {
 // SI1 and no units at all show the metric values as decoded.
 StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node,
                             std::optional<UnitSystem> units);
-// The same for an item text of unitsBox; any other text is no units at all.
-StatusPageView statusPageOf(const NodeStatus& status, const NodeInfoView& node, const QString& unitsText);
 
 // The page after a missed poll: "-" in every field.
 StatusPage clearedStatusPage();

@@ -36,14 +36,7 @@ constexpr int kWriteWaitMs = 200;
 
 using PlacedControls::button;
 using PlacedControls::label;
-
-// A range hint (blue): hidden until a validation shows it.
-QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where) {
-    QLabel* l = label(text, parent, where);
-    Look::setForeColour(*l, Look::Blue);
-    l->hide();
-    return l;
-}
+using PlacedControls::rangeHint;
 
 // A run-time failure of "Set", carrying the number its report shows before the description.
 class SetError : public std::runtime_error {
@@ -123,7 +116,7 @@ SystemConfigPage::SystemConfigPage(SettingsPageHost& host) : m_host(host) {
     configSetButton = button(QStringLiteral("Set"), this, Look::rect(2400, 5160, 1700, 435));
     configExitButton = button(QStringLiteral("Exit"), this, Look::rect(5520, 5160, 1700, 435));
 
-    // A mode option raises its Click whenever it becomes selected, by the operator or by code; a
+    // A mode option runs its handler whenever it becomes selected, by the operator or by code; a
     // refrigerant option only when the operator clicks it.
     for (int i = 0; i < static_cast<int>(deviceModeOptions.size()); ++i) {
         connect(deviceModeOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
@@ -209,7 +202,7 @@ void SystemConfigPage::read(int deviceId) {
     const qint16 setPoint = regs[3];
 
     if (isSensorModeRegister(mode)) {
-        // The cache first: the option's Click then finds a sensor and asks nothing.
+        // The cache first: the option's handler then finds a sensor and asks nothing.
         mod().nodeForUpdate(NodeNumber(node)).mode = ModeSetting::Sensor;
         m_host.setDiagnosticsEnabled(false);
         mod().nodeForUpdate(NodeNumber(node)).targetSH = Superheat::notApplicable();
@@ -394,7 +387,7 @@ void SystemConfigPage::onDeviceModeClicked(int index) {
             m_host.setPageAvailable(kStatusPage, false);
             m_host.setPageAvailable(kAdvancedPage, false);
         } else {
-            // Its own Click makes the page as it was.
+            // Its own handler makes the page as it was.
             deviceModeOptions[0]->setChecked(true);
         }
         return;

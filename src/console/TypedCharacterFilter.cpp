@@ -6,6 +6,10 @@
 
 namespace zelk {
 
+bool typesCharacter(const QKeyEvent& key) {
+    return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
 TypedCharacterFilter::TypedCharacterFilter(std::function<void(int&)> handler, QObject* parent)
     : QObject(parent), m_handler(std::move(handler)) {}
 

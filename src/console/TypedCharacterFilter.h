@@ -3,10 +3,16 @@
 #include <QObject>
 #include <functional>
 
+class QKeyEvent;
+
 namespace zelk {
 
-// Hands each typed character of a control to a KeyPress handler of its window, which gets the
-// character code and discards the key by setting the code to 0.
+// Whether a key types a character; arrows, Tab and the like keep their usual work in a control
+// that takes no typing.
+bool typesCharacter(const QKeyEvent& key);
+
+// Hands each typed character of a control to a handler of its window, which gets the character code
+// and discards the key by setting the code to 0.
 class TypedCharacterFilter : public QObject {
 public:
     TypedCharacterFilter(std::function<void(int&)> handler, QObject* parent);

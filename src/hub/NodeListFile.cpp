@@ -2,6 +2,7 @@
 
 #include "hub/NodeDatabase.h"
 #include "link/RegisterMap.h"
+#include "platform/CrLf.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/TextFile.h"
@@ -14,8 +15,6 @@
 namespace zelk {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The device ID of a file line's first three characters when it is a whole number 1..247. Any other
 // ID would reach the database and, as 0, make later writes to that node go out as broadcasts.

@@ -3,6 +3,7 @@
 #include "link/NodeArray.h"
 #include "link/NodeRef.h"
 #include "link/NodeValues.h"
+#include "link/PlotSample.h"
 #include "link/RegisterMap.h"
 
 #include <QString>
@@ -37,12 +38,7 @@ struct NodeEntry {
 
     // Console-to-plot link: the latest sample, whether the plot is yet to take it, and whether the
     // latest poll of the node failed.
-    float plotCalcSH = 0.0f;
-    float plotEvapTemp = 0.0f;
-    float plotTargetSH = 0.0f;
-    float plotPressure = 0.0f;
-    float plotPWM = 0.0f;
-    float plotExtTemp = 0.0f;
+    PlotSample plot;
     bool plotIsCurrent = false;
     bool commFailed = false;
 };

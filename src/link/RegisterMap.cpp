@@ -128,18 +128,6 @@ int cleanCycleInterval(qint16 reg) {
     return cleanCycleModeOf(reg) == CleanCycleMode::MicroValveAndSpool ? reg - CleanCycleSpoolFlag : reg;
 }
 
-QString cleanCycleModeText(CleanCycleMode mode) {
-    switch (mode) {
-    case CleanCycleMode::Off:
-        return QStringLiteral("Off");
-    case CleanCycleMode::MicroValve:
-        return QStringLiteral("Micro Valve");
-    case CleanCycleMode::MicroValveAndSpool:
-        return QStringLiteral("Micro Valve + Spool");
-    }
-    return QStringLiteral("Off");
-}
-
 bool isOn(qint16 reg) {
     return reg == static_cast<qint16>(OnOff::On);
 }
@@ -150,18 +138,6 @@ QString onOffText(qint16 reg) {
 
 bool hasExternalTemp(qint16 sensorConfigReg) {
     return sensorConfigReg == static_cast<qint16>(SensorConfig::WithExternalTemp);
-}
-
-QString bootloaderTypeText(qint16 reg) {
-    switch (static_cast<BootloaderType>(reg)) {
-    case BootloaderType::Plain9600:
-        return QStringLiteral("9600, No Encryption");
-    case BootloaderType::Encrypted9600:
-        return QStringLiteral("9600, Encryption");
-    case BootloaderType::Encrypted38400:
-        return QStringLiteral("38400, Encryption");
-    }
-    return QString();
 }
 
 bool isComSettingsType(int type) {

@@ -151,11 +151,9 @@ QString controlSchemeLetter(qint16 reg);          // outside 1..4 reads "A"
 qint16 controlSchemeValue(const QString& letter); // outside A..D is written as 1
 CleanCycleMode cleanCycleModeOf(qint16 reg);
 int cleanCycleInterval(qint16 reg); // minutes; spool flag removed
-QString cleanCycleModeText(CleanCycleMode mode);
-bool isOn(qint16 reg); // only 1 is On
+bool isOn(qint16 reg);              // only 1 is On
 QString onOffText(qint16 reg);
 bool hasExternalTemp(qint16 sensorConfigReg);
-QString bootloaderTypeText(qint16 reg); // empty for an unknown type
 QString comSettingsString(int type);    // "9600,n,8,2" ...; any other value "9600,n,8,2"
 QString comSettingsShortText(int type); // "9600,n" ...; empty for any other value
 bool isComSettingsType(int type);

@@ -23,7 +23,6 @@ public:
     void setVisible(bool visible) override;
     // Runs the window's unload handler and destroys it. Returns false when the handler cancelled.
     bool unload();
-    bool isUnloading() const { return m_unloading; }
 
 protected:
     // Runs once after the controls exist, at every load.

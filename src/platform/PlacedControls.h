@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Look.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -12,6 +14,15 @@ namespace zelk::PlacedControls {
 inline QLabel* label(const QString& text, QWidget* parent, const QRect& where) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(where);
+    return l;
+}
+
+// A range hint beside an entry box: hidden until a validation shows it.
+inline QLabel* rangeHint(const QString& text, QWidget* parent, const QRect& where,
+                         quint32 colour = Look::Blue) {
+    QLabel* l = label(text, parent, where);
+    Look::setForeColour(*l, colour);
+    l->hide();
     return l;
 }
 

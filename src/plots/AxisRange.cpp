@@ -73,14 +73,6 @@ QString plotAxisCaption(PlotAxis axis) {
     return QString();
 }
 
-std::optional<PlotAxis> plotAxisOfCaption(const QString& caption) {
-    for (const PlotAxis axis :
-         {PlotAxis::Temperature, PlotAxis::Pressure, PlotAxis::Superheat, PlotAxis::Pwm})
-        if (caption == plotAxisCaption(axis))
-            return axis;
-    return std::nullopt;
-}
-
 AxisRangeSet setAxisRange(std::optional<PlotAxis> axis, const QString& maxText, const QString& minText,
                           float C_to_F, float kPa_bar_psi, const AxisLimits& limits) {
     AxisRangeSet result;

@@ -13,7 +13,6 @@ enum class PlotAxis { Temperature, Pressure, Superheat, Pwm };
 
 // The frame caption of the dialog for an axis.
 QString plotAxisCaption(PlotAxis axis);
-std::optional<PlotAxis> plotAxisOfCaption(const QString& caption);
 
 struct AxisRangeSet {
     enum class Outcome {

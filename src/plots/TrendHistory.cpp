@@ -60,17 +60,17 @@ float trendLinkValue(const CommunicationModule& m, TrendSeries series, int colum
     const NodeEntry& node = m.node(nodeOfColumn(column));
     switch (series) {
     case TrendSeries::CalculatedSH:
-        return node.plotCalcSH;
+        return node.plot.calcSH;
     case TrendSeries::EvapTemp:
-        return node.plotEvapTemp;
+        return node.plot.evapTemp;
     case TrendSeries::TargetSH:
-        return node.plotTargetSH;
+        return node.plot.targetSH;
     case TrendSeries::Pressure:
-        return node.plotPressure;
+        return node.plot.pressure;
     case TrendSeries::PWM:
-        return node.plotPWM;
+        return node.plot.pwm;
     case TrendSeries::ExtTemp:
-        return node.plotExtTemp;
+        return node.plot.extTemp;
     }
     return 0.0f;
 }

@@ -279,7 +279,7 @@ void TrendWindow::fillNodes(const QList<NodeItem>& items) {
 }
 
 void TrendWindow::selectNode(const NodeItem& item) {
-    // The first item of the same text, as the list once was searched; none leaves no selection.
+    // The first item of the same text; none leaves no selection.
     int row = -1;
     for (int candidate = 0; candidate < nodeSelector->count() && row < 0; ++candidate) {
         if (nodeItemOfData(nodeSelector->itemData(candidate)).text == item.text)
@@ -489,12 +489,12 @@ void TrendWindow::updateTrendReadouts() {
     in.commFailed = chosen.commFailed;
     in.controller = isController(chosen.mode);
     in.extTempPresent = chosen.extTempPresent;
-    in.targetSH = chosen.plotTargetSH;
-    in.calcSH = chosen.plotCalcSH;
-    in.evapTemp = chosen.plotEvapTemp;
-    in.pressure = chosen.plotPressure;
-    in.pwm = chosen.plotPWM;
-    in.extTemp = chosen.plotExtTemp;
+    in.targetSH = chosen.plot.targetSH;
+    in.calcSH = chosen.plot.calcSH;
+    in.evapTemp = chosen.plot.evapTemp;
+    in.pressure = chosen.plot.pressure;
+    in.pwm = chosen.plot.pwm;
+    in.extTemp = chosen.plot.extTemp;
     in.C_to_F = PlotConsole::C_to_F();
     in.kPa_bar_psi = PlotConsole::kPa_bar_psi();
     const TrendReadoutTexts t = trendReadouts(in);

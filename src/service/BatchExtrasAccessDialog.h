@@ -2,10 +2,6 @@
 
 #include "link/PasswordDialog.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace zelk {
 
 // The access check in front of the extra control parameters of the batch advanced window. The

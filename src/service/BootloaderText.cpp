@@ -2,13 +2,13 @@
 
 #include "link/PadText.h"
 #include "link/RegisterMap.h"
+#include "platform/CrLf.h"
 
 #include <algorithm>
 
 namespace zelk {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBlank = QStringLiteral(" ");
 const QString kEncrypted9600 = QStringLiteral("9600, Encryption");
 const QString kEncrypted38400 = QStringLiteral("38400, Encryption");

@@ -3,10 +3,6 @@
 #include "link/PasswordDialog.h"
 #include "platform/ModbusMaster.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace zelk {
 
 // The console's access dialog for service functions. The factory diagnostics code switches the

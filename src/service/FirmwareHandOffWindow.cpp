@@ -11,6 +11,7 @@
 #include "link/WindowCaption.h"
 #include "platform/AppExit.h"
 #include "platform/ControlNames.h"
+#include "platform/CrLf.h"
 #include "platform/Look.h"
 #include "platform/PlacedControls.h"
 #include "platform/Prompts.h"
@@ -33,7 +34,6 @@ constexpr int kAfterTypeWriteMs = 200;
 // The controller restarts into its bootloader after the reset; the tool must not start sooner.
 constexpr int kAfterResetMs = 10000;
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kModeTitle = QStringLiteral("ZELK Firmware Mode");
 
 using PlacedControls::button;
@@ -275,14 +275,14 @@ void FirmwareHandOffWindow::switchToNormalMode() {
 // ---- Complete ----
 
 void FirmwareHandOffWindow::onCompleteClicked() {
-    m_summaryText =
+    const QString summary =
         bootloaderSummary(m_serialNumber, m_shownNode.text.left(3), m_firmwareVersion, m_nodeModeState);
     if (m_nodeModeState != NodeMode::Bootloader) {
-        Prompts::message(m_summaryText + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
+        Prompts::message(summary + kCrLf + QStringLiteral("No ZELK is on Bootloader Mode"), kModeTitle);
         return;
     }
     const Prompts::Answer reset =
-        Prompts::message(m_summaryText + kCrLf + QStringLiteral("Yes->Firmware Reset") + kCrLf +
+        Prompts::message(summary + kCrLf + QStringLiteral("Yes->Firmware Reset") + kCrLf +
                              QStringLiteral("No->Back to Firmware Mode Selection"),
                          kModeTitle, Prompts::Buttons::YesNo);
     if (reset != Prompts::Answer::Yes)

@@ -44,7 +44,6 @@ public:
     QString logText() const { return m_logText; }
     QString hexFileName() const { return m_hexFileName; }
     QString commandText() const { return m_commandText; }
-    QString summaryText() const { return m_summaryText; }
 
 protected:
     void onLoad() override;
@@ -93,7 +92,6 @@ private:
     QString m_firmwareVersion;
     QString m_hexFileName;
     QString m_commandText;
-    QString m_summaryText;
 };
 
 } // namespace zelk

@@ -221,7 +221,7 @@ int refreshSeconds(const QString& text) {
     return seconds ? *seconds : 0;
 }
 
-RefreshChoice refreshClick(const QString& text, int lastRefreshSeconds) {
+RefreshChoice refreshChoiceOf(const QString& text, int lastRefreshSeconds) {
     RefreshChoice choice;
     choice.intervalMs = refreshIntervalMs(text);
     if (Num::val(text) != static_cast<double>(lastRefreshSeconds)) {

@@ -104,9 +104,9 @@ struct RefreshChoice {
     bool plotRefreshRate = false; // the plot window is asked to clear its histories
     bool resetTriggerCount = false;
 };
-// A Click on refreshRateBox with `text` while `lastRefreshSeconds` is in force. Choosing the period
-// already in force clears a reset request the plot window has not yet taken.
-RefreshChoice refreshClick(const QString& text, int lastRefreshSeconds);
+// The operator chooses `text` from refreshRateBox while `lastRefreshSeconds` is in force. Choosing the
+// period already in force clears a reset request the plot window has not yet taken.
+RefreshChoice refreshChoiceOf(const QString& text, int lastRefreshSeconds);
 // The poll interval of a refresh text: its leading number of seconds, in whole milliseconds.
 int refreshIntervalMs(const QString& text);
 int refreshSeconds(const QString& text);

@@ -110,11 +110,6 @@ private slots:
         QTest::addColumn<float>("cToF");
         QTest::addColumn<QString>("expected"); // the field named by reg, as text
 
-        QTest::newRow("spool 30") << 38 << 158 << kImp << "Micro Valve + Spool 30";
-        QTest::newRow("micro valve 30") << 38 << 30 << kImp << "Micro Valve 30";
-        QTest::newRow("off") << 38 << 0 << kImp << "Off";
-        QTest::newRow("spool, interval 0") << 38 << 128 << kImp << "Micro Valve + Spool 0";
-        QTest::newRow("negative word") << 38 << -130 << kImp << "Micro Valve -130";
         QTest::newRow("scheme 7") << 39 << 7 << kImp << "A";
         QTest::newRow("scheme 0") << 39 << 0 << kImp << "A";
         QTest::newRow("scheme 4") << 39 << 4 << kImp << "D";
@@ -144,10 +139,6 @@ private slots:
             break;
         case 37:
             shown = p.floodBox + " " + p.floodSH;
-            break;
-        case 38:
-            shown = p.cleanCycle == CleanCycleMode::Off ? QString("Off")
-                                                        : cleanCycleModeText(p.cleanCycle) + " " + p.interval;
             break;
         case 39:
             shown = p.scheme;
@@ -374,6 +365,39 @@ private slots:
         // Locked: the scheme cannot be typed.
         QVERIFY(!test::control<QComboBox>(c, "cboControlScheme").isEnabled());
         QVERIFY(test::control<QGroupBox>(c, "frmMoreAdvancedItems").isHidden());
+    }
+
+    // The clean cycle a read finds shows as the option of that caption and the interval in minutes.
+    void readShowsTheCleanCycle_data() {
+        QTest::addColumn<int>("reg38");
+        QTest::addColumn<QString>("option");   // the caption of the option checked
+        QTest::addColumn<QString>("interval"); // empty: the box is hidden
+        QTest::newRow("spool 30") << 158 << "Micro Valve + Spool"
+                                  << "30";
+        QTest::newRow("micro valve 30") << 30 << "Micro Valve"
+                                        << "30";
+        QTest::newRow("off") << 0 << "Off" << QString();
+        QTest::newRow("spool, interval 0") << 128 << "Micro Valve + Spool"
+                                           << "0";
+        QTest::newRow("negative word") << -130 << "Micro Valve"
+                                       << "-130";
+    }
+    void readShowsTheCleanCycle() {
+        QFETCH(int, reg38);
+        QFETCH(QString, option);
+        QFETCH(QString, interval);
+        ConsoleWindow& c = consoleOnPage2();
+        setAdvanced({100, 50, 300, static_cast<qint16>(reg38)});
+        reopenPage2(c);
+        QStringList checked;
+        for (int i = 0; i < 3; ++i)
+            if (test::control<QRadioButton>(c, "OptCleanCycle", i).isChecked())
+                checked << test::control<QRadioButton>(c, "OptCleanCycle", i).text();
+        QCOMPARE(checked, QStringList{option});
+        const QLineEdit& intervalEntry = test::control<QLineEdit>(c, "txtCCInterval");
+        QCOMPARE(intervalEntry.isHidden(), interval.isNull());
+        if (!interval.isNull())
+            QCOMPARE(intervalEntry.text(), interval);
     }
 
     void offCycleHidesTheInterval() {

@@ -407,9 +407,6 @@ private slots:
                                  << "5" << true << false;
         QTest::newRow("number then letters") << false << imp << "5abc"
                                              << "5" << true << false;
-        QTest::newRow("typed units are SI") << false << "psi please"
-                                            << "30"
-                                            << "5" << true << false;
         QTest::newRow("valve blank") << true << imp << "9"
                                      << "" << false << true;
         QTest::newRow("valve letters") << true << imp << "9"
@@ -435,7 +432,7 @@ private slots:
         QFETCH(bool, valveHint);
         BatchBasicWindow& w = window();
         control<QRadioButton>(w, "OptSHCMode", sensor ? 1 : 0).click();
-        control<QComboBox>(w, "cboUnits").setEditText(units); // typed: no units are applied
+        pickUnits(w, units);
         control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
         control<QLineEdit>(w, "txtValveCommand").setText(valve);
         choose(w, {0});
@@ -494,19 +491,63 @@ private slots:
         QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0C"));
     }
 
-    void typedUnitsKeepTheCaptionsButWriteAsSI() {
+    // The units are chosen from the list only: keys typed into the box change nothing, so "Set"
+    // writes the set point in the units its caption shows. Were a typed text taken, the captions
+    // would stay as they were while the write took the entry for K.
+    void typedKeysOnTheUnitsChangeNothing_data() {
+        QTest::addColumn<QString>("picked"); // from the list, before the typing
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("setpoint");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("written"); // the request of node ID 3
+        QTest::addColumn<QString>("targetSH");
+        const QString imp = Units::kIMPText;
+        const QString si = Units::kSI1Text;
+        QTest::newRow("letters after the imperial item") << imp << "xyz"
+                                                         << "9"
+                                                         << "\u00B0F"
+                                                         << "3:fc16@31=1,2,24,500"
+                                                         << "5";
+        QTest::newRow("an SI item's text over the imperial item") << imp << si << "9"
+                                                                  << "\u00B0F"
+                                                                  << "3:fc16@31=1,2,24,500"
+                                                                  << "5";
+        QTest::newRow("a word over the imperial item, in its range only there") << imp << "psi please"
+                                                                                << "30"
+                                                                                << "\u00B0F"
+                                                                                << "3:fc16@31=1,2,24,1666"
+                                                                                << "16.6666666666667";
+        QTest::newRow("the imperial item's text over an SI item") << si << imp << "5"
+                                                                  << "\u00B0C"
+                                                                  << "3:fc16@31=1,2,24,500"
+                                                                  << "5";
+    }
+
+    void typedKeysOnTheUnitsChangeNothing() {
+        QFETCH(QString, picked);
+        QFETCH(QString, typed);
+        QFETCH(QString, setpoint);
+        QFETCH(QString, caption);
+        QFETCH(QString, written);
+        QFETCH(QString, targetSH);
         BatchBasicWindow& w = window();
-        QTest::keyClicks(control<QComboBox>(w, "cboUnits").lineEdit(), "x");
-        QVERIFY(control<QComboBox>(w, "cboUnits").currentText() != Units::kIMPText);
-        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), QString("\u00B0F"));
-        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), QString("9"));
-        QCOMPARE(w.appliedUnitsText(), Units::kIMPText);
+        QComboBox& unitsBox = control<QComboBox>(w, "cboUnits");
+        pickUnits(w, picked);
+        control<QLineEdit>(w, "txtCFSuperheat").setText(setpoint);
+
+        QTest::keyClicks(&unitsBox, typed);
+
+        QCOMPARE(unitsBox.currentText(), picked);
+        QCOMPARE(w.appliedUnitsText(), picked);
+        QCOMPARE(control<QLabel>(w, "lblC_F", 3).text(), caption);
+        QCOMPARE(control<QLineEdit>(w, "txtCFSuperheat").text(), setpoint);
 
         choose(w, {0});
         setButton(w).click();
+        QVERIFY(control<QLabel>(w, "lblSHRange").isHidden());
         runPass(w);
-        QCOMPARE(trace(line), QStringList({"3:fc16@31=1,2,24,900"}));
-        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), QString("9"));
+        QCOMPARE(trace(line), QStringList({written}));
+        QCOMPARE(superheatText(mod().node(NodeNumber(1)).targetSH), targetSH);
     }
 
     // ---- Edge cases of the pass ----

@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(test::control<QComboBox>(c, "cboUnits").currentText(), Units::kIMPText);
         QCOMPARE(test::control<QComboBox>(c, "cboStatusrefresh").currentText(), QString("1"));
 
-        // A digit reaches the node selector, whose search picks the next node and raises its Click.
+        // A digit reaches the node selector, whose search picks the next node as a choice of it.
         QTest::keyClick(&test::control<QComboBox>(c, "cboNodes"), Qt::Key_0);
         QCOMPARE(test::control<QComboBox>(c, "cboNodes").currentText(), QString("012_Line 2"));
         QCOMPARE(c.currentNodeNumber(), qint16(2));
@@ -512,7 +512,7 @@ private slots:
             QVERIFY(i == 0 || ids.at(i) != ids.at(i - 1));
         }
         QCOMPARE(line.requests().first().count, 9); // the survey found the external input
-        QTRY_COMPARE_WITH_TIMEOUT(mod().node(NodeNumber(2)).plotPWM, 33.3f, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(mod().node(NodeNumber(2)).plot.pwm, 33.3f, 5000);
         QVERIFY(!AppExit::requested());
     }
 };

@@ -2,16 +2,21 @@
 #include "units/DisplayUnits.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace zelk;
 
 Q_DECLARE_METATYPE(zelk::UnitSystem)
+Q_DECLARE_METATYPE(std::optional<zelk::UnitSystem>)
 
 namespace {
 
 const QString IMP = Units::kIMPText;
 const QString SI1 = Units::kSI1Text;
 const QString SI2 = Units::kSI2Text;
+
+// The unit system of the console's chosen units item; none while no item is chosen.
+using ChosenUnits = std::optional<UnitSystem>;
 
 // Captions use two look-alike characters: the degree sign and the masculine ordinal.
 const QString degF = QString(QChar(0x00B0)) + QLatin1Char('F');
@@ -356,7 +361,7 @@ void TestDisplayUnits::refreshPeriod() {
     QFETCH(int, intervalMs);
     QFETCH(int, seconds);
     QFETCH(bool, reset);
-    const RefreshChoice c = refreshClick(text, last);
+    const RefreshChoice c = refreshChoiceOf(text, last);
     QCOMPARE(c.intervalMs, intervalMs);
     QCOMPARE(c.seconds, seconds);
     QCOMPARE(c.plotRefreshRate, reset);
@@ -366,7 +371,7 @@ void TestDisplayUnits::refreshPeriod() {
 
 // The measured values of the Status page in each unit system.
 void TestDisplayUnits::statusPageValues_data() {
-    QTest::addColumn<QString>("units");
+    QTest::addColumn<ChosenUnits>("units");
     QTest::addColumn<bool>("extTemp");
     QTest::addColumn<QString>("pressure");
     QTest::addColumn<QString>("evapTemp");
@@ -375,39 +380,39 @@ void TestDisplayUnits::statusPageValues_data() {
     QTest::addColumn<QString>("target");
 
     // IMP: psi as decoded, temperatures x 9 / 5 + 32, superheat and set point x 9 / 5 (differences).
-    QTest::newRow("IMP") << IMP << true << "12.30"
+    QTest::newRow("IMP") << ChosenUnits(UnitSystem::IMP) << true << "12.30"
                          << "23.00"
                          << "70.47"
                          << "9.00"
                          << "9.0";
     // SI2: kPa / 100 with two decimals.
-    QTest::newRow("SI2") << SI2 << true << "0.85"
+    QTest::newRow("SI2") << ChosenUnits(UnitSystem::SI2) << true << "0.85"
                          << "-5.00"
                          << "21.37"
                          << "5.00"
                          << "5.0";
-    // SI1, and any text that is neither IMP nor SI2: kPa with one decimal.
-    QTest::newRow("SI1") << SI1 << true << "84.8"
+    // SI1, and no unit system at all: kPa with one decimal.
+    QTest::newRow("SI1") << ChosenUnits(UnitSystem::SI1) << true << "84.8"
                          << "-5.00"
                          << "21.37"
                          << "5.00"
                          << "5.0";
-    QTest::newRow("no unit system") << "Kelvin" << true << "84.8"
+    QTest::newRow("no unit system") << ChosenUnits() << true << "84.8"
                                     << "-5.00"
                                     << "21.37"
                                     << "5.00"
                                     << "5.0";
-    QTest::newRow("IMP without ext input") << IMP << false << "12.30"
+    QTest::newRow("IMP without ext input") << ChosenUnits(UnitSystem::IMP) << false << "12.30"
                                            << "23.00"
                                            << "N/A"
                                            << "9.00"
                                            << "9.0";
-    QTest::newRow("SI2 without ext input") << SI2 << false << "0.85"
+    QTest::newRow("SI2 without ext input") << ChosenUnits(UnitSystem::SI2) << false << "0.85"
                                            << "-5.00"
                                            << "N/A"
                                            << "5.00"
                                            << "5.0";
-    QTest::newRow("SI1 without ext input") << SI1 << false << "84.8"
+    QTest::newRow("SI1 without ext input") << ChosenUnits(UnitSystem::SI1) << false << "84.8"
                                            << "-5.00"
                                            << "N/A"
                                            << "5.00"
@@ -415,7 +420,7 @@ void TestDisplayUnits::statusPageValues_data() {
 }
 
 void TestDisplayUnits::statusPageValues() {
-    QFETCH(QString, units);
+    QFETCH(ChosenUnits, units);
     QFETCH(bool, extTemp);
     QFETCH(QString, pressure);
     QFETCH(QString, evapTemp);
@@ -438,7 +443,7 @@ void TestDisplayUnits::statusPageSensor() {
     NodeStatus s = sampleStatus();
     s.controlStateText = QStringLiteral("n/a");
     s.targetSHText = QStringLiteral("n/a");
-    for (const QString& units : {IMP, SI1, SI2}) {
+    for (const UnitSystem units : {UnitSystem::IMP, UnitSystem::SI1, UnitSystem::SI2}) {
         const StatusPageView v = statusPageOf(s, sampleNode(ModeSetting::Sensor), units);
         QCOMPARE(v.page.setPointLabel, QStringLiteral("n/a"));
         QCOMPARE(v.page.controlSchemeLabel, QStringLiteral("n/a"));
@@ -452,7 +457,7 @@ void TestDisplayUnits::statusPageSensor() {
 // an empty mode.
 void TestDisplayUnits::statusPageModeNeverRead() {
     const NodeStatus s = sampleStatus();
-    for (const QString& units : {IMP, SI1, SI2}) {
+    for (const UnitSystem units : {UnitSystem::IMP, UnitSystem::SI1, UnitSystem::SI2}) {
         const StatusPageView unread = statusPageOf(s, sampleNode(ModeSetting::Unread), units);
         StatusPageView controller = statusPageOf(s, sampleNode(ModeSetting::Control), units);
         QCOMPARE(unread.page.deviceModeLabel, QString());
@@ -489,7 +494,7 @@ void TestDisplayUnits::statusPageInfo() {
     NodeInfoView node = sampleNode();
     node.bootloaderType = static_cast<qint16>(bootloaderType);
     node.comType = static_cast<qint16>(comType);
-    const StatusPage p = statusPageOf(sampleStatus(), node, IMP).page;
+    const StatusPage p = statusPageOf(sampleStatus(), node, UnitSystem::IMP).page;
     QCOMPARE(p.bootloaderTypeLabel, bootloader);
     QCOMPARE(p.lineSettingsLabel, comPort);
 }
@@ -497,7 +502,7 @@ void TestDisplayUnits::statusPageInfo() {
 void TestDisplayUnits::statusPageCopiesTexts() {
     NodeStatus s = sampleStatus();
     s.alarmText.clear(); // no alarm: empty, not "-"
-    const StatusPage p = statusPageOf(s, sampleNode(), SI1).page;
+    const StatusPage p = statusPageOf(s, sampleNode(), UnitSystem::SI1).page;
     QCOMPARE(p.controlStateLabel, QStringLiteral("3"));
     QCOMPARE(p.valvePwmLabel, QStringLiteral("26.7"));
     QCOMPARE(p.systemStateLabel, QStringLiteral("Shut off mode"));

@@ -130,10 +130,10 @@ private slots:
         QCOMPARE(powerSourceText(m.node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
         QVERIFY(m.node(NodeNumber(1)).plotIsCurrent);
         QVERIFY(!m.node(NodeNumber(1)).commFailed);
-        QCOMPARE(m.node(NodeNumber(1)).plotPressure, 84.77f);
-        QCOMPARE(m.node(NodeNumber(1)).plotPWM, 26.7f);
-        QCOMPARE(m.node(NodeNumber(1)).plotTargetSH, 5.0f);
-        QCOMPARE(m.node(NodeNumber(1)).plotExtTemp, -40.0f);
+        QCOMPARE(m.node(NodeNumber(1)).plot.pressure, 84.77f);
+        QCOMPARE(m.node(NodeNumber(1)).plot.pwm, 26.7f);
+        QCOMPARE(m.node(NodeNumber(1)).plot.targetSH, 5.0f);
+        QCOMPARE(m.node(NodeNumber(1)).plot.extTemp, -40.0f);
         QCOMPARE(c.nodeStatus().notificationList, QString("EEPROM error;+Pressure above range;"));
         QCOMPARE(c.nodeStatus().systemStateLogText, QString("Shutoff mode"));
     }
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(line.requests().size(), 1);
         QCOMPARE(line.requests()[0].count, 9);
         QCOMPARE(test::control<QLabel>(c, "lblMsgSecondTemp").text(), QString("54.21")); // 12.34 degC
-        QCOMPARE(mod().node(NodeNumber(1)).plotExtTemp, 12.34f);
+        QCOMPARE(mod().node(NodeNumber(1)).plot.extTemp, 12.34f);
         QCOMPARE(c.nodeStatus().extTempFText, QString("54.21"));
     }
 
@@ -173,7 +173,7 @@ private slots:
         // Nothing of the last good read is overwritten: its texts, the power source, the sample.
         QVERIFY(c.nodeStatus() == before);
         QCOMPARE(powerSourceText(mod().node(NodeNumber(1)).powerSourceWord), QString("24VAC"));
-        QCOMPARE(mod().node(NodeNumber(1)).plotPressure, 84.77f);
+        QCOMPARE(mod().node(NodeNumber(1)).plot.pressure, 84.77f);
         QCOMPARE(c.currentNodeNumber(), qint16(1));
         QCOMPARE(c.logNoticeForTest(), QString()); // only for the writers within the tick
 
@@ -247,13 +247,13 @@ private slots:
         ConsoleWindow& c = test::pollingConsole();
         QCOMPARE(c.statusPollTimer.interval(), 1000);
 
-        // Chosen without its Click: the next tick reads the period from the text.
+        // Set without the operator's choice: the next tick reads the period from the text.
         test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("5");
         c.onStatusPollTick();
         QCOMPARE(c.statusPollTimer.interval(), 5000);
         QVERIFY(c.statusPollTimer.isActive());
 
-        // The Click sets it at once and asks the trend window to start its histories again.
+        // The operator's choice sets it at once and asks the trend window to start its histories again.
         c.setPlotViewCountForTest(2);
         test::control<QComboBox>(c, "cboStatusrefresh").setCurrentText("3");
         c.onRefreshRateChosen();
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(statusFields(c), shownValues(3));
         QVERIFY(mod().node(NodeNumber(2)).plotIsCurrent);
         QVERIFY(!mod().node(NodeNumber(1)).plotIsCurrent);
-        QCOMPARE(mod().node(NodeNumber(2)).plotPWM, 10.0f);
+        QCOMPARE(mod().node(NodeNumber(2)).plot.pwm, 10.0f);
 
         QCOMPARE(requestedIds(line), (QList<int>{3, 5, 9, 3, 5}));
     }

@@ -106,6 +106,22 @@ bool idleLook(const QPushButton& b, const QString& caption) {
            b.font().pointSizeF() == 11 && b.font().bold();
 }
 
+// The log folder goes while a recording runs: the fault, and the system's reason a write then gets.
+void logFolderFaults() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("folder removed") << "folder removed" << ENOENT;
+    // To the superuser, who may write anywhere, the folder that cannot be written.
+    QTest::newRow("folder replaced by a file") << "folder replaced by a file" << ENOTDIR;
+}
+
+// The log folder as logFolderFaults() names its fault; false when that could not be done.
+bool breakLogFolder(const QString& dir, const QString& fault) {
+    if (!QDir(dir).removeRecursively())
+        return false;
+    return fault != "folder replaced by a file" || writeBytes(dir, "not a folder");
+}
+
 // A Status page that shows no pressure, which no read of the console ever gives.
 StatusPage noPressure() {
     StatusPage page = clearedStatusPage();
@@ -365,13 +381,7 @@ private slots:
     // The first write that fails ends a single-file recording, before its one message (the log's
     // text, the file, the system's reason) opens, so no later read repeats it. Polling goes on: the
     // Status page and the trend window still get every read.
-    void writeFailureWhileRecording_data() {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<int>("systemError");
-        QTest::newRow("folder removed") << "folder removed" << ENOENT;
-        // To the superuser, who may write anywhere, the folder that cannot be written.
-        QTest::newRow("folder replaced by a file") << "folder replaced by a file" << ENOTDIR;
-    }
+    void writeFailureWhileRecording_data() { logFolderFaults(); }
     void writeFailureWhileRecording() {
         QFETCH(QString, fault);
         QFETCH(int, systemError);
@@ -385,9 +395,7 @@ private slots:
         recordButton.click();
         QVERIFY(recordingLook(recordButton, "Recording Data"));
         prompts->clear();
-        QVERIFY(QDir(dir).removeRecursively());
-        if (fault == "folder replaced by a file")
-            QVERIFY(writeBytes(dir, "not a folder"));
+        QVERIFY(breakLogFolder(dir, fault));
         mod().nodeForUpdate(NodeNumber(1)).plotIsCurrent = false;
 
         for (int i = 0; i < 3; ++i)
@@ -423,11 +431,6 @@ private slots:
         QTest::newRow("name no Windows file may hold")
             << ""
             << "Line:2" << QStringList{"Unit_005_Line:2.csv"} << "52-Bad file name or number" << 0;
-        // To the superuser, who may write anywhere, the folder that cannot be written.
-        QTest::newRow("folder replaced by a file")
-            << "folder replaced by a file"
-            << "Line 2" << QStringList{"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"}
-            << "76-Path not found" << ENOTDIR;
     }
     void nodeLogFailureLeavesOnlyThatNodeOut() {
         QFETCH(QString, fault);
@@ -454,10 +457,6 @@ private slots:
         prompts->queuePath(dir);
         recordAllButton.click();
         prompts->clear();
-        if (fault == "folder replaced by a file") {
-            QVERIFY(QDir(dir).removeRecursively());
-            QVERIFY(writeBytes(dir, "not a folder"));
-        }
         mod().nodeForUpdate(NodeNumber(3)).plotIsCurrent = false;
 
         {
@@ -507,6 +506,63 @@ private slots:
         } else {
             QCOMPARE(prompts->texts(), reports);
         }
+    }
+
+    // A recording that has left out every node records nothing more: it ends as a single log that
+    // fails does, before the last node's message opens, so no tick writes while the box is open. The
+    // other record button comes back and polling goes on. A new recording tries the files again.
+    void lastNodeLeftOutEndsTheRecording_data() { logFolderFaults(); }
+    void lastNodeLeftOutEndsTheRecording() {
+        QFETCH(QString, fault);
+        QFETCH(int, systemError);
+        clock->step = 1;
+        const QString dir = folder("logs");
+        ConsoleWindow& c = recordingThreeNodes(dir);
+        QPushButton& recordAllButton = test::control<QPushButton>(c, "lblSavestatusdata1");
+        QPushButton& recordButton = test::control<QPushButton>(c, "lblSavestatusdata");
+        prompts->clear();
+        // The first round writes every node's header.
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->count(), 0);
+        QVERIFY(fileBytes(dir + "/Unit_009.csv").startsWith("#Unit Information:"));
+
+        QVERIFY(breakLogFolder(dir, fault));
+        QStringList reports;
+        for (const QString name : {"Unit_003.csv", "Unit_005_Line 2.csv", "Unit_009.csv"})
+            reports << "76-Path not found\r\n" + QDir::toNativeSeparators(dir + "/" + name) + "\r\n" +
+                           qt_error_string(systemError);
+
+        // While one node is left the recording goes on.
+        c.onRoundPollTick();
+        c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports.mid(0, 2));
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        QVERIFY(!recordButton.isEnabled());
+
+        bool endedBeforeTheBox = false;
+        prompts->insideNextBox = [&] { endedBeforeTheBox = idleLook(recordAllButton, "Record Multi Data"); };
+        c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+        QVERIFY(endedBeforeTheBox);
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
+        QVERIFY(recordButton.isEnabled());
+        QVERIFY(c.roundPollTimer.enabled());
+        QCOMPARE(test::control<QLabel>(c, "lblMeasurePrus").text(), QString("12.30"));
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+
+        // Started again: each file is tried again and reported again, and the recording ends again.
+        prompts->queuePath(dir);
+        recordAllButton.click();
+        QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
+        prompts->clear();
+        for (int i = 0; i < 3; ++i)
+            c.onRoundPollTick();
+        QCOMPARE(prompts->texts(), reports);
+        QVERIFY(idleLook(recordAllButton, "Record Multi Data"));
+        QVERIFY(recordButton.isEnabled());
     }
 
     // The log is in psig and degF whatever units the Status page shows.

@@ -574,14 +574,14 @@ void TestStatusDecode::publishPlotSample() {
     QCOMPARE(m.node(NodeNumber(2)).plotIsCurrent, true);
     QCOMPARE(m.node(NodeNumber(3)).plotIsCurrent, false);
     QCOMPARE(m.node(NodeNumber(4)).plotIsCurrent, true);
-    QCOMPARE(m.node(NodeNumber(2)).plotCalcSH, 1.5f);
-    QCOMPARE(m.node(NodeNumber(2)).plotEvapTemp, -5.0f);
-    QCOMPARE(m.node(NodeNumber(2)).plotTargetSH, 5.0f);
-    QCOMPARE(m.node(NodeNumber(2)).plotPWM, 26.7f);
-    QCOMPARE(m.node(NodeNumber(2)).plotPressure, 84.77f);
-    QCOMPARE(m.node(NodeNumber(2)).plotExtTemp, -40.0f);
-    QCOMPARE(m.node(NodeNumber(1)).plotCalcSH, 0.0f);
-    QCOMPARE(m.node(NodeNumber(3)).plotCalcSH, 0.0f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.calcSH, 1.5f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.evapTemp, -5.0f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.targetSH, 5.0f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.pwm, 26.7f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.pressure, 84.77f);
+    QCOMPARE(m.node(NodeNumber(2)).plot.extTemp, -40.0f);
+    QCOMPARE(m.node(NodeNumber(1)).plot.calcSH, 0.0f);
+    QCOMPARE(m.node(NodeNumber(3)).plot.calcSH, 0.0f);
 }
 
 void TestStatusDecode::nodeZeroTouchesNothing() {
@@ -597,8 +597,8 @@ void TestStatusDecode::nodeZeroTouchesNothing() {
     }
     for (int i = 0; i < NodeArray<bool>::kSize; ++i) {
         QCOMPARE(m.node(NodeNumber(i + 1)).plotIsCurrent, before.node(NodeNumber(i + 1)).plotIsCurrent);
-        QCOMPARE(m.node(NodeNumber(i + 1)).plotCalcSH, before.node(NodeNumber(i + 1)).plotCalcSH);
-        QCOMPARE(m.node(NodeNumber(i + 1)).plotExtTemp, before.node(NodeNumber(i + 1)).plotExtTemp);
+        QCOMPARE(m.node(NodeNumber(i + 1)).plot.calcSH, before.node(NodeNumber(i + 1)).plot.calcSH);
+        QCOMPARE(m.node(NodeNumber(i + 1)).plot.extTemp, before.node(NodeNumber(i + 1)).plot.extTemp);
         QCOMPARE(powerSourceText(m.node(NodeNumber(i + 1)).powerSourceWord),
                  powerSourceText(before.node(NodeNumber(i + 1)).powerSourceWord));
     }

@@ -50,13 +50,13 @@ private slots:
         entry.deviceId = 7;
         entry.databaseSerial = "1810111213";
         entry.extTempPresent = true;
-        entry.plotPressure = 12.5f;
+        entry.plot.pressure = 12.5f;
         QCOMPARE(m.nodeByDeviceId(deviceId), 0);
         const NodeEntry& read = m.node(NodeNumber(node));
         QCOMPARE(read.deviceId, 0);
         QCOMPARE(read.databaseSerial, QString());
         QCOMPARE(read.extTempPresent, false);
-        QCOMPARE(read.plotPressure, 0.0f);
+        QCOMPARE(read.plot.pressure, 0.0f);
         // Neighbours at both ends stay untouched.
         QCOMPARE(m.nodeByDeviceId(0), 0);
         QCOMPARE(m.nodeByDeviceId(248), 0);

@@ -34,8 +34,6 @@ private slots:
     void cleanCycle_data();
     void cleanCycle();
     void onOffAndSensor();
-    void bootloaderType_data();
-    void bootloaderType();
     void comSettings_data();
     void comSettings();
 };
@@ -270,34 +268,31 @@ void TestRegisterMap::controlSchemeWrite() {
     QCOMPARE(int(controlSchemeValue(letter)), reg);
 }
 
+// What the screens show for each mode is the caption of the option the Advanced Settings page
+// checks (tst_advsettings).
 void TestRegisterMap::cleanCycle_data() {
     QTest::addColumn<int>("reg");
     QTest::addColumn<CleanCycleMode>("mode");
     QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("0 off") << 0 << CleanCycleMode::Off << 0 << "Off";
-    QTest::newRow("5 micro valve") << 5 << CleanCycleMode::MicroValve << 5 << "Micro Valve";
-    QTest::newRow("30 micro valve") << 30 << CleanCycleMode::MicroValve << 30 << "Micro Valve";
-    QTest::newRow("127 micro valve") << 127 << CleanCycleMode::MicroValve << 127 << "Micro Valve";
-    QTest::newRow("128 spool, interval 0")
-        << 128 << CleanCycleMode::MicroValveAndSpool << 0 << "Micro Valve + Spool";
-    QTest::newRow("130 spool 2") << 130 << CleanCycleMode::MicroValveAndSpool << 2 << "Micro Valve + Spool";
-    QTest::newRow("158 spool 30") << 158 << CleanCycleMode::MicroValveAndSpool << 30 << "Micro Valve + Spool";
-    QTest::newRow("300 spool 172") << 300 << CleanCycleMode::MicroValveAndSpool << 172
-                                   << "Micro Valve + Spool";
+    QTest::newRow("0 off") << 0 << CleanCycleMode::Off << 0;
+    QTest::newRow("5 micro valve") << 5 << CleanCycleMode::MicroValve << 5;
+    QTest::newRow("30 micro valve") << 30 << CleanCycleMode::MicroValve << 30;
+    QTest::newRow("127 micro valve") << 127 << CleanCycleMode::MicroValve << 127;
+    QTest::newRow("128 spool, interval 0") << 128 << CleanCycleMode::MicroValveAndSpool << 0;
+    QTest::newRow("130 spool 2") << 130 << CleanCycleMode::MicroValveAndSpool << 2;
+    QTest::newRow("158 spool 30") << 158 << CleanCycleMode::MicroValveAndSpool << 30;
+    QTest::newRow("300 spool 172") << 300 << CleanCycleMode::MicroValveAndSpool << 172;
     // The word is compared signed: a negative register is a micro valve cycle, not the spool.
-    QTest::newRow("-1 micro valve") << -1 << CleanCycleMode::MicroValve << -1 << "Micro Valve";
-    QTest::newRow("0x8080 micro valve") << 0x8080 << CleanCycleMode::MicroValve << -32640 << "Micro Valve";
+    QTest::newRow("-1 micro valve") << -1 << CleanCycleMode::MicroValve << -1;
+    QTest::newRow("0x8080 micro valve") << 0x8080 << CleanCycleMode::MicroValve << -32640;
 }
 
 void TestRegisterMap::cleanCycle() {
     QFETCH(int, reg);
     QFETCH(CleanCycleMode, mode);
     QFETCH(int, interval);
-    QFETCH(QString, text);
     QCOMPARE(cleanCycleModeOf(word(reg)), mode);
     QCOMPARE(cleanCycleInterval(word(reg)), interval);
-    QCOMPARE(cleanCycleModeText(mode), text);
 }
 
 void TestRegisterMap::onOffAndSensor() {
@@ -310,22 +305,6 @@ void TestRegisterMap::onOffAndSensor() {
     QVERIFY(hasExternalTemp(2));
     for (int reg : {0, 1, 3, -2})
         QVERIFY2(!hasExternalTemp(word(reg)), qPrintable(QString::number(reg)));
-}
-
-void TestRegisterMap::bootloaderType_data() {
-    QTest::addColumn<int>("reg");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("37") << 37 << "9600, No Encryption";
-    QTest::newRow("38") << 38 << "9600, Encryption";
-    QTest::newRow("39") << 39 << "38400, Encryption";
-    QTest::newRow("0") << 0 << "";
-    QTest::newRow("40") << 40 << "";
-}
-
-void TestRegisterMap::bootloaderType() {
-    QFETCH(int, reg);
-    QFETCH(QString, expected);
-    QCOMPARE(bootloaderTypeText(word(reg)), expected);
 }
 
 void TestRegisterMap::comSettings_data() {

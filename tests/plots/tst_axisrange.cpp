@@ -15,8 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace zelk;
+
+Q_DECLARE_METATYPE(std::optional<zelk::PlotAxis>)
 
 namespace {
 
@@ -28,6 +31,13 @@ const QString kTemperature = QStringLiteral("Measured Temperature Range");
 const QString kPressure = QStringLiteral("Measured Pressure Range");
 const QString kSuperheat = QStringLiteral("Superheat Range");
 const QString kPwm = QStringLiteral("PWM Range");
+
+// The axis as the trend window's openers name it; none in a dialog that no opener has named one.
+using Axis = std::optional<PlotAxis>;
+const Axis kTemperatureAxis = PlotAxis::Temperature;
+const Axis kPressureAxis = PlotAxis::Pressure;
+const Axis kSuperheatAxis = PlotAxis::Superheat;
+const Axis kPwmAxis = PlotAxis::Pwm;
 
 // The ten limits in their order of declaration, for whole comparisons.
 QList<int> all(const AxisLimits& l) {
@@ -65,90 +75,89 @@ private slots:
     void cleanup() { endTest(); }
 
     void setStoresInBaseUnits_data() {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Axis>("axis");
         QTest::addColumn<float>("cToF");
         QTest::addColumn<float>("kPaBarPsi");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("min");
         QTest::addColumn<QList<int>>("limits");
         QTest::newRow("temperature SI, 500/499")
-            << kTemperature << 1.0f << 1.0f << "500"
+            << kTemperatureAxis << 1.0f << 1.0f << "500"
             << "499" << QList<int>{400, 10, 500, 499, 20, 1, 36, 2, 90, 5};
         QTest::newRow("temperature IMP, 140/-40")
-            << kTemperature << kIMP << kPsi << "140"
+            << kTemperatureAxis << kIMP << kPsi << "140"
             << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
         // 100 psi is 689.4 kPa.
-        QTest::newRow("pressure psi, 100/0") << kPressure << kIMP << kPsi << "100"
+        QTest::newRow("pressure psi, 100/0") << kPressureAxis << kIMP << kPsi << "100"
                                              << "0" << QList<int>{689, 0, 50, -30, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("pressure bar, 5/0") << kPressure << 1.0f << kBar << "5"
+        QTest::newRow("pressure bar, 5/0") << kPressureAxis << 1.0f << kBar << "5"
                                            << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
         QTest::newRow("pressure bar allows 5000")
-            << kPressure << 1.0f << kBar << "5000"
+            << kPressureAxis << 1.0f << kBar << "5000"
             << "-200" << QList<int>{500000, -20000, 50, -30, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("superheat SI, 20/0") << kSuperheat << 1.0f << 1.0f << "20"
+        QTest::newRow("superheat SI, 20/0") << kSuperheatAxis << 1.0f << 1.0f << "20"
                                             << "0" << QList<int>{400, 10, 50, -30, 20, 0, 36, 0, 90, 5};
         // 10 and 1 degF are 5.56 and 0.56 K.
-        QTest::newRow("superheat IMP, 10/1") << kSuperheat << kIMP << kPsi << "10"
+        QTest::newRow("superheat IMP, 10/1") << kSuperheatAxis << kIMP << kPsi << "10"
                                              << "1" << QList<int>{400, 10, 50, -30, 6, 1, 10, 1, 90, 5};
-        QTest::newRow("pwm 100/0") << kPwm << 1.0f << 1.0f << "100"
+        QTest::newRow("pwm 100/0") << kPwmAxis << 1.0f << 1.0f << "100"
                                    << "0" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 100, 0};
         // The leading number counts, rounded half to even.
-        QTest::newRow("pwm 42.5x/2.5") << kPwm << 1.0f << 1.0f << "42.5x"
+        QTest::newRow("pwm 42.5x/2.5") << kPwmAxis << 1.0f << 1.0f << "42.5x"
                                        << "2.5" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 42, 2};
         // 0.6 kPa: a range under one base unit is kept when its ends round apart.
-        QTest::newRow("pressure bar, 0.006/0") << kPressure << 1.0f << kBar << "0.006"
+        QTest::newRow("pressure bar, 0.006/0") << kPressureAxis << 1.0f << kBar << "0.006"
                                                << "0" << QList<int>{1, 0, 50, -30, 20, 1, 36, 2, 90, 5};
     }
     void setStoresInBaseUnits() {
-        QFETCH(QString, caption);
+        QFETCH(Axis, axis);
         QFETCH(float, cToF);
         QFETCH(float, kPaBarPsi);
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = setAxisRange(axis, max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::Stored);
         QCOMPARE(all(r.limits), limits);
     }
 
     void setRefusesBadEntries_data() {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Axis>("axis");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("min");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("hint");
         const int range = int(AxisRangeSet::Outcome::OutOfRange);
         const int order = int(AxisRangeSet::Outcome::MaxNotAboveMin);
-        QTest::newRow("temperature max 501") << kTemperature << "501"
+        QTest::newRow("temperature max 501") << kTemperatureAxis << "501"
                                              << "0" << range << "[-200 to 500]";
-        QTest::newRow("superheat min -201") << kSuperheat << "10"
+        QTest::newRow("superheat min -201") << kSuperheatAxis << "10"
                                             << "-201" << range << "[-200 to 500]";
-        QTest::newRow("pressure 5001") << kPressure << "5001"
+        QTest::newRow("pressure 5001") << kPressureAxis << "5001"
                                        << "0" << range << "[-200 to 5000]";
-        QTest::newRow("pwm 101") << kPwm << "101"
+        QTest::newRow("pwm 101") << kPwmAxis << "101"
                                  << "0" << range << "[0 to 100]";
-        QTest::newRow("pwm min -1") << kPwm << "50"
+        QTest::newRow("pwm min -1") << kPwmAxis << "50"
                                     << "-1" << range << "[0 to 100]";
         // Out of range is told before the order.
-        QTest::newRow("pwm 101 over 200") << kPwm << "101"
+        QTest::newRow("pwm 101 over 200") << kPwmAxis << "101"
                                           << "200" << range << "[0 to 100]";
-        QTest::newRow("both empty") << kPwm << ""
+        QTest::newRow("both empty") << kPwmAxis << ""
                                     << "" << order << "";
-        QTest::newRow("max equals min") << kTemperature << "10"
+        QTest::newRow("max equals min") << kTemperatureAxis << "10"
                                         << "10" << order << "";
-        QTest::newRow("max below min") << kPressure << "10"
+        QTest::newRow("max below min") << kPressureAxis << "10"
                                        << "20" << order << "";
-        QTest::newRow("no such axis") << "Plot Properties"
-                                      << "10"
+        QTest::newRow("no such axis") << Axis() << "10"
                                       << "0" << int(AxisRangeSet::Outcome::NoAxis) << "";
     }
     void setRefusesBadEntries() {
-        QFETCH(QString, caption);
+        QFETCH(Axis, axis);
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(int, outcome);
         QFETCH(QString, hint);
-        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, 1.0f, 1.0f, moved());
+        const AxisRangeSet r = setAxisRange(axis, max, min, 1.0f, 1.0f, moved());
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.hint, hint);
         QCOMPARE(all(r.limits), all(moved()));
@@ -158,78 +167,78 @@ private slots:
     // height, so it is refused as an equal entry is. The superheat axis stores a pair for each unit
     // system, and either pair collapsing refuses the entry.
     void setRefusesLimitsThatRoundTogether_data() {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Axis>("axis");
         QTest::addColumn<float>("cToF");
         QTest::addColumn<float>("kPaBarPsi");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("min");
         // 0.4 and 0 kPa.
-        QTest::newRow("pressure SI2, 0.004/0 bar") << kPressure << 1.0f << kBar << "0.004"
+        QTest::newRow("pressure SI2, 0.004/0 bar") << kPressureAxis << 1.0f << kBar << "0.004"
                                                    << "0";
         // 0.34 and 0 kPa.
-        QTest::newRow("pressure IMP, 0.05/0 psi") << kPressure << kIMP << kPsi << "0.05"
+        QTest::newRow("pressure IMP, 0.05/0 psi") << kPressureAxis << kIMP << kPsi << "0.05"
                                                   << "0";
         // Halves go to the even neighbour: 0.5 and -0.5 are both 0.
-        QTest::newRow("pressure SI1, 0.5/-0.5 kPa") << kPressure << 1.0f << 1.0f << "0.5"
+        QTest::newRow("pressure SI1, 0.5/-0.5 kPa") << kPressureAxis << 1.0f << 1.0f << "0.5"
                                                     << "-0.5";
-        QTest::newRow("temperature SI1, 10.4/10") << kTemperature << 1.0f << 1.0f << "10.4"
+        QTest::newRow("temperature SI1, 10.4/10") << kTemperatureAxis << 1.0f << 1.0f << "10.4"
                                                   << "10";
         // 10.28 and 10.00 degC.
-        QTest::newRow("temperature IMP, 50.5/50 degF") << kTemperature << kIMP << kPsi << "50.5"
+        QTest::newRow("temperature IMP, 50.5/50 degF") << kTemperatureAxis << kIMP << kPsi << "50.5"
                                                        << "50";
         // degF 11 and 10 are apart, their K limits 6.11 and 5.56 are not.
-        QTest::newRow("superheat IMP, 11/10 degF") << kSuperheat << kIMP << kPsi << "11"
+        QTest::newRow("superheat IMP, 11/10 degF") << kSuperheatAxis << kIMP << kPsi << "11"
                                                    << "10";
         // K 1 and 0 are apart, their degF limits 1.08 and 0.72 are not.
-        QTest::newRow("superheat SI1, 0.6/0.4 K") << kSuperheat << 1.0f << 1.0f << "0.6"
+        QTest::newRow("superheat SI1, 0.6/0.4 K") << kSuperheatAxis << 1.0f << 1.0f << "0.6"
                                                   << "0.4";
-        QTest::newRow("pwm 0.5/0") << kPwm << 1.0f << 1.0f << "0.5"
+        QTest::newRow("pwm 0.5/0") << kPwmAxis << 1.0f << 1.0f << "0.5"
                                    << "0";
     }
     void setRefusesLimitsThatRoundTogether() {
-        QFETCH(QString, caption);
+        QFETCH(Axis, axis);
         QFETCH(float, cToF);
         QFETCH(float, kPaBarPsi);
         QFETCH(QString, max);
         QFETCH(QString, min);
-        const AxisRangeSet r = setAxisRange(plotAxisOfCaption(caption), max, min, cToF, kPaBarPsi, moved());
+        const AxisRangeSet r = setAxisRange(axis, max, min, cToF, kPaBarPsi, moved());
         QCOMPARE(r.outcome, AxisRangeSet::Outcome::MaxNotAboveMin);
         QCOMPARE(r.hint, QString());
         QCOMPARE(all(r.limits), all(moved()));
     }
 
     void defaultPutsTheAxisBack_data() {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Axis>("axis");
         QTest::addColumn<float>("cToF");
         QTest::addColumn<float>("kPaBarPsi");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("min");
         QTest::addColumn<QList<int>>("limits");
-        QTest::newRow("temperature SI") << kTemperature << 1.0f << 1.0f << "60"
+        QTest::newRow("temperature SI") << kTemperatureAxis << 1.0f << 1.0f << "60"
                                         << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("temperature IMP") << kTemperature << kIMP << kPsi << "140"
+        QTest::newRow("temperature IMP") << kTemperatureAxis << kIMP << kPsi << "140"
                                          << "-40" << QList<int>{400, 10, 60, -40, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("pressure psi") << kPressure << kIMP << kPsi << "73"
+        QTest::newRow("pressure psi") << kPressureAxis << kIMP << kPsi << "73"
                                       << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("pressure kPa") << kPressure << 1.0f << 1.0f << "500"
+        QTest::newRow("pressure kPa") << kPressureAxis << 1.0f << 1.0f << "500"
                                       << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("pressure bar") << kPressure << 1.0f << kBar << "5"
+        QTest::newRow("pressure bar") << kPressureAxis << 1.0f << kBar << "5"
                                       << "0" << QList<int>{500, 0, 50, -30, 20, 1, 36, 2, 90, 5};
-        QTest::newRow("superheat IMP") << kSuperheat << kIMP << kPsi << "45"
+        QTest::newRow("superheat IMP") << kSuperheatAxis << kIMP << kPsi << "45"
                                        << "0" << QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5};
-        QTest::newRow("superheat SI") << kSuperheat << 1.0f << 1.0f << "25"
+        QTest::newRow("superheat SI") << kSuperheatAxis << 1.0f << 1.0f << "25"
                                       << "0" << QList<int>{400, 10, 50, -30, 25, 0, 45, 0, 90, 5};
-        QTest::newRow("pwm") << kPwm << 1.0f << 1.0f << "100"
+        QTest::newRow("pwm") << kPwmAxis << 1.0f << 1.0f << "100"
                              << "0" << QList<int>{400, 10, 50, -30, 20, 1, 36, 2, 100, 0};
     }
     void defaultPutsTheAxisBack() {
-        QFETCH(QString, caption);
+        QFETCH(Axis, axis);
         QFETCH(float, cToF);
         QFETCH(float, kPaBarPsi);
         QFETCH(QString, max);
         QFETCH(QString, min);
         QFETCH(QList<int>, limits);
-        const AxisRangeDefault r = defaultAxisRange(plotAxisOfCaption(caption), cToF, kPaBarPsi, moved());
+        const AxisRangeDefault r = defaultAxisRange(axis, cToF, kPaBarPsi, moved());
         QVERIFY(r.axisKnown);
         QCOMPARE(r.maxText, max);
         QCOMPARE(r.minText, min);

@@ -29,12 +29,12 @@ namespace {
 // A sample in the link as the console's status read leaves it.
 void publish(int column, float calcSH, float evap, float target, float pressure, float pwm, float ext) {
     NodeEntry& entry = mod().nodeForUpdate(NodeNumber(column + 1));
-    entry.plotCalcSH = calcSH;
-    entry.plotEvapTemp = evap;
-    entry.plotTargetSH = target;
-    entry.plotPressure = pressure;
-    entry.plotPWM = pwm;
-    entry.plotExtTemp = ext;
+    entry.plot.calcSH = calcSH;
+    entry.plot.evapTemp = evap;
+    entry.plot.targetSH = target;
+    entry.plot.pressure = pressure;
+    entry.plot.pwm = pwm;
+    entry.plot.extTemp = ext;
     entry.plotIsCurrent = true;
     entry.commFailed = false;
 }
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(box.curves()[0].points.last(), QPointF(14400, 6000 - 50 * 60.0)); // 12.5 K
 
         // Values that change without the flag are taken, but leave the picture as it is.
-        mod().nodeForUpdate(NodeNumber(2)).plotPressure = 500;
+        mod().nodeForUpdate(NodeNumber(2)).plot.pressure = 500;
         g.refreshPass();
         QCOMPARE(g.histories().history(TrendSeries::Pressure, kNewestPlace, 1), 500.0f);
         QCOMPARE(box.curves()[3].points.last(), QPointF(14400, 3000));

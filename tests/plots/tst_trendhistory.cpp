@@ -23,12 +23,12 @@ std::array<float, kTrendSeriesCount> sample(float calcSH, float evap = 0, float 
 // Puts a node's sample into the link as the console's status read does.
 void publish(int column, const std::array<float, kTrendSeriesCount>& v, bool flag = true) {
     NodeEntry& entry = mod().nodeForUpdate(NodeNumber(column + 1));
-    entry.plotCalcSH = v[0];
-    entry.plotEvapTemp = v[1];
-    entry.plotTargetSH = v[2];
-    entry.plotPressure = v[3];
-    entry.plotPWM = v[4];
-    entry.plotExtTemp = v[5];
+    entry.plot.calcSH = v[0];
+    entry.plot.evapTemp = v[1];
+    entry.plot.targetSH = v[2];
+    entry.plot.pressure = v[3];
+    entry.plot.pwm = v[4];
+    entry.plot.extTemp = v[5];
     entry.plotIsCurrent = flag;
 }
 
