@@ -21,9 +21,9 @@ constexpr auto kVersion = "--version";
 // The options QGuiApplication and QApplication take from the command line, with one dash or two.
 // Those with a value take it as the next argument or after "=".
 constexpr std::array kQtOptionsWithValue{
-    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
-    "style",       "stylesheet",         "qmljsdebugger"};
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
 constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "testability"};
 
 template <std::size_t N> bool listed(const std::array<const char*, N>& names, const QString& name) {
