@@ -1,0 +1,162 @@
+#include "app/CommandLine.h"
+#include "link/AccessCodes.h"
+#include "link/WindowCaption.h"
+#include "platform/GraphicalSession.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <unistd.h>
+
+using namespace zelk;
+
+namespace {
+
+// The program as a user starts it from a shell with no graphical session and, to be sure that
+// nothing waits for a code typed at a terminal, without a controlling terminal either.
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QStringList& arguments) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([] { ::setsid(); });
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.start(QStringLiteral(ZELK_GUI_PROGRAM), arguments);
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    if (program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+QString refused(const QString& line) {
+    return line + "\n\n" + CommandLine::usageText();
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every answer comes without a display; a command line that reached the windows would end with 1
+    // and the graphical session's message instead.
+    void answersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString usage = CommandLine::usageText();
+        const QString noSession = GraphicalSession::missingText();
+
+        QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << CommandLine::versionText() << "";
+        QTest::newRow("help before an unknown option")
+            << QStringList{"--help", "--bogus"} << 0 << usage << "";
+        QTest::newRow("version after a Qt option")
+            << QStringList{"-style", "Fusion", "--version"} << 0 << CommandLine::versionText() << "";
+
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 2 << "" << refused("zelk_gui: unknown option \"--bogus\"");
+        QTest::newRow("unknown option before help")
+            << QStringList{"--bogus", "--help"} << 2 << "" << refused("zelk_gui: unknown option \"--bogus\"");
+        QTest::newRow("one dash") << QStringList{"-h"} << 2 << ""
+                                  << refused("zelk_gui: unknown option \"-h\"");
+        QTest::newRow("an option of ours given a value")
+            << QStringList{"--version=2"} << 2 << "" << refused("zelk_gui: unknown option \"--version=2\"");
+        QTest::newRow("a Qt flag given a value")
+            << QStringList{"-reverse=1"} << 2 << "" << refused("zelk_gui: unknown option \"-reverse=1\"");
+        QTest::newRow("unknown after a Qt option and its value")
+            << QStringList{"-platform", "offscreen", "--bogus"} << 2 << ""
+            << refused("zelk_gui: unknown option \"--bogus\"");
+        QTest::newRow("a file name") << QStringList{"nodes.txt"} << 2 << ""
+                                     << refused("zelk_gui: unexpected argument \"nodes.txt\"");
+        QTest::newRow("a lone dash") << QStringList{"-"} << 2 << ""
+                                     << refused("zelk_gui: unexpected argument \"-\"");
+        QTest::newRow("Qt option without its value")
+            << QStringList{"-platform"} << 2 << ""
+            << refused("zelk_gui: the option \"-platform\" needs a value");
+
+        // Qt's own options pass; the program then goes on to look for its display.
+        QTest::newRow("Qt option and value") << QStringList{"-style", "Fusion"} << 1 << "" << noSession;
+        QTest::newRow("Qt option=value") << QStringList{"-style=Fusion"} << 1 << "" << noSession;
+        QTest::newRow("Qt flag with two dashes") << QStringList{"--reverse"} << 1 << "" << noSession;
+    }
+
+    void answersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+    }
+
+    // The command that sets an access code answers through the same start, wherever it stands.
+    void accessCodeCommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errStart");
+        QTest::newRow("no NAME") << QStringList{"--set-access-code"} << 2
+                                 << "Usage: zelk_gui --set-access-code NAME\nNAME is one of: ";
+        QTest::newRow("unknown NAME")
+            << QStringList{"--set-access-code", "Nope"} << 2 << "There is no access code named \"Nope\".";
+        QTest::newRow("after a Qt option") << QStringList{"-style", "Fusion", "--set-access-code", "Nope"}
+                                           << 2 << "There is no access code named \"Nope\".";
+        QTest::newRow("what follows it is its own")
+            << QStringList{"--set-access-code", "--help"} << 2 << "There is no access code named \"--help\".";
+        QTest::newRow("no terminal to read from") << QStringList{"--set-access-code", "Bootloader"} << 1
+                                                  << "No code could be read from the terminal";
+    }
+
+    void accessCodeCommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errStart);
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(errStart), qPrintable(run.err));
+    }
+
+    // The usage names the access code option with every name it takes, and every exit status.
+    void usageNamesWhatItTakesAndGives() {
+        const QString usage = CommandLine::usageText();
+        QVERIFY(usage.startsWith("Usage: zelk_gui [--help | --version | --set-access-code NAME]\n"));
+        for (const char* option : {"  --help ", "  --version ", "  --set-access-code NAME "})
+            QVERIFY2(usage.contains("\n" + QString::fromLatin1(option)), option);
+        for (const AccessCode& code : AccessCodes::all())
+            QVERIFY2(usage.contains(code.key), qPrintable(code.key));
+        const QString statuses = usage.mid(usage.indexOf("Exit status:\n"));
+        QVERIFY(!statuses.isEmpty());
+        for (int status : {0, 1, 2, 3})
+            QVERIFY2(statuses.contains(QStringLiteral("\n  %1  ").arg(status)),
+                     qPrintable(QString::number(status)));
+        QVERIFY(statuses.contains("graphical session"));
+        QVERIFY(statuses.contains("another copy"));
+    }
+
+    // --version gives the version the windows' captions and the data logs' headers give.
+    void versionIsTheCaptionsVersion() {
+        const QString caption = windowCaption();
+        const QString shown = caption.mid(caption.lastIndexOf(" v") + 2);
+        QCOMPARE(shown, QStringLiteral("1.12.12.2"));
+        QCOMPARE(CommandLine::versionText(), "ZELK_GUI " + shown + "\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

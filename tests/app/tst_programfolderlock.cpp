@@ -1,0 +1,333 @@
+#include "app/CommandLine.h"
+#include "platform/ProgramFolderLock.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zelk;
+using State = ProgramFolderLock::State;
+
+namespace {
+
+// Set for a child of this test program, which then only holds the lock of the folder it names.
+constexpr auto kHoldFolder = "ZELK_TEST_HOLD_FOLDER";
+
+// The child: takes the lock, says what it got, and holds it until its input ends or it is killed.
+int holdFolder(const QString& dir) {
+    const ProgramFolderLock lock(dir);
+    std::printf("%d\n", static_cast<int>(lock.state()));
+    std::fflush(stdout);
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    return 0;
+}
+
+// Another process holding a folder's lock.
+class Holder {
+public:
+    explicit Holder(const QString& dir) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kHoldFolder), dir);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(), QStringList());
+    }
+    ~Holder() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // What the child got when it tried the lock.
+    std::optional<State> state() {
+        if (!m_process.waitForReadyRead(30000))
+            return std::nullopt;
+        return static_cast<State>(m_process.readLine().trimmed().toInt());
+    }
+    bool endItself() {
+        m_process.closeWriteChannel();
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit;
+    }
+    bool killWithSigkill() {
+        m_process.kill();
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::CrashExit;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Every entry of a folder and the folder itself, with what a change to it would change: size, and
+// modification and status-change times to the nanosecond. A file created and removed again
+// changes the folder's times.
+QStringList folderState(const QString& dir) {
+    QStringList entries{QStringLiteral(".")};
+    entries += QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    QStringList state;
+    for (const QString& name : entries) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(QDir(dir).filePath(name)).constData(), &st) != 0) {
+            state << name + QStringLiteral(" <gone>");
+            continue;
+        }
+        state << QStringLiteral("%1 %2 %3.%4 %5.%6")
+                     .arg(name)
+                     .arg(st.st_size)
+                     .arg(st.st_mtim.tv_sec)
+                     .arg(st.st_mtim.tv_nsec)
+                     .arg(st.st_ctim.tv_sec)
+                     .arg(st.st_ctim.tv_nsec);
+    }
+    return state;
+}
+
+// A program folder of its own: the program copied into a temporary folder, as it would be
+// installed there, since the program's folder is the one it runs from.
+struct ProgramFolder {
+    QTemporaryDir temporary;
+    QString dir;     // as the program names it: no symbolic link
+    QString program; // the copy
+
+    ProgramFolder() {
+        dir = QFileInfo(temporary.path()).canonicalFilePath();
+        program = QDir(dir).filePath(QStringLiteral("zelk_gui"));
+    }
+    bool ready() { return temporary.isValid() && QFile::copy(QStringLiteral(ZELK_GUI_PROGRAM), program); }
+};
+
+// A copy of the program started in its folder under the offscreen platform, killed if the test
+// leaves it running. With answerBoxes, a library Qt loads into it answers its message boxes
+// (tests/app/boxanswerer) and writes them on stderr.
+class Copy {
+public:
+    Copy(const QString& program, bool answerBoxes) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (answerBoxes) {
+            env.insert(QStringLiteral("QT_LOAD_TESTABILITY"), QStringLiteral("1"));
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ZELK_BOXANSWERER_DIR));
+        }
+        process.setProcessEnvironment(env);
+        process.start(program, QStringList());
+    }
+    ~Copy() { kill(); }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    // Whether the copy ended by itself, with an exit status, within a bound far above its start time.
+    bool exits() {
+        if (process.waitForFinished(kBoundMs) && process.exitStatus() == QProcess::NormalExit)
+            return true;
+        kill();
+        return false;
+    }
+    bool kill() {
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.kill();
+        return process.waitForFinished(kBoundMs) && process.exitStatus() == QProcess::CrashExit;
+    }
+    // Waits until the running copy holds an flock on the folder; false when it ends or the bound passes.
+    bool holdsFolder(const QString& dir);
+
+    static constexpr int kBoundMs = 30000;
+    QProcess process;
+};
+
+// Whether the process holds an flock on the folder, as the kernel's table of locks says; looking
+// there takes no lock, so it cannot stand in the program's way.
+bool holdsFlock(qint64 pid, const QString& dir) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ":" + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "1: FLOCK  ADVISORY  WRITE 1234 fd:00:5678 0 EOF"
+        if (fields.size() >= 6 && fields.at(1) == "FLOCK" && fields.at(4).toLongLong() == pid &&
+            fields.at(5).endsWith(inode))
+            return true;
+    }
+    return false;
+}
+
+bool Copy::holdsFolder(const QString& dir) {
+    if (!process.waitForStarted(kBoundMs))
+        return false;
+    return QTest::qWaitFor(
+               [&] {
+                   return process.state() == QProcess::NotRunning || holdsFlock(process.processId(), dir);
+               },
+               kBoundMs) &&
+           process.state() == QProcess::Running && holdsFlock(process.processId(), dir);
+}
+
+} // namespace
+
+class TestProgramFolderLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    // flock() locks belong to an open description, so a second lock is refused from another
+    // process and from another descriptor in the same one; when the first holder ends, in any way,
+    // the folder is free for the next.
+    void oneHolderAtATime_data() {
+        QTest::addColumn<bool>("inThisProcess");
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("this process, released") << true << false;
+        QTest::newRow("another process, ended") << false << false;
+        QTest::newRow("another process, killed with SIGKILL") << false << true;
+    }
+
+    void oneHolderAtATime() {
+        QFETCH(bool, inThisProcess);
+        QFETCH(bool, killed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+
+        std::unique_ptr<ProgramFolderLock> ownLock;
+        std::unique_ptr<Holder> holder;
+        if (inThisProcess) {
+            ownLock = std::make_unique<ProgramFolderLock>(dir.path());
+            QCOMPARE(ownLock->state(), State::Held);
+        } else {
+            holder = std::make_unique<Holder>(dir.path());
+            QCOMPARE(holder->state(), std::optional<State>(State::Held));
+        }
+
+        QCOMPARE(ProgramFolderLock(dir.path()).state(), State::HeldElsewhere);
+        // A refused try leaves the holder holding.
+        QCOMPARE(ProgramFolderLock(dir.path()).state(), State::HeldElsewhere);
+
+        if (inThisProcess)
+            ownLock.reset();
+        else if (killed)
+            QVERIFY(holder->killWithSigkill());
+        else
+            QVERIFY(holder->endItself());
+        QCOMPARE(ProgramFolderLock(dir.path()).state(), State::Held);
+    }
+
+    // A refused copy says where the other runs, in a box with the program's title; a copy that holds
+    // the folder, or cannot lock it at all, goes on without a word on screen.
+    void startDecision_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("free folder") << "free" << int(State::Held) << false;
+        QTest::newRow("held by another copy") << "held" << int(State::HeldElsewhere) << true;
+        QTest::newRow("missing folder") << "missing" << int(State::NotLockable) << false;
+        QTest::newRow("a file, not a folder") << "file" << int(State::NotLockable) << false;
+    }
+
+    void startDecision() {
+        QFETCH(QString, situation);
+        QFETCH(int, state);
+        QFETCH(bool, refused);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QString dir = temporary.path();
+        std::unique_ptr<Holder> holder;
+        if (situation == "held") {
+            holder = std::make_unique<Holder>(dir);
+            QCOMPARE(holder->state(), std::optional<State>(State::Held));
+        } else if (situation == "missing") {
+            dir = temporary.filePath("gone");
+        } else if (situation == "file") {
+            dir = temporary.filePath("config.txt");
+            QFile file(dir);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        test::ScriptedPrompts prompts;
+        const ProgramFolderLock lock(dir);
+        QCOMPARE(int(lock.state()), state);
+        QCOMPARE(lock.refusesThisCopy(), refused);
+        QCOMPARE(prompts.count(), refused ? 1 : 0);
+        if (refused) {
+            const Prompts::Request& box = prompts.requests().first();
+            QCOMPARE(box.title, Prompts::programTitle());
+            QCOMPARE(box.buttons, Prompts::Buttons::Ok);
+            QCOMPARE(box.text, ProgramFolderLock::heldElsewhereText(dir));
+            QVERIFY(box.text.contains(" already running from the folder " + dir + "."));
+        }
+    }
+
+    // The program started a second time in its folder says so in its message box and ends with its
+    // own status, and not a file of the folder is created, changed or removed, not even for a moment.
+    void secondCopyOfTheProgram_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("the program alone") << QStringList();
+        QTest::newRow("a site's files") << QStringList{"config.txt", "ZELK_GUI.ini", "tbl_config_mb.mdb",
+                                                       "nodeid.txt", "log_2024-03-05_9-7-30.txt"};
+    }
+
+    void secondCopyOfTheProgram() {
+        QFETCH(QStringList, files);
+        ProgramFolder folder;
+        QVERIFY(folder.ready());
+        for (const QString& name : files) {
+            QFile file(QDir(folder.dir).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("what the first copy left\r\n") > 0);
+        }
+        const ProgramFolderLock firstCopy(folder.dir);
+        QCOMPARE(firstCopy.state(), State::Held);
+        const QStringList before = folderState(folder.dir);
+
+        Copy secondCopy(folder.program, true);
+        QVERIFY2(secondCopy.exits(), "the second copy did not end");
+        QCOMPARE(secondCopy.process.exitCode(), int(CommandLine::AnotherCopyRunning));
+        const QString said = QString::fromLocal8Bit(secondCopy.process.readAllStandardError());
+        QVERIFY2(said.contains("[message box]\n" + Prompts::programTitle() + "\n" +
+                               ProgramFolderLock::heldElsewhereText(folder.dir) + "\n"),
+                 qPrintable(said));
+        QCOMPARE(said.count("[message box]"), 1);
+        QCOMPARE(folderState(folder.dir), before);
+    }
+
+    // The running program holds its folder, so a second copy is refused; killed, it leaves the folder
+    // free, and the next copy takes it.
+    void killedProgramLeavesItsFolderFree() {
+        ProgramFolder folder;
+        QVERIFY(folder.ready());
+
+        Copy firstCopy(folder.program, false);
+        QVERIFY(firstCopy.holdsFolder(folder.dir));
+
+        Copy secondCopy(folder.program, true);
+        QVERIFY2(secondCopy.exits(), "the second copy did not end");
+        QCOMPARE(secondCopy.process.exitCode(), int(CommandLine::AnotherCopyRunning));
+
+        QVERIFY(firstCopy.kill());
+        Copy thirdCopy(folder.program, false);
+        QVERIFY(thirdCopy.holdsFolder(folder.dir));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    const QByteArray heldFolder = qgetenv(kHoldFolder);
+    if (!heldFolder.isEmpty())
+        return holdFolder(QString::fromLocal8Bit(heldFolder));
+    QCoreApplication app(argc, argv);
+    TestProgramFolderLock test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_programfolderlock.moc"
