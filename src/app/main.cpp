@@ -1,6 +1,7 @@
 #include "app/Navigator.h"
 #include "link/AccessCodeCommand.h"
 #include "link/SplashWindow.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Forms.h"
 #include "platform/GraphicalSession.h"
 
@@ -23,6 +24,7 @@ int setAccessCode(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    zelk::ignoreFileSizeSignal();
     if (argc > 1 && QByteArray(argv[1]) == zelk::AccessCodeCommand::kOption)
         return setAccessCode(argc, argv);
 
