@@ -72,28 +72,27 @@ void addSpecialRows() {
     QTest::newRow("/dev/null") << Special::Null << FileType::CharacterDevice << device;
 }
 
+QByteArray entryState(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "nothing";
+    if (S_ISLNK(info.st_mode))
+        return "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+    if (S_ISREG(info.st_mode)) {
+        QFile file(path);
+        return "file " + (file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : QByteArray("?"));
+    }
+    if (S_ISDIR(info.st_mode))
+        return "folder [" + folderState(path) + "]";
+    return "mode " + QByteArray::number(info.st_mode & S_IFMT, 8);
+}
+
 QByteArray folderState(const QString& folder) {
     QByteArray state;
     const QDir dir(folder);
     for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString path = dir.filePath(name);
-        struct stat info {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-            continue;
-        state += name.toUtf8() + ": ";
-        if (S_ISLNK(info.st_mode)) {
-            state += "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
-        } else if (S_ISREG(info.st_mode)) {
-            QFile file(path);
-            state += "file " + (file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : QByteArray("?"));
-        } else if (S_ISDIR(info.st_mode)) {
-            state += "folder [" + folderState(path) + "]";
-        } else {
-            state += "mode " + QByteArray::number(info.st_mode & S_IFMT, 8);
-        }
-        state += "\n";
-    }
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        state += name.toUtf8() + ": " + entryState(dir.filePath(name)) + "\n";
     return state;
 }
 

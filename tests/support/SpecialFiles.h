@@ -20,8 +20,10 @@ bool makeSpecial(Special special, const QString& path);
 void addSpecialColumns();
 void addSpecialRows();
 
-// Every entry of the folder with what it is (a link with its target, a file with its bytes, a
-// folder with its entries), to compare before and after: nothing made, removed, replaced or written.
+// What the path names, not following a link there: a link with its target, a file with its bytes,
+// a folder with its entries, anything else with its type; to compare before and after.
+QByteArray entryState(const QString& path);
+// Every entry of the folder with what it is: nothing made, removed, replaced or written.
 QByteArray folderState(const QString& folder);
 
 } // namespace zelk::test
