@@ -3,6 +3,7 @@
 #include "link/AccessCodeCommand.h"
 #include "link/SplashWindow.h"
 #include "platform/AppPaths.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Forms.h"
 #include "platform/GraphicalSession.h"
 #include "platform/ProgramFolderLock.h"
@@ -26,6 +27,7 @@ int runWithoutWindows(int argc, char* argv[], const zelk::CommandLine::Request& 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    zelk::ignoreFileSizeSignal();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

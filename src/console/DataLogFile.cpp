@@ -7,7 +7,6 @@
 #include "platform/Timing.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zelk {
@@ -32,24 +31,28 @@ QString headerValue(const QString& line) {
     return line.mid(kHeaderLabelLength);
 }
 
+// Room enough for the header lines of any log; a file whose first lines do not fit is no log of ours,
+// and whatever it holds is not read past this.
+constexpr qint64 kHeaderReadBytes = 64 * 1024;
+
 // The first lines of a file, at most `count`, without their line ends; empty when it cannot be read,
 // with the system's reason in `reason`.
 std::optional<QStringList> firstLines(const QString& path, int count, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+    const std::optional<QByteArray> start = TextFile::readStart(path, kHeaderReadBytes);
+    if (!start) {
+        reason = TextFile::lastError();
         return std::nullopt;
     }
     QStringList lines;
-    while (lines.size() < count && !file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        if (file.error() != QFileDevice::NoError) {
-            reason = file.errorString();
-            return std::nullopt;
-        }
+    qsizetype from = 0;
+    while (lines.size() < count && from < start->size()) {
+        const qsizetype lineFeed = start->indexOf('\n', from);
+        const qsizetype next = lineFeed < 0 ? start->size() : lineFeed + 1;
+        QByteArray bytes = start->mid(from, next - from);
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
         lines.append(TextFile::decode(bytes));
+        from = next;
     }
     return lines;
 }

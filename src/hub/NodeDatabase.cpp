@@ -5,11 +5,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/RegularFile.h"
 #include "platform/Timing.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -191,15 +190,20 @@ bool NodeDatabase::open() {
     close();
     m_error.clear();
     const QString file = path();
-    const QFileInfo info(file);
-    if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("is not a file"), QString());
-    const bool fresh = !info.exists() || info.size() == 0;
-    if (!fresh) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot be opened"), f.errorString());
-        if (f.read(kSqliteHeader.size()) != kSqliteHeader)
+    bool fresh = false;
+    {
+        // A named pipe in the database's place would hold the program at the header's read.
+        RegularFile opened = RegularFile::openForReading(file);
+        if (opened.refused())
+            return fail(QStringLiteral("is %1, not a regular file").arg(fileTypeText(opened.type())),
+                        QString());
+        fresh = opened.type() == FileType::Missing || (opened.isOpen() && opened.size() == 0);
+        if (!fresh && !opened.isOpen())
+            return fail(QStringLiteral("cannot be opened"), opened.reason());
+        QByteArray header;
+        if (!fresh && !opened.readUpTo(kSqliteHeader.size() - 1, header))
+            return fail(QStringLiteral("cannot be opened"), opened.reason());
+        if (!fresh && header != kSqliteHeader)
             return fail(QStringLiteral("is not a database this program can use; it has been left as it is"),
                         QString());
     }

@@ -35,11 +35,23 @@ QString quoted(const QString& line) {
     return line.left(kQuotedLineLength) + QStringLiteral("...");
 }
 
-QString tooLargeText(const QString& path, qint64 size) {
-    return QStringLiteral("The file %1 (%2 bytes) is too large to be a node list; the database has not "
-                          "been changed.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(size);
+QString tooLargeText(const QString& path) {
+    // The size as the system gives it; a file whose size the system does not know (as some of /proc)
+    // is judged by the bytes read, which stop one past the limit.
+    const qint64 size = QFileInfo(path).size();
+    const QString sizeText = size > kNodeListMaxBytes
+                                 ? QStringLiteral("%1 bytes").arg(size)
+                                 : QStringLiteral("more than %1 bytes").arg(kNodeListMaxBytes);
+    return QStringLiteral(
+               "The file %1 (%2) is too large to be a node list; the database has not been changed.")
+        .arg(QDir::toNativeSeparators(path), sizeText);
+}
+
+QString notRegularText(const QString& path, FileType type) {
+    return QStringLiteral(
+               "The file %1 is %2, not a regular file, and cannot be a node list; the database has "
+               "not been changed.")
+        .arg(QDir::toNativeSeparators(path), fileTypeText(type));
 }
 
 QString notTextText(const QString& path) {
@@ -88,16 +100,18 @@ void exportNodeList(const QString& path, const QStringList& rows) {
 
 std::optional<NodeListImport> readNodeListFile(const QString& path) {
     NodeListImport result;
-    // Judged before a byte is read: an executable or a disk image picked by mistake takes long to read
-    // and longer to refuse line by line.
-    const qint64 size = QFileInfo(path).size();
-    if (size > kNodeListMaxBytes) {
-        result.refusedWhole = tooLargeText(path, size);
+    // Read no further than one byte past the limit: an executable or a disk image picked by mistake
+    // takes long to read and longer to refuse line by line, and a device never ends.
+    const std::optional<QStringList> lines = TextFile::readLines(path, kNodeListMaxBytes);
+    if (!lines) {
+        if (TextFile::lastFailure() == TextFile::Failure::TooLarge)
+            result.refusedWhole = tooLargeText(path);
+        else if (TextFile::lastFailure() == TextFile::Failure::NotRegularFile)
+            result.refusedWhole = notRegularText(path, TextFile::lastFileType());
+        else
+            return std::nullopt;
         return result;
     }
-    const std::optional<QStringList> lines = TextFile::readLines(path);
-    if (!lines)
-        return std::nullopt;
     // No text file holds a NUL byte, so a file with one is binary (or text in a 16-bit encoding); its
     // other bytes may still happen to pass for a node line.
     for (const QString& line : *lines) {

@@ -20,7 +20,8 @@ void exportNodeList(const QString& path, const QStringList& rows);
 
 // A node list file read and checked as a whole.
 struct NodeListImport {
-    // Set when the file is refused as a whole (too large, or not text): the message that says why.
+    // Set when the file is refused as a whole (too large, not text, or no regular file at all): the
+    // message that says why.
     // Nothing else is read from such a file.
     QString refusedWhole;
     bool ownHeader = false;        // line 1 is the header this program writes, trailing blanks aside
@@ -39,8 +40,9 @@ struct NodeListImport {
 // The largest file taken for a node list; a full list of 247 nodes is under 30 KB.
 constexpr qint64 kNodeListMaxBytes = 1024 * 1024;
 
-// Reads the file; empty when it cannot be read. A file over kNodeListMaxBytes is refused before it is
-// read, and one holding a NUL byte is no text at all: both are refused whole. Line 1 is the header
+// Reads the file; empty when it cannot be read. A file over kNodeListMaxBytes is refused after no more
+// than one byte past that is read, one holding a NUL byte is no text at all, and a named pipe, a
+// device, a folder or a socket is no file to read: each is refused whole. Line 1 is the header
 // whatever it holds; tabs are dropped; blank lines are passed over. A line is refused when its first
 // three characters are not a device ID 1..247, when its device ID or its serial came in an earlier
 // accepted line, or when it repeats an earlier line. A remark loses its control characters.

@@ -93,6 +93,9 @@ int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
         err << Settings::filePath() << " could not be written; the access code " << name
             << " is unchanged.\n";
         return NotStored;
+    case Settings::CodeStore::NotRegularFile:
+        err << Settings::lastRefusal() << "; the access code " << name << " is unchanged.\n";
+        return NotStored;
     case Settings::CodeStore::RunsOn:
         err << "A line of " << Settings::filePath()
             << " runs on into the next (an open quote, or a \\ at its end), so the access code " << name

@@ -57,9 +57,18 @@ QString CommunicationModule::configPath() {
 }
 
 void CommunicationModule::readConfigIndex() {
-    const std::optional<QString> line = TextFile::readFirstLine(configPath());
-    if (!line)
+    const QString path = configPath();
+    const std::optional<QString> line = TextFile::readFirstLine(path);
+    if (!line) {
+        // A missing or unreadable file is the first start's case and goes unsaid; something that is no
+        // file at all is a mistake the user must hear of.
+        if (TextFile::lastFailure() == TextFile::Failure::NotRegularFile)
+            Prompts::message(QStringLiteral("The line settings file %1 is %2, not a regular file; it is not "
+                                            "read, and the line settings stay as they were.")
+                                 .arg(QDir::toNativeSeparators(path), fileTypeText(TextFile::lastFileType())),
+                             QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
+    }
     const std::optional<qint16> index = Num::cInt(Num::val(line->trimmed()));
     if (!index)
         return;

@@ -84,7 +84,8 @@ struct CommunicationModule {
     // The line settings file config.txt beside the program.
     static QString configPath();
     // Reads the file's index into configComType and fwComType; a missing, empty or unreadable
-    // file leaves both as they were.
+    // file leaves both as they were. So does something that is no regular file (a named pipe, a
+    // device, a folder), which is not read and of which a warning tells.
     void readConfigIndex();
     void loadComSettings();
     void setComSettingsByIndex(int index);

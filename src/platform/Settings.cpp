@@ -1,10 +1,12 @@
 #include "platform/Settings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Prompts.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
@@ -18,6 +20,40 @@ namespace zelk {
 namespace {
 constexpr auto kFileName = "ZELK_GUI.ini";
 
+// Far beyond any settings file a person writes; a larger one is not read to store a code.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+QString g_lastRefusal;
+// The file whose refusal has been shown, so that one refused file is told of once, not at every read.
+QString g_refusalShown;
+
+QString refusalText(const QString& path, FileType type) {
+    return QStringLiteral("%1 is %2, not a regular file")
+        .arg(QDir::toNativeSeparators(path), fileTypeText(type));
+}
+
+// Whether the file may be read: a regular file, or nothing (the built-in settings apply). QSettings
+// reads the file itself, so it must never be handed a named pipe, which would hold the program until
+// another program writes to it, or a device without end. A refused file is read as no file, and the
+// user is told once.
+bool mayRead() {
+    const QString path = Settings::filePath();
+    const RegularFile file = RegularFile::openForReading(path);
+    if (!file.refused()) {
+        g_refusalShown.clear();
+        return true;
+    }
+    g_lastRefusal = refusalText(path, file.type());
+    if (g_refusalShown != path) {
+        g_refusalShown = path;
+        Prompts::message(g_lastRefusal +
+                             QStringLiteral("; the program does not read it and works with its built-in "
+                                            "settings."),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+    return false;
+}
+
 // Compares without leaving the position of the first difference visible in the timing.
 bool sameText(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size())
@@ -30,6 +66,8 @@ bool sameText(const QByteArray& a, const QByteArray& b) {
 
 // What the file holds for an access code; a list (a value with a comma) reads as no text at all.
 QString storedAccessCode(const QString& key, const QString& defaultHash) {
+    if (!mayRead())
+        return defaultHash;
     QSettings ini(Settings::filePath(), QSettings::IniFormat);
     const QVariant value = ini.value(QStringLiteral("Access/") + key, defaultHash);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
@@ -196,16 +234,22 @@ std::optional<QMap<QString, QVariant>> readAsSettings(const QByteArray& bytes, c
     return all;
 }
 
-std::optional<QByteArray> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+// The file's bytes (none when there is no file), or what kept them from being read.
+struct FileBytes {
+    std::optional<QByteArray> bytes;
+    FileType refusedType = FileType::Regular; // what the path named when it was refused
+};
+
+FileBytes readFile(const QString& path) {
+    RegularFile file = RegularFile::openForReading(path);
+    if (file.refused())
+        return {std::nullopt, file.type()};
+    if (!file.isOpen())
+        return {file.type() == FileType::Missing ? std::optional<QByteArray>(QByteArray()) : std::nullopt};
+    QByteArray bytes;
+    if (!file.readUpTo(kMaxFileBytes, bytes) || bytes.size() > kMaxFileBytes)
+        return {};
+    return {bytes};
 }
 
 } // namespace
@@ -215,11 +259,15 @@ QString Settings::filePath() {
 }
 
 QString Settings::portPath(int comNumber) {
+    if (!mayRead())
+        return QString();
     QSettings ini(filePath(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Ports/COM%1").arg(comNumber)).toString().trimmed();
 }
 
 void Settings::setPortPath(int comNumber, const QString& path) {
+    if (!mayRead())
+        return;
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ports/COM%1").arg(comNumber), path);
     ini.sync();
@@ -249,6 +297,8 @@ bool Settings::accessCodeUsable(const QString& key, const QString& defaultHash) 
 }
 
 std::optional<QString> Settings::registerEntry(const QString& key) {
+    if (!mayRead())
+        return std::nullopt;
     QSettings ini(filePath(), QSettings::IniFormat);
     const QVariant value = ini.value(QStringLiteral("Registers/") + key);
     if (!value.isValid())
@@ -263,10 +313,25 @@ Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString&
     const QString path = filePath();
     const QString folder = QFileInfo(path).absolutePath();
 
-    QLockFile lock(path + QStringLiteral(".lock"));
+    // QLockFile reads a lock file it finds, to see whether its holder is gone: a named pipe there
+    // would hold the program for good.
+    const QString lockPath = path + QStringLiteral(".lock");
+    for (const QString& checked : {path, lockPath}) {
+        const RegularFile opened = RegularFile::openForReading(checked);
+        if (opened.refused()) {
+            g_lastRefusal = refusalText(checked, opened.type());
+            return CodeStore::NotRegularFile;
+        }
+    }
+    QLockFile lock(lockPath);
     if (!lock.tryLock(kLockWaitMs))
         return CodeStore::NotWritten;
-    const std::optional<QByteArray> before = readFile(path);
+    const FileBytes file = readFile(path);
+    if (file.refusedType != FileType::Regular) {
+        g_lastRefusal = refusalText(path, file.refusedType);
+        return CodeStore::NotRegularFile;
+    }
+    const std::optional<QByteArray>& before = file.bytes;
     if (!before)
         return CodeStore::NotWritten;
     const QByteArray after = withAccessEntry(*before, key.toUtf8(), hash.toLatin1());
@@ -285,7 +350,11 @@ Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString&
     // through unchanged, written beside the file and renamed over it.
     if (!TextFile::write(path, TextFile::decode(after)))
         return CodeStore::NotWritten;
-    return readFile(path) == after ? CodeStore::Stored : CodeStore::NotReadBack;
+    return readFile(path).bytes == after ? CodeStore::Stored : CodeStore::NotReadBack;
+}
+
+QString Settings::lastRefusal() {
+    return g_lastRefusal;
 }
 
 bool Settings::setAccessCode(const QString& key, const QString& code) {

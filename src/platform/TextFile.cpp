@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 
 namespace zelk {
@@ -16,6 +17,28 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x20
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QString g_lastError;
+TextFile::Failure g_lastFailure = TextFile::Failure::None;
+FileType g_lastFileType = FileType::Missing;
+
+void succeeded() {
+    g_lastFailure = TextFile::Failure::None;
+}
+
+void failed(TextFile::Failure failure, const QString& reason) {
+    g_lastFailure = failure;
+    g_lastError = reason;
+}
+
+// A file that could not be opened: missing, refused for what it is, or refused by the system.
+void failedToOpen(const RegularFile& file) {
+    g_lastFileType = file.type();
+    if (file.refused())
+        failed(TextFile::Failure::NotRegularFile, file.reason());
+    else if (file.type() == FileType::Missing)
+        failed(TextFile::Failure::Missing, file.reason());
+    else
+        failed(TextFile::Failure::Other, file.reason());
+}
 
 } // namespace
 
@@ -79,27 +102,37 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
 } // namespace
 
 bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
+    succeeded();
     // Unbuffered, so that a failing write is seen at the write and not lost in a later flush.
     if (append) {
-        QFile file(path);
-        const bool existed = QFileInfo::exists(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            g_lastError = file.errorString();
+        RegularFile opened = RegularFile::openForAppending(path);
+        if (!opened.isOpen()) {
+            failedToOpen(opened);
             return false;
         }
-        const qint64 before = file.size();
+        const bool created = opened.created();
+        const qint64 before = opened.size();
+        QFile file;
+        if (!file.open(opened.descriptor(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                       QFileDevice::AutoCloseHandle)) {
+            failed(Failure::Other, file.errorString());
+            if (created)
+                QFile::remove(path);
+            return false;
+        }
+        opened.release();
         const bool written = writeAll(file, bytes);
         if (written)
             file.close();
         if (!written || file.error() != QFileDevice::NoError) {
-            g_lastError = file.errorString();
+            failed(Failure::Other, file.errorString());
             // A full disk takes part of the text: whoever appends next (a log's next row, say) would
             // join it to that part. What was there before is left, and a file this call created goes.
             file.close();
-            if (existed)
-                QFile::resize(path, before);
-            else
+            if (created)
                 QFile::remove(path);
+            else
+                QFile::resize(path, before);
             return false;
         }
         return true;
@@ -108,12 +141,12 @@ bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
     // so a failure (a full disk, say) leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes)) {
-        g_lastError = file.errorString();
+        failed(Failure::Other, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        g_lastError = file.errorString();
+        failed(Failure::Other, file.errorString());
         return false;
     }
     return true;
@@ -144,26 +177,46 @@ bool TextFile::appendLines(const QString& path, const QStringList& lines) {
     return put(path, joinLines(lines), true);
 }
 
-std::optional<QString> TextFile::readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        g_lastError = file.errorString();
+namespace {
+
+enum class ReadTo { Limit, WholeFile, FirstLine };
+
+// At most maxBytes + 1 bytes of a regular file. A file with more than maxBytes is refused as too
+// large, unless only its start was asked for (ReadTo::Limit) or its first line ends within maxBytes.
+std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, ReadTo readTo) {
+    succeeded();
+    RegularFile file = RegularFile::openForReading(path);
+    if (!file.isOpen()) {
+        failedToOpen(file);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        g_lastError = file.errorString();
+    QByteArray bytes;
+    if (!file.readUpTo(maxBytes, bytes, readTo == ReadTo::FirstLine)) {
+        failed(TextFile::Failure::Other, file.reason());
         return std::nullopt;
     }
-    return decode(bytes);
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    if (readTo == ReadTo::Limit) {
+        bytes.truncate(maxBytes);
+        return bytes;
+    }
+    if (readTo == ReadTo::FirstLine) {
+        qsizetype lineEnd = bytes.size();
+        for (const char end : {'\r', '\n'}) {
+            const qsizetype at = bytes.indexOf(end);
+            if (at >= 0)
+                lineEnd = std::min(lineEnd, at);
+        }
+        if (lineEnd <= maxBytes)
+            return bytes.left(lineEnd);
+    }
+    failed(TextFile::Failure::TooLarge, QStringLiteral("More than %1 bytes").arg(maxBytes));
+    return std::nullopt;
 }
 
-std::optional<QStringList> TextFile::readLines(const QString& path) {
-    const std::optional<QString> all = readAll(path);
-    if (!all)
-        return std::nullopt;
+QStringList splitLines(const QString& text) {
     QStringList lines;
-    const QString& text = *all;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -179,11 +232,42 @@ std::optional<QStringList> TextFile::readLines(const QString& path) {
     return lines;
 }
 
-std::optional<QString> TextFile::readFirstLine(const QString& path) {
-    const std::optional<QStringList> lines = readLines(path);
-    if (!lines || lines->isEmpty())
+} // namespace
+
+std::optional<QString> TextFile::readAll(const QString& path, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::WholeFile);
+    if (!bytes)
         return std::nullopt;
-    return lines->first();
+    return decode(*bytes);
+}
+
+std::optional<QByteArray> TextFile::readStart(const QString& path, qint64 maxBytes) {
+    return readBytes(path, maxBytes, ReadTo::Limit);
+}
+
+std::optional<QStringList> TextFile::readLines(const QString& path, qint64 maxBytes) {
+    const std::optional<QString> all = readAll(path, maxBytes);
+    if (!all)
+        return std::nullopt;
+    return splitLines(*all);
+}
+
+std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::FirstLine);
+    if (!bytes)
+        return std::nullopt;
+    const QStringList lines = splitLines(decode(*bytes));
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.first();
+}
+
+TextFile::Failure TextFile::lastFailure() {
+    return g_lastFailure;
+}
+
+FileType TextFile::lastFileType() {
+    return g_lastFileType;
 }
 
 QString TextFile::lastError() {

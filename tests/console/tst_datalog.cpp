@@ -2,6 +2,7 @@
 #include "console/StatusDecode.h"
 #include "platform/Timing.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/Unprivileged.h"
 
@@ -380,21 +381,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // "<dir>" makes the name a folder
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("systemError"); // 0: the program found the fault itself
-        QTest::newRow("folder missing") << "gone/log.csv" << QByteArray() << "76-Path not found" << ENOENT;
+        QTest::addColumn<QString>("reason"); // empty: the program found the fault itself
+        QTest::newRow("folder missing")
+            << "gone/log.csv" << QByteArray() << "76-Path not found" << qt_error_string(ENOENT);
         // What a folder that cannot be written is to the superuser as well.
         QTest::newRow("folder is a file")
-            << "plain/log.csv" << QByteArray() << "76-Path not found" << ENOTDIR;
-        QTest::newRow("name is a folder")
-            << "log.csv" << QByteArray("<dir>") << "75-Path/File access error" << EISDIR;
-        QTest::newRow("fewer than six lines")
-            << "log.csv" << QByteArray("#Unit Information:\r\n\r\n") << "62-Input past end of file" << 0;
+            << "plain/log.csv" << QByteArray() << "76-Path not found" << qt_error_string(ENOTDIR);
+        QTest::newRow("name is a folder") << "log.csv" << QByteArray("<dir>") << "75-Path/File access error"
+                                          << "Is a folder, not a regular file";
+        QTest::newRow("fewer than six lines") << "log.csv" << QByteArray("#Unit Information:\r\n\r\n")
+                                              << "62-Input past end of file" << QString();
     }
     void failures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        QFETCH(int, systemError);
+        QFETCH(QString, reason);
         const QString path = env->file(name);
         QVERIFY(writeBytes(env->file("plain"), "not a folder"));
         if (content == "<dir>")
@@ -409,14 +411,85 @@ private slots:
         QVERIFY(r.failed());
         QCOMPARE(r.error->message(), message);
         QString report = message + "\r\n" + QDir::toNativeSeparators(path);
-        if (systemError != 0)
-            report += "\r\n" + qt_error_string(systemError);
+        if (!reason.isEmpty())
+            report += "\r\n" + reason;
         QCOMPARE(r.error->report(), report);
         QVERIFY(!r.headerWritten && !r.separatorWritten && !r.rowWritten);
         QVERIFY(!s.newSession);
         QCOMPARE(s.last, LogStamp{});
         if (content.startsWith('#'))
             QCOMPARE(fileBytes(path), content);
+    }
+
+    // A named pipe chosen as a log would hold the console at the open until another program reads it,
+    // a device takes every row without end: neither is written, and the report says what it is.
+    void specialFileIsRefused_data() {
+        QTest::addColumn<DataLogFile::Kind>("kind");
+        QTest::addColumn<bool>("newSession");
+        test::addSpecialColumns();
+        const struct {
+            const char* name;
+            DataLogFile::Kind kind;
+            bool newSession;
+        } calls[] = {{"single, start", DataLogFile::Kind::Single, true},
+                     {"single, row", DataLogFile::Kind::Single, false},
+                     {"per node, start", DataLogFile::Kind::Unit, true}};
+        const QString pipe = "a named pipe (FIFO)";
+        const QString device = "a character device";
+        for (const auto& call : calls) {
+            QTest::addRow("%s, named pipe", call.name)
+                << call.kind << call.newSession << test::Special::NamedPipe << FileType::NamedPipe << pipe;
+            QTest::addRow("%s, link to a named pipe", call.name)
+                << call.kind << call.newSession << test::Special::LinkToNamedPipe << FileType::NamedPipe
+                << pipe;
+            QTest::addRow("%s, folder", call.name) << call.kind << call.newSession << test::Special::Folder
+                                                   << FileType::Folder << QString("a folder");
+            QTest::addRow("%s, socket", call.name) << call.kind << call.newSession << test::Special::Socket
+                                                   << FileType::Socket << QString("a socket");
+            QTest::addRow("%s, /dev/zero", call.name)
+                << call.kind << call.newSession << test::Special::Zero << FileType::CharacterDevice << device;
+            QTest::addRow("%s, /dev/null", call.name)
+                << call.kind << call.newSession << test::Special::Null << FileType::CharacterDevice << device;
+        }
+    }
+    void specialFileIsRefused() {
+        QFETCH(DataLogFile::Kind, kind);
+        QFETCH(bool, newSession);
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        const QString path = env->file("Unit_005.csv");
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(env->dir());
+        Session s;
+        s.newSession = newSession;
+        s.last = LogStamp::of(kAt.addSecs(-60));
+
+        const LogWriteResult r = s.write(kind, path, kAt);
+
+        QVERIFY(r.failed());
+        QCOMPARE(r.error->report(), "75-Path/File access error\r\n" + QDir::toNativeSeparators(path) +
+                                        "\r\nIs " + what + ", not a regular file");
+        QVERIFY(!r.headerWritten && !r.separatorWritten && !r.rowWritten);
+        QVERIFY(!s.newSession);
+        QCOMPARE(s.last, LogStamp::of(kAt.addSecs(-60)));
+        QCOMPARE(test::folderState(env->dir()), before);
+    }
+
+    // A new recording reads the header of the file it goes into, and no more than a header can take:
+    // a file of gigabytes in one line (a disk image chosen by mistake) is no log, not a read without end.
+    void hugeFileIsNotReadWhole() {
+        const QString path = env->file("log.csv");
+        QVERIFY(writeBytes(path, "#Unit Information:"));
+        const qint64 size = qint64(64) * 1024 * 1024 * 1024;
+        QVERIFY(QFile::resize(path, size)); // sparse: no disk is filled
+        Session s;
+        s.newSession = true;
+
+        const LogWriteResult r = s.write(DataLogFile::Kind::Single, path, kAt);
+
+        QVERIFY(r.failed());
+        QCOMPARE(r.error->message(), QString("62-Input past end of file"));
+        QCOMPARE(QFileInfo(path).size(), size);
     }
 
     // A full disk takes part of a line and refuses the rest. The log keeps only whole lines, so the

@@ -11,6 +11,7 @@
 #include "support/Controls.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 #include "units/DisplayUnits.h"
@@ -341,6 +342,11 @@ private slots:
         QTest::newRow("folder that is not there")
             << "gone/run.csv" << QByteArray() << ""
             << "76-Path not found\r\n<path>\r\n" + qt_error_string(ENOENT) << int(Prompts::Icon::None);
+        // Opened to append, it would hold the console until another program reads it.
+        QTest::newRow("named pipe") << "run.csv" << QByteArray("<named pipe>") << ""
+                                    << "75-Path/File access error\r\n<path>\r\nIs a named pipe (FIFO), not a "
+                                       "regular file"
+                                    << int(Prompts::Icon::None);
     }
     void singleStartThatDoesNotRecord() {
         QFETCH(QString, name);
@@ -350,10 +356,14 @@ private slots:
         QFETCH(int, icon);
         ConsoleWindow& c = console({{7, ""}});
         const QString path = name.isEmpty() ? QString() : env->file(name);
-        if (!existing.isEmpty()) {
+        const bool pipe = existing == "<named pipe>";
+        if (pipe) {
+            QVERIFY(test::makeSpecial(test::Special::NamedPipe, path));
+        } else if (!existing.isEmpty()) {
             mod().nodeForUpdate(NodeNumber(1)).refrigerant = refrigerantNumberOfName(QStringLiteral("R404A"));
             QVERIFY(writeBytes(path, existing));
         }
+        const QByteArray pipeBefore = pipe ? test::entryState(path) : QByteArray();
         if (!path.isEmpty())
             prompts->queuePath(path);
         // The poll timer fires while the box is open: a start that failed records nothing, so the
@@ -374,7 +384,9 @@ private slots:
         // Nothing is recorded: the reads that follow write nothing and report nothing.
         c.onStatusPollTick();
         QCOMPARE(prompts->texts().size(), message.isEmpty() ? 0 : 1);
-        if (!path.isEmpty())
+        if (pipe)
+            QCOMPARE(test::entryState(path), pipeBefore);
+        else if (!path.isEmpty())
             QCOMPARE(fileBytes(path), existing.isEmpty() ? QByteArray("<missing>") : existing);
     }
 
@@ -418,26 +430,36 @@ private slots:
         QTest::addColumn<QString>("remark"); // node 2's
         QTest::addColumn<QStringList>("failing");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("systemError"); // 0: the program found the fault itself
+        QTest::addColumn<QString>("reason"); // empty: the program found the fault itself
         QTest::newRow("fewer than six lines")
             << "short file"
-            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "62-Input past end of file" << 0;
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "62-Input past end of file" << QString();
         QTest::newRow("a folder of the file's name")
             << "file is a folder"
-            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "75-Path/File access error" << EISDIR;
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "75-Path/File access error"
+            << "Is a folder, not a regular file";
+        // Opened to append, a named pipe would hold the console until another program reads it.
+        QTest::newRow("a named pipe of the file's name")
+            << "file is a named pipe"
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "75-Path/File access error"
+            << "Is a named pipe (FIFO), not a regular file";
+        QTest::newRow("/dev/null under the file's name")
+            << "file is /dev/null"
+            << "Line 2" << QStringList{"Unit_005_Line 2.csv"} << "75-Path/File access error"
+            << "Is a character device, not a regular file";
         QTest::newRow("disk full") << "disk full"
                                    << "Line 2" << QStringList{"Unit_005_Line 2.csv"}
-                                   << "75-Path/File access error" << EFBIG;
+                                   << "75-Path/File access error" << qt_error_string(EFBIG);
         QTest::newRow("name no Windows file may hold")
             << ""
-            << "Line:2" << QStringList{"Unit_005_Line:2.csv"} << "52-Bad file name or number" << 0;
+            << "Line:2" << QStringList{"Unit_005_Line:2.csv"} << "52-Bad file name or number" << QString();
     }
     void nodeLogFailureLeavesOnlyThatNodeOut() {
         QFETCH(QString, fault);
         QFETCH(QString, remark);
         QFETCH(QStringList, failing);
         QFETCH(QString, message);
-        QFETCH(int, systemError);
+        QFETCH(QString, reason);
         clock->step = 1;
         const QString dir = folder("logs");
         const QString path = dir + "/Unit_005_" + remark + ".csv";
@@ -454,6 +476,11 @@ private slots:
             QVERIFY(writeBytes(path, before));
         if (fault == "file is a folder")
             QVERIFY(QDir(dir).mkdir(QFileInfo(path).fileName()));
+        if (fault == "file is a named pipe")
+            QVERIFY(test::makeSpecial(test::Special::NamedPipe, path));
+        if (fault == "file is /dev/null")
+            QVERIFY(test::makeSpecial(test::Special::Null, path));
+        const QByteArray entryBefore = test::entryState(path);
         prompts->queuePath(dir);
         recordAllButton.click();
         prompts->clear();
@@ -471,8 +498,8 @@ private slots:
         QStringList reports;
         for (const QString& name : failing) {
             reports << message + "\r\n" + QDir::toNativeSeparators(dir + "/" + name);
-            if (systemError != 0)
-                reports.last() += "\r\n" + qt_error_string(systemError);
+            if (!reason.isEmpty())
+                reports.last() += "\r\n" + reason;
         }
         QCOMPARE(prompts->texts(), reports);
         QVERIFY(recordingLook(recordAllButton, "Recording Multi Data"));
@@ -487,6 +514,8 @@ private slots:
         }
         if (fault == "short file" || fault == "disk full")
             QCOMPARE(fileBytes(path), before);
+        if (fault.startsWith("file is "))
+            QCOMPARE(test::entryState(path), entryBefore);
 
         // Stopped and started again: the file is tried again, and reported again while it still fails.
         recordAllButton.click();

@@ -2,6 +2,7 @@
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 #include <QListWidget>
@@ -103,6 +104,34 @@ private slots:
         for (const QString& text : prompts->texts())
             QVERIFY2(text.contains("tbl_config_mb.mdb"), qPrintable(text));
         QCOMPARE(test::fileBytes(NodeDatabase::path()), foreign);
+    }
+
+    // A named pipe in the database's place would hold the program at the read of its header. Nothing
+    // but a regular file is opened; the message names what is there, and it is left as it is.
+    void specialFileIsRefusedAndKept_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileIsRefusedAndKept() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        QVERIFY(test::makeSpecial(special, NodeDatabase::path()));
+        const QByteArray before = test::folderState(env->dir());
+        mod().nodeCount = 4;
+
+        loadNodeList(*list);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(mod().nodeCount, 0);
+        addNetworkListRow(*list, "007                 2112010007");
+        QVERIFY(!rebuildFromList(*list));
+        QVERIFY(!appendNode(*list, 9, "2112010009", QString()));
+
+        const QString refusal =
+            "The node database " + NodeDatabase::path() + " is " + what + ", not a regular file";
+        QCOMPARE(prompts->count(), 3);
+        for (const QString& text : prompts->texts())
+            QVERIFY2(text.startsWith(refusal), qPrintable(text));
+        QCOMPARE(test::folderState(env->dir()), before);
     }
 
     void rowFormatAndReadBack_data() {

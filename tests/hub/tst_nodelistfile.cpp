@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -390,6 +391,43 @@ private slots:
         QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " " + reason +
                                           "; the database has not been changed.");
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::storedNodes(), site);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
+        QVERIFY(!w.allSerialsMatched());
+    }
+
+    // A named pipe would hold the window until another program writes to it, and a device such as
+    // /dev/zero would be read until memory runs out: whatever is not a regular file is refused at once,
+    // named for what it is, and left as it is.
+    void importRefusesWhatIsNoRegularFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void importRefusesWhatIsNoRegularFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
+        QVERIFY(test::seedNodes(site));
+        HubWindow& w = hub();
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        w.setAllSerialsMatchedForTest(false);
+        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
+        const QString folder = env->file("lists");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + "/site.txt";
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(folder);
+        prompts->queuePath(path);
+        w.onImportChosen();
+
+        QCOMPARE(prompts->count(), 2); // the file dialog and one message
+        QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " is " + what +
+                                          ", not a regular file, and cannot be a node list; the database "
+                                          "has not been changed.");
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::folderState(folder), before);
         QCOMPARE(test::storedNodes(), site);
         QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
         QCOMPARE(mod().nodeCount, 2);

@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -578,6 +579,33 @@ private slots:
                  qPrintable(lines[2]));
         QCOMPARE(viewers, (QList<QPair<QString, bool>>{{logPath(), true}}));
         QCOMPARE(prompts->texts().join('\n').count("Could not write"), startCannotWrite ? 1 : 0);
+    }
+
+    // Something other than a file put in the log's place during the survey (a named pipe would hold
+    // the hub at the append until another program reads it) is not written: one report names what it
+    // is, and the survey goes on.
+    void logReplacedByASpecialFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void logReplacedByASpecialFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        makeLine({3, 4});
+        setNodes({{3, "2112010003"}, {4, "2112010004"}});
+        makeSurvey();
+        survey->start();
+        QVERIFY(QFile::remove(logPath()));
+        QVERIFY(test::makeSpecial(special, logPath()));
+        const QByteArray before = test::entryState(logPath());
+        for (int tick = 0; tick < 3 && survey->tick(); ++tick) {
+        }
+
+        QCOMPARE(prompts->texts().filter("survey log"),
+                 QStringList{"Could not write the survey log " + logPath() + ": Is " + what +
+                             ", not a regular file"});
+        QCOMPARE(mod().node(NodeNumber(2)).serialNumber, QString("2112010004"));
+        QCOMPARE(test::entryState(logPath()), before);
     }
 
     // A tick that fires while a box of a node step is open does nothing.

@@ -7,7 +7,9 @@
 #include "service/FactoryAccessDialog.h"
 #include "service/FirmwareHandOffWindow.h"
 #include "support/Controls.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -176,12 +178,39 @@ private slots:
     }
 
     void fileThatCannotBeWritten() {
-        // A folder where the settings file belongs: not even root can write the file.
-        QVERIFY(QDir(env->dir()).mkdir("ZELK_GUI.ini"));
-        const CommandRun run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+        // A full disk: not even root can write the file.
+        const QByteArray before = "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n" + QByteArray(200, ';') + "\r\n";
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+        CommandRun run;
+        {
+            test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
+            run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+        }
         QCOMPARE(run.exitCode, int(Command::NotStored));
         QCOMPARE(run.err,
                  Settings::filePath() + " could not be written; the access code Bootloader is unchanged.\n");
+        QCOMPARE(test::fileBytes(Settings::filePath()), before);
+    }
+
+    // Something other than a regular file where the settings file belongs (a folder, a named pipe that
+    // would hold the command for good) is named for what it is, and left as it is.
+    void specialFileInItsPlace_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileInItsPlace() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        QVERIFY(test::makeSpecial(special, Settings::filePath()));
+        const QByteArray before = test::folderState(env->dir());
+
+        const CommandRun run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+
+        QCOMPARE(run.exitCode, int(Command::NotStored));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, Settings::filePath() + " is " + what +
+                              ", not a regular file; the access code Bootloader is unchanged.\n");
+        QCOMPARE(test::folderState(env->dir()), before);
     }
 
     void storedInAFileWithBrokenLines_data() {

@@ -1,6 +1,7 @@
 #include "link/CommunicationModule.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -72,6 +73,35 @@ private slots:
         QCOMPARE(prompts.count(), 0); // reading never reports anything
         if (!present)
             QVERIFY(!QFile::exists(CommunicationModule::configPath())); // reading creates no file
+    }
+
+    // A named pipe named config.txt would hold the program at its start; neither it nor a device or
+    // a folder is read. The settings stay as they were, and a warning names the file and what it is.
+    void specialFileIsNotRead_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileIsNotRead() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        const QString path = CommunicationModule::configPath();
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(env.dir());
+        mod().configComType = 2;
+        mod().fwComType = 2;
+
+        mod().loadComSettings();
+
+        QCOMPARE(mod().comSettings, QString("19200,n,8,2"));
+        QCOMPARE(mod().configComType, 2);
+        QCOMPARE(mod().fwComType, 2);
+        QCOMPARE(prompts.texts(), QStringList{"The line settings file " + path + " is " + what +
+                                              ", not a regular file; it is not read, and the line settings "
+                                              "stay as they were."});
+        QCOMPARE(prompts.requests().first().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::folderState(env.dir()), before);
     }
 
     void saveWritesExactlyTheIndex_data() {

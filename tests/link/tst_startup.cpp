@@ -492,12 +492,16 @@ private slots:
     void guiSetThatCannotWriteGoesOn() {
         QVERIFY(QDir(env->dir()).mkdir("config.txt")); // in the way of the file, even for root
         portWindowWithEntry("1");
+        // The port window's load does not read a folder, and says so.
+        QCOMPARE(prompts->texts(), QStringList{"The line settings file " + env->file("config.txt") +
+                                               " is a folder, not a regular file; it is not read, and the "
+                                               "line settings stay as they were."});
         LineSettingsDialog& w = Forms::get<LineSettingsDialog>();
         w.show();
         test::control<QComboBox>(w, "cboConfigType").setCurrentText("19200,e");
         test::control<QPushButton>(w, "cmdUpdateConfigureFile").click();
         settle();
-        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(prompts->count(), 2);
         QVERIFY(prompts->lastText().contains("config.txt"));
         QVERIFY(!prompts->lastText().contains("has been update"));
         QVERIFY(!AppExit::requested());

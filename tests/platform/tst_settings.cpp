@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -175,6 +177,53 @@ private slots:
         QCOMPARE(result, Settings::CodeStore::NotWritten);
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
         QVERIFY(!Settings::checkAccessCode("Advanced", "site-42", kFactoryHash));
+    }
+
+    // QSettings reads the file itself, so it must never be given one that is no regular file: a named
+    // pipe would hold the program for good. Such a file reads as no file (the built-in settings
+    // apply), one warning names it and what it is, and nothing writes it.
+    void specialFileReadsAsNoFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileReadsAsNoFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        const QString path = Settings::filePath();
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(env.dir());
+
+        QCOMPARE(Settings::portPath(1), QString());
+        QCOMPARE(Settings::registerEntry("Register67Locked"), std::optional<QString>());
+        QVERIFY(Settings::accessCodeUsable("Advanced", kFactoryHash));
+        QVERIFY(Settings::checkAccessCode("Advanced", "factory", kFactoryHash));
+        Settings::setPortPath(2, "/dev/ttyUSB0");
+
+        const QString refusal = path + " is " + what + ", not a regular file";
+        QCOMPARE(
+            prompts.texts(),
+            QStringList{refusal + "; the program does not read it and works with its built-in settings."});
+        QCOMPARE(prompts.requests().first().icon, Prompts::Icon::Warning);
+
+        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::NotRegularFile);
+        QCOMPARE(Settings::lastRefusal(), refusal);
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(test::folderState(env.dir()), before);
+    }
+
+    // The lock taken to store a code reads a lock file it finds; a named pipe there is refused before.
+    void namedPipeForTheLockFileStoresNothing() {
+        test::TestEnv env;
+        const QByteArray before = kSiteFile;
+        QVERIFY(test::writeBytes(Settings::filePath(), before));
+        const QString lock = Settings::filePath() + ".lock";
+        QVERIFY(test::makeSpecial(test::Special::NamedPipe, lock));
+
+        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::NotRegularFile);
+        QCOMPARE(Settings::lastRefusal(), lock + " is a named pipe (FIFO), not a regular file");
+        QCOMPARE(test::fileBytes(Settings::filePath()), before);
     }
 };
 

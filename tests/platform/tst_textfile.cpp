@@ -1,11 +1,14 @@
+#include "platform/FileSizeSignal.h"
 #include "platform/TextFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 
 using namespace zelk;
 
@@ -117,10 +120,105 @@ private slots:
         QCOMPARE(bytesOf(path), (existed ? before : QByteArray()) + "first line\r\nsecond line\r\n");
     }
 
+    // The program's own setting, which the test environment makes as the program does, is what lets
+    // the writes under a size limit above fail rather than end the test program.
+    void writesPastTheSizeLimitDoNotEndTheProgram() {
+        std::signal(SIGXFSZ, SIG_DFL); // as a process starts
+        ignoreFileSizeSignal();
+        struct sigaction now {};
+        QCOMPARE(sigaction(SIGXFSZ, nullptr, &now), 0);
+        QVERIFY(now.sa_handler == SIG_IGN);
+    }
+
+    // Whatever the path names but a regular file is refused at once, by every read and append, and
+    // left as it is: a named pipe would hold the program until another program writes to it, and a
+    // device would be read until memory runs out.
+    void specialFileIsRefused_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileIsRefused() {
+        QFETCH(test::Special, special);
+        QFETCH(FileType, type);
+        QFETCH(QString, what);
+        test::TestEnv env;
+        const QString path = env.file("file.txt");
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(env.dir());
+
+        const auto refused = [&](bool failed, const char* operation) {
+            if (!failed)
+                qWarning("%s did not fail", operation);
+            return failed && TextFile::lastFailure() == TextFile::Failure::NotRegularFile &&
+                   TextFile::lastFileType() == type &&
+                   TextFile::lastError() == "Is " + what + ", not a regular file";
+        };
+        QVERIFY(refused(!TextFile::readAll(path), "readAll"));
+        QVERIFY(refused(!TextFile::readLines(path), "readLines"));
+        QVERIFY(refused(!TextFile::readFirstLine(path), "readFirstLine"));
+        QVERIFY(refused(!TextFile::readStart(path, 100), "readStart"));
+        QVERIFY(refused(!TextFile::append(path, "x"), "append"));
+        QVERIFY(refused(!TextFile::appendLines(path, {"x"}), "appendLines"));
+        QCOMPARE(test::folderState(env.dir()), before);
+    }
+
+    // A read takes at most its limit and one byte, so a file of any size is refused as too large at
+    // the cost of the limit; only the start of a file, or a first line ending within the limit, is
+    // taken from a larger one.
+    void readsStopPastTheirLimit_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<qint64>("size"); // the file, zeros after its start
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("whole");        // readAll and readLines take it
+        QTest::addColumn<QString>("firstLine"); // "<none>": refused
+        const qint64 huge = qint64(64) * 1024 * 1024 * 1024;
+        QTest::newRow("at the limit")
+            << QByteArray("7\r\n") << qint64(1000) << qint64(1000) << true << QString("7");
+        QTest::newRow("one byte over")
+            << QByteArray("7\r\n") << qint64(1001) << qint64(1000) << false << QString("7");
+        QTest::newRow("64 GiB, line end first")
+            << QByteArray("7\r\n") << huge << TextFile::kReadLimit << false << QString("7");
+        QTest::newRow("64 GiB, no line end")
+            << QByteArray("7") << huge << TextFile::kReadLimit << false << QString("<none>");
+        QTest::newRow("line end at the limit") << QByteArray(999, 'x') + "\n"
+                                               << qint64(2000) << qint64(999) << false << QString(999, 'x');
+        QTest::newRow("line end past the limit") << QByteArray(1000, 'x') + "\n"
+                                                 << qint64(2000) << qint64(999) << false << QString("<none>");
+    }
+    void readsStopPastTheirLimit() {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        QFETCH(bool, whole);
+        QFETCH(QString, firstLine);
+        test::TestEnv env;
+        const QString path = env.file("big.txt");
+        QVERIFY(test::writeBytes(path, start));
+        QVERIFY(QFile::resize(path, size)); // sparse: no disk is filled
+
+        const std::optional<QString> all = TextFile::readAll(path, limit);
+        QCOMPARE(all.has_value(), whole);
+        if (all)
+            QCOMPARE(all->size(), size);
+        else
+            QCOMPARE(TextFile::lastFailure(), TextFile::Failure::TooLarge);
+        QCOMPARE(TextFile::readLines(path, limit).has_value(), whole);
+
+        const std::optional<QString> first = TextFile::readFirstLine(path, limit);
+        QCOMPARE(first.value_or("<none>"), firstLine);
+        if (!first)
+            QCOMPARE(TextFile::lastFailure(), TextFile::Failure::TooLarge);
+
+        const std::optional<QByteArray> head = TextFile::readStart(path, 500);
+        QVERIFY(head.has_value());
+        QCOMPARE(*head, (start + QByteArray(500, '\0')).left(500));
+    }
+
     void missingFile() {
         test::TestEnv env;
         QVERIFY(!TextFile::exists(env.file("none.txt")));
         QVERIFY(!TextFile::readLines(env.file("none.txt")).has_value());
+        QCOMPARE(TextFile::lastFailure(), TextFile::Failure::Missing);
         QVERIFY(!TextFile::write(env.file("no/such/folder.txt"), "x"));
         QVERIFY(!TextFile::lastError().isEmpty());
     }

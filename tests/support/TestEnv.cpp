@@ -4,6 +4,7 @@
 #include "link/CommunicationModule.h"
 #include "platform/AppExit.h"
 #include "platform/AppPaths.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/PortMap.h"
 #include "platform/Timing.h"
 
@@ -15,6 +16,8 @@
 namespace zelk::test {
 
 TestEnv::TestEnv(double timingScale) : m_previousScale(Timing::scale()) {
+    // As the program does first thing: a write past a file-size limit then fails as on a full disk.
+    ignoreFileSizeSignal();
     AppPaths::setDir(m_dir.path());
     Timing::setScale(timingScale);
     mod().reset();

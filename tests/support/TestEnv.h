@@ -8,7 +8,7 @@ namespace zelk::test {
 
 // The program's surroundings for one test: a temporary program folder, the module state at its
 // start values, a fast clock and an observed program end, all put back on destruction; and the
-// program's navigation between the windows, which stays installed.
+// program's navigation between the windows and its handling of the file-size signal, which stay.
 class TestEnv {
 public:
     explicit TestEnv(double timingScale = 0.01);
