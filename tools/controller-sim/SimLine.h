@@ -85,7 +85,7 @@ public:
     void setLateReply(int id, int delayMs);
     // The next reply of id goes out one byte at a time, gapMs apart.
     void setTrickle(int id, int gapMs);
-    // The read replies of id carry byteCount (0..255) as their byte count, followed by as many data
+    // The read replies of id carry byteCount (1..255) as their byte count, followed by as many data
     // bytes and a valid CRC, whatever number of registers was asked; 0 answers as asked again.
     // An odd count or one above 250 makes a frame that no read can be answered with.
     void setReadByteCount(int id, int byteCount);
