@@ -538,8 +538,8 @@ ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t deviceId, Lat
         if (n == 0 || (n < 0 && meansDeviceGone(errno)))
             return DeviceLost;
     }
-    // A late reply to an earlier request must not pass for the answer to this one. Bytes of a frame
-    // that is still arriving now come after the flush, as the start of the reply.
+    // A late reply to an earlier request must not pass for the answer to this one. The bytes of a
+    // frame still arriving at the flush come after it, as the start of the reply.
     if (::tcflush(fd, TCIFLUSH) != 0 && meansDeviceGone(errno))
         return DeviceLost;
     return NoError;
