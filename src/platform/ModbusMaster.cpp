@@ -44,6 +44,11 @@ constexpr std::uint8_t kExceptionFlag = 0x80;
 constexpr int kExceptionReplyLength = 5;
 constexpr int kEchoReplyLength = 8;
 constexpr int kReadReplyOverhead = 5; // device ID, function, byte count, CRC
+// The most data a function 3 reply carries: 125 registers. Its frame, 255 bytes, is the longest that
+// any request of the master is answered with.
+constexpr int kMaxReadDataBytes = 2 * MODBUS_MAX_READ_REGISTERS;
+constexpr std::size_t kMaxRtuFrame = 256;
+static_assert(std::size_t{kReadReplyOverhead + kMaxReadDataBytes} <= kMaxRtuFrame);
 
 bool isPlainNumber(const QString& field) {
     if (field.isEmpty() || field.size() > 6)
@@ -115,7 +120,6 @@ std::uint16_t crc16(const std::uint8_t* bytes, std::size_t size) {
 // A frame's buffer, with room for the longest RTU frame, so that building or receiving it never
 // reallocates.
 std::vector<std::uint8_t> newFrame(std::initializer_list<std::uint8_t> start = {}) {
-    constexpr std::size_t kMaxRtuFrame = 256;
     std::vector<std::uint8_t> frame;
     frame.reserve(kMaxRtuFrame);
     frame.insert(frame.end(), start);
@@ -469,9 +473,10 @@ ModbusMaster::Result ModbusMaster::transact(std::vector<std::uint8_t>& request, 
 
 ModbusMaster::Result ModbusMaster::dropUnaskedBytes(int fd) {
     // Bytes in before the request goes out cannot answer it: a device that answered twice, noise, or
-    // a silent device's late reply. A copy of an earlier reply of the same size would pass every
-    // check of this one's. Asking costs a call; only bytes that are there cost a flush. Should the
-    // flush cut a late frame in two, its rest fails this request rather than passing for its reply.
+    // a silent device's late reply. A copy of an earlier reply of this one's shape would pass every
+    // check. Asking costs a call; only bytes that are there cost a flush. What arrives after the
+    // question is read as the reply; should the flush cut a frame, its rest is read so too, and
+    // fails the request unless it holds a whole frame that answers it.
     int pending = 0;
     if (::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0 && ::tcflush(fd, TCIFLUSH) != 0 &&
         meansDeviceGone(errno))
@@ -533,7 +538,8 @@ ModbusMaster::Result ModbusMaster::drainIfDue(int fd, std::uint8_t deviceId, Lat
         if (n == 0 || (n < 0 && meansDeviceGone(errno)))
             return DeviceLost;
     }
-    // A late reply to an earlier request must not pass for the answer to this one.
+    // A late reply to an earlier request must not pass for the answer to this one. The bytes of a
+    // frame still arriving at the flush come after it, as the start of the reply.
     if (::tcflush(fd, TCIFLUSH) != 0 && meansDeviceGone(errno))
         return DeviceLost;
     return NoError;
@@ -620,7 +626,7 @@ ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, con
     // One bound for the whole reply: bytes that trickle in do not extend it.
     Clock::time_point deadline = sent.leaves + std::chrono::milliseconds(m_rcvTimeoutMs);
     reply.clear();
-    std::array<std::uint8_t, 256> buffer{};
+    std::array<std::uint8_t, kMaxRtuFrame> buffer{};
     for (;;) {
         // Each field is judged as soon as it is in: a reply that cannot answer this request ends
         // the wait, and the line is drained before the next request. A whole late reply of a device
@@ -641,8 +647,14 @@ ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, con
                     length = kEchoReplyLength;
                 else if (function != kReadHoldingRegisters)
                     return BadReply;
+                else if (reply.size() < 3)
+                    length = 3;
+                // A byte count that no read can be answered with leaves no telling where the
+                // frame ends.
+                else if (reply[2] > kMaxReadDataBytes || reply[2] % 2 != 0)
+                    return BadReply;
                 else
-                    length = reply.size() >= 3 ? std::size_t(kReadReplyOverhead + reply[2]) : 3;
+                    length = std::size_t(kReadReplyOverhead + reply[2]);
             } else if (function == (expected.function | kExceptionFlag)) {
                 length = kExceptionReplyLength;
             } else if (function != expected.function) {
@@ -689,8 +701,9 @@ ModbusMaster::Result ModbusMaster::receive(int fd, const Expected& expected, con
         case LineWait::Failed:
             return BadReply;
         }
-        // Never more than the frame: what follows it is not part of this reply.
-        const ssize_t n = ::read(fd, buffer.data(), length - reply.size());
+        // Never more than the frame, since what follows it is not part of this reply, nor more than
+        // the buffer holds.
+        const ssize_t n = ::read(fd, buffer.data(), std::min(length - reply.size(), buffer.size()));
         if (n == 0)
             return DeviceLost;
         if (n < 0) {

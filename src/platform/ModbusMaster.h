@@ -27,6 +27,23 @@ namespace zelk {
 // whole reply rather than a time-out restarted by every byte; a reply checked in every field against
 // its request, with the program's own result codes for each way it can fail; and a device that goes
 // away (a USB adapter pulled) told apart from a silent one, closing the port.
+//
+// What keeps a request from taking another one's reply, and where that ends. A frame does not name
+// the request it answers, so every RTU master meets these limits; this one does not try to pass them.
+// - The flush before a request drops what is in whole by then (a device's second copy of an earlier
+//   reply, noise, a late reply), nothing that arrives later. A second copy that comes 2 ms or more
+//   after the first, or after the request has left, is read as its reply, and taken when it has the
+//   request's shape: from the same device ID, a read of as many registers (the values are the
+//   earlier block's), a write echo of the same register and value (function 6) or of the same start
+//   and quantity (function 16, whose echo carries no values), an exception reply to the same
+//   function. The request's own reply is then left over for the next one. A request of another shape
+//   refuses the copy and fails.
+// - The drain (kLineDrainMs) keeps out a late reply that is in whole within its period, nothing later:
+//   a reply after the period is judged like any reply.
+// - A flush, or the end of a drain, that lands while a frame is arriving drops its head; its rest is
+//   read as the start of the reply. The rest fails the request unless, from its first byte, it holds
+//   a whole frame that answers the request in every field, CRC included (the register data of a late
+//   read reply can hold one).
 class ModbusMaster {
 public:
     // Result codes of the requests and port operations; 0 is success.
@@ -59,7 +76,10 @@ public:
         WrongRegisterCount = 100,
         IllegalDeviceId = 101, // 0 (broadcast) or above 247: never sent
         PortNotOpen = 102,
-        BadReply = 103, // a reply from another device ID, an exception code outside 1..8
+        // A reply from another device ID, an exception code outside 1..8, or a frame under the ID of
+        // a device that stayed silent that does not add up (CRC, function, a byte count no read reply
+        // can have), which leaves no telling where it ends.
+        BadReply = 103,
         // A write echo naming another register, value, start or quantity than the request: the
         // controller may have done something else than was asked.
         WrongEcho = 104,
@@ -71,9 +91,9 @@ public:
     // whatever arrives on that line within this period is discarded before the next request goes
     // out, by this master or the next one to open the port (nominal ms, through Timing). When the
     // device did not answer at all, only the next request to the same device ID waits: a request
-    // to another ID goes out at once and skips that device's late reply. A reply later than the
-    // period can still be taken by a request to its own ID; the echo and byte-count checks refuse
-    // most of those.
+    // to another ID goes out at once and skips that device's late reply, a whole frame under its ID,
+    // or fails with BadReply on one that does not add up. A reply later than the period is taken by
+    // a request to its own ID that it has the shape of (above); every other request refuses it.
     static constexpr int kLineDrainMs = 250;
 
     ModbusMaster(int rcvTimeoutMs, int xmtTimeoutMs);

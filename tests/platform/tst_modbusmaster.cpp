@@ -189,7 +189,7 @@ private slots:
         QList<qint16> read(count + 2, qint16(1234));
         QCOMPARE(master.readHoldingRegisters(2, start, count, read), 0);
         QCOMPARE(read.first(count), values);
-        QCOMPARE(read.at(count), qint16(1234)); // nothing beyond NumRegs is touched
+        QCOMPARE(read.at(count), qint16(1234)); // nothing beyond numRegs is touched
         // The other controller on the line kept its own values.
         QCOMPARE(fixture.line().value(1, start), SimController(1).value(start));
     }
@@ -525,6 +525,49 @@ private slots:
         QVERIFY(log.at(0).answered);
     }
 
+    // A late frame under a silent device's ID is skipped by its length, which a read's byte count
+    // gives. A count no read reply can carry (above 125 registers, or half a register) leaves no
+    // telling where the frame ends: it fails the other device's request as a frame that does not
+    // add up, and the next request still gets its own reply.
+    void lateFrameOfASilentDeviceWithItsByteCount_data() {
+        QTest::addColumn<int>("byteCount");
+        QTest::addColumn<int>("code"); // of the request to the other device
+        const int bad = ModbusMaster::BadReply;
+        QTest::newRow("250, the longest read reply, is skipped") << 250 << 0;
+        QTest::newRow("251") << 251 << bad;
+        QTest::newRow("252") << 252 << bad;
+        QTest::newRow("253") << 253 << bad;
+        QTest::newRow("254") << 254 << bad;
+        QTest::newRow("255, a frame longer than any") << 255 << bad;
+        QTest::newRow("9, half a register") << 9 << bad;
+    }
+    void lateFrameOfASilentDeviceWithItsByteCount() {
+        QFETCH(int, byteCount);
+        QFETCH(int, code);
+        SimLineFixture fixture({1, 2});
+        QVERIFY(fixture.isReady());
+        sim::SimLine& line = fixture.line();
+        line.setValue(2, REG_SH_SETPOINT, 702);
+        // Late enough to miss the time-out of its own request, and to come halfway through the wait
+        // of the next one, which the line answers only after it.
+        line.setLateReply(1, kRcvMs + kRcvMs / 2);
+        line.setReadByteCount(1, byteCount);
+        ModbusMaster master(kRcvMs, 500);
+        QVERIFY(openOn(master, fixture));
+
+        std::array<qint16, 1> reg{-1};
+        QCOMPARE(master.readHoldingRegisters(1, REG_SH_SETPOINT, 1, reg), 9);
+        QCOMPARE(master.readHoldingRegisters(2, REG_SH_SETPOINT, 1, reg), code);
+        QCOMPARE(master.lastErrorCode(), code);
+        QCOMPARE(reg.at(0), code == 0 ? qint16(702) : qint16(-1));
+        // The frame was sent whole: it is what the request to device 2 met.
+        QVERIFY(line.requests().constFirst().answered);
+
+        line.setValue(2, REG_SH_SETPOINT, 703);
+        QCOMPARE(master.readHoldingRegisters(2, REG_SH_SETPOINT, 1, reg), 0);
+        QCOMPARE(reg.at(0), qint16(703));
+    }
+
     // A device that answers twice leaves a whole, well-formed reply in the queue after a request
     // that succeeded. The next request must get its own answer, not that copy: a read of another
     // block of the same size would otherwise take the first block's values.
@@ -690,9 +733,9 @@ private slots:
         QTest::newRow("id 248") << 248 << 1 << 1 << true << int(ModbusMaster::IllegalDeviceId);
         QTest::newRow("id -1") << -1 << 1 << 1 << true << int(ModbusMaster::IllegalDeviceId);
         QTest::newRow("port not open") << 1 << 1 << 1 << false << int(ModbusMaster::PortNotOpen);
-        QTest::newRow("array shorter than NumRegs")
+        QTest::newRow("array shorter than numRegs")
             << 1 << 4 << 3 << true << int(ModbusMaster::WrongRegisterCount);
-        QTest::newRow("NumRegs 0") << 1 << 0 << 1 << true << int(ModbusMaster::WrongRegisterCount);
+        QTest::newRow("numRegs 0") << 1 << 0 << 1 << true << int(ModbusMaster::WrongRegisterCount);
     }
     void nothingOnTheWire() {
         QFETCH(int, id);

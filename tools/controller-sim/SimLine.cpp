@@ -249,6 +249,11 @@ void SimLine::setTrickle(int id, int gapMs) {
     m_faults[id].trickleGapMs = gapMs;
 }
 
+void SimLine::setReadByteCount(int id, int byteCount) {
+    std::lock_guard lock(m_mutex);
+    m_faults[id].readByteCount = byteCount;
+}
+
 void SimLine::clearFaults(int id) {
     std::lock_guard lock(m_mutex);
     m_faults.erase(id);
@@ -398,6 +403,12 @@ QByteArray SimLine::answer(const QByteArray& frame, Pacing& pacing) {
                            ? exceptionReply(request.deviceId, request.function, rule.exceptionCode)
                            : serve(device->second, request, movedTo);
     const bool exception = (static_cast<quint8>(reply.at(1)) & 0x80) != 0;
+    if (rule.readByteCount > 0 && request.function == kFnRead && !exception) {
+        reply.truncate(2);
+        reply.append(static_cast<char>(rule.readByteCount));
+        reply.append(QByteArray(rule.readByteCount, '\0'));
+        appendCrc(reply);
+    }
     switch (rule.fault) {
     case Fault::BadCrc:
         reply[reply.size() - 1] = static_cast<char>(reply.at(reply.size() - 1) ^ 0x5A);

@@ -85,6 +85,10 @@ public:
     void setLateReply(int id, int delayMs);
     // The next reply of id goes out one byte at a time, gapMs apart.
     void setTrickle(int id, int gapMs);
+    // The read replies of id carry byteCount (1..255) as their byte count, followed by as many data
+    // bytes and a valid CRC, whatever number of registers was asked; 0 answers as asked again.
+    // An odd count or one above 250 makes a frame that no read can be answered with.
+    void setReadByteCount(int id, int byteCount);
     // Removes every fault, try and pacing rule of id.
     void clearFaults(int id);
 
@@ -107,8 +111,9 @@ private:
         int answerFromTry = 1;
         int silentFromTry = 0; // 0: never
         int tries = 0;
-        int lateMs = 0;       // next reply only
-        int trickleGapMs = 0; // next reply only
+        int lateMs = 0;        // next reply only
+        int trickleGapMs = 0;  // next reply only
+        int readByteCount = 0; // 0: as many bytes as registers asked
     };
     // How one reply goes out.
     struct Pacing {
