@@ -379,6 +379,12 @@ void HubWindow::onDeleteClicked() {
 }
 
 void HubWindow::onClearDatabaseChosen() {
+    // A menu-bar title, opened on the way to another menu: the site's list and its remarks must not
+    // go with one click, nor with Enter or Escape.
+    if (Prompts::askNoByDefault(QStringLiteral("Do you want to clear the database?\r\nEvery device of "
+                                               "the list and its remarks will be deleted.")) !=
+        Prompts::Answer::Yes)
+        return;
     clearDatabase();
 }
 
@@ -394,6 +400,10 @@ void HubWindow::onExportChosen() {
 }
 
 void HubWindow::exportNodeList(const QString& path) {
+    // The empty list of a failed load is not the site's: written out it could replace a good backup,
+    // and that file, imported, would empty the site.
+    if (!loadListAgainIfNotLoaded(*nodeList))
+        return;
     QStringList rows;
     for (int i = 0; i < nodeList->count(); ++i)
         rows.append(nodeList->item(i)->text());

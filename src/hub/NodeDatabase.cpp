@@ -408,6 +408,17 @@ void loadNodeList(QListWidget& list) {
     setLoaded(list, records.has_value());
 }
 
+bool loadListAgainIfNotLoaded(QListWidget& list) {
+    if (isLoaded(list))
+        return true;
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    return loadIfNotLoaded(list, db);
+}
+
 bool rebuildFromList(QListWidget& list) {
     return rewriteFromList(list,
                            [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; });

@@ -94,6 +94,10 @@ void addNetworkListRow(QListWidget& list, const QString& row);
 // nodeByDeviceId and each node's device ID and database serial. Entries of IDs no longer listed keep their
 // values. A load that fails is reported and marks the list as not the database's.
 void loadNodeList(QListWidget& list);
+// Whether the list shows the database. A list whose last load failed is loaded again first; when
+// that fails too, it says so (nothing has been changed) and the result is false. For whatever reads
+// the list as the site's without writing the database (an export).
+bool loadListAgainIfNotLoaded(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
 // are dropped.
