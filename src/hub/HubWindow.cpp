@@ -362,8 +362,8 @@ void HubWindow::forgetClearedList() {
     m_allSerialsMatch = true;
 }
 
-bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial) {
-    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial);
+bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial, const QString& note) {
+    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial, note);
     dupDeviceId = result == DuplicateCheck::DupDeviceId;
     dupSerial = result == DuplicateCheck::AcceptReplacing;
     dupRecord = result == DuplicateCheck::DupRecord;
@@ -517,9 +517,22 @@ void HubWindow::writeNewDeviceId() {
     }
     const QString serial = formatSerialNumber(words[0], words[1], words[2]);
 
-    // The controller answers at its new ID from here on, whatever the database says.
-    if (checkDuplicateNode(QString::number(*newId), serial)) {
-        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()))) {
+    // The controller answers at its new ID from here on, whatever the database says: a database
+    // that fails now must not leave the operator looking for it at the old one.
+    const QString nowAnswers =
+        QStringLiteral("The ZELK at DeviceID %1 now answers at DeviceID %2. ").arg(*oldId).arg(*newId);
+    const QString listUnchanged =
+        nowAnswers + QStringLiteral("The node list has not been changed: where it listed this ZELK, it "
+                                    "still holds the old DeviceID %1.")
+                         .arg(*oldId);
+    if (checkDuplicateNode(QString::number(*newId), serial, listUnchanged)) {
+        // A check that found the serial under another ID has taken that entry out of the list.
+        const QString notAdded =
+            dupSerial
+                ? nowAnswers + QStringLiteral("Its earlier entry has been removed from the node list, and it "
+                                              "could not be added under the new DeviceID.")
+                : listUnchanged;
+        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()), notAdded)) {
             newDeviceIdEntry->clear();
             remarkEntry->clear();
             oldDeviceIdEntry->clear();

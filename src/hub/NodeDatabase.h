@@ -103,7 +103,9 @@ bool loadListAgainIfNotLoaded(QListWidget& list);
 // are dropped.
 bool rebuildFromList(QListWidget& list);
 // As rebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
-bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
+// Here and below, a note is added to any failure reported, saying what the failure leaves behind
+// for the caller.
+bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds, const QString& note = QString());
 // Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
 // the others from running; it is reported, the list then shows what the database still holds, and
 // the result is false. statementsRan tells whether the database could be opened at all,
@@ -123,13 +125,15 @@ enum class DuplicateCheck {
     Failed,          // the database could not be read or rewritten (already reported)
 };
 // The device ID text counts by its leading number; an empty serial matches no record.
-DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
+DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial,
+                                  const QString& note = QString());
 // The same decision on given records, without touching the database. replacedIds receives the IDs
 // that hold the serial for AcceptReplacing.
 DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
                                QList<int>* replacedIds = nullptr);
 
 // Appends a controller as node nodeCount + 1 and reloads the list.
-bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
+bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark,
+                const QString& note = QString());
 
 } // namespace zelk
