@@ -6,6 +6,7 @@
 #include "link/CommunicationModule.h"
 #include "platform/Forms.h"
 #include "support/Controls.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace zelk;
 using test::fileBytes;
@@ -282,6 +286,55 @@ private slots:
             v.close();
         settle();
         QCOMPARE(fileBytes(logPath()), kLog);
+    }
+
+    // "Save Log" to another file system copies the log. On a full disk there the copy is removed,
+    // the log stays and is kept on leaving, and a box says why it was not saved; with room enough
+    // the log moves.
+    void saveLogToAnotherFileSystem_data() {
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to; -1: no limit
+        QTest::newRow("room enough") << qint64(-1);
+        QTest::newRow("disk full") << qint64(0);
+        QTest::newRow("disk full within the log") << qint64(kLog.size() - 1);
+    }
+    void saveLogToAnotherFileSystem() {
+        QFETCH(qint64, room);
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/zelk-savelog-XXXXXX"));
+        struct stat here {};
+        struct stat there {};
+        if (!elsewhere.isValid() || ::stat(QFile::encodeName(env->dir()).constData(), &here) != 0 ||
+            ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+            here.st_dev == there.st_dev)
+            QSKIP("no second file system (a tmpfs at /dev/shm) to save the log to");
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        const QString target = elsewhere.filePath("kept.txt");
+        prompts->queuePath(target);
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(rlim_t(room));
+            test::control<QPushButton>(v, "lblSaveResult").click();
+        }
+
+        const bool saved = room < 0;
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 saved ? QStringList{"kept.txt"} : QStringList{});
+        QCOMPARE(fileBytes(target), saved ? kLog : QByteArray("<missing>"));
+        QCOMPARE(fileBytes(logPath()), saved ? QByteArray("<missing>") : kLog);
+        if (saved) {
+            QCOMPARE(prompts->texts(), QStringList{});
+        } else {
+            QCOMPARE(prompts->texts().size(), 1);
+            QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
+            QCOMPARE(prompts->lastText(),
+                     "The survey log could not be saved as " + QDir::toNativeSeparators(target) +
+                         ": File too large\r\nIt is kept as " + QDir::toNativeSeparators(logPath()) + ".");
+        }
+        test::control<QPushButton>(v, "Command1").click();
+        settle();
+        QCOMPARE(fileBytes(target), saved ? kLog : QByteArray("<missing>"));
+        QCOMPARE(fileBytes(logPath()), saved ? QByteArray("<missing>") : kLog);
     }
 
     // "Go to Main": the log goes, the hub's port is closed, the console is loaded once and shown,
