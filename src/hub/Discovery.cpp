@@ -186,9 +186,11 @@ void Discovery::finishDiscovery() {
     const QString crlf = QStringLiteral("\r\n");
     const QString text = QStringLiteral("Device Discovery Completed") + crlf + *list + crlf +
                          QStringLiteral("Do you want to load the list into database?");
-    // Up to 247 controllers: the box scrolls.
-    const Prompts::Answer answer =
-        Prompts::longMessage(text, QStringLiteral("Quit"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
+    // Up to 247 controllers: the box scrolls. A list without a controller (a dead line, a wrong
+    // port) would replace the site's list with nothing: Enter must not load it.
+    const Prompts::Answer byDefault = found.isEmpty() ? Prompts::Answer::No : Prompts::Answer::Yes;
+    const Prompts::Answer answer = Prompts::longMessage(text, QStringLiteral("Quit"), Prompts::Buttons::YesNo,
+                                                        Prompts::Icon::Question, byDefault);
     if (answer == Prompts::Answer::Yes && m_hooks.loadList)
         m_hooks.loadList(listPath());
 }

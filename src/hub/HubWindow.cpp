@@ -362,8 +362,8 @@ void HubWindow::forgetClearedList() {
     m_allSerialsMatch = true;
 }
 
-bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial) {
-    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial);
+bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial, const QString& note) {
+    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial, note);
     dupDeviceId = result == DuplicateCheck::DupDeviceId;
     dupSerial = result == DuplicateCheck::AcceptReplacing;
     dupRecord = result == DuplicateCheck::DupRecord;
@@ -379,6 +379,12 @@ void HubWindow::onDeleteClicked() {
 }
 
 void HubWindow::onClearDatabaseChosen() {
+    // A menu-bar title, opened on the way to another menu: the site's list and its remarks must not
+    // go with one click, nor with Enter or Escape.
+    if (Prompts::askNoByDefault(QStringLiteral("Do you want to clear the database?\r\nEvery device of "
+                                               "the list and its remarks will be deleted.")) !=
+        Prompts::Answer::Yes)
+        return;
     clearDatabase();
 }
 
@@ -394,6 +400,10 @@ void HubWindow::onExportChosen() {
 }
 
 void HubWindow::exportNodeList(const QString& path) {
+    // The empty list of a failed load is not the site's: written out it could replace a good backup,
+    // and that file, imported, would empty the site.
+    if (!loadListAgainIfNotLoaded(*nodeList))
+        return;
     QStringList rows;
     for (int i = 0; i < nodeList->count(); ++i)
         rows.append(nodeList->item(i)->text());
@@ -507,9 +517,22 @@ void HubWindow::writeNewDeviceId() {
     }
     const QString serial = formatSerialNumber(words[0], words[1], words[2]);
 
-    // The controller answers at its new ID from here on, whatever the database says.
-    if (checkDuplicateNode(QString::number(*newId), serial)) {
-        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()))) {
+    // The controller answers at its new ID from here on, whatever the database says: a database
+    // that fails now must not leave the operator looking for it at the old one.
+    const QString nowAnswers =
+        QStringLiteral("The ZELK at DeviceID %1 now answers at DeviceID %2. ").arg(*oldId).arg(*newId);
+    const QString listUnchanged =
+        nowAnswers + QStringLiteral("The node list has not been changed: where it listed this ZELK, it "
+                                    "still holds the old DeviceID %1.")
+                         .arg(*oldId);
+    if (checkDuplicateNode(QString::number(*newId), serial, listUnchanged)) {
+        // A check that found the serial under another ID has taken that entry out of the list.
+        const QString notAdded =
+            dupSerial
+                ? nowAnswers + QStringLiteral("Its earlier entry has been removed from the node list, and it "
+                                              "could not be added under the new DeviceID.")
+                : listUnchanged;
+        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()), notAdded)) {
             newDeviceIdEntry->clear();
             remarkEntry->clear();
             oldDeviceIdEntry->clear();

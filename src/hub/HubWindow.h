@@ -62,7 +62,9 @@ public:
     void loadNodeList();
     bool rebuildFromList();
     bool clearDatabase();
-    bool checkDuplicateNode(const QString& deviceIdText, const QString& serial);
+    // note: added to a database failure's report.
+    bool checkDuplicateNode(const QString& deviceIdText, const QString& serial,
+                            const QString& note = QString());
     void exportNodeList(const QString& path);
     // Reads and checks the whole file, then replaces the database with its lines. A file that
     // cannot be read leaves the database as it was. Callers do not clear the database first.

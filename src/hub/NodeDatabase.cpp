@@ -50,8 +50,10 @@ QString nativePath() {
     return QDir::toNativeSeparators(NodeDatabase::path());
 }
 
-void report(const QString& text) {
-    Prompts::message(text, QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+// note: what the caller adds to any failure, saying what it leaves behind.
+void report(const QString& text, const QString& note = QString()) {
+    Prompts::message(note.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + note, QString(),
+                     Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 // The device ID text of a row as the column stores it; empty when it is no number that fits.
@@ -101,12 +103,13 @@ bool reload(QListWidget& list, NodeDatabase& db) {
 
 // An empty list after a failed load would otherwise be taken for the site's: a rebuild from it wipes
 // the node table. So the list is loaded again first, and when that fails too nothing is changed.
-bool loadIfNotLoaded(QListWidget& list, NodeDatabase& db) {
+bool loadIfNotLoaded(QListWidget& list, NodeDatabase& db, const QString& note = QString()) {
     if (isLoaded(list) || reload(list, db))
         return true;
     report(QStringLiteral("The node list could not be loaded from the database, so nothing has been "
                           "changed.\r\n\r\n") +
-           db.errorText());
+               db.errorText(),
+           note);
     return false;
 }
 
@@ -145,24 +148,24 @@ template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& li
 }
 
 bool rewrite(QListWidget& list, NodeDatabase& db, const QList<NodeRecord>& records,
-             bool emptyConfigTables = false) {
+             bool emptyConfigTables = false, const QString& note = QString()) {
     const bool ok = db.replaceNodes(records, emptyConfigTables);
     if (!ok)
-        report(db.errorText());
+        report(db.errorText(), note);
     reload(list, db);
     return ok;
 }
 
 // Rewrites the database from the rows of the list that are kept, the list being the database's.
-template <typename Keep> bool rewriteFromList(QListWidget& list, Keep keep) {
+template <typename Keep> bool rewriteFromList(QListWidget& list, Keep keep, const QString& note = QString()) {
     NodeDatabase db;
     if (!db.open()) {
-        report(db.errorText());
+        report(db.errorText(), note);
         return false;
     }
-    if (!loadIfNotLoaded(list, db))
+    if (!loadIfNotLoaded(list, db, note))
         return false;
-    return rewrite(list, db, recordsFromList(list, keep));
+    return rewrite(list, db, recordsFromList(list, keep), false, note);
 }
 
 } // namespace
@@ -412,19 +415,33 @@ void loadNodeList(QListWidget& list) {
     setLoaded(list, records.has_value());
 }
 
+bool loadListAgainIfNotLoaded(QListWidget& list) {
+    if (isLoaded(list))
+        return true;
+    NodeDatabase db;
+    if (!db.open()) {
+        report(db.errorText());
+        return false;
+    }
+    return loadIfNotLoaded(list, db);
+}
+
 bool rebuildFromList(QListWidget& list) {
     return rewriteFromList(list,
                            [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; });
 }
 
-bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
-    return rewriteFromList(list, [&deviceIds](const QListWidgetItem& item) {
-        const double id = Num::val(fieldsOf(item).deviceIdText);
-        for (const int removed : deviceIds)
-            if (id == removed)
-                return false;
-        return true;
-    });
+bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds, const QString& note) {
+    return rewriteFromList(
+        list,
+        [&deviceIds](const QListWidgetItem& item) {
+            const double id = Num::val(fieldsOf(item).deviceIdText);
+            for (const int removed : deviceIds)
+                if (id == removed)
+                    return false;
+            return true;
+        },
+        note);
 }
 
 bool clearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
@@ -488,32 +505,34 @@ DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId
     return DuplicateCheck::AcceptReplacing;
 }
 
-DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial) {
+DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial,
+                                  const QString& note) {
     std::optional<QList<NodeRecord>> records;
     {
         NodeDatabase db;
         if (db.open())
             records = db.records();
         if (!records) {
-            report(db.errorText());
+            report(db.errorText(), note);
             return DuplicateCheck::Failed;
         }
     }
     QList<int> replaced;
     const DuplicateCheck result = decideDuplicate(*records, Num::val(deviceIdText), serial, &replaced);
-    if (result == DuplicateCheck::AcceptReplacing && !removeDeviceAndRebuild(list, replaced))
+    if (result == DuplicateCheck::AcceptReplacing && !removeDeviceAndRebuild(list, replaced, note))
         return DuplicateCheck::Failed;
     return result;
 }
 
-bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark) {
+bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark,
+                const QString& note) {
     NodeDatabase db;
     if (!db.open()) {
-        report(db.errorText());
+        report(db.errorText(), note);
         return false;
     }
     // The node number counts on the list being the database's.
-    if (!loadIfNotLoaded(list, db))
+    if (!loadIfNotLoaded(list, db, note))
         return false;
     NodeRecord r;
     r.serial = serial;
@@ -522,7 +541,7 @@ bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QS
     r.remarks = remark;
     const bool ok = db.appendNode(r);
     if (!ok)
-        report(db.errorText());
+        report(db.errorText(), note);
     reload(list, db);
     return ok;
 }

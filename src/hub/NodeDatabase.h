@@ -94,12 +94,18 @@ void addNetworkListRow(QListWidget& list, const QString& row);
 // nodeByDeviceId and each node's device ID and database serial. Entries of IDs no longer listed keep their
 // values. A load that fails is reported and marks the list as not the database's.
 void loadNodeList(QListWidget& list);
+// Whether the list shows the database. A list whose last load failed is loaded again first; when
+// that fails too, it says so (nothing has been changed) and the result is false. For whatever reads
+// the list as the site's without writing the database (an export).
+bool loadListAgainIfNotLoaded(QListWidget& list);
 // Rewrites the database from the unticked rows, in list order, as nodes 1..n, and reloads the list.
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
 // are dropped.
 bool rebuildFromList(QListWidget& list);
 // As rebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
-bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
+// Here and below, a note is added to any failure reported, saying what the failure leaves behind
+// for the caller.
+bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds, const QString& note = QString());
 // Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
 // the others from running; it is reported, the list then shows what the database still holds, and
 // the result is false. statementsRan tells whether the database could be opened at all,
@@ -119,13 +125,15 @@ enum class DuplicateCheck {
     Failed,          // the database could not be read or rewritten (already reported)
 };
 // The device ID text counts by its leading number; an empty serial matches no record.
-DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
+DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial,
+                                  const QString& note = QString());
 // The same decision on given records, without touching the database. replacedIds receives the IDs
 // that hold the serial for AcceptReplacing.
 DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
                                QList<int>* replacedIds = nullptr);
 
 // Appends a controller as node nodeCount + 1 and reloads the list.
-bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
+bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark,
+                const QString& note = QString());
 
 } // namespace zelk

@@ -53,9 +53,20 @@ QString SurveyLogFile::line(int deviceId, const QString& databaseSerial, const S
         temp = Num::format(Num::val(record.evapTemp) * 9 / 5 + 32, QStringLiteral("#0.00"));
         superheat = Num::format(Num::val(record.superheat) * 9 / 5, QStringLiteral("#0.00"));
     }
-    return field(deviceIdText(deviceId), 16) + field(databaseSerial, 24) + field(record.reportedSerial, 24) +
-           field(record.firmwareVersion, 20) + field(record.refrigerant, 15) + field(record.modeWord, 18) +
-           field(target, 20) + field(pressure, 30) + field(temp, 22) + field(superheat, 20);
+    const std::array<QString, kFields.size()> texts = {deviceIdText(deviceId),
+                                                       databaseSerial,
+                                                       record.reportedSerial,
+                                                       record.firmwareVersion,
+                                                       record.refrigerant,
+                                                       record.modeWord,
+                                                       target,
+                                                       pressure,
+                                                       temp,
+                                                       superheat};
+    QString out;
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        out += field(texts[i], kFields[i].width);
+    return out;
 }
 
 bool SurveyLogFile::serialsMatch(const QString& reported, const QString& database) {
@@ -63,20 +74,9 @@ bool SurveyLogFile::serialsMatch(const QString& reported, const QString& databas
 }
 
 QString SurveyLogView::header() {
-    return QStringLiteral(
-        "DeviceID                  SerialNumber_fromDB          SerialNumber_fromFW        "
-        "FirmwareVersion            Refrigerant             DeviceMode          "
-        "TargetedSH(F)            MeasuredPressure(psi)                MeasuredTemp(F)            "
-        "CalculatedSH(F)  ");
-}
-
-QString SurveyLogView::line(const QString& fileLine) {
-    if (fileLine.isEmpty())
-        return QString();
-    // Split at every single blank, empty pieces included, and each piece followed by two blanks.
     QString out;
-    for (const QString& piece : fileLine.split(QLatin1Char(' ')))
-        out += piece + QStringLiteral("  ");
+    for (const SurveyLogFile::Field& f : SurveyLogFile::kFields)
+        out += field(QString::fromLatin1(f.title), f.width);
     return out;
 }
 
@@ -84,7 +84,7 @@ QString SurveyLogView::text(const QStringList& fileLines) {
     const QString crlf = QStringLiteral("\r\n");
     QString out = header() + crlf;
     for (qsizetype i = 1; i < fileLines.size(); ++i)
-        out += line(fileLines.at(i)) + crlf;
+        out += fileLines.at(i) + crlf;
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace zelk {
 
@@ -26,6 +27,26 @@ struct SurveyRecord {
 // 8-bit text with CR LF.
 class SurveyLogFile {
 public:
+    // The fields of a node's line in their order: the title the header gives it and its width. A
+    // text shorter than its field is followed by blanks up to the width; a longer one is written
+    // whole and pushes the fields after it to the right.
+    struct Field {
+        const char* title;
+        int width;
+    };
+    static constexpr std::array<Field, 10> kFields = {{
+        {"DeviceID", 16},
+        {"SerialNumber_fromDB", 24},
+        {"SerialNumber_fromFW", 24},
+        {"FirmwareVersion", 20},
+        {"Refrigerant", 15},
+        {"DeviceMode", 18},
+        {"TargetedSH(F)", 20},
+        {"MeasuredPressure(psi)", 30},
+        {"MeasuredTemp(F)", 22},
+        {"CalculatedSH(F)", 20},
+    }};
+
     // "log_yyyy-mm-dd_H-m-s.txt", hour, minute and second without leading zeros.
     static QString fileName(const QDateTime& at);
     static QString header();
@@ -36,12 +57,12 @@ public:
     static bool serialsMatch(const QString& reported, const QString& database);
 };
 
-// The survey log as the viewer shows it: a wider header of its own, and every blank of a log line
-// doubled with two blanks added at its end.
+// The survey log as the viewer shows it, in a fixed-pitch font: a header of its own, each title
+// padded to its field's width so that it stands above its field, then the log's lines as they are.
+// (The log's own header, whose titles do not line up with the fields, is not shown.)
 class SurveyLogView {
 public:
     static QString header(); // without line end
-    static QString line(const QString& fileLine);
     // The whole display text of the log's lines (its own header, the first line, is skipped); every
     // display line ends with CR LF.
     static QString text(const QStringList& fileLines);

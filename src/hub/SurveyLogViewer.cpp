@@ -5,6 +5,7 @@
 #include "link/Navigation.h"
 #include "link/WindowCaption.h"
 #include "platform/ControlNames.h"
+#include "platform/FileMove.h"
 #include "platform/Look.h"
 #include "platform/Prompts.h"
 #include "platform/TextFile.h"
@@ -123,8 +124,9 @@ void SurveyLogViewer::onSaveLogClicked() {
             QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
-    QFile file(log);
-    if (file.rename(target))
+    // Across file systems the move is a copy; a full disk there must not cost the log.
+    QString reason;
+    if (moveFile(log, target, &reason))
         return;
     if (!TextFile::exists(log)) {
         // Saved already, or removed meanwhile: there is nothing left to keep.
@@ -135,10 +137,9 @@ void SurveyLogViewer::onSaveLogClicked() {
     }
     // The log stays where it is and is no longer deleted on leaving, so nothing is lost.
     m_keepLog = true;
-    Prompts::message(
-        QStringLiteral("The survey log could not be saved as %1: %2\r\nIt is kept as %3.")
-            .arg(QDir::toNativeSeparators(target), file.errorString(), QDir::toNativeSeparators(log)),
-        QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Prompts::message(QStringLiteral("The survey log could not be saved as %1: %2\r\nIt is kept as %3.")
+                         .arg(QDir::toNativeSeparators(target), reason, QDir::toNativeSeparators(log)),
+                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 void SurveyLogViewer::onGoToMainClicked() {

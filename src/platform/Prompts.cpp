@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -134,10 +135,21 @@ Prompts::Answer toAnswer(int button, Prompts::Buttons buttons) {
     default:
         break;
     }
-    // Closing a box that has a Cancel button means Cancel; a Yes/No box closed by Escape means No.
-    if (buttons == Prompts::Buttons::YesNo)
-        return Prompts::Answer::No;
-    return buttons == Prompts::Buttons::Ok ? Prompts::Answer::Ok : Prompts::Answer::Cancel;
+    return Prompts::escapeAnswer(buttons);
+}
+
+QMessageBox::StandardButton toStandardButton(Prompts::Answer answer) {
+    switch (answer) {
+    case Prompts::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompts::Answer::No:
+        return QMessageBox::No;
+    case Prompts::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Prompts::Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
 }
 } // namespace
 
@@ -149,16 +161,47 @@ QWidget* Prompts::parentWindow() {
     return QApplication::activeWindow();
 }
 
-Prompts::Answer Prompts::message(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+Prompts::Answer Prompts::enterAnswer(const Request& request) {
+    if (request.defaultAnswer)
+        return *request.defaultAnswer;
+    switch (request.buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        break;
+    }
+    return Answer::Ok;
+}
+
+Prompts::Answer Prompts::escapeAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::Ok:
+        break;
+    }
+    return Answer::Ok;
+}
+
+Prompts::Answer Prompts::message(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                                 std::optional<Answer> defaultAnswer) {
     Request request{Kind::Message, title.isEmpty() ? programTitle() : title, text, buttons, icon, QString()};
+    request.defaultAnswer = defaultAnswer;
     if (g_responder)
         return g_responder->answer(request);
     return show(request);
 }
 
-Prompts::Answer Prompts::longMessage(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+Prompts::Answer Prompts::longMessage(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                                     std::optional<Answer> defaultAnswer) {
     Request request{Kind::Message, title.isEmpty() ? programTitle() : title, text, buttons, icon, QString()};
     request.scrollable = true;
+    request.defaultAnswer = defaultAnswer;
     if (g_responder)
         return g_responder->answer(request);
     // A plain box grows with its text and would run off the screen; only then does it scroll.
@@ -192,11 +235,16 @@ QString Prompts::clipboardText(const Request& request) {
     return out + u'\n' + rule;
 }
 
+Prompts::Answer Prompts::askNoByDefault(const QString& text, Icon icon) {
+    return message(text, QString(), Buttons::YesNo, icon, Answer::No);
+}
+
 Prompts::Answer Prompts::show(const Request& request) {
     QMessageBox box(toIcon(request.icon), request.title, request.text, toButtons(request.buttons),
                     parentWindow());
     // The text can be selected with the mouse, so a part of it (a command line) can be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.setDefaultButton(toStandardButton(enterAnswer(request)));
     new CopyBoxOnCtrlC(box, clipboardText(request));
     const int clicked = box.exec();
     repaintUnder(box.frameGeometry());
@@ -231,6 +279,10 @@ Prompts::Answer Prompts::showScrolling(const Request& request) {
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::StandardButtons(toButtons(request.buttons).toInt()), &dialog);
     layout->addWidget(buttons);
+    // The text box takes no Enter of its own, so Enter reaches the default button.
+    if (QPushButton* byDefault =
+            buttons->button(QDialogButtonBox::StandardButton(int(toStandardButton(enterAnswer(request))))))
+        byDefault->setDefault(true);
     int clicked = QMessageBox::NoButton;
     QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton* button) {
         clicked = buttons->standardButton(button);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -26,6 +27,8 @@ public:
         QString initialPath; // file dialogs and the folder picker
         // The text may run to hundreds of lines; the box scrolls when it would not fit the screen.
         bool scrollable = false;
+        // The button Enter presses; without one, the first button (OK or Yes).
+        std::optional<Answer> defaultAnswer = std::nullopt;
     };
 
     class Responder {
@@ -39,12 +42,24 @@ public:
     // The title of message boxes for which no title of their own is given.
     static QString programTitle();
 
+    // defaultAnswer names the button Enter presses (it must be one of the box's buttons); without
+    // one it is the first button.
     static Answer message(const QString& text, const QString& title = QString(),
-                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                          std::optional<Answer> defaultAnswer = std::nullopt);
     // A message box for a text of any length: a short text shows as message() does, a long one in a
-    // scrolling box with the same title, icon and buttons.
+    // scrolling box with the same title, icon, buttons and default button.
     static Answer longMessage(const QString& text, const QString& title = QString(),
-                              Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+                              Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                              std::optional<Answer> defaultAnswer = std::nullopt);
+    // A question with Yes and No under the program's title, whose default button is No: for a step
+    // that cannot be undone, so that neither Enter nor Escape takes it.
+    static Answer askNoByDefault(const QString& text, Icon icon = Icon::Question);
+
+    // What Enter answers in the box of a request, and what closing it (Escape, its close box)
+    // answers: No for Yes/No, Cancel where there is a Cancel button, OK for a box with OK alone.
+    static Answer enterAnswer(const Request& request);
+    static Answer escapeAnswer(Buttons buttons);
     // Returns the chosen file, or an empty text when the user cancelled.
     static QString openFile(const QString& title, const QString& filter,
                             const QString& initialDir = QString());

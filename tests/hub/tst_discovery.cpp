@@ -107,7 +107,7 @@ private slots:
     }
 
     // "Fast" on a line without controllers: 247 probe ticks, the end tick, a header-only list and
-    // the completion question holding it.
+    // the completion question holding it, whose Enter keeps the site's list.
     void fastPassOnAnEmptyLine() {
         makeLine({});
         // Nothing ever answers, so the shortest wait for a reply loses nothing.
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(menus, QList<bool>{true});
         QCOMPARE(fileBytes(Discovery::listPath()), (kHeader + "\r\n").toLatin1());
 
-        prompts->queueAnswer(Prompts::Answer::No);
+        prompts->queueEnter();
         QCOMPARE(tickToEnd(), 248);
 
         // One probe a tick, every ID in turn. (The line's own request log is no witness here: at a
@@ -137,6 +137,7 @@ private slots:
         QCOMPARE(question.title, QString("Quit"));
         QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
         QCOMPARE(question.icon, Prompts::Icon::Question);
+        QCOMPARE(question.defaultAnswer, std::optional<Prompts::Answer>(Prompts::Answer::No));
         QVERIFY(question.scrollable);
         QCOMPARE(question.text, "Device Discovery Completed\r\n" + kHeader +
                                     "\r\n\r\nDo you want to load the list into database?");
@@ -233,13 +234,16 @@ private slots:
     }
 
     // Controllers at the first and last ID and one between: nodeid.txt byte for byte, and "Yes"
-    // hands the file to the import.
+    // (the default button, so Enter too) hands the file to the import.
     void listFileAndLoading_data() {
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("load");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << "Yes" << true;
+        QTest::newRow("No") << "No" << false;
+        QTest::newRow("Enter") << "Enter" << true;
     }
     void listFileAndLoading() {
+        QFETCH(QString, answer);
         QFETCH(bool, load);
         makeLine({1, 120, 247});
         line->line().setValue(120, REG_SERIAL_NUMBER_1, 99);
@@ -251,7 +255,10 @@ private slots:
         QCOMPARE(discovery->found, QList<int>{1});
         probeFrom(120, 121);
         probeFrom(247, 248);
-        prompts->queueAnswer(load ? Prompts::Answer::Yes : Prompts::Answer::No);
+        if (answer == "Enter")
+            prompts->queueEnter();
+        else
+            prompts->queueAnswer(answer == "Yes" ? Prompts::Answer::Yes : Prompts::Answer::No);
         QCOMPARE(tickToEnd(), 1);
 
         // The serial of ID 247: 21, 0x0C01, 0x00F7 give 21 12 01 00 247.
@@ -261,6 +268,8 @@ private slots:
         QCOMPARE(fileBytes(Discovery::listPath()), expected.toLatin1());
         QCOMPARE(prompts->lastText(), "Device Discovery Completed\r\n" + expected +
                                           "\r\nDo you want to load the list into database?");
+        QCOMPARE(prompts->requests().last().defaultAnswer,
+                 std::optional<Prompts::Answer>(Prompts::Answer::Yes));
         QCOMPARE(loaded, load ? QStringList{Discovery::listPath()} : QStringList{});
         QCOMPARE(discovery->found, (QList<int>{1, 120, 247}));
     }

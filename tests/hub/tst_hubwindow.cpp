@@ -182,9 +182,10 @@ private slots:
         test::control<QLineEdit>(w, "txtNewRemark").setText("Roof");
         test::control<QLabel>(w, "lblconfigure").setText("Retrieve Serial Number wrong!");
         w.setAllSerialsMatchedForTest(false);
+        prompts->queueAnswer(Prompts::Answer::Yes);
         test::control<QAction>(w, "menuClearDB").trigger();
 
-        QCOMPARE(prompts->count(), failing.isEmpty() ? 0 : 1);
+        QCOMPARE(prompts->count(), failing.isEmpty() ? 1 : 2); // the question, and a failure
         if (!failing.isEmpty())
             QVERIFY(prompts->lastText().contains("tbl_config_mb.mdb"));
         QCOMPARE(test::storedNodes(), after);
@@ -196,6 +197,47 @@ private slots:
                               test::control<QLineEdit>(w, "txtNewSlaveID").text(),
                               test::control<QLineEdit>(w, "txtNewRemark").text()}),
                  QStringList({"5", "", "Roof"}));
+    }
+
+    // "Clear Database" is a menu-bar title with nothing behind it: it asks first, and only Yes
+    // clears. Neither Enter nor Escape does.
+    void clearDatabaseAsksFirst_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("Yes") << "Yes" << true;
+        QTest::newRow("No") << "No" << false;
+        QTest::newRow("Enter") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+    void clearDatabaseAsksFirst() {
+        QFETCH(QString, reply);
+        QFETCH(bool, cleared);
+        const QList<Node> site = {{10, "S10", "Roof"}, {20, "S20", "Hall"}};
+        QVERIFY(test::seedNodes(site));
+        QVERIFY(test::rawExec("insert into tbl_loadconfig (fld_slaveid) values (10)"));
+        HubWindow& w = Forms::get<HubWindow>();
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        w.setAllSerialsMatchedForTest(false);
+        if (reply == "Enter")
+            prompts->queueEnter();
+        else if (reply == "Escape")
+            prompts->queueEscape();
+        else
+            prompts->queueAnswer(reply == "Yes" ? Prompts::Answer::Yes : Prompts::Answer::No);
+        test::control<QAction>(w, "menuClearDB").trigger();
+
+        QCOMPARE(prompts->count(), 1);
+        const Prompts::Request& question = prompts->requests().first();
+        QCOMPARE(question.title, Prompts::programTitle());
+        QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(question.defaultAnswer, std::optional<Prompts::Answer>(Prompts::Answer::No));
+        QVERIFY(question.text.contains("clear the database"));
+        QCOMPARE(test::storedNodes(), cleared ? QList<Node>{} : site);
+        QCOMPARE(test::rawScalar("select count(*) from tbl_loadconfig").toInt(), cleared ? 0 : 1);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), cleared ? 0 : 2);
+        QCOMPARE(mod().nodeCount, cleared ? 0 : 2);
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString(cleared ? "" : "12"));
+        QCOMPARE(w.allSerialsMatched(), cleared);
     }
 
     // The hub loaded while another program held the database shows an empty list that is not the
@@ -227,6 +269,53 @@ private slots:
         QCOMPARE(test::storedNodes(), site);
         QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), stillHeld ? 0 : 5);
         QCOMPARE(mod().nodeCount, stillHeld ? 0 : 5);
+    }
+
+    // Export after such a load: the list is loaded again first and the site's rows written; with
+    // the database still held it says so and writes nothing, so a backup of the site keeps its bytes.
+    void exportAfterAFailedLoad_data() {
+        QTest::addColumn<bool>("stillHeld");
+        QTest::addColumn<bool>("backupThere");
+        QTest::newRow("database free again, new file") << false << false;
+        QTest::newRow("database free again, over a backup") << false << true;
+        QTest::newRow("database still held, new file") << true << false;
+        QTest::newRow("database still held, over a backup") << true << true;
+    }
+    void exportAfterAFailedLoad() {
+        QFETCH(bool, stillHeld);
+        QFETCH(bool, backupThere);
+        QVERIFY(test::seedNodes({{10, "S10", "a"}, {20, "S20", ""}}));
+        const QString file = env->file("site.txt");
+        const QString header = "DeviceID" + QString(14, ' ') + "Serial Number" + QString(26, ' ') + "Remark";
+        const QByteArray backup =
+            (header + "\r\n030" + QString(17, ' ') + "S30" + QString(23, ' ') + "c\r\n").toLatin1();
+        if (backupThere)
+            QVERIFY(test::writeBytes(file, backup));
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
+        HubWindow& w = Forms::get<HubWindow>();
+        QCOMPARE(prompts->count(), 1);
+        if (!stillHeld)
+            held.release();
+        prompts->queuePath(file);
+        prompts->queueAnswer(Prompts::Answer::Yes); // overwrite, when asked
+        test::control<QAction>(w, "menuExport").trigger();
+        held.release();
+
+        const QByteArray site = (header + "\r\n010" + QString(17, ' ') + "S10" + QString(23, ' ') +
+                                 "a\r\n020" + QString(17, ' ') + "S20" + QString(23, ' ') + "\r\n")
+                                    .toLatin1();
+        if (stillHeld) {
+            QCOMPARE(prompts->texts().size(), 2);
+            QVERIFY(prompts->lastText().contains("nothing has been changed"));
+            QCOMPARE(test::fileBytes(file), backupThere ? backup : QByteArray("<missing>"));
+            QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 0);
+        } else {
+            QCOMPARE(prompts->texts().size(), backupThere ? 2 : 1); // the overwrite question
+            QCOMPARE(test::fileBytes(file), site);
+            QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 2);
+            QCOMPARE(mod().nodeCount, 2);
+        }
     }
 
     void backFreesThePortAndShowsThePortWindow() {

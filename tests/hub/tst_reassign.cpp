@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <optional>
 
 using namespace zelk;
 using test::Node;
@@ -170,6 +171,61 @@ private slots:
         QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), after.size());
         QCOMPARE(mod().nodeCount, after.size());
         QCOMPARE(mod().nodeByDeviceId(12), after.size());
+    }
+
+    // The database fails after the controller has been moved: the report says where it answers now
+    // and what the list still holds, and the database keeps what it had.
+    void reassignWithTheDatabaseFailing_data() {
+        QTest::addColumn<QString>("oldId");
+        QTest::addColumn<bool>("held"); // otherwise the new record alone is refused
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("listNow");
+        QTest::addColumn<QList<Node>>("after");
+        const QList<Node> site = {{5, simSerial(5), "old"}, {7, simSerial(7), ""}, {9, simSerial(9), "Hall"}};
+        const QString unchanged = "The node list has not been changed: where it listed this ZELK, it still "
+                                  "holds the old DeviceID %1.";
+        QTest::newRow("held, listed controller")
+            << "5" << true << "database is locked" << unchanged.arg(5) << site;
+        QTest::newRow("held, unlisted controller")
+            << "20" << true << "database is locked" << unchanged.arg(20) << site;
+        QTest::newRow("new record refused") << "5" << false << "refused"
+                                            << "Its earlier entry has been removed from the node list, and "
+                                               "it could not be added under the new "
+                                               "DeviceID."
+                                            << QList<Node>{{7, simSerial(7), ""}, {9, simSerial(9), "Hall"}};
+    }
+    void reassignWithTheDatabaseFailing() {
+        QFETCH(QString, oldId);
+        QFETCH(bool, held);
+        QFETCH(QString, failure);
+        QFETCH(QString, listNow);
+        QFETCH(QList<Node>, after);
+        QVERIFY(line.addDevice(20));
+        HubWindow& w = hubWith(oldId, "12", "Roof");
+        std::optional<test::HeldDatabase> holder;
+        if (held) {
+            holder.emplace();
+            QVERIFY(holder->isHeld());
+        } else {
+            QVERIFY(
+                test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 12 "
+                              "begin select raise(abort, 'refused'); end"));
+        }
+        pressOk(w);
+        holder.reset();
+
+        QVERIFY(line.hasDevice(12));
+        QVERIFY(!line.hasDevice(oldId.toInt()));
+        QCOMPARE(prompts->count(), 1);
+        const QString report = prompts->lastText();
+        QVERIFY2(report.contains("tbl_config_mb.mdb") && report.contains(failure), qPrintable(report));
+        QVERIFY2(report.endsWith("\r\n\r\nThe ZELK at DeviceID " + oldId + " now answers at DeviceID 12. " +
+                                 listNow),
+                 qPrintable(report));
+        QCOMPARE(test::storedNodes(), after);
+        QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), after.size());
+        // The boxes keep what was typed, for another try once the database is free.
+        QCOMPARE(boxes(w), QStringList({oldId, "12", "Roof"}));
     }
 
     // A remark pasted with a line break: stored without its control characters, so an export

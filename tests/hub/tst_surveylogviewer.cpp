@@ -4,8 +4,10 @@
 #include "hub/SurveyLog.h"
 #include "hub/SurveyLogViewer.h"
 #include "link/CommunicationModule.h"
+#include "link/RegisterMap.h"
 #include "platform/Forms.h"
 #include "support/Controls.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
 #include "support/TestEnv.h"
@@ -14,9 +16,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace zelk;
 using test::fileBytes;
@@ -70,41 +77,84 @@ private slots:
 
     // ---- The display form ----
 
+    // The display's header: each title of the log's fields starts where its field does, blanks
+    // between them.
     void displayHeaderColumns() {
         const QString header = SurveyLogView::header();
-        QCOMPARE(header.size(), 259);
         const QList<QPair<int, QString>> titles = {
-            {1, "DeviceID"},          {27, "SerialNumber_fromDB"},    {56, "SerialNumber_fromFW"},
-            {83, "FirmwareVersion"},  {110, "Refrigerant"},           {134, "DeviceMode"},
-            {154, "TargetedSH(F)"},   {179, "MeasuredPressure(psi)"}, {216, "MeasuredTemp(F)"},
-            {243, "CalculatedSH(F)"},
+            {1, "DeviceID"},
+            {17, "SerialNumber_fromDB"},
+            {41, "SerialNumber_fromFW"},
+            {65, "FirmwareVersion"},
+            {85, "Refrigerant"},
+            {100, "DeviceMode"},
+            {118, "TargetedSH(F)"},
+            {138, "MeasuredPressure(psi)"},
+            {168, "MeasuredTemp(F)"},
+            {190, "CalculatedSH(F)"},
         };
-        for (const auto& [column, title] : titles)
-            QCOMPARE(header.mid(column - 1, title.size()), title);
-        QVERIFY(header.endsWith("CalculatedSH(F)  "));
         QString rest = header;
-        for (const auto& [column, title] : titles)
-            rest.replace(title, QString());
+        for (const auto& [column, title] : titles) {
+            QCOMPARE(header.mid(column - 1, title.size()), title);
+            rest.replace(column - 1, title.size(), QString(title.size(), ' '));
+        }
         QCOMPARE(rest.trimmed(), QString());
     }
 
-    void displayLine_data() {
-        QTest::addColumn<QString>("fileLine");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("one blank") << "a b"
-                                   << "a  b  ";
-        QTest::newRow("run of blanks doubles") << "003   x"
-                                               << "003      x  ";
-        QTest::newRow("leading and trailing blanks") << " a "
-                                                     << "  a    ";
-        QTest::newRow("unknown field") << "Unknown" + blanks(17) << "Unknown" + blanks(36);
-        QTest::newRow("empty line") << ""
-                                    << "";
-    }
-    void displayLine() {
-        QFETCH(QString, fileLine);
-        QFETCH(QString, shown);
-        QCOMPARE(SurveyLogView::line(fileLine), shown);
+    // On screen every value stands under its own heading, for each kind of line a survey writes: a
+    // controller read in full, one that did not answer ("Unknown"), and one with long texts (a
+    // firmware version of three-digit parts, a serial of a negative register 69). The columns are
+    // measured where the text box draws them.
+    void valuesStandUnderTheirHeadings() {
+        SurveyRecord controller;
+        controller.reportedSerial = "2112010003";
+        controller.firmwareVersion = "21.15.03.00.07";
+        controller.pressure = "301.54";
+        controller.evapTemp = "-5.50";
+        controller.superheat = "6.00";
+        controller.modeWord = "Control";
+        controller.targetSH = "6";
+        controller.refrigerant = "R134A";
+        SurveyRecord longTexts = controller;
+        longTexts.reportedSerial = formatSerialNumber(-1, -1, -1);
+        longTexts.firmwareVersion = formatFirmwareVersion(-1, -1, 100);
+        longTexts.modeWord = "Sensor";
+        longTexts.targetSH = "N/A";
+        longTexts.refrigerant = "R448A";
+        QCOMPARE(longTexts.firmwareVersion, QString("255.255.255.255.100"));
+        const QStringList rows = {SurveyLogFile::line(3, "2112010003", controller),
+                                  SurveyLogFile::line(9, "2112010009", SurveyRecord()),
+                                  SurveyLogFile::line(247, longTexts.reportedSerial, longTexts)};
+        QVERIFY(test::writeBytes(logPath(),
+                                 (QStringList{SurveyLogFile::header()} + rows).join("\r\n").toLatin1()));
+        HubWindow& hub = Forms::get<HubWindow>();
+        hub.show();
+        hub.setSurveyLogFileNameForTest(logPath());
+        SurveyLogViewer& v = viewer();
+        QPlainTextEdit& box = test::control<QPlainTextEdit>(v, "txtTestResultLog");
+        QVERIFY(QFontInfo(box.font()).fixedPitch());
+
+        // Where each run of non-blank characters of a display line starts: its column in the text,
+        // and its left edge on screen.
+        const auto starts = [&box](int lineNo) {
+            QList<QPair<int, int>> out;
+            const QTextBlock block = box.document()->findBlockByNumber(lineNo);
+            const QString text = block.text();
+            for (int column = 0; column < text.size(); ++column) {
+                if (text.at(column) == ' ' || (column > 0 && text.at(column - 1) != ' '))
+                    continue;
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + column);
+                out.append({column, box.cursorRect(cursor).left()});
+            }
+            return out;
+        };
+        const QList<QPair<int, int>> headings = starts(0);
+        QCOMPARE(headings.size(), 10);
+        for (int row = 1; row <= rows.size(); ++row) {
+            QCOMPARE(box.document()->findBlockByNumber(row).text(), rows.at(row - 1));
+            QCOMPARE(starts(row), headings);
+        }
     }
 
     // ---- The window ----
@@ -119,11 +169,7 @@ private slots:
         hubWithLog(match);
         SurveyLogViewer& v = viewer();
 
-        QString line1 = kLine1;
-        line1.replace(" ", "  ");
-        QString line2 = kLine2;
-        line2.replace(" ", "  ");
-        const QString expected = SurveyLogView::header() + "\n" + line1 + "  \n" + line2 + "  \n";
+        const QString expected = SurveyLogView::header() + "\n" + kLine1 + "\n" + kLine2 + "\n";
         QCOMPARE(test::control<QPlainTextEdit>(v, "txtTestResultLog").toPlainText(), expected);
         QCOMPARE(prompts->texts(), match ? QStringList{} : QStringList{kMismatch});
         QCOMPARE(test::control<QPushButton>(v, "Command1").text(), QString("Back"));
@@ -282,6 +328,55 @@ private slots:
             v.close();
         settle();
         QCOMPARE(fileBytes(logPath()), kLog);
+    }
+
+    // "Save Log" to another file system copies the log. On a full disk there the copy is removed,
+    // the log stays and is kept on leaving, and a box says why it was not saved; with room enough
+    // the log moves.
+    void saveLogToAnotherFileSystem_data() {
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to; -1: no limit
+        QTest::newRow("room enough") << qint64(-1);
+        QTest::newRow("disk full") << qint64(0);
+        QTest::newRow("disk full within the log") << qint64(kLog.size() - 1);
+    }
+    void saveLogToAnotherFileSystem() {
+        QFETCH(qint64, room);
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/zelk-savelog-XXXXXX"));
+        struct stat here {};
+        struct stat there {};
+        if (!elsewhere.isValid() || ::stat(QFile::encodeName(env->dir()).constData(), &here) != 0 ||
+            ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+            here.st_dev == there.st_dev)
+            QSKIP("no second file system (a tmpfs at /dev/shm) to save the log to");
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        const QString target = elsewhere.filePath("kept.txt");
+        prompts->queuePath(target);
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(rlim_t(room));
+            test::control<QPushButton>(v, "lblSaveResult").click();
+        }
+
+        const bool saved = room < 0;
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 saved ? QStringList{"kept.txt"} : QStringList{});
+        QCOMPARE(fileBytes(target), saved ? kLog : QByteArray("<missing>"));
+        QCOMPARE(fileBytes(logPath()), saved ? QByteArray("<missing>") : kLog);
+        if (saved) {
+            QCOMPARE(prompts->texts(), QStringList{});
+        } else {
+            QCOMPARE(prompts->texts().size(), 1);
+            QCOMPARE(prompts->requests().last().title, Prompts::programTitle());
+            QCOMPARE(prompts->lastText(),
+                     "The survey log could not be saved as " + QDir::toNativeSeparators(target) +
+                         ": File too large\r\nIt is kept as " + QDir::toNativeSeparators(logPath()) + ".");
+        }
+        test::control<QPushButton>(v, "Command1").click();
+        settle();
+        QCOMPARE(fileBytes(target), saved ? kLog : QByteArray("<missing>"));
+        QCOMPARE(fileBytes(logPath()), saved ? QByteArray("<missing>") : kLog);
     }
 
     // "Go to Main": the log goes, the hub's port is closed, the console is loaded once and shown,

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using namespace zelk;
 
@@ -121,6 +122,76 @@ private slots:
         else
             Prompts::message(text, QString(), Prompts::Buttons(buttons));
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Enter presses the default button, the first one unless the caller names another; Escape
+    // answers as closing the box does. A plain box and a scrolling one alike.
+    void enterAndEscape_data() {
+        QTest::addColumn<bool>("scrolling");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultAnswer"); // -1: none named
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        const int yesNo = int(Prompts::Buttons::YesNo);
+        const int none = -1;
+        const int yes = int(Prompts::Answer::Yes);
+        const int no = int(Prompts::Answer::No);
+        for (const bool scrolling : {false, true}) {
+            const char* box = scrolling ? "scrolling" : "plain";
+            QTest::addRow("%s, Yes/No, Enter", box)
+                << scrolling << yesNo << none << int(Qt::Key_Return) << yes;
+            QTest::addRow("%s, Yes/No, Escape", box)
+                << scrolling << yesNo << none << int(Qt::Key_Escape) << no;
+            QTest::addRow("%s, No by default, Enter", box)
+                << scrolling << yesNo << no << int(Qt::Key_Return) << no;
+            QTest::addRow("%s, No by default, Escape", box)
+                << scrolling << yesNo << no << int(Qt::Key_Escape) << no;
+            QTest::addRow("%s, Yes named, Enter", box)
+                << scrolling << yesNo << yes << int(Qt::Key_Enter) << yes;
+            QTest::addRow("%s, Yes/No/Cancel, Escape", box)
+                << scrolling << int(Prompts::Buttons::YesNoCancel) << none << int(Qt::Key_Escape)
+                << int(Prompts::Answer::Cancel);
+            QTest::addRow("%s, OK, Escape", box) << scrolling << int(Prompts::Buttons::Ok) << none
+                                                 << int(Qt::Key_Escape) << int(Prompts::Answer::Ok);
+        }
+    }
+    void enterAndEscape() {
+        QFETCH(bool, scrolling);
+        QFETCH(int, buttons);
+        QFETCH(int, defaultAnswer);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        std::optional<Prompts::Answer> byDefault;
+        if (defaultAnswer >= 0)
+            byDefault = Prompts::Answer(defaultAnswer);
+        bool pressed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(target, Qt::Key(key));
+                pressed = true;
+            }
+        });
+        QTimer::singleShot(5000, qApp, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        const QString text = scrolling ? longText() : QStringLiteral("Clear?");
+        const Prompts::Answer got = scrolling
+                                        ? Prompts::longMessage(text, QString(), Prompts::Buttons(buttons),
+                                                               Prompts::Icon::Question, byDefault)
+                                        : Prompts::message(text, QString(), Prompts::Buttons(buttons),
+                                                           Prompts::Icon::Question, byDefault);
+        QVERIFY(pressed);
+        QCOMPARE(int(got), answer);
+
+        // What the scripted prompts of the window tests take for these keys.
+        Prompts::Request request;
+        request.buttons = Prompts::Buttons(buttons);
+        request.defaultAnswer = byDefault;
+        QCOMPARE(int(key == Qt::Key_Escape ? Prompts::escapeAnswer(request.buttons)
+                                           : Prompts::enterAnswer(request)),
+                 answer);
     }
 
     // A part of the text selected with the mouse is what Ctrl+C copies, so the command line alone

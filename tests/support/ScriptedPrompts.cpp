@@ -34,8 +34,18 @@ Prompts::Answer ScriptedPrompts::answer(const Prompts::Request& request) {
 }
 
 Prompts::Answer ScriptedPrompts::nextAnswer(const Prompts::Request& request) {
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+    if (!m_answers.isEmpty()) {
+        const Scripted next = m_answers.takeFirst();
+        switch (next.key) {
+        case Key::Enter:
+            return Prompts::enterAnswer(request);
+        case Key::Escape:
+            return Prompts::escapeAnswer(request.buttons);
+        case Key::None:
+            break;
+        }
+        return next.clicked;
+    }
     switch (request.buttons) {
     case Prompts::Buttons::YesNo:
     case Prompts::Buttons::YesNoCancel:

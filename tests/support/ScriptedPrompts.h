@@ -20,7 +20,10 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
-    void queueAnswer(Prompts::Answer answer) { m_answers.append(answer); }
+    void queueAnswer(Prompts::Answer answer) { m_answers.append({Key::None, answer}); }
+    // The user presses Enter (the box's default button) or Escape in the next message box.
+    void queueEnter() { m_answers.append({Key::Enter, Prompts::Answer::Ok}); }
+    void queueEscape() { m_answers.append({Key::Escape, Prompts::Answer::Ok}); }
     void queuePath(const QString& path) { m_paths.append(path); }
 
     const QList<Prompts::Request>& requests() const { return m_requests; }
@@ -38,9 +41,15 @@ public:
 private:
     Prompts::Answer nextAnswer(const Prompts::Request& request);
 
+    enum class Key { None, Enter, Escape };
+    struct Scripted {
+        Key key;                 // a key the user presses, or None for a button clicked
+        Prompts::Answer clicked; // the button clicked, for Key::None
+    };
+
     Prompts::Responder* m_previous;
     QList<Prompts::Request> m_requests;
-    QList<Prompts::Answer> m_answers;
+    QList<Scripted> m_answers;
     QStringList m_paths;
 };
 

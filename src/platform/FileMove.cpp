@@ -1,0 +1,164 @@
+#include "platform/FileMove.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelk {
+
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A rename that refuses an existing target, where the file system can tell; otherwise the target is
+// looked up first. Returns 0 or the errno.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat existing {};
+    if (::lstat(to.constData(), &existing) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Writes every byte; a full disk first takes part of a write and refuses the rest with its reason.
+int writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// Makes the name given to the copy as lasting as the copy itself, before the source goes. Some file
+// systems cannot flush a folder; their rename is then as lasting as they make it.
+void flushFolderOf(const QByteArray& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    // Closes it and says whether the close went well: a file system may report a failed write here.
+    int close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// The copy across file systems. Returns 0 or the errno; the source stays untouched either way.
+int copyThenRemove(const QByteArray& from, const QByteArray& to, QString* reason) {
+    // Not blocking: a named pipe put in the source's place would hold the program at its opening.
+    Descriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (in.get() < 0)
+        return errno;
+    struct stat source {};
+    if (::fstat(in.get(), &source) != 0)
+        return errno;
+    if (!S_ISREG(source.st_mode)) {
+        *reason = QStringLiteral("it is not a regular file");
+        return EINVAL;
+    }
+
+    QByteArray copyName = to + ".XXXXXX";
+    Descriptor out(::mkostemp(copyName.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return errno;
+    int error = ::fchmod(out.get(), source.st_mode & 0777) == 0 ? 0 : errno;
+
+    std::array<char, 64 * 1024> buffer{};
+    off_t copied = 0;
+    while (error == 0) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (n == 0)
+            break;
+        error = writeAll(out.get(), buffer.data(), n);
+        copied += n;
+    }
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = errno;
+    const int closed = out.close();
+    if (error == 0)
+        error = closed;
+    if (error == 0) {
+        struct stat copy {};
+        if (::stat(copyName.constData(), &copy) != 0)
+            error = errno;
+        else if (copy.st_size != source.st_size || copied != source.st_size) {
+            *reason =
+                QStringLiteral("the copy came out at %1 bytes of %2").arg(copy.st_size).arg(source.st_size);
+            error = EIO;
+        }
+    }
+    if (error == 0)
+        error = renameWithoutReplacing(copyName, to);
+    if (error != 0) {
+        ::unlink(copyName.constData());
+        return error;
+    }
+    flushFolderOf(to);
+    // The copy is whole and in place: the file is saved even should its source refuse to go.
+    ::unlink(from.constData());
+    return 0;
+}
+
+} // namespace
+
+bool moveFile(const QString& from, const QString& to, QString* reason) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    QString ownReason;
+    int error = renameWithoutReplacing(source, target);
+    // A rename cannot leave the file system: the file is copied there instead. (QFile::rename does
+    // the same but does not see a failed flush of its copy, and then removes the source all the same.)
+    if (error == EXDEV)
+        error = copyThenRemove(source, target, &ownReason);
+    if (error == 0)
+        return true;
+    if (reason)
+        *reason = ownReason.isEmpty() ? systemReason(error) : ownReason;
+    return false;
+}
+
+} // namespace zelk

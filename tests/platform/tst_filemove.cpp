@@ -1,0 +1,184 @@
+#include "platform/FileMove.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace zelk;
+using test::fileBytes;
+using test::writeBytes;
+
+namespace {
+
+// A survey log's worth of bytes, more than one read of the copy.
+QByteArray logBytes() {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 100 * 1024; ++i)
+        bytes += QByteArray::number(i).rightJustified(3, '0') + QByteArray(200, ' ') + "\r\n";
+    return bytes;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QString reasonOf(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+class TestFileMove : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir here;
+    // A folder on another file system than `here`, for the moves that must copy.
+    std::unique_ptr<QTemporaryDir> elsewhere;
+
+    void needElsewhere() {
+        if (!elsewhere)
+            QSKIP("no second file system (a tmpfs at /dev/shm) to move a file to");
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(here.isValid());
+        auto other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/zelk-filemove-XXXXXX"));
+        if (other->isValid() && statOf(other->path()).st_dev != statOf(here.path()).st_dev)
+            elsewhere = std::move(other);
+    }
+
+    void cleanup() {
+        for (const QString& folder : {here.path(), elsewhere ? elsewhere->path() : QString()}) {
+            if (folder.isEmpty())
+                continue;
+            QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden))
+                dir.remove(name);
+        }
+    }
+
+    // Within one file system the file itself moves: the same inode under the new name.
+    void withinOneFileSystemIsARename() {
+        const QString from = here.filePath("log.txt");
+        const QString to = here.filePath("kept.txt");
+        QVERIFY(writeBytes(from, logBytes()));
+        const ino_t inode = statOf(from).st_ino;
+        QString reason;
+        QVERIFY2(moveFile(from, to, &reason), qPrintable(reason));
+        QVERIFY(!QFile::exists(from));
+        QCOMPARE(fileBytes(to), logBytes());
+        QCOMPARE(statOf(to).st_ino, inode);
+    }
+
+    // A copy that does not fit is never taken for the file: the source stays whole, nothing is left
+    // at the target or beside it, and the reason is the system's. A copy that fits replaces the
+    // source, mode included.
+    void acrossFileSystems_data() {
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to; -1: no limit
+        QTest::addColumn<bool>("moved");
+        const qint64 size = logBytes().size();
+        QTest::newRow("room enough") << qint64(-1) << true;
+        QTest::newRow("room for exactly the file") << size << true;
+        QTest::newRow("disk full from the start") << qint64(0) << false;
+        QTest::newRow("disk full after the first read") << qint64(64 * 1024) << false;
+        QTest::newRow("one byte short") << size - 1 << false;
+    }
+    void acrossFileSystems() {
+        QFETCH(qint64, room);
+        QFETCH(bool, moved);
+        needElsewhere();
+        const QString from = here.filePath("log.txt");
+        const QString to = elsewhere->filePath("kept.txt");
+        QVERIFY(writeBytes(from, logBytes()));
+        QVERIFY(QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+        QString reason;
+        bool result = false;
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(rlim_t(room));
+            result = moveFile(from, to, &reason);
+        }
+        QCOMPARE(result, moved);
+        if (moved) {
+            QVERIFY(!QFile::exists(from));
+            QCOMPARE(fileBytes(to), logBytes());
+            QCOMPARE(statOf(to).st_mode & 0777, mode_t(0640));
+        } else {
+            QCOMPARE(reason, reasonOf(EFBIG));
+            QCOMPARE(fileBytes(from), logBytes());
+            QVERIFY(!QFile::exists(to));
+        }
+        QCOMPARE(QDir(elsewhere->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 moved ? QStringList{"kept.txt"} : QStringList{});
+    }
+
+    // A file at the target stays as it is, whether the move renames or copies.
+    void existingTargetIsNeverReplaced_data() {
+        QTest::addColumn<bool>("otherFileSystem");
+        QTest::newRow("same file system") << false;
+        QTest::newRow("other file system") << true;
+    }
+    void existingTargetIsNeverReplaced() {
+        QFETCH(bool, otherFileSystem);
+        if (otherFileSystem)
+            needElsewhere();
+        const QString from = here.filePath("log.txt");
+        const QString to = (otherFileSystem ? elsewhere->path() : here.path()) + "/kept.txt";
+        QVERIFY(writeBytes(from, logBytes()));
+        QVERIFY(writeBytes(to, "precious\r\n"));
+        QString reason;
+        QVERIFY(!moveFile(from, to, &reason));
+        QCOMPARE(reason, reasonOf(EEXIST));
+        QCOMPARE(fileBytes(from), logBytes());
+        QCOMPARE(fileBytes(to), QByteArray("precious\r\n"));
+        QCOMPARE(QDir(QFileInfo(to).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 otherFileSystem ? QStringList{"kept.txt"} : QStringList({"kept.txt", "log.txt"}));
+    }
+
+    // Only a regular file is copied: a named pipe in the source's place is refused at once rather
+    // than read until someone writes to it.
+    void namedPipeIsNotCopied() {
+        needElsewhere();
+        const QString from = here.filePath("log.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(from).constData(), 0600), 0);
+        QString reason;
+        QVERIFY(!moveFile(from, elsewhere->filePath("kept.txt"), &reason));
+        QCOMPARE(reason, QString("it is not a regular file"));
+        QVERIFY(S_ISFIFO(statOf(from).st_mode));
+        QVERIFY(QDir(elsewhere->path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+    }
+
+    void missingSourceOrFolder_data() {
+        QTest::addColumn<bool>("sourceThere");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("no source") << false << "kept.txt";
+        QTest::newRow("no target folder") << true << "no-such-folder/kept.txt";
+    }
+    void missingSourceOrFolder() {
+        QFETCH(bool, sourceThere);
+        QFETCH(QString, target);
+        const QString from = here.filePath("log.txt");
+        if (sourceThere)
+            QVERIFY(writeBytes(from, logBytes()));
+        QString reason;
+        QVERIFY(!moveFile(from, here.filePath(target), &reason));
+        QCOMPARE(reason, reasonOf(ENOENT));
+        QCOMPARE(fileBytes(from), sourceThere ? logBytes() : QByteArray("<missing>"));
+    }
+};
+
+QTEST_MAIN(TestFileMove)
+#include "tst_filemove.moc"
