@@ -1,4 +1,5 @@
 #include "platform/FileMove.h"
+#include "platform/FileSizeSignal.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
@@ -52,6 +53,8 @@ class TestFileMove : public QObject {
 
 private slots:
     void initTestCase() {
+        // As the program does, so a write past the size limit fails instead of ending the test.
+        ignoreFileSizeSignal();
         QVERIFY(here.isValid());
         auto other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/zelk-filemove-XXXXXX"));
         if (other->isValid() && statOf(other->path()).st_dev != statOf(here.path()).st_dev)
