@@ -97,9 +97,9 @@ void TestNodeItemText::nodeOfItemText() {
     QCOMPARE(nodeItemOfText(QStringLiteral("7")).node, NodeNumber(0));
 }
 
-// Settings reads used to take the device ID from the text's first three characters read as a
-// number; the item's strict device ID must find the same node for every text a list can hold,
-// including those of database IDs off the line. The trend window keeps the loose number.
+// The text's first three characters read as a number name a node loosely; the item's strict device
+// ID must find the same node for every text a list can hold, including those of database IDs off
+// the line. The trend window keeps the loose number.
 void TestNodeItemText::itemReadsAsTheTextDid_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("node");
