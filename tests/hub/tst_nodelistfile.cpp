@@ -64,6 +64,28 @@ class TestNodeListFile : public QObject, protected test::WindowTest {
 
     HubWindow& hub() { return Forms::get<HubWindow>(); }
 
+    // A site of two nodes, shown with a typed device ID and a serial mismatch: everything an import
+    // refused whole must leave as it found it. Returns the list's rows as shown.
+    const QList<Node> refusalSite = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
+    QStringList siteBeforeARefusal() {
+        if (!test::seedNodes(refusalSite)) {
+            QTest::qFail("the site could not be stored", __FILE__, __LINE__);
+            return {};
+        }
+        HubWindow& w = hub();
+        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
+        w.setAllSerialsMatchedForTest(false);
+        return rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
+    }
+    void siteIsAsBeforeTheRefusal(const QStringList& shown) {
+        HubWindow& w = hub();
+        QCOMPARE(test::storedNodes(), refusalSite);
+        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
+        QCOMPARE(mod().nodeCount, 2);
+        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
+        QVERIFY(!w.allSerialsMatched());
+    }
+
     QString importFile(const QByteArray& bytes) {
         const QString path = env->file("import.txt");
         test::writeBytes(path, bytes);
@@ -327,7 +349,7 @@ private slots:
         const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
         const QString path = importFile(bytes);
         prompts->queuePath(path);
-        w.onImportChosen();
+        hub().onImportChosen();
 
         QCOMPARE(prompts->count(), 2); // the file dialog and one message
         const Prompts::Request& message = prompts->requests().last();
@@ -377,25 +399,18 @@ private slots:
     void importRefusedWhole() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
-        QVERIFY(test::seedNodes(site));
-        HubWindow& w = hub();
-        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
-        w.setAllSerialsMatchedForTest(false);
-        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
+        const QStringList shown = siteBeforeARefusal();
+        if (QTest::currentTestFailed())
+            return;
         const QString path = importFile(bytes);
         prompts->queuePath(path);
-        w.onImportChosen();
+        hub().onImportChosen();
 
         QCOMPARE(prompts->count(), 2); // the file dialog and one message
         QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " " + reason +
                                           "; the database has not been changed.");
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
-        QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
-        QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
-        QVERIFY(!w.allSerialsMatched());
+        siteIsAsBeforeTheRefusal(shown);
     }
 
     // A named pipe would hold the window until another program writes to it, and a device such as
@@ -408,19 +423,16 @@ private slots:
     void importRefusesWhatIsNoRegularFile() {
         QFETCH(test::Special, special);
         QFETCH(QString, what);
-        const QList<Node> site = {{5, "2112010005", "Roof"}, {7, "2112010007", ""}};
-        QVERIFY(test::seedNodes(site));
-        HubWindow& w = hub();
-        test::control<QLineEdit>(w, "txtNewSlaveID").setText("12");
-        w.setAllSerialsMatchedForTest(false);
-        const QStringList shown = rowTexts(test::control<QListWidget>(w, "cboSlaveIDList"));
+        const QStringList shown = siteBeforeARefusal();
+        if (QTest::currentTestFailed())
+            return;
         const QString folder = env->file("lists");
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + "/site.txt";
         QVERIFY(test::makeSpecial(special, path));
         const QByteArray before = test::folderState(folder);
         prompts->queuePath(path);
-        w.onImportChosen();
+        hub().onImportChosen();
 
         QCOMPARE(prompts->count(), 2); // the file dialog and one message
         QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " is " + what +
@@ -428,11 +440,7 @@ private slots:
                                           "has not been changed.");
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
         QCOMPARE(test::folderState(folder), before);
-        QCOMPARE(test::storedNodes(), site);
-        QCOMPARE(rowTexts(test::control<QListWidget>(w, "cboSlaveIDList")), shown);
-        QCOMPARE(mod().nodeCount, 2);
-        QCOMPARE(test::control<QLineEdit>(w, "txtNewSlaveID").text(), QString("12"));
-        QVERIFY(!w.allSerialsMatched());
+        siteIsAsBeforeTheRefusal(shown);
     }
 
     void listOfTheLargestSizeIsImported() {
