@@ -13,9 +13,10 @@ struct Options {
 };
 
 // The master against a bare libmodbus loop, both against a slave in a process of its own; and a fast
-// discovery of an empty line against its floor.
+// discovery of an empty line against the same probes by a bare libmodbus loop.
 void benchMaster(const Options& options, Table& table);
-// The trend window's paint and its sample-to-repaint pass against a frame.
+// The trend plot box's paints against plain painter loops that show the same, and the window's
+// sample-to-repaint pass against a frame.
 void benchTrend(const Options& options, Table& table);
 // A site of 247 controllers against one of 3: list procedures, console load, poll and survey ticks.
 void benchSite(const Options& options, Table& table);

@@ -62,6 +62,13 @@ QList<double> Runs::threadCpuValues() const {
     return out;
 }
 
+QList<double> Runs::processCpuValues() const {
+    QList<double> out;
+    for (const Cost& c : costs)
+        out.append(c.processCpuMs);
+    return out;
+}
+
 double medianPairedRatio(const QList<double>& project, const QList<double>& reference) {
     QList<double> ratios;
     for (qsizetype i = 0; i < std::min(project.size(), reference.size()); ++i)

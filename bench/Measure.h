@@ -40,6 +40,7 @@ struct Runs {
     QList<Cost> costs;
     QList<double> wallValues() const;
     QList<double> threadCpuValues() const;
+    QList<double> processCpuValues() const;
     Stats wall() const;
     Stats threadCpu() const;
     Stats processCpu() const;

@@ -27,8 +27,6 @@ QString targetText(const Target& t) {
         return QStringLiteral("ratio <= ") + number(t.value);
     case Target::Kind::RatioBelow:
         return QStringLiteral("ratio < ") + number(t.value);
-    case Target::Kind::ProjectBelow:
-        return QStringLiteral("< ") + number(t.value) + QLatin1Char(' ') + t.unit;
     }
     return {};
 }
@@ -44,15 +42,17 @@ double Row::ratio() const {
 }
 
 std::optional<bool> Row::met() const {
+    if (target.kind == Target::Kind::None)
+        return std::nullopt;
+    if (!pairedRatio)
+        return false;
     switch (target.kind) {
     case Target::Kind::None:
         return std::nullopt;
     case Target::Kind::RatioAtMost:
-        return ratio() <= target.value;
+        return *pairedRatio <= target.value;
     case Target::Kind::RatioBelow:
-        return ratio() < target.value;
-    case Target::Kind::ProjectBelow:
-        return project.median < target.value;
+        return *pairedRatio < target.value;
     }
     return std::nullopt;
 }

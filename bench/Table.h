@@ -8,18 +8,17 @@
 
 namespace zelk::bench {
 
-// What a row must reach. A ratio target is judged on the ratio of the medians; a time target on the
-// project's median.
+// What a row must reach: always a ratio to a reference measured in the same run, so that a machine
+// slower or busier than another moves both sides; a bound on a time alone would fail on a busy
+// machine a program that is as good as ever.
 struct Target {
-    enum class Kind { None, RatioAtMost, RatioBelow, ProjectBelow };
+    enum class Kind { None, RatioAtMost, RatioBelow };
     Kind kind = Kind::None;
     double value = 0;
-    QString unit; // of a time target
 
     static Target none() { return {}; }
-    static Target ratioAtMost(double v) { return {Kind::RatioAtMost, v, {}}; }
-    static Target ratioBelow(double v) { return {Kind::RatioBelow, v, {}}; }
-    static Target projectBelow(double v, const QString& unit) { return {Kind::ProjectBelow, v, unit}; }
+    static Target ratioAtMost(double v) { return {Kind::RatioAtMost, v}; }
+    static Target ratioBelow(double v) { return {Kind::RatioBelow, v}; }
 };
 
 struct Row {
@@ -32,7 +31,8 @@ struct Row {
     // For rates: the ratio is still the project's cost over the reference's, so above 1 is slower.
     bool higherIsBetter = false;
     // For runs made side by side: the median of the ratios of each pair of runs, which a machine
-    // whose load drifts during the benchmark disturbs less than the ratio of the two medians.
+    // whose load drifts during the benchmark disturbs less than the ratio of the two medians. A
+    // target is judged on it alone: a row with a target and without it is missed.
     std::optional<double> pairedRatio;
     Target target;
 

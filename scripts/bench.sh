@@ -4,7 +4,8 @@
 # program: [--repeats N] [--handicap-us N] [master] [trend] [site]; --handicap-us N adds N us of busy
 # work to every request of the program's master, so the master rows can be seen to fail. Exit status 1
 # when a target is missed.
-# The figures are only as quiet as the machine: run it with nothing else busy.
+# Every target is on a ratio to a reference run side by side in the same run, so a busy machine
+# weighs on both sides; the figures themselves are only as quiet as the machine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
