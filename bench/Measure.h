@@ -48,12 +48,12 @@ struct Runs {
     Stats ratePerSecond() const;
 };
 
-// Runs the project's and the reference's measure `repeats` times each, side by side: the order
-// alternates from one round to the next (AB BA AB ...), so a machine that gets busier or quieter
-// during the benchmark weighs on both alike.
 // The median of project[i] / reference[i]: each run against the one made beside it.
 double medianPairedRatio(const QList<double>& project, const QList<double>& reference);
 
+// Runs the project's and the reference's measure `repeats` times each, side by side: the order
+// alternates from one round to the next (AB BA AB ...), so a machine that gets busier or quieter
+// during the benchmark weighs on both alike.
 void sideBySide(int repeats, const std::function<Cost()>& project, const std::function<Cost()>& reference,
                 Runs& projectRuns, Runs& referenceRuns);
 
