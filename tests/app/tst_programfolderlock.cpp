@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -318,6 +319,29 @@ private slots:
         QVERIFY(firstCopy.kill());
         Copy thirdCopy(folder.program, false);
         QVERIFY(thirdCopy.holdsFolder(folder.dir));
+    }
+
+    // A write past the file-size limit must fail as on a full disk, not end the program mid-line:
+    // the running program ignores SIGXFSZ of its own accord. Ignored signals pass to a started
+    // program, so this test's own disposition is the default while the copy starts.
+    void runningProgramIgnoresTheFileSizeSignal() {
+        ProgramFolder folder;
+        QVERIFY(folder.ready());
+        const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+        Copy copy(folder.program, false);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(copy.holdsFolder(folder.dir));
+
+        QFile status(QStringLiteral("/proc/%1/status").arg(copy.process.processId()));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        QByteArray ignored;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigIgn:"))
+                ignored = line.mid(7).trimmed();
+        bool ok = false;
+        const qulonglong mask = ignored.toULongLong(&ok, 16);
+        QVERIFY2(ok, ignored.constData());
+        QVERIFY((mask >> (SIGXFSZ - 1)) & 1);
     }
 };
 
