@@ -1,5 +1,7 @@
 #include "platform/FileMove.h"
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +17,6 @@
 namespace zelk {
 
 namespace {
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A rename that refuses an existing target, where the file system can tell; otherwise the target is
 // looked up first. Returns 0 or the errno.
@@ -84,17 +81,17 @@ private:
 
 // The copy across file systems. Returns 0 or the errno; the source stays untouched either way.
 int copyThenRemove(const QByteArray& from, const QByteArray& to, QString* reason) {
-    // Not blocking: a named pipe put in the source's place would hold the program at its opening.
-    Descriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (in.get() < 0)
-        return errno;
-    struct stat source {};
-    if (::fstat(in.get(), &source) != 0)
-        return errno;
-    if (!S_ISREG(source.st_mode)) {
+    // A named pipe put in the source's place would hold the program at its opening.
+    RegularFile in = RegularFile::openForReading(QFile::decodeName(from));
+    if (in.refused()) {
         *reason = QStringLiteral("it is not a regular file");
         return EINVAL;
     }
+    if (!in.isOpen())
+        return in.error() != 0 ? in.error() : EIO;
+    struct stat source {}; // its permissions, which the copy takes
+    if (::fstat(in.descriptor(), &source) != 0)
+        return errno;
 
     QByteArray copyName = to + ".XXXXXX";
     Descriptor out(::mkostemp(copyName.data(), O_CLOEXEC));
@@ -105,7 +102,7 @@ int copyThenRemove(const QByteArray& from, const QByteArray& to, QString* reason
     std::array<char, 64 * 1024> buffer{};
     off_t copied = 0;
     while (error == 0) {
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        const ssize_t n = ::read(in.descriptor(), buffer.data(), buffer.size());
         if (n < 0) {
             if (errno != EINTR)
                 error = errno;
@@ -157,7 +154,7 @@ bool moveFile(const QString& from, const QString& to, QString* reason) {
     if (error == 0)
         return true;
     if (reason)
-        *reason = ownReason.isEmpty() ? systemReason(error) : ownReason;
+        *reason = ownReason.isEmpty() ? qt_error_string(error) : ownReason;
     return false;
 }
 
