@@ -201,14 +201,16 @@ bool NodeDatabase::open() {
             return fail(QStringLiteral("is %1, not a regular file").arg(fileTypeText(opened.type())),
                         QString());
         fresh = opened.type() == FileType::Missing || (opened.isOpen() && opened.size() == 0);
-        if (!fresh && !opened.isOpen())
-            return fail(QStringLiteral("cannot be opened"), opened.reason());
-        QByteArray header;
-        if (!fresh && !opened.readUpTo(kSqliteHeader.size() - 1, header))
-            return fail(QStringLiteral("cannot be opened"), opened.reason());
-        if (!fresh && header != kSqliteHeader)
-            return fail(QStringLiteral("is not a database this program can use; it has been left as it is"),
-                        QString());
+        if (!fresh) {
+            // No more than the header's own bytes (readUpTo reads one past its limit).
+            QByteArray header;
+            if (!opened.isOpen() || !opened.readUpTo(kSqliteHeader.size() - 1, header))
+                return fail(QStringLiteral("cannot be opened"), opened.reason());
+            if (header != kSqliteHeader)
+                return fail(
+                    QStringLiteral("is not a database this program can use; it has been left as it is"),
+                    QString());
+        }
     }
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         return fail(QStringLiteral("cannot be opened"), QStringLiteral("the SQLite driver is missing"));
