@@ -6,7 +6,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,7 +16,7 @@ ProgramFolderLock::ProgramFolderLock(const QString& dir) : m_dir(dir) {
     // A directory opens read-only, and flock() takes a lock on a descriptor opened so.
     m_fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0) {
-        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+        m_reason = qt_error_string(errno);
         return;
     }
     int result = 0;
@@ -29,7 +28,7 @@ ProgramFolderLock::ProgramFolderLock(const QString& dir) : m_dir(dir) {
         return;
     }
     m_state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::NotLockable;
-    m_reason = QString::fromLocal8Bit(std::strerror(errno));
+    m_reason = qt_error_string(errno);
     ::close(m_fd);
     m_fd = -1;
 }
