@@ -2,6 +2,7 @@
 
 #include "link/RegisterMap.h"
 #include "platform/AppPaths.h"
+#include "platform/CrLf.h"
 #include "platform/ModbusMaster.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
@@ -183,8 +184,7 @@ void Discovery::finishDiscovery() {
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("Device Discovery Completed") + crlf + *list + crlf +
+    const QString text = QStringLiteral("Device Discovery Completed") + kCrLf + *list + kCrLf +
                          QStringLiteral("Do you want to load the list into database?");
     // Up to 247 controllers: the box scrolls. A list without a controller (a dead line, a wrong
     // port) would replace the site's list with nothing: Enter must not load it.

@@ -2,6 +2,7 @@
 
 #include "link/PadText.h"
 #include "link/RegisterMap.h"
+#include "platform/CrLf.h"
 #include "platform/Numbers.h"
 
 namespace zelk {
@@ -81,10 +82,9 @@ QString SurveyLogView::header() {
 }
 
 QString SurveyLogView::text(const QStringList& fileLines) {
-    const QString crlf = QStringLiteral("\r\n");
-    QString out = header() + crlf;
+    QString out = header() + kCrLf;
     for (qsizetype i = 1; i < fileLines.size(); ++i)
-        out += fileLines.at(i) + crlf;
+        out += fileLines.at(i) + kCrLf;
     return out;
 }
 
