@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,8 +35,8 @@ SurveyLogViewer::SurveyLogViewer() {
     logView->setLineWrapMode(QPlainTextEdit::NoWrap);
     logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The columns of the log line up only in a fixed-pitch font.
-    logView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The columns of the log line up only in a font whose characters all take one width.
+    logView->setFont(Look::oneWidthFont());
     logView->setGeometry(Look::rect(120, 480, 11760, 5160));
 
     const QFont arial = Look::font(QStringLiteral("Arial"), 9.5);

@@ -1,6 +1,8 @@
 #include "platform/Look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -10,6 +12,20 @@ namespace zelk::Look {
 namespace {
 constexpr auto kBackProperty = "zelkBackColour";
 constexpr auto kForeProperty = "zelkForeColour";
+
+// Measured rather than read from the font's fixed-pitch flag: fontconfig lists fonts of one width
+// without it (Noto Sans Mono), and the flag says nothing of the fallback font that may draw.
+bool drawsInOneWidth(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char(' '));
+    if (width <= 0)
+        return false;
+    for (char c = '!'; c <= '~'; ++c) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(c)), width))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QColor colour(quint32 bbggrr) {
@@ -82,6 +98,26 @@ QFont font(const QString& family, double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+QFont oneWidthFont() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (drawsInOneWidth(system))
+        return system;
+    // The usual families of one width first, so the common case measures a few fonts, not all.
+    QStringList families = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                            QStringLiteral("Noto Sans Mono"), QStringLiteral("Courier New")};
+    families += QFontDatabase::families();
+    for (const QString& family : std::as_const(families)) {
+        QFont candidate(family);
+        if (system.pointSizeF() > 0)
+            candidate.setPointSizeF(system.pointSizeF());
+        else
+            candidate.setPixelSize(system.pixelSize());
+        if (drawsInOneWidth(candidate))
+            return candidate;
+    }
+    return system;
 }
 
 } // namespace zelk::Look

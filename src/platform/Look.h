@@ -38,4 +38,9 @@ QRect rect(int left, int top, int width, int height);
 
 QFont font(const QString& family, double points, bool bold = false);
 
+// A font in which every printable ASCII character takes the same width, for text whose columns
+// must line up: the system's fixed font when it draws so, else the first installed family that
+// does, at the system fixed font's size.
+QFont oneWidthFont();
+
 } // namespace zelk::Look

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -104,7 +103,8 @@ private slots:
     // On screen every value stands under its own heading, for each kind of line a survey writes: a
     // controller read in full, one that did not answer ("Unknown"), and one with long texts (a
     // firmware version of three-digit parts, a serial of a negative register 69). The columns are
-    // measured where the text box draws them.
+    // measured where the text box draws them, so the check holds in whatever font the system
+    // offers as its fixed one.
     void valuesStandUnderTheirHeadings() {
         SurveyRecord controller;
         controller.reportedSerial = "2112010003";
@@ -132,7 +132,6 @@ private slots:
         hub.setSurveyLogFileNameForTest(logPath());
         SurveyLogViewer& v = viewer();
         QPlainTextEdit& box = test::control<QPlainTextEdit>(v, "txtTestResultLog");
-        QVERIFY(QFontInfo(box.font()).fixedPitch());
 
         // Where each run of non-blank characters of a display line starts: its column in the text,
         // and its left edge on screen.
