@@ -18,19 +18,52 @@ namespace {
 constexpr auto kHelp = "--help";
 constexpr auto kVersion = "--version";
 
-// The options QGuiApplication and QApplication take from the command line, with one dash or two.
-// Those with a value take it as the next argument or after "=".
-constexpr std::array kQtOptionsWithValue{
-    "platform",        "platformpluginpath", "platformtheme", "plugin",
-    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-    "display",         "geometry",           "style",         "stylesheet"};
-constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "testability"};
+// What Qt 6.4 removes from argv when the application object and its platform are built, found by
+// building them on test command lines: QCoreApplication's, QGuiApplication's, QApplication's, and
+// the xcb platform's (-display, -name, -visual, -nograb, -dograb; -geometry, -title and -icon are
+// synonyms that Qt takes on xcb only). Qt takes each with one dash or two; a value follows as the
+// next argument, or after "=" only where Qt reads it there. Qt cannot tell this itself without a
+// display, which neither a refusal nor --help may need.
+enum class Takes { Nothing, NextArgument, NextArgumentOrEquals };
 
-template <std::size_t N> bool listed(const std::array<const char*, N>& names, const QString& name) {
-    for (const char* listedName : names)
-        if (name == QLatin1String(listedName))
-            return true;
-    return false;
+struct QtOption {
+    const char* name;
+    Takes takes;
+};
+
+constexpr std::array kQtOptions{
+    QtOption{"platform", Takes::NextArgument},
+    QtOption{"platformpluginpath", Takes::NextArgument},
+    QtOption{"platformtheme", Takes::NextArgument},
+    QtOption{"plugin", Takes::NextArgument},
+    QtOption{"qwindowgeometry", Takes::NextArgument},
+    QtOption{"qwindowicon", Takes::NextArgument},
+    QtOption{"qwindowtitle", Takes::NextArgument},
+    QtOption{"geometry", Takes::NextArgument},
+    QtOption{"icon", Takes::NextArgument},
+    QtOption{"title", Takes::NextArgument},
+    QtOption{"session", Takes::NextArgument},
+    QtOption{"display", Takes::NextArgument},
+    QtOption{"name", Takes::NextArgument},
+    QtOption{"visual", Takes::NextArgument},
+    QtOption{"style", Takes::NextArgumentOrEquals},
+    QtOption{"stylesheet", Takes::NextArgumentOrEquals},
+    QtOption{"qmljsdebugger", Takes::NextArgumentOrEquals},
+    QtOption{"reverse", Takes::Nothing},
+    QtOption{"testability", Takes::Nothing},
+    QtOption{"widgetcount", Takes::Nothing},
+    QtOption{"nograb", Takes::Nothing},
+    QtOption{"dograb", Takes::Nothing},
+    // Obsolete; QApplication still takes and ignores them.
+    QtOption{"qdevel", Takes::Nothing},
+    QtOption{"qdebug", Takes::Nothing},
+};
+
+const QtOption* qtOption(const QString& name) {
+    for (const QtOption& option : kQtOptions)
+        if (name == QLatin1String(option.name))
+            return &option;
+    return nullptr;
 }
 
 Request refusal(Refusal why, const QString& argument) {
@@ -60,17 +93,14 @@ Request parse(const QStringList& arguments) {
         const bool valueGiven = equals >= 0;
         if (valueGiven)
             name.truncate(equals);
-        if (listed(kQtOptionsWithValue, name)) {
-            if (valueGiven)
-                continue;
-            if (i + 1 >= arguments.size())
-                return refusal(Refusal::MissingValue, argument);
-            ++i;
+        const QtOption* option = qtOption(name);
+        if (!option || (valueGiven && option->takes != Takes::NextArgumentOrEquals))
+            return refusal(Refusal::UnknownOption, argument);
+        if (valueGiven || option->takes == Takes::Nothing)
             continue;
-        }
-        if (!valueGiven && listed(kQtFlags, name))
-            continue;
-        return refusal(Refusal::UnknownOption, argument);
+        if (i + 1 >= arguments.size())
+            return refusal(Refusal::MissingValue, argument);
+        ++i;
     }
     return {};
 }

@@ -105,6 +105,71 @@ private slots:
         QCOMPARE(run.err, err);
     }
 
+    // Every option Qt takes, in the form Qt takes it, reaches Qt: the program goes on to look for its
+    // display. An empty refusal marks those; anything else is refused with the line given.
+    void qtsOwnOptionsPass_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("refusal");
+
+        // The X11 synonyms and the xcb platform's own.
+        QTest::newRow("-title") << QStringList{"-title", "T"} << "";
+        QTest::newRow("-icon") << QStringList{"-icon", "i.png"} << "";
+        QTest::newRow("-geometry") << QStringList{"-geometry", "640x480+10+10"} << "";
+        QTest::newRow("-name") << QStringList{"-name", "N"} << "";
+        QTest::newRow("-visual") << QStringList{"-visual", "0x21"} << "";
+        QTest::newRow("-display") << QStringList{"-display", ":0"} << "";
+        QTest::newRow("-nograb") << QStringList{"-nograb"} << "";
+        QTest::newRow("-dograb") << QStringList{"-dograb"} << "";
+        QTest::newRow("--name, two dashes") << QStringList{"--name", "N"} << "";
+        // QCoreApplication's, with its value after "=" or next.
+        QTest::newRow("-qmljsdebugger=") << QStringList{"-qmljsdebugger=port:3768"} << "";
+        QTest::newRow("-qmljsdebugger next") << QStringList{"-qmljsdebugger", "port:3768"} << "";
+        // QGuiApplication's and QApplication's.
+        QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "T"} << "";
+        QTest::newRow("-platformtheme") << QStringList{"-platformtheme", "gtk3"} << "";
+        QTest::newRow("-plugin") << QStringList{"-plugin", "evdevmouse"} << "";
+        QTest::newRow("-session") << QStringList{"-session", "S"} << "";
+        QTest::newRow("-stylesheet=") << QStringList{"-stylesheet=zelk.qss"} << "";
+        QTest::newRow("-stylesheet next") << QStringList{"-stylesheet", "zelk.qss"} << "";
+        QTest::newRow("-widgetcount") << QStringList{"-widgetcount"} << "";
+        QTest::newRow("-testability") << QStringList{"-testability"} << "";
+        QTest::newRow("-qdevel") << QStringList{"-qdevel"} << "";
+        QTest::newRow("several") << QStringList{"-name",  "N",     "-reverse",
+                                                "-title", "T",     "-qmljsdebugger=port:3768",
+                                                "-style", "Fusion"}
+                                 << "";
+        QTest::newRow("a value that looks like an option") << QStringList{"-title", "--bogus"} << "";
+
+        // Qt 4's X11 options, which Qt no longer takes; forms Qt does not read.
+        QTest::newRow("-ncols") << QStringList{"-ncols", "16"} << "zelk_gui: unknown option \"-ncols\"";
+        QTest::newRow("-cmap") << QStringList{"-cmap"} << "zelk_gui: unknown option \"-cmap\"";
+        QTest::newRow("-im") << QStringList{"-im", "ibus"} << "zelk_gui: unknown option \"-im\"";
+        QTest::newRow("-title=") << QStringList{"-title=T"} << "zelk_gui: unknown option \"-title=T\"";
+        QTest::newRow("-platform=") << QStringList{"-platform=offscreen"}
+                                    << "zelk_gui: unknown option \"-platform=offscreen\"";
+        QTest::newRow("three dashes")
+            << QStringList{"---name", "N"} << "zelk_gui: unknown option \"---name\"";
+        QTest::newRow("unknown after Qt's")
+            << QStringList{"-name", "N", "-qmljsdebugger=port:3768", "--bogus"}
+            << "zelk_gui: unknown option \"--bogus\"";
+        QTest::newRow("-visual without its value")
+            << QStringList{"-visual"} << "zelk_gui: the option \"-visual\" needs a value";
+    }
+
+    void qtsOwnOptionsPass() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, refusal);
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.out, QString());
+        if (refusal.isEmpty()) {
+            QCOMPARE(run.err, GraphicalSession::missingText());
+            QCOMPARE(run.exitCode, 1);
+        } else {
+            QCOMPARE(run.err, refused(refusal));
+            QCOMPARE(run.exitCode, 2);
+        }
+    }
+
     // The command that sets an access code answers through the same start, wherever it stands.
     void accessCodeCommand_data() {
         QTest::addColumn<QStringList>("arguments");
