@@ -74,7 +74,7 @@ void measureList(int n, SiteRuns& out, QListWidget& list) {
     writeNodeList(path, n);
     out.import.costs.append(timeRun(kListOpsPerRun, [&] {
         for (int i = 0; i < kListOpsPerRun; ++i) {
-            const std::optional<NodeListImport> file = readNodeListFile(path);
+            const FileRead<NodeListImport> file = readNodeListFile(path);
             if (!file || file->rows.size() != n || !replaceWithRows(list, file->rows))
                 out.faults.append(QStringLiteral("import of %1 nodes").arg(n));
         }

@@ -38,9 +38,9 @@ constexpr qint64 kHeaderReadBytes = 64 * 1024;
 // The first lines of a file, at most `count`, without their line ends; empty when it cannot be read,
 // with the system's reason in `reason`.
 std::optional<QStringList> firstLines(const QString& path, int count, QString& reason) {
-    const std::optional<QByteArray> start = TextFile::readStart(path, kHeaderReadBytes);
+    const FileRead<QByteArray> start = TextFile::readStart(path, kHeaderReadBytes);
     if (!start) {
-        reason = TextFile::lastError();
+        reason = start.failure().reason;
         return std::nullopt;
     }
     QStringList lines;
@@ -303,8 +303,9 @@ LogWriteResult DataLogFile::write(const Request& request) {
     };
 
     if (!TextFile::exists(request.path)) {
-        if (!TextFile::appendLines(request.path, newFileLines(request.nodeHeader)))
-            return fail(errorOpening(request.path, false, TextFile::lastError()));
+        if (const FileStatus created = TextFile::appendLines(request.path, newFileLines(request.nodeHeader));
+            !created)
+            return fail(errorOpening(request.path, false, created.failure().reason));
         result.headerWritten = true;
         result.newSession = false;
         // A new per-node file counts as this second's row: its first row comes a second later.
@@ -341,8 +342,8 @@ LogWriteResult DataLogFile::write(const Request& request) {
         lines << request.line;
     if (lines.isEmpty())
         return result;
-    if (!TextFile::appendLines(request.path, lines))
-        return fail(errorOpening(request.path, false, TextFile::lastError()));
+    if (const FileStatus appended = TextFile::appendLines(request.path, lines); !appended)
+        return fail(errorOpening(request.path, false, appended.failure().reason));
     result.separatorWritten = request.newSession;
     result.rowWritten = rowDue;
     result.newSession = false;

@@ -38,11 +38,11 @@ QString Discovery::listLine(int deviceId, const QString& serial) {
 }
 
 void Discovery::start(Mode mode) {
-    if (!createNodeFile()) {
+    if (const FileStatus created = createNodeFile(); !created) {
         // The operator asked for a new pass: the one in progress ends, before the report, whose box
         // would otherwise let it go on ticking.
         stop();
-        reportListError(listPath());
+        reportListError(listPath(), created.failure());
         return;
     }
     m_mode = mode;
@@ -144,20 +144,20 @@ QString Discovery::readSerialNumber(int deviceId) {
     return formatSerialNumber(words[0], words[1], words[2]);
 }
 
-bool Discovery::createNodeFile() {
+FileStatus Discovery::createNodeFile() {
     return TextFile::writeLines(listPath(), {listHeader()});
 }
 
 bool Discovery::appendNodeFile(const QString& line) {
-    if (TextFile::appendLines(listPath(), {line}))
-        return true;
-    reportListError(listPath());
-    return false;
+    const FileStatus appended = TextFile::appendLines(listPath(), {line});
+    if (!appended)
+        reportListError(listPath(), appended.failure());
+    return appended.ok();
 }
 
-void Discovery::reportListError(const QString& path) {
+void Discovery::reportListError(const QString& path, const FileFailure& failure) {
     Prompts::message(QStringLiteral("Could not write the discovery list %1: %2")
-                         .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
+                         .arg(QDir::toNativeSeparators(path), failure.reason),
                      QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
@@ -176,11 +176,11 @@ void Discovery::end(bool completed) {
 }
 
 void Discovery::finishDiscovery() {
-    const std::optional<QString> list = TextFile::readAll(listPath());
+    const FileRead<QString> list = TextFile::readAll(listPath());
     if (!list) {
         // Loading a list that cannot be read would only empty the database.
         Prompts::message(QStringLiteral("Could not read the discovery list %1: %2")
-                             .arg(QDir::toNativeSeparators(listPath()), TextFile::lastError()),
+                             .arg(QDir::toNativeSeparators(listPath()), list.failure().reason),
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }

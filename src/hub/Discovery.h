@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -66,7 +68,7 @@ public:
 
 private:
     // Replaces nodeid.txt by its header; false when it cannot.
-    bool createNodeFile();
+    FileStatus createNodeFile();
     bool probeDevice(int deviceId);
     QString readSerialNumber(int deviceId);
     bool appendNodeFile(const QString& line);
@@ -75,7 +77,7 @@ private:
     void end(bool completed);
     // Opens the port when it is closed; false when it cannot be opened.
     bool portReady();
-    static void reportListError(const QString& path);
+    static void reportListError(const QString& path, const FileFailure& failure);
 
     ModbusMaster& m_master;
     Hooks m_hooks;

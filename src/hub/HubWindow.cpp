@@ -418,9 +418,9 @@ void HubWindow::onImportChosen() {
 }
 
 void HubWindow::importNodeFile(const QString& path) {
-    const std::optional<NodeListImport> file = readNodeListFile(path);
+    const FileRead<NodeListImport> file = readNodeListFile(path);
     if (!file) {
-        Prompts::message(nodeListUnreadableText(path), QString(), Prompts::Buttons::Ok,
+        Prompts::message(nodeListUnreadableText(path, file.failure()), QString(), Prompts::Buttons::Ok,
                          Prompts::Icon::Warning);
         return;
     }

@@ -8,7 +8,6 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -35,10 +34,9 @@ QString quoted(const QString& line) {
     return line.left(kQuotedLineLength) + QStringLiteral("...");
 }
 
-QString tooLargeText(const QString& path) {
-    // The size as the system gives it; a file whose size the system does not know (as some of /proc)
-    // is judged by the bytes read, which stop one past the limit.
-    const qint64 size = QFileInfo(path).size();
+// size: the file's size, or -1 when the system does not know it (as for some of /proc): it is then
+// judged by the bytes read, which stop one past the limit.
+QString tooLargeText(const QString& path, qint64 size) {
     const QString sizeText = size > kNodeListMaxBytes
                                  ? QStringLiteral("%1 bytes").arg(size)
                                  : QStringLiteral("more than %1 bytes").arg(kNodeListMaxBytes);
@@ -76,8 +74,10 @@ QString nodeListHeader() {
 void exportNodeList(const QString& path, const QStringList& rows) {
     if (path.isEmpty())
         return;
-    bool written = false;
-    if (TextFile::exists(path)) {
+    // Asked before the question, which would otherwise offer to overwrite a named pipe or a device
+    // (behind a link) as if it were a file.
+    FileStatus written = RegularFile::regularOrNothing(path);
+    if (written && TextFile::exists(path)) {
         const Prompts::Answer answer =
             Prompts::message(QStringLiteral("Do you want to overwrite the existing file?") + kCrLf +
                                  QStringLiteral("yes--over write") + kCrLf + QStringLiteral("no-- append") +
@@ -89,27 +89,36 @@ void exportNodeList(const QString& path, const QStringList& rows) {
             written = TextFile::appendLines(path, rows);
         else
             return;
-    } else {
+    } else if (written) {
         written = TextFile::writeLines(path, QStringList{nodeListHeader()} + rows);
     }
-    if (!written)
+    if (written)
+        return;
+    const FileFailure& failure = written.failure();
+    if (failure.kind == FileFailure::Kind::NotRegularFile)
+        Prompts::message(QStringLiteral("The file %1 is %2, not a regular file; the node list has not been "
+                                        "written.")
+                             .arg(QDir::toNativeSeparators(path), fileTypeText(failure.type)),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    else
         Prompts::message(QStringLiteral("The node list could not be written to %1:\r\n%2")
-                             .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
+                             .arg(QDir::toNativeSeparators(path), failure.reason),
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
-std::optional<NodeListImport> readNodeListFile(const QString& path) {
+FileRead<NodeListImport> readNodeListFile(const QString& path) {
     NodeListImport result;
     // Read no further than one byte past the limit: an executable or a disk image picked by mistake
     // takes long to read and longer to refuse line by line, and a device never ends.
-    const std::optional<QStringList> lines = TextFile::readLines(path, kNodeListMaxBytes);
+    const FileRead<QStringList> lines = TextFile::readLines(path, kNodeListMaxBytes);
     if (!lines) {
-        if (TextFile::lastFailure() == TextFile::Failure::TooLarge)
-            result.refusedWhole = tooLargeText(path);
-        else if (TextFile::lastFailure() == TextFile::Failure::NotRegularFile)
-            result.refusedWhole = notRegularText(path, TextFile::lastFileType());
+        const FileFailure& failure = lines.failure();
+        if (failure.kind == FileFailure::Kind::TooLarge)
+            result.refusedWhole = tooLargeText(path, failure.size);
+        else if (failure.kind == FileFailure::Kind::NotRegularFile)
+            result.refusedWhole = notRegularText(path, failure.type);
         else
-            return std::nullopt;
+            return failure;
         return result;
     }
     // No text file holds a NUL byte, so a file with one is binary (or text in a 16-bit encoding); its
@@ -196,9 +205,9 @@ QString nodeListNothingToImportText(const QString& path, const NodeListImport& i
     return text;
 }
 
-QString nodeListUnreadableText(const QString& path) {
+QString nodeListUnreadableText(const QString& path, const FileFailure& failure) {
     return QStringLiteral("The file %1 could not be read; the database has not been changed:\r\n%2")
-        .arg(QDir::toNativeSeparators(path), TextFile::lastError());
+        .arg(QDir::toNativeSeparators(path), failure.reason);
 }
 
 } // namespace zelk

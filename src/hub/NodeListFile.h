@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/NodeDatabase.h"
+#include "platform/RegularFile.h"
 
 #include <QList>
 #include <QString>
@@ -40,13 +41,13 @@ struct NodeListImport {
 // The largest file taken for a node list; a full list of 247 nodes is under 30 KB.
 constexpr qint64 kNodeListMaxBytes = 1024 * 1024;
 
-// Reads the file; empty when it cannot be read. A file over kNodeListMaxBytes is refused after no more
+// Reads the file, or says why it cannot be read. A file over kNodeListMaxBytes is refused after no more
 // than one byte past that is read, one holding a NUL byte is no text at all, and a named pipe, a
 // device, a folder or a socket is no file to read: each is refused whole. Line 1 is the header
 // whatever it holds; tabs are dropped; blank lines are passed over. A line is refused when its first
 // three characters are not a device ID 1..247, when its device ID or its serial came in an earlier
 // accepted line, or when it repeats an earlier line. A remark loses its control characters.
-std::optional<NodeListImport> readNodeListFile(const QString& path);
+FileRead<NodeListImport> readNodeListFile(const QString& path);
 
 // How many refusals one message lists; the rest are counted.
 constexpr qsizetype kNodeListRefusalsShown = 1000;
@@ -57,6 +58,6 @@ QString nodeListRefusalsText(const NodeListImport& import);
 // The message of an import that changes nothing, with its refusals.
 QString nodeListNothingToImportText(const QString& path, const NodeListImport& import);
 
-QString nodeListUnreadableText(const QString& path);
+QString nodeListUnreadableText(const QString& path, const FileFailure& failure);
 
 } // namespace zelk

@@ -60,8 +60,8 @@ void Survey::start() {
         m_hooks.showStatus(retrievingText(mod().rawDeviceIdOfNode(1)));
     // Two starts within one second give the same name; the log then starts afresh, header only,
     // rather than going on under the first start's name.
-    if (!TextFile::writeLines(logFileName, {SurveyLogFile::header()}))
-        reportLogError(logFileName);
+    if (const FileStatus written = TextFile::writeLines(logFileName, {SurveyLogFile::header()}); !written)
+        reportLogError(logFileName, written.failure());
     m_running = true;
     if (m_hooks.setTimer)
         m_hooks.setTimer(true);
@@ -278,17 +278,17 @@ void Survey::appendSurveyLog(const QString& fileName) {
     lines.append(SurveyLogFile::line(mod().rawDeviceIdOfNode(surveyNode), databaseSerial, record));
     if (!SurveyLogFile::serialsMatch(record.reportedSerial, databaseSerial))
         allSerialsMatch = false;
-    if (!TextFile::appendLines(fileName, lines))
-        reportLogError(fileName);
+    if (const FileStatus appended = TextFile::appendLines(fileName, lines); !appended)
+        reportLogError(fileName, appended.failure());
 }
 
-void Survey::reportLogError(const QString& fileName) {
+void Survey::reportLogError(const QString& fileName, const FileFailure& failure) {
     if (m_logErrorReported)
         return;
     // Reported once; the survey itself goes on, the controllers are still worth reading.
     m_logErrorReported = true;
     Prompts::message(QStringLiteral("Could not write the survey log %1: %2")
-                         .arg(QDir::toNativeSeparators(fileName), TextFile::lastError()),
+                         .arg(QDir::toNativeSeparators(fileName), failure.reason),
                      QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 

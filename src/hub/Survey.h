@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/SurveyLog.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -77,7 +78,7 @@ private:
     void readSurveyData(int node);
     void lookupRefrigerantName(int node, int number);
     void appendSurveyLog(const QString& fileName);
-    void reportLogError(const QString& fileName);
+    void reportLogError(const QString& fileName, const FileFailure& failure);
     void endSurvey();
     // No further tick: the timer off, the pointer and status line as they are between surveys.
     void stopTicking();

@@ -73,14 +73,14 @@ void SurveyLogViewer::onLoad() {
 }
 
 void SurveyLogViewer::readLogFile(const QString& fileName) {
-    const std::optional<QStringList> lines = TextFile::readLines(fileName);
-    QString text = SurveyLogView::text(lines.value_or(QStringList()));
+    const FileRead<QStringList> lines = TextFile::readLines(fileName);
+    QString text = SurveyLogView::text(lines ? *lines : QStringList());
     // The box keeps its lines apart by itself; CR LF would show as an extra character.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     logView->setPlainText(text);
     if (!lines)
         Prompts::message(QStringLiteral("Could not read the survey log %1: %2")
-                             .arg(QDir::toNativeSeparators(fileName), TextFile::lastError()),
+                             .arg(QDir::toNativeSeparators(fileName), lines.failure().reason),
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 
     const HubWindow* hub = Forms::ifLoaded<HubWindow>();
@@ -124,9 +124,17 @@ void SurveyLogViewer::onSaveLogClicked() {
         return;
     }
     // Across file systems the move is a copy; a full disk there must not cost the log.
-    QString reason;
-    if (moveFile(log, target, &reason))
+    const FileStatus moved = moveFile(log, target);
+    if (moved)
         return;
+    if (const FileStatus stillALog = RegularFile::regularOrNothing(log); !stillALog) {
+        // Something else has taken the log's place; it is no log to save or keep.
+        Prompts::message(QStringLiteral("The survey log %1 is %2, not a regular file; it has not been saved as %3.")
+                             .arg(QDir::toNativeSeparators(log), fileTypeText(stillALog.failure().type),
+                                  QDir::toNativeSeparators(target)),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
     if (!TextFile::exists(log)) {
         // Saved already, or removed meanwhile: there is nothing left to keep.
         Prompts::message(QStringLiteral("The survey log %1 is no longer there; it has not been saved as %2.")
@@ -137,7 +145,8 @@ void SurveyLogViewer::onSaveLogClicked() {
     // The log stays where it is and is no longer deleted on leaving, so nothing is lost.
     m_keepLog = true;
     Prompts::message(QStringLiteral("The survey log could not be saved as %1: %2\r\nIt is kept as %3.")
-                         .arg(QDir::toNativeSeparators(target), reason, QDir::toNativeSeparators(log)),
+                         .arg(QDir::toNativeSeparators(target), moved.failure().reason,
+                              QDir::toNativeSeparators(log)),
                      QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 

@@ -85,7 +85,8 @@ int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
         err << "The two codes differ; " << unchanged() << "\n";
         return NotStored;
     }
-    switch (Settings::storeAccessCode(name, code)) {
+    const Settings::CodeStoreResult stored = Settings::storeAccessCode(name, code);
+    switch (stored.outcome) {
     case Settings::CodeStore::Stored:
         out << "The access code " << name << " is set in " << Settings::filePath() << ".\n";
         return Stored;
@@ -94,7 +95,8 @@ int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
             << " is unchanged.\n";
         return NotStored;
     case Settings::CodeStore::NotRegularFile:
-        err << Settings::lastRefusal() << "; the access code " << name << " is unchanged.\n";
+    case Settings::CodeStore::TooLarge:
+        err << stored.refusal << "; the access code " << name << " is unchanged.\n";
         return NotStored;
     case Settings::CodeStore::RunsOn:
         err << "A line of " << Settings::filePath()

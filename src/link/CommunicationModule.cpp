@@ -52,23 +52,38 @@ int CommunicationModule::nodeOfDeviceId(int deviceId) const {
     return deviceIdOfNode(node) == deviceId ? node : 0;
 }
 
+static void warnOf(const QString& text) {
+    Prompts::message(text, QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
 QString CommunicationModule::configPath() {
     return AppPaths::file(QStringLiteral("config.txt"));
 }
 
 void CommunicationModule::readConfigIndex() {
     const QString path = configPath();
-    const std::optional<QString> line = TextFile::readFirstLine(path);
-    if (!line) {
-        // A missing or unreadable file is the first start's case and goes unsaid; something that is no
-        // file at all is a mistake the user must hear of.
-        if (TextFile::lastFailure() == TextFile::Failure::NotRegularFile)
-            Prompts::message(QStringLiteral("The line settings file %1 is %2, not a regular file; it is not "
-                                            "read, and the line settings stay as they were.")
-                                 .arg(QDir::toNativeSeparators(path), fileTypeText(TextFile::lastFileType())),
-                             QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    const FileRead<std::optional<QString>> read = TextFile::readFirstLine(path);
+    if (!read) {
+        // A missing file is the first start's case and goes unsaid. Something that is no file at all,
+        // or a file the program may not read, is a mistake the user must hear of now, not when a
+        // survey's end fails to write it.
+        const FileFailure& failure = read.failure();
+        if (failure.kind == FileFailure::Kind::NotRegularFile)
+            warnOf(
+                QStringLiteral("The line settings file %1 is %2, not a regular file; it is not read, and the "
+                               "line settings stay as they were.")
+                    .arg(QDir::toNativeSeparators(path), fileTypeText(failure.type)));
+        else if (failure.kind != FileFailure::Kind::Missing)
+            warnOf(
+                QStringLiteral("The line settings file %1 could not be read: %2; the line settings stay as "
+                               "they were.")
+                    .arg(QDir::toNativeSeparators(path), failure.reason));
         return;
     }
+    // A file of zero bytes holds no line.
+    const std::optional<QString>& line = *read;
+    if (!line)
+        return;
     const std::optional<qint16> index = Num::cInt(Num::val(line->trimmed()));
     if (!index)
         return;
@@ -90,11 +105,16 @@ void CommunicationModule::setComSettingsByIndex(int index) {
 
 static bool writeConfig(const QString& text) {
     const QString path = CommunicationModule::configPath();
-    if (TextFile::write(path, text))
+    const FileStatus written = TextFile::write(path, text);
+    if (written)
         return true;
-    Prompts::message(QStringLiteral("Could not write the line settings file %1: %2")
-                         .arg(QDir::toNativeSeparators(path), TextFile::lastError()),
-                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    const FileFailure& failure = written.failure();
+    if (failure.kind == FileFailure::Kind::NotRegularFile)
+        warnOf(QStringLiteral("The line settings file %1 is %2, not a regular file; it is not written.")
+                   .arg(QDir::toNativeSeparators(path), fileTypeText(failure.type)));
+    else
+        warnOf(QStringLiteral("Could not write the line settings file %1: %2")
+                   .arg(QDir::toNativeSeparators(path), failure.reason));
     return false;
 }
 

@@ -79,28 +79,24 @@ private:
     int m_fd;
 };
 
-// The copy across file systems. Returns 0 or the errno; the source stays untouched either way.
-int copyThenRemove(const QByteArray& from, const QByteArray& to, QString* reason) {
+// The copy across file systems. The source stays untouched unless it is done.
+FileStatus copyThenRemove(const QByteArray& from, const QByteArray& to) {
     // A named pipe put in the source's place would hold the program at its opening.
     RegularFile in = RegularFile::openForReading(QFile::decodeName(from));
-    if (in.refused()) {
-        *reason = QStringLiteral("it is not a regular file");
-        return EINVAL;
-    }
     if (!in.isOpen())
-        return in.error() != 0 ? in.error() : EIO;
+        return in.failure();
     struct stat source {}; // its permissions, which the copy takes
     if (::fstat(in.descriptor(), &source) != 0)
-        return errno;
+        return FileFailure::ofError(errno);
 
     QByteArray copyName = to + ".XXXXXX";
     Descriptor out(::mkostemp(copyName.data(), O_CLOEXEC));
     if (out.get() < 0)
-        return errno;
+        return FileFailure::ofError(errno);
     int error = ::fchmod(out.get(), source.st_mode & 0777) == 0 ? 0 : errno;
 
     std::array<char, 64 * 1024> buffer{};
-    off_t copied = 0;
+    off_t copiedBytes = 0;
     while (error == 0) {
         const ssize_t n = ::read(in.descriptor(), buffer.data(), buffer.size());
         if (n < 0) {
@@ -111,51 +107,52 @@ int copyThenRemove(const QByteArray& from, const QByteArray& to, QString* reason
         if (n == 0)
             break;
         error = writeAll(out.get(), buffer.data(), n);
-        copied += n;
+        copiedBytes += n;
     }
     if (error == 0 && ::fsync(out.get()) != 0)
         error = errno;
     const int closed = out.close();
     if (error == 0)
         error = closed;
-    if (error == 0) {
+    FileStatus copied = error == 0 ? FileStatus() : FileFailure::ofError(error);
+    if (copied) {
         struct stat copy {};
         if (::stat(copyName.constData(), &copy) != 0)
-            error = errno;
-        else if (copy.st_size != source.st_size || copied != source.st_size) {
-            *reason =
-                QStringLiteral("the copy came out at %1 bytes of %2").arg(copy.st_size).arg(source.st_size);
-            error = EIO;
-        }
+            copied = FileFailure::ofError(errno);
+        else if (copy.st_size != source.st_size || copiedBytes != source.st_size)
+            copied = FileFailure::other(
+                QStringLiteral("the copy came out at %1 bytes of %2").arg(copy.st_size).arg(source.st_size));
     }
-    if (error == 0)
-        error = renameWithoutReplacing(copyName, to);
-    if (error != 0) {
+    if (copied) {
+        if (const int renamed = renameWithoutReplacing(copyName, to); renamed != 0)
+            copied = FileFailure::ofError(renamed);
+    }
+    if (!copied) {
         ::unlink(copyName.constData());
-        return error;
+        return copied;
     }
     flushFolderOf(to);
     // The copy is whole and in place: the file is saved even should its source refuse to go.
     ::unlink(from.constData());
-    return 0;
+    return {};
 }
 
 } // namespace
 
-bool moveFile(const QString& from, const QString& to, QString* reason) {
+FileStatus moveFile(const QString& from, const QString& to) {
+    // A rename would move whatever took the source's place: a named pipe is no file to be saved.
+    if (const FileStatus movable = RegularFile::regularOrNothing(from); !movable)
+        return movable;
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    QString ownReason;
-    int error = renameWithoutReplacing(source, target);
+    const int error = renameWithoutReplacing(source, target);
+    if (error == 0)
+        return {};
     // A rename cannot leave the file system: the file is copied there instead. (QFile::rename does
     // the same but does not see a failed flush of its copy, and then removes the source all the same.)
     if (error == EXDEV)
-        error = copyThenRemove(source, target, &ownReason);
-    if (error == 0)
-        return true;
-    if (reason)
-        *reason = ownReason.isEmpty() ? qt_error_string(error) : ownReason;
-    return false;
+        return copyThenRemove(source, target);
+    return FileFailure::ofError(error);
 }
 
 } // namespace zelk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QString>
 
 namespace zelk {
@@ -9,9 +11,9 @@ namespace zelk {
 // flushed to the disk and closed without error, and of the source's size; only then is it renamed
 // into place and the source removed. A copy that fails on the way (a full disk) is removed again.
 //
-// False when the file has not been moved, with the system's reason in `reason`: the source is then
-// where it was and nothing has been put at the target. An existing target is never replaced. Only a
-// regular file is copied.
-bool moveFile(const QString& from, const QString& to, QString* reason = nullptr);
+// A failure says why the file has not been moved: the source is then where it was and nothing has
+// been put at the target. An existing target is never replaced. Only a regular file is moved: a named
+// pipe or a device put in the source's place is refused for what it is.
+FileStatus moveFile(const QString& from, const QString& to);
 
 } // namespace zelk

@@ -29,12 +29,23 @@ FileType typeOfMode(mode_t mode) {
     return FileType::Other;
 }
 
-// What the path names now, following symbolic links as an open does.
-FileType typeAt(const QByteArray& nativePath) {
+// What the path names now, following symbolic links as an open does: its type, or why the system
+// would not say. Only a path that leads nowhere is missing; a folder on the way that may not be
+// searched, say, is the system's refusal.
+struct PathLook {
+    FileType type = FileType::Missing;
+    int error = 0;
+};
+
+PathLook lookAt(const QByteArray& nativePath) {
     struct stat info {};
-    if (::stat(nativePath.constData(), &info) != 0)
-        return FileType::Missing;
-    return typeOfMode(info.st_mode);
+    if (::stat(nativePath.constData(), &info) == 0)
+        return {typeOfMode(info.st_mode), 0};
+    return {FileType::Missing, errno};
+}
+
+bool leadsNowhere(int error) {
+    return error == ENOENT || error == ENOTDIR;
 }
 
 int openNonBlocking(const QByteArray& nativePath, int flags) {
@@ -71,23 +82,53 @@ QString fileTypeText(FileType type) {
     return QStringLiteral("a special file");
 }
 
-RegularFile RegularFile::failed(FileType type, int error) {
+FileFailure FileFailure::ofError(int error) {
+    FileFailure failure;
+    failure.kind = leadsNowhere(error) ? Kind::Missing : Kind::Other;
+    failure.error = error;
+    failure.reason = qt_error_string(error);
+    return failure;
+}
+
+FileFailure FileFailure::notRegular(FileType type) {
+    FileFailure failure;
+    failure.kind = Kind::NotRegularFile;
+    failure.type = type;
+    failure.reason = QStringLiteral("Is ") + fileTypeText(type) + QStringLiteral(", not a regular file");
+    return failure;
+}
+
+FileFailure FileFailure::tooLarge(qint64 limit, qint64 size) {
+    FileFailure failure;
+    failure.kind = Kind::TooLarge;
+    failure.type = FileType::Regular;
+    failure.size = size;
+    failure.reason = QStringLiteral("More than %1 bytes").arg(limit);
+    return failure;
+}
+
+FileFailure FileFailure::other(const QString& reason) {
+    FileFailure failure;
+    failure.kind = Kind::Other;
+    failure.reason = reason;
+    return failure;
+}
+
+RegularFile RegularFile::failed(FileFailure failure) {
     RegularFile file;
-    file.m_type = type;
-    file.m_error = error;
+    file.m_failure = std::move(failure);
     return file;
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_type(other.m_type), m_error(other.m_error), m_size(other.m_size),
+    : m_fd(std::exchange(other.m_fd, -1)), m_failure(std::move(other.m_failure)), m_size(other.m_size),
       m_created(other.m_created) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, -1);
-        m_type = other.m_type;
-        m_error = other.m_error;
+        m_failure = std::move(other.m_failure);
         m_size = other.m_size;
         m_created = other.m_created;
     }
@@ -104,16 +145,6 @@ void RegularFile::close() {
     m_fd = -1;
 }
 
-int RegularFile::release() {
-    return std::exchange(m_fd, -1);
-}
-
-QString RegularFile::reason() const {
-    if (refused())
-        return QStringLiteral("Is ") + fileTypeText(m_type) + QStringLiteral(", not a regular file");
-    return qt_error_string(m_error);
-}
-
 RegularFile RegularFile::openForReading(const QString& path) {
     return open(path, false);
 }
@@ -122,11 +153,22 @@ RegularFile RegularFile::openForAppending(const QString& path) {
     return open(path, true);
 }
 
+FileStatus RegularFile::regularOrNothing(const QString& path) {
+    const PathLook look = lookAt(QFile::encodeName(path));
+    if (look.type == FileType::Regular || (look.type == FileType::Missing && leadsNowhere(look.error)))
+        return {};
+    if (look.type == FileType::Missing)
+        return FileFailure::ofError(look.error);
+    return FileFailure::notRegular(look.type);
+}
+
 RegularFile RegularFile::open(const QString& path, bool append) {
     const QByteArray native = QFile::encodeName(path);
-    const FileType before = typeAt(native);
-    if (before != FileType::Regular && before != FileType::Missing)
-        return failed(before, 0);
+    const PathLook before = lookAt(native);
+    if (before.type != FileType::Regular && before.type != FileType::Missing)
+        return failed(FileFailure::notRegular(before.type));
+    if (before.type == FileType::Missing && !leadsNowhere(before.error))
+        return failed(FileFailure::ofError(before.error));
 
     int fd = -1;
     bool created = false;
@@ -147,10 +189,12 @@ RegularFile RegularFile::open(const QString& path, bool append) {
         // The open may fail on a special file before its descriptor can be looked at: a named pipe
         // without a reader refuses a write-only open (ENXIO), a folder any write (EISDIR).
         const int error = errno;
-        const FileType now = typeAt(native);
-        if (now != FileType::Regular && now != FileType::Missing)
-            return failed(now, 0);
-        return failed(now, error);
+        const PathLook now = lookAt(native);
+        if (now.type != FileType::Regular && now.type != FileType::Missing)
+            return failed(FileFailure::notRegular(now.type));
+        FileFailure failure = FileFailure::ofError(error);
+        failure.type = now.type;
+        return failed(failure);
     }
 
     RegularFile file;
@@ -158,19 +202,19 @@ RegularFile RegularFile::open(const QString& path, bool append) {
     file.m_created = created;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return failed(FileType::Regular, errno);
+        return failed(FileFailure::ofError(errno));
     if (!S_ISREG(info.st_mode))
-        return failed(typeOfMode(info.st_mode), 0);
+        return failed(FileFailure::notRegular(typeOfMode(info.st_mode)));
     // Blocking from here on, as every user of a regular file's descriptor expects.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return failed(FileType::Regular, errno);
-    file.m_type = FileType::Regular;
+        return failed(FileFailure::ofError(errno));
+    file.m_failure.type = FileType::Regular;
     file.m_size = info.st_size;
     return file;
 }
 
-bool RegularFile::readUpTo(qint64 maxBytes, QByteArray& bytes, bool untilLineEnd) {
+FileStatus RegularFile::readUpTo(qint64 maxBytes, QByteArray& bytes, bool untilLineEnd) {
     bytes.clear();
     const qint64 room = maxBytes + 1;
     while (bytes.size() < room) {
@@ -182,9 +226,9 @@ bool RegularFile::readUpTo(qint64 maxBytes, QByteArray& bytes, bool untilLineEnd
             n = ::read(m_fd, bytes.data() + at, static_cast<size_t>(block));
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            m_error = errno;
+            const int error = errno;
             bytes.resize(at);
-            return false;
+            return FileFailure::ofError(error);
         }
         bytes.resize(at + n);
         if (n == 0)
@@ -195,7 +239,44 @@ bool RegularFile::readUpTo(qint64 maxBytes, QByteArray& bytes, bool untilLineEnd
                 break;
         }
     }
-    return true;
+    return {};
+}
+
+FileStatus RegularFile::writeAll(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return FileFailure::ofError(errno);
+        }
+        // A write that takes nothing and says nothing would loop for good.
+        if (n == 0)
+            return FileFailure::ofError(ENOSPC);
+        data += n;
+        left -= n;
+    }
+    return {};
+}
+
+FileStatus RegularFile::truncate(qint64 size) {
+    int result = 0;
+    do {
+        result = ::ftruncate(m_fd, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return FileFailure::ofError(errno);
+    return {};
+}
+
+bool RegularFile::isAt(const QString& path) const {
+    struct stat opened {};
+    struct stat named {};
+    return m_fd >= 0 && ::fstat(m_fd, &opened) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 } // namespace zelk

@@ -20,10 +20,11 @@ namespace zelk {
 namespace {
 constexpr auto kFileName = "ZELK_GUI.ini";
 
-// Far beyond any settings file a person writes; a larger one is not read to store a code.
+// Far beyond any settings file a person writes. A larger one (a sparse file of gigabytes, say) is not
+// read at all: QSettings would hold it whole in memory, twice over, and the window that asked would
+// stand still meanwhile.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-QString g_lastRefusal;
 // The file whose refusal has been shown, so that one refused file is told of once, not at every read.
 QString g_refusalShown;
 
@@ -32,26 +33,60 @@ QString refusalText(const QString& path, FileType type) {
         .arg(QDir::toNativeSeparators(path), fileTypeText(type));
 }
 
-// Whether the file may be read: a regular file, or nothing (the built-in settings apply). QSettings
-// reads the file itself, so it must never be handed a named pipe, which would hold the program until
-// another program writes to it, or a device without end. A refused file is read as no file, and the
-// user is told once.
-bool mayRead() {
+QString tooLargeText(const QString& path, qint64 size) {
+    return QStringLiteral("%1 is %2 bytes, more than the %3 bytes a settings file may hold")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(size)
+        .arg(kMaxFileBytes);
+}
+
+// Why the program does not read the file, for messages; empty when it may be read (or there is none).
+QString refusalOf(const QString& path, const RegularFile& file) {
+    if (file.refused())
+        return refusalText(path, file.type());
+    if (file.isOpen() && file.size() > kMaxFileBytes)
+        return tooLargeText(path, file.size());
+    return QString();
+}
+
+// The file opened to be read, or nothing when the built-in settings apply: no file, or one the program
+// does not read. QSettings must never be handed a named pipe, which would hold the program until
+// another program writes to it, a device without end or a file of gigabytes; such a file is read as no
+// file, and the user is told once.
+std::optional<RegularFile> openToRead() {
     const QString path = Settings::filePath();
-    const RegularFile file = RegularFile::openForReading(path);
-    if (!file.refused()) {
+    RegularFile file = RegularFile::openForReading(path);
+    const QString refusal = refusalOf(path, file);
+    if (refusal.isEmpty()) {
         g_refusalShown.clear();
-        return true;
+        if (!file.isOpen())
+            return std::nullopt;
+        return file;
     }
-    g_lastRefusal = refusalText(path, file.type());
     if (g_refusalShown != path) {
         g_refusalShown = path;
-        Prompts::message(g_lastRefusal +
+        Prompts::message(refusal +
                              QStringLiteral("; the program does not read it and works with its built-in "
                                             "settings."),
                          QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
     }
-    return false;
+    return std::nullopt;
+}
+
+// The name under which QSettings opens the very file that was looked at, whatever the path names by
+// then: the open descriptor's entry in /proc, where there is one.
+QString nameOfOpenFile(const RegularFile& file) {
+    const QString name = QStringLiteral("/proc/self/fd/%1").arg(file.descriptor());
+    return QFileInfo::exists(name) ? name : Settings::filePath();
+}
+
+// The value of key as QSettings reads it from the file, or nothing when there is no file to read.
+std::optional<QVariant> readValue(const QString& key) {
+    const std::optional<RegularFile> file = openToRead();
+    if (!file)
+        return std::nullopt;
+    const QSettings ini(nameOfOpenFile(*file), QSettings::IniFormat);
+    return ini.value(key);
 }
 
 // Compares without leaving the position of the first difference visible in the timing.
@@ -66,11 +101,10 @@ bool sameText(const QByteArray& a, const QByteArray& b) {
 
 // What the file holds for an access code; a list (a value with a comma) reads as no text at all.
 QString storedAccessCode(const QString& key, const QString& defaultHash) {
-    if (!mayRead())
+    const std::optional<QVariant> value = readValue(QStringLiteral("Access/") + key);
+    if (!value || !value->isValid())
         return defaultHash;
-    QSettings ini(Settings::filePath(), QSettings::IniFormat);
-    const QVariant value = ini.value(QStringLiteral("Access/") + key, defaultHash);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return value->typeId() == QMetaType::QString ? value->toString() : QString();
 }
 
 const QByteArray kAccessSection = QByteArrayLiteral("Access");
@@ -235,21 +269,21 @@ std::optional<QMap<QString, QVariant>> readAsSettings(const QByteArray& bytes, c
 }
 
 // The file's bytes (none when there is no file), or what kept them from being read.
-struct FileBytes {
-    std::optional<QByteArray> bytes;
-    FileType refusedType = FileType::Regular; // what the path named when it was refused
-};
-
-FileBytes readFile(const QString& path) {
+FileRead<QByteArray> readFile(const QString& path) {
     RegularFile file = RegularFile::openForReading(path);
-    if (file.refused())
-        return {std::nullopt, file.type()};
+    if (file.failure().kind == FileFailure::Kind::Missing)
+        return QByteArray();
     if (!file.isOpen())
-        return {file.type() == FileType::Missing ? std::optional<QByteArray>(QByteArray()) : std::nullopt};
+        return file.failure();
+    if (file.size() > kMaxFileBytes)
+        return FileFailure::tooLarge(kMaxFileBytes, file.size());
     QByteArray bytes;
-    if (!file.readUpTo(kMaxFileBytes, bytes) || bytes.size() > kMaxFileBytes)
-        return {};
-    return {bytes};
+    if (const FileStatus read = file.readUpTo(kMaxFileBytes, bytes); !read)
+        return read.failure();
+    // Grown since it was opened.
+    if (bytes.size() > kMaxFileBytes)
+        return FileFailure::tooLarge(kMaxFileBytes, -1);
+    return bytes;
 }
 
 } // namespace
@@ -259,14 +293,12 @@ QString Settings::filePath() {
 }
 
 QString Settings::portPath(int comNumber) {
-    if (!mayRead())
-        return QString();
-    QSettings ini(filePath(), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Ports/COM%1").arg(comNumber)).toString().trimmed();
+    const std::optional<QVariant> value = readValue(QStringLiteral("Ports/COM%1").arg(comNumber));
+    return value ? value->toString().trimmed() : QString();
 }
 
 void Settings::setPortPath(int comNumber, const QString& path) {
-    if (!mayRead())
+    if (!openToRead() && QFileInfo::exists(filePath()))
         return;
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ports/COM%1").arg(comNumber), path);
@@ -297,16 +329,13 @@ bool Settings::accessCodeUsable(const QString& key, const QString& defaultHash) 
 }
 
 std::optional<QString> Settings::registerEntry(const QString& key) {
-    if (!mayRead())
+    const std::optional<QVariant> value = readValue(QStringLiteral("Registers/") + key);
+    if (!value || !value->isValid())
         return std::nullopt;
-    QSettings ini(filePath(), QSettings::IniFormat);
-    const QVariant value = ini.value(QStringLiteral("Registers/") + key);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return value->typeId() == QMetaType::QString ? value->toString() : QString();
 }
 
-Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString& code) {
+Settings::CodeStoreResult Settings::storeAccessCode(const QString& key, const QString& code) {
     const quint64 saltValue = QRandomGenerator::system()->generate64();
     const QString salt = QString::number(saltValue, 16);
     const QString hash = hashCode(code, salt);
@@ -318,22 +347,26 @@ Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString&
     const QString lockPath = path + QStringLiteral(".lock");
     for (const QString& checked : {path, lockPath}) {
         const RegularFile opened = RegularFile::openForReading(checked);
-        if (opened.refused()) {
-            g_lastRefusal = refusalText(checked, opened.type());
-            return CodeStore::NotRegularFile;
-        }
+        if (opened.refused())
+            return {CodeStore::NotRegularFile, refusalText(checked, opened.type())};
     }
     QLockFile lock(lockPath);
     if (!lock.tryLock(kLockWaitMs))
-        return CodeStore::NotWritten;
-    const FileBytes file = readFile(path);
-    if (file.refusedType != FileType::Regular) {
-        g_lastRefusal = refusalText(path, file.refusedType);
-        return CodeStore::NotRegularFile;
+        return {CodeStore::NotWritten};
+    const FileRead<QByteArray> before = readFile(path);
+    if (!before) {
+        const FileFailure& failure = before.failure();
+        if (failure.kind == FileFailure::Kind::NotRegularFile)
+            return {CodeStore::NotRegularFile, refusalText(path, failure.type)};
+        if (failure.kind == FileFailure::Kind::TooLarge)
+            return {CodeStore::TooLarge,
+                    failure.size > kMaxFileBytes
+                        ? tooLargeText(path, failure.size)
+                        : QStringLiteral("%1 holds more than the %2 bytes a settings file may hold")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(kMaxFileBytes)};
+        return {CodeStore::NotWritten};
     }
-    const std::optional<QByteArray>& before = file.bytes;
-    if (!before)
-        return CodeStore::NotWritten;
     const QByteArray after = withAccessEntry(*before, key.toUtf8(), hash.toLatin1());
 
     // The changed file must read as the old one with this one value new; a line that runs on into
@@ -341,24 +374,24 @@ Settings::CodeStore Settings::storeAccessCode(const QString& key, const QString&
     std::optional<QMap<QString, QVariant>> expected = readAsSettings(*before, folder);
     const std::optional<QMap<QString, QVariant>> read = readAsSettings(after, folder);
     if (!expected || !read)
-        return CodeStore::NotWritten;
+        return {CodeStore::NotWritten};
     expected->insert(QString::fromLatin1(kAccessSection) + QLatin1Char('/') + key, hash);
     if (*read != *expected)
-        return CodeStore::RunsOn;
+        return {CodeStore::RunsOn};
 
     // TextFile's code page gives every byte a character of its own and back, so the bytes go
     // through unchanged, written beside the file and renamed over it.
-    if (!TextFile::write(path, TextFile::decode(after)))
-        return CodeStore::NotWritten;
-    return readFile(path).bytes == after ? CodeStore::Stored : CodeStore::NotReadBack;
-}
-
-QString Settings::lastRefusal() {
-    return g_lastRefusal;
+    if (const FileStatus written = TextFile::write(path, TextFile::decode(after)); !written) {
+        if (written.failure().kind == FileFailure::Kind::NotRegularFile)
+            return {CodeStore::NotRegularFile, refusalText(path, written.failure().type)};
+        return {CodeStore::NotWritten};
+    }
+    const FileRead<QByteArray> written = readFile(path);
+    return {written && *written == after ? CodeStore::Stored : CodeStore::NotReadBack};
 }
 
 bool Settings::setAccessCode(const QString& key, const QString& code) {
-    return storeAccessCode(key, code) == CodeStore::Stored;
+    return storeAccessCode(key, code).outcome == CodeStore::Stored;
 }
 
 } // namespace zelk

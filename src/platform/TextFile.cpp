@@ -16,30 +16,6 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x20
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-QString g_lastError;
-TextFile::Failure g_lastFailure = TextFile::Failure::None;
-FileType g_lastFileType = FileType::Missing;
-
-void succeeded() {
-    g_lastFailure = TextFile::Failure::None;
-}
-
-void failed(TextFile::Failure failure, const QString& reason) {
-    g_lastFailure = failure;
-    g_lastError = reason;
-}
-
-// A file that could not be opened: missing, refused for what it is, or refused by the system.
-void failedToOpen(const RegularFile& file) {
-    g_lastFileType = file.type();
-    if (file.refused())
-        failed(TextFile::Failure::NotRegularFile, file.reason());
-    else if (file.type() == FileType::Missing)
-        failed(TextFile::Failure::Missing, file.reason());
-    else
-        failed(TextFile::Failure::Other, file.reason());
-}
-
 } // namespace
 
 QByteArray TextFile::encode(const QString& text) {
@@ -84,80 +60,64 @@ bool TextFile::exists(const QString& path) {
     return info.exists() && info.isFile();
 }
 
-namespace {
+FileStatus TextFile::add(const QString& path, const QByteArray& bytes) {
+    RegularFile file = RegularFile::openForAppending(path);
+    if (!file.isOpen())
+        return file.failure();
+    // Written straight to the descriptor, so that a failing write is seen at the write and not lost
+    // in a later flush.
+    const FileStatus written = file.writeAll(bytes);
+    if (written)
+        return written;
+    // A full disk takes part of the text: whoever appends next (a log's next row, say) would join it
+    // to that part. What was there before is left, and a file this call created goes. The cut is made
+    // on the open file, so a file put at the path meanwhile is not the one cut.
+    if (file.created()) {
+        if (file.isAt(path))
+            QFile::remove(path);
+    } else
+        file.truncate(file.size());
+    return written;
+}
 
-// Writes every byte or fails with the system's reason. A full disk first takes part of a write and
-// reports nothing; the retry of the rest is refused and says why.
-bool writeAll(QFileDevice& file, const QByteArray& bytes) {
-    qint64 done = 0;
-    while (done < bytes.size()) {
+FileStatus TextFile::replace(const QString& path, const QByteArray& bytes) {
+    // A new file renamed over a named pipe or a device (through a link, /dev/zero itself) would
+    // replace it for every other program too.
+    if (const FileStatus replaceable = RegularFile::regularOrNothing(path); !replaceable)
+        return replaceable;
+    // A file replaced whole is written beside the old one and renamed over it only when complete,
+    // so a failure (a full disk, say) leaves the old file as it was. Unbuffered, and a short write is
+    // retried, so that a full disk gives the system's reason (Qt reports a short write as "Unknown
+    // error", and QSaveFile commits one after a buffered flush).
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
+        written = n > 0;
         done += n;
     }
-    return true;
-}
-
-} // namespace
-
-bool TextFile::put(const QString& path, const QByteArray& bytes, bool append) {
-    succeeded();
-    // Unbuffered, so that a failing write is seen at the write and not lost in a later flush.
-    if (append) {
-        RegularFile opened = RegularFile::openForAppending(path);
-        if (!opened.isOpen()) {
-            failedToOpen(opened);
-            return false;
-        }
-        const bool created = opened.created();
-        const qint64 before = opened.size();
-        QFile file;
-        if (!file.open(opened.descriptor(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-                       QFileDevice::AutoCloseHandle)) {
-            failed(Failure::Other, file.errorString());
-            if (created)
-                QFile::remove(path);
-            return false;
-        }
-        opened.release();
-        const bool written = writeAll(file, bytes);
-        if (written)
-            file.close();
-        if (!written || file.error() != QFileDevice::NoError) {
-            failed(Failure::Other, file.errorString());
-            // A full disk takes part of the text: whoever appends next (a log's next row, say) would
-            // join it to that part. What was there before is left, and a file this call created goes.
-            file.close();
-            if (created)
-                QFile::remove(path);
-            else
-                QFile::resize(path, before);
-            return false;
-        }
-        return true;
-    }
-    // A file replaced whole is written beside the old one and renamed over it only when complete,
-    // so a failure (a full disk, say) leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes)) {
-        failed(Failure::Other, file.errorString());
+    if (!written) {
+        const FileFailure failure = FileFailure::other(file.errorString());
         file.cancelWriting();
-        return false;
+        return failure;
     }
-    if (!file.commit()) {
-        failed(Failure::Other, file.errorString());
-        return false;
+    // Looked at again as late as can be: whatever took the file's place while it was written is
+    // not replaced either.
+    if (const FileStatus replaceable = RegularFile::regularOrNothing(path); !replaceable) {
+        file.cancelWriting();
+        return replaceable;
     }
-    return true;
+    if (!file.commit())
+        return FileFailure::other(file.errorString());
+    return {};
 }
 
-bool TextFile::write(const QString& path, const QString& text) {
-    return put(path, encode(text), false);
+FileStatus TextFile::write(const QString& path, const QString& text) {
+    return replace(path, encode(text));
 }
 
-bool TextFile::append(const QString& path, const QString& text) {
-    return put(path, encode(text), true);
+FileStatus TextFile::append(const QString& path, const QString& text) {
+    return add(path, encode(text));
 }
 
 static QByteArray joinLines(const QStringList& lines) {
@@ -169,12 +129,12 @@ static QByteArray joinLines(const QStringList& lines) {
     return bytes;
 }
 
-bool TextFile::writeLines(const QString& path, const QStringList& lines) {
-    return put(path, joinLines(lines), false);
+FileStatus TextFile::writeLines(const QString& path, const QStringList& lines) {
+    return replace(path, joinLines(lines));
 }
 
-bool TextFile::appendLines(const QString& path, const QStringList& lines) {
-    return put(path, joinLines(lines), true);
+FileStatus TextFile::appendLines(const QString& path, const QStringList& lines) {
+    return add(path, joinLines(lines));
 }
 
 namespace {
@@ -183,18 +143,13 @@ enum class ReadTo { Limit, WholeFile, FirstLine };
 
 // At most maxBytes + 1 bytes of a regular file. A file with more than maxBytes is refused as too
 // large, unless only its start was asked for (ReadTo::Limit) or its first line ends within maxBytes.
-std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, ReadTo readTo) {
-    succeeded();
+FileRead<QByteArray> readBytes(const QString& path, qint64 maxBytes, ReadTo readTo) {
     RegularFile file = RegularFile::openForReading(path);
-    if (!file.isOpen()) {
-        failedToOpen(file);
-        return std::nullopt;
-    }
+    if (!file.isOpen())
+        return file.failure();
     QByteArray bytes;
-    if (!file.readUpTo(maxBytes, bytes, readTo == ReadTo::FirstLine)) {
-        failed(TextFile::Failure::Other, file.reason());
-        return std::nullopt;
-    }
+    if (const FileStatus read = file.readUpTo(maxBytes, bytes, readTo == ReadTo::FirstLine); !read)
+        return read.failure();
     if (bytes.size() <= maxBytes)
         return bytes;
     if (readTo == ReadTo::Limit) {
@@ -211,8 +166,8 @@ std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, ReadTo
         if (lineEnd <= maxBytes)
             return bytes.left(lineEnd);
     }
-    failed(TextFile::Failure::TooLarge, QStringLiteral("More than %1 bytes").arg(maxBytes));
-    return std::nullopt;
+    // The size the system gives, unless it does not know it (as for some of /proc, whose files read 0).
+    return FileFailure::tooLarge(maxBytes, file.size() > maxBytes ? file.size() : -1);
 }
 
 QStringList splitLines(const QString& text) {
@@ -234,44 +189,32 @@ QStringList splitLines(const QString& text) {
 
 } // namespace
 
-std::optional<QString> TextFile::readAll(const QString& path, qint64 maxBytes) {
-    const std::optional<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::WholeFile);
+FileRead<QString> TextFile::readAll(const QString& path, qint64 maxBytes) {
+    const FileRead<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::WholeFile);
     if (!bytes)
-        return std::nullopt;
+        return bytes.failure();
     return decode(*bytes);
 }
 
-std::optional<QByteArray> TextFile::readStart(const QString& path, qint64 maxBytes) {
+FileRead<QByteArray> TextFile::readStart(const QString& path, qint64 maxBytes) {
     return readBytes(path, maxBytes, ReadTo::Limit);
 }
 
-std::optional<QStringList> TextFile::readLines(const QString& path, qint64 maxBytes) {
-    const std::optional<QString> all = readAll(path, maxBytes);
+FileRead<QStringList> TextFile::readLines(const QString& path, qint64 maxBytes) {
+    const FileRead<QString> all = readAll(path, maxBytes);
     if (!all)
-        return std::nullopt;
+        return all.failure();
     return splitLines(*all);
 }
 
-std::optional<QString> TextFile::readFirstLine(const QString& path, qint64 maxBytes) {
-    const std::optional<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::FirstLine);
+FileRead<std::optional<QString>> TextFile::readFirstLine(const QString& path, qint64 maxBytes) {
+    const FileRead<QByteArray> bytes = readBytes(path, maxBytes, ReadTo::FirstLine);
     if (!bytes)
-        return std::nullopt;
+        return bytes.failure();
     const QStringList lines = splitLines(decode(*bytes));
     if (lines.isEmpty())
-        return std::nullopt;
-    return lines.first();
-}
-
-TextFile::Failure TextFile::lastFailure() {
-    return g_lastFailure;
-}
-
-FileType TextFile::lastFileType() {
-    return g_lastFileType;
-}
-
-QString TextFile::lastError() {
-    return g_lastError;
+        return std::optional<QString>();
+    return std::optional<QString>(lines.first());
 }
 
 } // namespace zelk

@@ -63,8 +63,8 @@ private slots:
         QVERIFY(sim::writeDemoNodeList(line, demo));
         QCOMPARE(test::fileBytes(demo), test::fileBytes(exported));
 
-        const std::optional<NodeListImport> imported = readNodeListFile(demo);
-        QVERIFY(imported.has_value());
+        const FileRead<NodeListImport> imported = readNodeListFile(demo);
+        QVERIFY(imported.ok());
         QCOMPARE(imported->refusals, QStringList{});
         QCOMPARE(imported->rows.size(), ids.size());
     }

@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -335,6 +336,30 @@ private slots:
         QVERIFY(!discovery->tick());
         QVERIFY(line->line().requests().isEmpty());
         QVERIFY(loaded.isEmpty());
+    }
+
+    // A named pipe or a device (behind a link) at nodeid.txt is not replaced by a new list: the pass
+    // does not start, and the message names the file and what it is.
+    void listThatIsNoRegularFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void listThatIsNoRegularFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        makeLine({1});
+        QVERIFY(test::makeSpecial(special, Discovery::listPath()));
+        const QByteArray before = test::entryState(Discovery::listPath());
+        makeDiscovery();
+        discovery->start(Discovery::Mode::Fast);
+
+        QVERIFY(!discovery->isRunning());
+        QVERIFY(timer.isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{"Could not write the discovery list " +
+                                               QDir::toNativeSeparators(Discovery::listPath()) + ": Is " +
+                                               what + ", not a regular file"});
+        QCOMPARE(test::entryState(Discovery::listPath()), before);
+        QVERIFY(line->line().requests().isEmpty());
     }
 
     void listThatCannotBeCreated() {

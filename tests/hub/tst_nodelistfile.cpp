@@ -443,6 +443,32 @@ private slots:
         siteIsAsBeforeTheRefusal(shown);
     }
 
+    // An export onto a named pipe, a socket or a link to a device would rename a new file over it (over
+    // the device itself, through the link): it is refused for what it is before any question, and
+    // left as it is.
+    void exportRefusesWhatIsNoRegularFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void exportRefusesWhatIsNoRegularFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
+        const QString folder = env->file("lists");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + "/site.txt";
+        QVERIFY(test::makeSpecial(special, path));
+        const QByteArray before = test::folderState(folder);
+        prompts->queuePath(path);
+        hub().onExportChosen();
+
+        QCOMPARE(prompts->count(), 2); // the file dialog and one message, no overwrite question
+        QCOMPARE(prompts->lastText(), "The file " + QDir::toNativeSeparators(path) + " is " + what +
+                                          ", not a regular file; the node list has not been written.");
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::folderState(folder), before);
+    }
+
     void listOfTheLargestSizeIsImported() {
         QByteArray bytes = nodeFile({line("005", "2112010005", "Roof")});
         bytes += QByteArray(kNodeListMaxBytes - bytes.size() - 2, ' ') + "\r\n";

@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -263,6 +264,33 @@ private slots:
         test::control<QPushButton>(v, "Command1").click();
         settle();
         QCOMPARE(fileBytes(target), kLog);
+    }
+
+    // A log whose place something else has taken (a named pipe, a link to a device) is no log to
+    // save: the message says what is there, and nothing is moved, written or removed.
+    void saveLogReplacedByASpecialFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void saveLogReplacedByASpecialFile() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        QVERIFY(QFile::remove(logPath()));
+        QVERIFY(test::makeSpecial(special, logPath()));
+        const QByteArray before = test::folderState(env->dir());
+        const QString target = env->file("kept.txt");
+        prompts->queuePath(target);
+        test::control<QPushButton>(v, "lblSaveResult").click();
+
+        QCOMPARE(prompts->texts(), QStringList{"The survey log " + QDir::toNativeSeparators(logPath()) + " is " +
+                                               what + ", not a regular file; it has not been saved as " +
+                                               QDir::toNativeSeparators(target) + "."});
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        test::control<QPushButton>(v, "Command1").click();
+        settle();
+        QCOMPARE(test::folderState(env->dir()), before);
     }
 
     void cancelledSaveChangesNothing() {

@@ -3,11 +3,13 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 #include <QFile>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 using namespace zelk;
 
@@ -77,11 +79,13 @@ private slots:
 
     // A named pipe named config.txt would hold the program at its start; neither it nor a device or
     // a folder is read. The settings stay as they were, and a warning names the file and what it is.
-    void specialFileIsNotRead_data() {
+    // Nor is it replaced by the survey's end or the line settings dialog: a new file renamed over it
+    // would replace the pipe, or through a link the device itself.
+    void specialFileIsNeitherReadNorWritten_data() {
         test::addSpecialColumns();
         test::addSpecialRows();
     }
-    void specialFileIsNotRead() {
+    void specialFileIsNeitherReadNorWritten() {
         QFETCH(test::Special, special);
         QFETCH(QString, what);
         test::TestEnv env;
@@ -101,7 +105,47 @@ private slots:
                                               ", not a regular file; it is not read, and the line settings "
                                               "stay as they were."});
         QCOMPARE(prompts.requests().first().icon, Prompts::Icon::Warning);
+
+        prompts.clear();
+        QVERIFY(!mod().saveComSettingsIndex());
+        QVERIFY(!mod().writeConfigText("1"));
+        const QString refused = "The line settings file " + path + " is " + what +
+                                ", not a regular file; it is not "
+                                "written.";
+        QCOMPARE(prompts.texts(), QStringList({refused, refused}));
+        QCOMPARE(prompts.requests().first().icon, Prompts::Icon::Warning);
+        QCOMPARE(mod().configComType, 2);
         QCOMPARE(test::folderState(env.dir()), before);
+    }
+
+    // A file the program may not read is reported when it is read, with the system's reason, not
+    // first at a survey's end that fails to write it; the settings stay as they were.
+    void unreadableFileIsReported() {
+        test::TestEnv env;
+        const QString path = CommunicationModule::configPath();
+        putConfig(path, "3");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        // Root reads any file: the step runs as a user without privileges, who owns the folder.
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(env.dir()).constData(), test::kUnprivilegedUid,
+                             test::kUnprivilegedGid),
+                     0);
+        const QString expected =
+            "The line settings file " + path +
+            " could not be read: Permission denied; the line settings stay as they were.";
+        const int outcome = test::asUnprivilegedUser([&expected] {
+            test::ScriptedPrompts prompts;
+            mod().configComType = 1;
+            mod().fwComType = 1;
+            mod().loadComSettings();
+            if (prompts.texts() != QStringList{expected})
+                return 1;
+            if (prompts.requests().first().icon != Prompts::Icon::Warning)
+                return 2;
+            return mod().configComType == 1 && mod().fwComType == 1 && mod().comSettings == "9600,e,8,2" ? 0
+                                                                                                         : 3;
+        });
+        QCOMPARE(outcome, 0);
     }
 
     void saveWritesExactlyTheIndex_data() {

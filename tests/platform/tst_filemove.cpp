@@ -1,6 +1,7 @@
 #include "platform/FileMove.h"
 #include "platform/FileSizeSignal.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -77,8 +78,8 @@ private slots:
         const QString to = here.filePath("kept.txt");
         QVERIFY(writeBytes(from, logBytes()));
         const ino_t inode = statOf(from).st_ino;
-        QString reason;
-        QVERIFY2(moveFile(from, to, &reason), qPrintable(reason));
+        const FileStatus moved = moveFile(from, to);
+        QVERIFY2(moved, qPrintable(moved.failure().reason));
         QVERIFY(!QFile::exists(from));
         QCOMPARE(fileBytes(to), logBytes());
         QCOMPARE(statOf(to).st_ino, inode);
@@ -106,21 +107,20 @@ private slots:
         QVERIFY(writeBytes(from, logBytes()));
         QVERIFY(QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
 
-        QString reason;
-        bool result = false;
+        FileStatus result;
         {
             std::optional<test::FileSizeLimit> full;
             if (room >= 0)
                 full.emplace(rlim_t(room));
-            result = moveFile(from, to, &reason);
+            result = moveFile(from, to);
         }
-        QCOMPARE(result, moved);
+        QCOMPARE(result.ok(), moved);
         if (moved) {
             QVERIFY(!QFile::exists(from));
             QCOMPARE(fileBytes(to), logBytes());
             QCOMPARE(statOf(to).st_mode & 0777, mode_t(0640));
         } else {
-            QCOMPARE(reason, reasonOf(EFBIG));
+            QCOMPARE(result.failure().reason, reasonOf(EFBIG));
             QCOMPARE(fileBytes(from), logBytes());
             QVERIFY(!QFile::exists(to));
         }
@@ -142,26 +142,44 @@ private slots:
         const QString to = (otherFileSystem ? elsewhere->path() : here.path()) + "/kept.txt";
         QVERIFY(writeBytes(from, logBytes()));
         QVERIFY(writeBytes(to, "precious\r\n"));
-        QString reason;
-        QVERIFY(!moveFile(from, to, &reason));
-        QCOMPARE(reason, reasonOf(EEXIST));
+        const FileStatus moved = moveFile(from, to);
+        QVERIFY(!moved);
+        QCOMPARE(moved.failure().reason, reasonOf(EEXIST));
         QCOMPARE(fileBytes(from), logBytes());
         QCOMPARE(fileBytes(to), QByteArray("precious\r\n"));
         QCOMPARE(QDir(QFileInfo(to).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  otherFileSystem ? QStringList{"kept.txt"} : QStringList({"kept.txt", "log.txt"}));
     }
 
-    // Only a regular file is copied: a named pipe in the source's place is refused at once rather
-    // than read until someone writes to it.
-    void namedPipeIsNotCopied() {
-        needElsewhere();
-        const QString from = here.filePath("log.txt");
-        QCOMPARE(::mkfifo(QFile::encodeName(from).constData(), 0600), 0);
-        QString reason;
-        QVERIFY(!moveFile(from, elsewhere->filePath("kept.txt"), &reason));
-        QCOMPARE(reason, QString("it is not a regular file"));
-        QVERIFY(S_ISFIFO(statOf(from).st_mode));
-        QVERIFY(QDir(elsewhere->path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+    // Only a regular file is moved: a named pipe or a device in the source's place is refused for
+    // what it is, rather than renamed to the target as if it were the file (or, across file
+    // systems, read until someone writes to it), and stays where it is.
+    void specialSourceIsNotMoved_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialSourceIsNotMoved() {
+        QFETCH(test::Special, special);
+        QFETCH(FileType, type);
+        QFETCH(QString, what);
+        for (const bool otherFileSystem : {false, true}) {
+            if (otherFileSystem && !elsewhere)
+                continue;
+            const QString from = here.filePath("log.txt");
+            const QString to = (otherFileSystem ? elsewhere->path() : here.path()) + "/kept.txt";
+            QVERIFY(test::makeSpecial(special, from));
+            const QByteArray before = test::entryState(from);
+            const FileStatus moved = moveFile(from, to);
+            QVERIFY(!moved);
+            QCOMPARE(moved.failure().kind, FileFailure::Kind::NotRegularFile);
+            QCOMPARE(moved.failure().type, type);
+            QCOMPARE(moved.failure().reason, "Is " + what + ", not a regular file");
+            QCOMPARE(test::entryState(from), before);
+            QCOMPARE(test::entryState(to), QByteArray("nothing"));
+            QDir(from).removeRecursively();
+            QFile::remove(from);
+            QFile::remove(from + ".fifo");
+        }
     }
 
     void missingSourceOrFolder_data() {
@@ -176,9 +194,9 @@ private slots:
         const QString from = here.filePath("log.txt");
         if (sourceThere)
             QVERIFY(writeBytes(from, logBytes()));
-        QString reason;
-        QVERIFY(!moveFile(from, here.filePath(target), &reason));
-        QCOMPARE(reason, reasonOf(ENOENT));
+        const FileStatus moved = moveFile(from, here.filePath(target));
+        QVERIFY(!moved);
+        QCOMPARE(moved.failure().reason, reasonOf(ENOENT));
         QCOMPARE(fileBytes(from), sourceThere ? logBytes() : QByteArray("<missing>"));
     }
 };

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace zelk;
@@ -118,7 +119,7 @@ private slots:
         if (present)
             QVERIFY(test::writeBytes(Settings::filePath(), before));
 
-        QCOMPARE(Settings::storeAccessCode(key, "site-42"), Settings::CodeStore::Stored);
+        QCOMPARE(Settings::storeAccessCode(key, "site-42").outcome, Settings::CodeStore::Stored);
 
         const QByteArray bytes = test::fileBytes(Settings::filePath());
         const std::optional<QByteArray> hash = hashIn(bytes, after);
@@ -133,7 +134,7 @@ private slots:
     void notesStillReadAfterAStore() {
         test::TestEnv env;
         QVERIFY(test::writeBytes(Settings::filePath(), kSiteFile + "[Access]\r\nAdvanced=x\r\n"));
-        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::Stored);
+        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42").outcome, Settings::CodeStore::Stored);
         QCOMPARE(Settings::portPath(1), QString("/dev/serial/by-id/usb-FTDI%20A1"));
         QCOMPARE(Settings::registerEntry("Register67Locked"), std::optional<QString>("0x5A5A"));
         QVERIFY(Settings::checkAccessCode("Advanced", "site-42", kFactoryHash));
@@ -158,7 +159,7 @@ private slots:
         test::TestEnv env;
         QVERIFY(test::writeBytes(Settings::filePath(), before));
 
-        QCOMPARE(Settings::storeAccessCode(key, "site-42"), Settings::CodeStore::RunsOn);
+        QCOMPARE(Settings::storeAccessCode(key, "site-42").outcome, Settings::CodeStore::RunsOn);
 
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
         QCOMPARE(QDir(env.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -172,7 +173,7 @@ private slots:
         Settings::CodeStore result;
         {
             test::FileSizeLimit full(static_cast<rlim_t>(before.size()));
-            result = Settings::storeAccessCode("Advanced", "site-42");
+            result = Settings::storeAccessCode("Advanced", "site-42").outcome;
         }
         QCOMPARE(result, Settings::CodeStore::NotWritten);
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
@@ -207,8 +208,9 @@ private slots:
             QStringList{refusal + "; the program does not read it and works with its built-in settings."});
         QCOMPARE(prompts.requests().first().icon, Prompts::Icon::Warning);
 
-        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::NotRegularFile);
-        QCOMPARE(Settings::lastRefusal(), refusal);
+        const Settings::CodeStoreResult stored = Settings::storeAccessCode("Advanced", "site-42");
+        QCOMPARE(stored.outcome, Settings::CodeStore::NotRegularFile);
+        QCOMPARE(stored.refusal, refusal);
         QCOMPARE(prompts.count(), 1);
         QCOMPARE(test::folderState(env.dir()), before);
     }
@@ -221,9 +223,64 @@ private slots:
         const QString lock = Settings::filePath() + ".lock";
         QVERIFY(test::makeSpecial(test::Special::NamedPipe, lock));
 
-        QCOMPARE(Settings::storeAccessCode("Advanced", "site-42"), Settings::CodeStore::NotRegularFile);
-        QCOMPARE(Settings::lastRefusal(), lock + " is a named pipe (FIFO), not a regular file");
+        const Settings::CodeStoreResult stored = Settings::storeAccessCode("Advanced", "site-42");
+        QCOMPARE(stored.outcome, Settings::CodeStore::NotRegularFile);
+        QCOMPARE(stored.refusal, lock + " is a named pipe (FIFO), not a regular file");
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
+    }
+
+    // A file larger than any settings file a person writes (a sparse file of gigabytes) is not read
+    // at all: it reads as no file, one warning names it and its size, and nothing writes it. One of
+    // exactly the limit is still read.
+    void largeFileReadsAsNoFile_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("1 MiB") << qint64(1024 * 1024) << true;
+        QTest::newRow("1 MiB and a byte") << qint64(1024 * 1024 + 1) << false;
+        QTest::newRow("1 GiB") << qint64(1024) * 1024 * 1024 << false;
+        QTest::newRow("4 GiB") << qint64(4) * 1024 * 1024 * 1024 << false;
+    }
+    void largeFileReadsAsNoFile() {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        test::TestEnv env;
+        test::ScriptedPrompts prompts;
+        const QString path = Settings::filePath();
+        // The site's settings, then a comment that runs to the size; sparse, so no disk is filled.
+        const QByteArray start = kSiteFile + ";";
+        QVERIFY(test::writeBytes(
+            path, start + QByteArray(std::min<qint64>(size, 2 * 1024 * 1024) - start.size(), ' ')));
+        QVERIFY(QFile::resize(path, size));
+        // Not the bytes: the state of gigabytes would be gigabytes.
+        const auto state = [&] {
+            const QFileInfo info(path);
+            return QDir(env.dir())
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .join('/') +
+                   QString(" %1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        };
+        const QString before = state();
+
+        QCOMPARE(Settings::portPath(1), read ? QString("/dev/serial/by-id/usb-FTDI%20A1") : QString());
+        QCOMPARE(Settings::registerEntry("Register67Locked"),
+                 read ? std::optional<QString>("0x5A5A") : std::optional<QString>());
+        QVERIFY(Settings::checkAccessCode("Advanced", "factory", kFactoryHash));
+
+        const QString refusal =
+            QString("%1 is %2 bytes, more than the 1048576 bytes a settings file may hold")
+                .arg(path)
+                .arg(size);
+        QCOMPARE(prompts.texts(),
+                 read ? QStringList()
+                      : QStringList{refusal + "; the program does not read it and works with its built-in "
+                                              "settings."});
+        if (read)
+            return;
+        const Settings::CodeStoreResult stored = Settings::storeAccessCode("Advanced", "site-42");
+        QCOMPARE(stored.outcome, Settings::CodeStore::TooLarge);
+        QCOMPARE(stored.refusal, refusal);
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(state(), before);
     }
 };
 

@@ -3,12 +3,15 @@
 #include "support/FileSizeLimit.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 using namespace zelk;
 
@@ -72,10 +75,11 @@ private slots:
         f.write(bytes);
         f.close();
         QCOMPARE(*TextFile::readLines(path), lines);
-        const std::optional<QString> first = TextFile::readFirstLine(path);
-        QCOMPARE(first.has_value(), !lines.isEmpty());
-        if (first)
-            QCOMPARE(*first, lines.first());
+        const FileRead<std::optional<QString>> first = TextFile::readFirstLine(path);
+        QVERIFY(first.ok());
+        QCOMPARE(first->has_value(), !lines.isEmpty());
+        if (*first)
+            QCOMPARE(**first, lines.first());
     }
 
     // A full disk takes what fits of an append and refuses the rest. The file is cut back to what
@@ -101,14 +105,14 @@ private slots:
             QVERIFY(test::writeBytes(path, before));
         const QStringList lines{"first line", "second line"};
 
-        bool appended = false;
+        FileStatus appended;
         {
             test::FileSizeLimit full(static_cast<rlim_t>((existed ? before.size() : 0) + room));
             appended = TextFile::appendLines(path, lines);
         }
 
         QVERIFY(!appended);
-        QCOMPARE(TextFile::lastError(), qt_error_string(EFBIG));
+        QCOMPARE(appended.failure().reason, qt_error_string(EFBIG));
         QCOMPARE(QFile::exists(path), existed);
         if (existed)
             QCOMPARE(bytesOf(path), before);
@@ -146,20 +150,43 @@ private slots:
         QVERIFY(test::makeSpecial(special, path));
         const QByteArray before = test::folderState(env.dir());
 
-        const auto refused = [&](bool failed, const char* operation) {
-            if (!failed)
+        const auto refused = [&](const FileFailure& failure, const char* operation) {
+            if (failure.kind == FileFailure::Kind::None)
                 qWarning("%s did not fail", operation);
-            return failed && TextFile::lastFailure() == TextFile::Failure::NotRegularFile &&
-                   TextFile::lastFileType() == type &&
-                   TextFile::lastError() == "Is " + what + ", not a regular file";
+            return failure.kind == FileFailure::Kind::NotRegularFile && failure.type == type &&
+                   failure.reason == "Is " + what + ", not a regular file";
         };
-        QVERIFY(refused(!TextFile::readAll(path), "readAll"));
-        QVERIFY(refused(!TextFile::readLines(path), "readLines"));
-        QVERIFY(refused(!TextFile::readFirstLine(path), "readFirstLine"));
-        QVERIFY(refused(!TextFile::readStart(path, 100), "readStart"));
-        QVERIFY(refused(!TextFile::append(path, "x"), "append"));
-        QVERIFY(refused(!TextFile::appendLines(path, {"x"}), "appendLines"));
+        QVERIFY(refused(TextFile::readAll(path).failure(), "readAll"));
+        QVERIFY(refused(TextFile::readLines(path).failure(), "readLines"));
+        QVERIFY(refused(TextFile::readFirstLine(path).failure(), "readFirstLine"));
+        QVERIFY(refused(TextFile::readStart(path, 100).failure(), "readStart"));
+        QVERIFY(refused(TextFile::append(path, "x").failure(), "append"));
+        QVERIFY(refused(TextFile::appendLines(path, {"x"}).failure(), "appendLines"));
+        // A file replaced whole is never renamed over what is not a file: through a link, over the
+        // device itself.
+        QVERIFY(refused(TextFile::write(path, "x").failure(), "write"));
+        QVERIFY(refused(TextFile::writeLines(path, {"x"}).failure(), "writeLines"));
         QCOMPARE(test::folderState(env.dir()), before);
+    }
+
+    // A file replaced whole through a link is the file the link names, as the reads take it; the link
+    // stays a link. A link to nothing gets its file.
+    void writeThroughALink() {
+        test::TestEnv env;
+        const QString target = env.file("target.txt");
+        const QString link = env.file("link.txt");
+        QVERIFY(test::writeBytes(target, "old"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(TextFile::write(link, "new").ok());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(bytesOf(target), QByteArray("new"));
+
+        const QString dangling = env.file("dangling.txt");
+        const QString named = env.file("named.txt");
+        QVERIFY(QFile::link(named, dangling));
+        QVERIFY(TextFile::writeLines(dangling, {"1"}).ok());
+        QCOMPARE(QFileInfo(dangling).symLinkTarget(), named);
+        QCOMPARE(bytesOf(named), QByteArray("1\r\n"));
     }
 
     // A read takes at most its limit and one byte, so a file of any size is refused as too large at
@@ -196,31 +223,68 @@ private slots:
         QVERIFY(test::writeBytes(path, start));
         QVERIFY(QFile::resize(path, size)); // sparse: no disk is filled
 
-        const std::optional<QString> all = TextFile::readAll(path, limit);
-        QCOMPARE(all.has_value(), whole);
-        if (all)
+        const FileRead<QString> all = TextFile::readAll(path, limit);
+        QCOMPARE(all.ok(), whole);
+        if (all) {
             QCOMPARE(all->size(), size);
-        else
-            QCOMPARE(TextFile::lastFailure(), TextFile::Failure::TooLarge);
-        QCOMPARE(TextFile::readLines(path, limit).has_value(), whole);
+        } else {
+            QCOMPARE(all.failure().kind, FileFailure::Kind::TooLarge);
+            QCOMPARE(all.failure().size, size);
+        }
+        QCOMPARE(TextFile::readLines(path, limit).ok(), whole);
 
-        const std::optional<QString> first = TextFile::readFirstLine(path, limit);
-        QCOMPARE(first.value_or("<none>"), firstLine);
+        const FileRead<std::optional<QString>> first = TextFile::readFirstLine(path, limit);
+        QCOMPARE(first ? first->value_or("<none>") : QString("<none>"), firstLine);
         if (!first)
-            QCOMPARE(TextFile::lastFailure(), TextFile::Failure::TooLarge);
+            QCOMPARE(first.failure().kind, FileFailure::Kind::TooLarge);
 
-        const std::optional<QByteArray> head = TextFile::readStart(path, 500);
-        QVERIFY(head.has_value());
+        const FileRead<QByteArray> head = TextFile::readStart(path, 500);
+        QVERIFY(head.ok());
         QCOMPARE(*head, (start + QByteArray(500, '\0')).left(500));
     }
 
-    void missingFile() {
+    // Only a path that leads nowhere is a missing file; a folder on the way that may not be searched
+    // is the system's refusal, with its reason, and a whole-file write there fails with it too.
+    void missingOrRefused_data() {
+        QTest::addColumn<QString>("path"); // in the test's folder
+        QTest::addColumn<int>("kind");     // FileFailure::Kind
+        QTest::addColumn<int>("error");
+        QTest::newRow("nothing there") << "none.txt" << int(FileFailure::Kind::Missing) << ENOENT;
+        QTest::newRow("no such folder") << "no/such/file.txt" << int(FileFailure::Kind::Missing) << ENOENT;
+        QTest::newRow("under a file") << "file.txt/x.txt" << int(FileFailure::Kind::Missing) << ENOTDIR;
+        QTest::newRow("folder not searchable")
+            << "closed/file.txt" << int(FileFailure::Kind::Other) << EACCES;
+    }
+    void missingOrRefused() {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        QFETCH(int, error);
         test::TestEnv env;
-        QVERIFY(!TextFile::exists(env.file("none.txt")));
-        QVERIFY(!TextFile::readLines(env.file("none.txt")).has_value());
-        QCOMPARE(TextFile::lastFailure(), TextFile::Failure::Missing);
-        QVERIFY(!TextFile::write(env.file("no/such/folder.txt"), "x"));
-        QVERIFY(!TextFile::lastError().isEmpty());
+        QVERIFY(test::writeBytes(env.file("file.txt"), "1"));
+        QVERIFY(QDir(env.dir()).mkdir("closed"));
+        QVERIFY(test::writeBytes(env.file("closed/file.txt"), "1"));
+        const QString closed = env.file("closed");
+        QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        // Root searches any folder: the test's folder is handed to the user the step runs as.
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(env.dir()).constData(), test::kUnprivilegedUid,
+                             test::kUnprivilegedGid),
+                     0);
+        const QString full = env.file(path);
+        const bool refused = kind == int(FileFailure::Kind::Other);
+        const int outcome = test::asUnprivilegedUser([&full, kind, error, refused] {
+            const FileRead<QStringList> read = TextFile::readLines(full);
+            if (read || int(read.failure().kind) != kind || read.failure().error != error ||
+                read.failure().reason != qt_error_string(error))
+                return 1;
+            const FileStatus written = TextFile::write(full, "x");
+            if (refused && (written || written.failure().reason != qt_error_string(error)))
+                return 2;
+            return 0;
+        });
+        QFile::setPermissions(closed,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(outcome, 0);
     }
 };
 
