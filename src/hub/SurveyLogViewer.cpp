@@ -129,10 +129,11 @@ void SurveyLogViewer::onSaveLogClicked() {
         return;
     if (const FileStatus stillALog = RegularFile::regularOrNothing(log); !stillALog) {
         // Something else has taken the log's place; it is no log to save or keep.
-        Prompts::message(QStringLiteral("The survey log %1 is %2, not a regular file; it has not been saved as %3.")
-                             .arg(QDir::toNativeSeparators(log), fileTypeText(stillALog.failure().type),
-                                  QDir::toNativeSeparators(target)),
-                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Prompts::message(
+            QStringLiteral("The survey log %1 is %2, not a regular file; it has not been saved as %3.")
+                .arg(QDir::toNativeSeparators(log), fileTypeText(stillALog.failure().type),
+                     QDir::toNativeSeparators(target)),
+            QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
     if (!TextFile::exists(log)) {
@@ -144,10 +145,10 @@ void SurveyLogViewer::onSaveLogClicked() {
     }
     // The log stays where it is and is no longer deleted on leaving, so nothing is lost.
     m_keepLog = true;
-    Prompts::message(QStringLiteral("The survey log could not be saved as %1: %2\r\nIt is kept as %3.")
-                         .arg(QDir::toNativeSeparators(target), moved.failure().reason,
-                              QDir::toNativeSeparators(log)),
-                     QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Prompts::message(
+        QStringLiteral("The survey log could not be saved as %1: %2\r\nIt is kept as %3.")
+            .arg(QDir::toNativeSeparators(target), moved.failure().reason, QDir::toNativeSeparators(log)),
+        QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 void SurveyLogViewer::onGoToMainClicked() {

@@ -284,9 +284,10 @@ private slots:
         prompts->queuePath(target);
         test::control<QPushButton>(v, "lblSaveResult").click();
 
-        QCOMPARE(prompts->texts(), QStringList{"The survey log " + QDir::toNativeSeparators(logPath()) + " is " +
-                                               what + ", not a regular file; it has not been saved as " +
-                                               QDir::toNativeSeparators(target) + "."});
+        QCOMPARE(prompts->texts(),
+                 QStringList{"The survey log " + QDir::toNativeSeparators(logPath()) + " is " + what +
+                             ", not a regular file; it has not been saved as " +
+                             QDir::toNativeSeparators(target) + "."});
         QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
         test::control<QPushButton>(v, "Command1").click();
         settle();
