@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     // Taken before any file of the folder is read, and held until the process ends.
     const zelk::ProgramFolderLock folderLock(zelk::AppPaths::dir());
-    if (folderLock.refusesThisCopy())
+    QTextStream err(stderr);
+    if (folderLock.refusesThisCopy(QGuiApplication::platformName(), err))
         return zelk::CommandLine::AnotherCopyRunning;
     zelk::installNavigator();
     zelk::Forms::get<zelk::SplashWindow>().show();

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextStream>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -38,18 +38,29 @@ ProgramFolderLock::~ProgramFolderLock() {
         ::close(m_fd);
 }
 
-bool ProgramFolderLock::refusesThisCopy() const {
+bool ProgramFolderLock::refusesThisCopy(const QString& platformName, QTextStream& err) const {
     switch (m_state) {
     case State::Held:
         return false;
     case State::HeldElsewhere:
-        Prompts::message(heldElsewhereText(m_dir), QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        // Before the box, which may wait: whoever started this copy learns at once why it ends.
+        err << heldElsewhereText(m_dir) << '\n';
+        err.flush();
+        // Two copies started together: the other one's splash and port window open while this box
+        // waits, and must not hide it.
+        if (showsMessageBoxes(platformName))
+            Prompts::messageAboveOtherWindows(heldElsewhereText(m_dir), Prompts::Icon::Warning);
         return true;
     case State::NotLockable:
         break;
     }
-    std::fputs(qPrintable(notLockableText(m_dir, m_reason)), stderr);
+    err << notLockableText(m_dir, m_reason);
+    err.flush();
     return false;
+}
+
+bool ProgramFolderLock::showsMessageBoxes(const QString& platformName) {
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
 }
 
 QString ProgramFolderLock::heldElsewhereText(const QString& dir) {

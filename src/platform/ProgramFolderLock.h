@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QTextStream;
+
 namespace zelk {
 
 // One copy of the program per program folder: two copies would each keep their own view of the
@@ -27,12 +29,19 @@ public:
 
     State state() const { return m_state; }
 
-    // The start's decision. Another copy holding the folder: says so in a message box and returns
-    // true, and this copy must end without touching a file. A folder that cannot be locked does not
-    // keep the program from its work: a line on stderr says that a second copy would not be stopped.
-    bool refusesThisCopy() const;
+    // The start's decision, on the Qt platform the program runs on. Another copy holding the folder:
+    // says so on err, and in a message box above every other window where there is a screen to show
+    // one, and returns true; this copy must end without touching a file. A folder that cannot be
+    // locked does not keep the program from its work: a line on err says that a second copy would
+    // not be stopped.
+    bool refusesThisCopy(const QString& platformName, QTextStream& err) const;
 
-    // What the message box of a refused copy says.
+    // Whether a message box on the platform can be seen and answered. The offscreen and minimal
+    // platforms draw to no screen: a box there would wait for good, and a script that started the
+    // copy would never learn that it was refused.
+    static bool showsMessageBoxes(const QString& platformName);
+
+    // What a refused copy says, on stderr and in its message box.
     static QString heldElsewhereText(const QString& dir);
     // What a copy that cannot lock its folder writes on stderr.
     static QString notLockableText(const QString& dir, const QString& reason);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -119,6 +120,23 @@ void repaintUnder(const QRect& area) {
 void repaintUnderFileDialog() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         repaintUnder(screen->virtualGeometry());
+}
+
+// A window manager keeps a window with the hint above the others; without one (a bare X server)
+// nothing does, and a window that another program opens later covers the box. So the box also
+// raises itself again while it is open.
+constexpr int kRaiseAgainMs = 250;
+
+void keepAboveOtherWindows(QDialog& box) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
+    auto* raiseAgain = new QTimer(&box);
+    raiseAgain->setInterval(Timing::interval(kRaiseAgainMs));
+    QObject::connect(raiseAgain, &QTimer::timeout, &box, [&box] { box.raise(); });
+    raiseAgain->start();
 }
 
 // Above this many lines a message box scrolls instead of growing.
@@ -235,6 +253,14 @@ QString Prompts::clipboardText(const Request& request) {
     return out + u'\n' + rule;
 }
 
+Prompts::Answer Prompts::messageAboveOtherWindows(const QString& text, Icon icon) {
+    Request request{Kind::Message, programTitle(), text, Buttons::Ok, icon, QString()};
+    request.aboveOtherWindows = true;
+    if (g_responder)
+        return g_responder->answer(request);
+    return show(request);
+}
+
 Prompts::Answer Prompts::askNoByDefault(const QString& text, Icon icon) {
     return message(text, QString(), Buttons::YesNo, icon, Answer::No);
 }
@@ -246,6 +272,8 @@ Prompts::Answer Prompts::show(const Request& request) {
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setDefaultButton(toStandardButton(enterAnswer(request)));
     new CopyBoxOnCtrlC(box, clipboardText(request));
+    if (request.aboveOtherWindows)
+        keepAboveOtherWindows(box);
     const int clicked = box.exec();
     repaintUnder(box.frameGeometry());
     return toAnswer(clicked, request.buttons);

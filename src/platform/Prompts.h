@@ -29,6 +29,8 @@ public:
         bool scrollable = false;
         // The button Enter presses; without one, the first button (OK or Yes).
         std::optional<Answer> defaultAnswer = std::nullopt;
+        // No window, another program's too, may cover the box while it is open.
+        bool aboveOtherWindows = false;
     };
 
     class Responder {
@@ -52,6 +54,9 @@ public:
     static Answer longMessage(const QString& text, const QString& title = QString(),
                               Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                               std::optional<Answer> defaultAnswer = std::nullopt);
+    // An OK box under the program's title that stays above every other window until it is answered:
+    // for a program that has no window of its own yet, over which another program's windows open.
+    static Answer messageAboveOtherWindows(const QString& text, Icon icon);
     // A question with Yes and No under the program's title, whose default button is No: for a step
     // that cannot be undone, so that neither Enter nor Escape takes it.
     static Answer askNoByDefault(const QString& text, Icon icon = Icon::Question);

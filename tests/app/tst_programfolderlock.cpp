@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -109,18 +112,30 @@ struct ProgramFolder {
     bool ready() { return temporary.isValid() && QFile::copy(QStringLiteral(ZELK_GUI_PROGRAM), program); }
 };
 
-// A copy of the program started in its folder under the offscreen platform, killed if the test
-// leaves it running. With answerBoxes, a library Qt loads into it answers its message boxes
-// (tests/app/boxanswerer) and writes them on stderr.
+// How a copy of the program is started: its Qt platform, and whether a library Qt loads into it
+// answers its message boxes (tests/app/boxanswerer) and writes them on stderr.
+struct Start {
+    bool answerBoxes = false;
+    QString platform = QStringLiteral("offscreen");
+    QString display = QString(); // the X display, for the xcb platform
+    bool coverBoxes = false;     // the answerer first opens a window over each box
+};
+
+// A copy of the program started in its folder, killed if the test leaves it running.
 class Copy {
 public:
-    Copy(const QString& program, bool answerBoxes) {
+    Copy(const QString& program, bool answerBoxes) : Copy(program, Start{.answerBoxes = answerBoxes}) {}
+    Copy(const QString& program, const Start& start) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (answerBoxes) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), start.platform);
+        if (!start.display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), start.display);
+        if (start.answerBoxes) {
             env.insert(QStringLiteral("QT_LOAD_TESTABILITY"), QStringLiteral("1"));
             env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ZELK_BOXANSWERER_DIR));
         }
+        if (start.coverBoxes)
+            env.insert(QStringLiteral("ZELK_BOXANSWERER_COVER"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.start(program, QStringList());
     }
@@ -167,6 +182,45 @@ bool holdsFlock(qint64 pid, const QString& dir) {
     }
     return false;
 }
+
+// An X server of the test's own on a display no one else uses, for a copy that must show its box on
+// a screen. Without Xvfb on the machine there is none.
+class XServer {
+public:
+    XServer() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        // The server takes the first free display and names it on the descriptor given, once it
+        // accepts clients.
+        m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("1024x768x24")});
+        if (QTest::qWaitFor(
+                [&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
+                Copy::kBoundMs) &&
+            m_process.canReadLine())
+            m_display = QStringLiteral(":") + QString::fromLatin1(m_process.readLine().trimmed());
+    }
+    ~XServer() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(Copy::kBoundMs)) {
+            m_process.kill();
+            m_process.waitForFinished(Copy::kBoundMs);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Empty when no server runs.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
 
 bool Copy::holdsFolder(const QString& dir) {
     if (!process.waitForStarted(kBoundMs))
@@ -225,22 +279,44 @@ private slots:
         QCOMPARE(ProgramFolderLock(dir.path()).state(), State::Held);
     }
 
-    // A refused copy says where the other runs, in a box with the program's title; a copy that holds
-    // the folder, or cannot lock it at all, goes on without a word on screen.
+    // A refused copy says where the other runs on stderr and, where there is a screen, in a box with
+    // the program's title that no other window covers; on a platform without a screen (offscreen,
+    // minimal) no box waits for an answer no one can give. A copy that holds the folder goes on
+    // without a word; one that cannot lock it at all goes on with a line on stderr.
     void startDecision_data() {
         QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("platform");
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("free folder") << "free" << int(State::Held) << false;
-        QTest::newRow("held by another copy") << "held" << int(State::HeldElsewhere) << true;
-        QTest::newRow("missing folder") << "missing" << int(State::NotLockable) << false;
-        QTest::newRow("a file, not a folder") << "file" << int(State::NotLockable) << false;
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("reason"); // the system's, on stderr, for a folder not lockable
+        QTest::newRow("free folder") << "free"
+                                     << "xcb" << int(State::Held) << false << false << "";
+        QTest::newRow("free folder, offscreen") << "free"
+                                                << "offscreen" << int(State::Held) << false << false << "";
+        QTest::newRow("held by another copy") << "held"
+                                              << "xcb" << int(State::HeldElsewhere) << true << true << "";
+        QTest::newRow("held, wayland") << "held"
+                                       << "wayland" << int(State::HeldElsewhere) << true << true << "";
+        QTest::newRow("held, offscreen") << "held"
+                                         << "offscreen" << int(State::HeldElsewhere) << true << false << "";
+        QTest::newRow("held, minimal") << "held"
+                                       << "minimal" << int(State::HeldElsewhere) << true << false << "";
+        QTest::newRow("missing folder")
+            << "missing"
+            << "xcb" << int(State::NotLockable) << false << false << qt_error_string(ENOENT);
+        QTest::newRow("a file, not a folder")
+            << "file"
+            << "xcb" << int(State::NotLockable) << false << false << qt_error_string(ENOTDIR);
     }
 
     void startDecision() {
         QFETCH(QString, situation);
+        QFETCH(QString, platform);
         QFETCH(int, state);
         QFETCH(bool, refused);
+        QFETCH(bool, box);
+        QFETCH(QString, reason);
         QTemporaryDir temporary;
         QVERIFY(temporary.isValid());
         QString dir = temporary.path();
@@ -257,29 +333,44 @@ private slots:
         }
 
         test::ScriptedPrompts prompts;
+        QString said;
+        QTextStream err(&said);
         const ProgramFolderLock lock(dir);
         QCOMPARE(int(lock.state()), state);
-        QCOMPARE(lock.refusesThisCopy(), refused);
-        QCOMPARE(prompts.count(), refused ? 1 : 0);
-        if (refused) {
-            const Prompts::Request& box = prompts.requests().first();
-            QCOMPARE(box.title, Prompts::programTitle());
-            QCOMPARE(box.buttons, Prompts::Buttons::Ok);
-            QCOMPARE(box.text, ProgramFolderLock::heldElsewhereText(dir));
-            QVERIFY(box.text.contains(" already running from the folder " + dir + "."));
+        QCOMPARE(lock.refusesThisCopy(platform, err), refused);
+        QCOMPARE(prompts.count(), box ? 1 : 0);
+        if (box) {
+            const Prompts::Request& shown = prompts.requests().first();
+            QCOMPARE(shown.title, Prompts::programTitle());
+            QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+            QCOMPARE(shown.text, ProgramFolderLock::heldElsewhereText(dir));
+            QVERIFY(shown.text.contains(" already running from the folder " + dir + "."));
+            QVERIFY(shown.aboveOtherWindows);
         }
+        if (refused)
+            QCOMPARE(said, ProgramFolderLock::heldElsewhereText(dir) + "\n");
+        else if (!reason.isEmpty())
+            QCOMPARE(said, ProgramFolderLock::notLockableText(dir, reason));
+        else
+            QCOMPARE(said, QString());
     }
 
-    // The program started a second time in its folder says so in its message box and ends with its
-    // own status, and not a file of the folder is created, changed or removed, not even for a moment.
+    // The program started a second time in its folder on a platform without a screen says so on
+    // stderr and ends at once with its own status, with no box that would wait for an answer (the
+    // answerer is loaded, so a box would show on stderr instead of hanging the test); and not a file
+    // of the folder is created, changed or removed, not even for a moment.
     void secondCopyOfTheProgram_data() {
+        QTest::addColumn<QString>("platform");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("the program alone") << QStringList();
-        QTest::newRow("a site's files") << QStringList{"config.txt", "ZELK_GUI.ini", "tbl_config_mb.mdb",
-                                                       "nodeid.txt", "log_2024-03-05_9-7-30.txt"};
+        const QStringList site{"config.txt", "ZELK_GUI.ini", "tbl_config_mb.mdb", "nodeid.txt",
+                               "log_2024-03-05_9-7-30.txt"};
+        QTest::newRow("the program alone") << "offscreen" << QStringList();
+        QTest::newRow("a site's files") << "offscreen" << site;
+        QTest::newRow("a site's files, minimal") << "minimal" << site;
     }
 
     void secondCopyOfTheProgram() {
+        QFETCH(QString, platform);
         QFETCH(QStringList, files);
         ProgramFolder folder;
         QVERIFY(folder.ready());
@@ -292,13 +383,40 @@ private slots:
         QCOMPARE(firstCopy.state(), State::Held);
         const QStringList before = folderState(folder.dir);
 
-        Copy secondCopy(folder.program, true);
+        Copy secondCopy(folder.program, Start{.answerBoxes = true, .platform = platform});
         QVERIFY2(secondCopy.exits(), "the second copy did not end");
         QCOMPARE(secondCopy.process.exitCode(), int(CommandLine::AnotherCopyRunning));
         const QString said = QString::fromLocal8Bit(secondCopy.process.readAllStandardError());
-        QVERIFY2(said.contains("[message box]\n" + Prompts::programTitle() + "\n" +
-                               ProgramFolderLock::heldElsewhereText(folder.dir) + "\n"),
-                 qPrintable(said));
+        QVERIFY2(said.contains(ProgramFolderLock::heldElsewhereText(folder.dir) + "\n"), qPrintable(said));
+        QVERIFY2(!said.contains("[message box]"), qPrintable(said));
+        QCOMPARE(folderState(folder.dir), before);
+    }
+
+    // On a screen the refused copy also shows its box, and the box stays above a window opened over
+    // it later, as the other copy's splash and port window open while the box waits.
+    void secondCopyOnAScreen() {
+        XServer server;
+        if (server.display().isEmpty())
+            QSKIP("no X server (Xvfb) on this machine");
+        ProgramFolder folder;
+        QVERIFY(folder.ready());
+        const ProgramFolderLock firstCopy(folder.dir);
+        QCOMPARE(firstCopy.state(), State::Held);
+        const QStringList before = folderState(folder.dir);
+
+        Copy secondCopy(folder.program, Start{.answerBoxes = true,
+                                              .platform = QStringLiteral("xcb"),
+                                              .display = server.display(),
+                                              .coverBoxes = true});
+        QVERIFY2(secondCopy.exits(), "the second copy did not end");
+        const QString said = QString::fromLocal8Bit(secondCopy.process.readAllStandardError());
+        QCOMPARE(secondCopy.process.exitCode(), int(CommandLine::AnotherCopyRunning));
+        const QString refusal = ProgramFolderLock::heldElsewhereText(folder.dir) + "\n";
+        const QString box =
+            "[above other windows]\n[message box]\n" + Prompts::programTitle() + "\n" + refusal;
+        // Qt may warn between the lines, so each is looked for whole: stderr first, then the box.
+        QVERIFY2(said.contains(refusal) && said.contains(box), qPrintable(said));
+        QVERIFY2(said.indexOf(refusal) < said.indexOf(box), qPrintable(said));
         QCOMPARE(said.count("[message box]"), 1);
         QCOMPARE(folderState(folder.dir), before);
     }
