@@ -15,6 +15,11 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zelk {
 
 namespace {
@@ -73,19 +78,61 @@ std::optional<RegularFile> openToRead() {
     return std::nullopt;
 }
 
-// The name under which QSettings opens the very file that was looked at, whatever the path names by
-// then: the open descriptor's entry in /proc, where there is one.
-QString nameOfOpenFile(const RegularFile& file) {
-    const QString name = QStringLiteral("/proc/self/fd/%1").arg(file.descriptor());
-    return QFileInfo::exists(name) ? name : Settings::filePath();
-}
+// The file's bytes, read through the descriptor that was looked at, in a file of memory that QSettings
+// reads by its name in /proc: so QSettings reads the very file that was checked, whatever the path
+// names by then, and no more of it than was checked.
+class SettingsCopy {
+public:
+    explicit SettingsCopy(RegularFile& file) {
+        QByteArray bytes;
+        if (!file.readUpTo(kMaxFileBytes, bytes) || bytes.size() > kMaxFileBytes)
+            return;
+        m_fd = ::memfd_create("ZELK_GUI.ini", MFD_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        // QSettings keeps what it read of a file by the file's name, and takes that again for a file
+        // of the same name, size and time of change without reading it. A descriptor's number, and so
+        // the name, is used again by the next copy: each copy is given a time of change of its own.
+        static qint64 copies = 0;
+        const timespec changed[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(++copies), 0}};
+        qint64 written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n =
+                ::write(m_fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        if (written != bytes.size() || ::futimens(m_fd, changed) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~SettingsCopy() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsCopy(const SettingsCopy&) = delete;
+    SettingsCopy& operator=(const SettingsCopy&) = delete;
+
+    bool isReady() const { return m_fd >= 0; }
+    QString name() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+
+private:
+    int m_fd = -1;
+};
 
 // The value of key as QSettings reads it from the file, or nothing when there is no file to read.
 std::optional<QVariant> readValue(const QString& key) {
-    const std::optional<RegularFile> file = openToRead();
+    std::optional<RegularFile> file = openToRead();
     if (!file)
         return std::nullopt;
-    const QSettings ini(nameOfOpenFile(*file), QSettings::IniFormat);
+    const SettingsCopy copy(*file);
+    if (!copy.isReady())
+        return std::nullopt;
+    const QSettings ini(copy.name(), QSettings::IniFormat);
     return ini.value(key);
 }
 

@@ -229,6 +229,22 @@ private slots:
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
     }
 
+    // Two settings files of the same size and time of change, one read after the other (a file
+    // replaced by another, a second program folder): each is read for what it holds.
+    void filesAlikeInSizeAndTimeAreReadEach() {
+        const QDateTime changed = QDateTime::currentDateTime().addSecs(-60);
+        for (const QString device : {"/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB1"}) {
+            test::TestEnv env;
+            const QString path = Settings::filePath();
+            QVERIFY(test::writeBytes(path, "[Ports]\r\nCOM1=" + device.toLatin1() + "\r\n"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(changed, QFileDevice::FileModificationTime));
+            file.close();
+            QCOMPARE(Settings::portPath(1), device);
+        }
+    }
+
     // A file larger than any settings file a person writes (a sparse file of gigabytes) is not read
     // at all: it reads as no file, one warning names it and its size, and nothing writes it. One of
     // exactly the limit is still read.
