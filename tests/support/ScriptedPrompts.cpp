@@ -46,15 +46,8 @@ Prompts::Answer ScriptedPrompts::nextAnswer(const Prompts::Request& request) {
         }
         return next.clicked;
     }
-    switch (request.buttons) {
-    case Prompts::Buttons::YesNo:
-    case Prompts::Buttons::YesNoCancel:
-        return Prompts::Answer::Yes;
-    case Prompts::Buttons::Ok:
-    case Prompts::Buttons::OkCancel:
-        break;
-    }
-    return Prompts::Answer::Ok;
+    // No test may pass on an answer that the user's Enter would not give.
+    return Prompts::enterAnswer(request);
 }
 
 QString ScriptedPrompts::path(const Prompts::Request& request) {

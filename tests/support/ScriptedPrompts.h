@@ -9,8 +9,8 @@
 namespace zelk::test {
 
 // Stands in for every message box and dialog while it lives: records each prompt and answers from
-// a script, so no test waits on a modal box. Unscripted message boxes are answered with their
-// first button (OK or Yes); unscripted file dialogs are cancelled.
+// a script, so no test waits on a modal box. An unscripted message box is answered as Enter answers
+// it (its default button); unscripted file dialogs are cancelled.
 //
 // A real message box runs a nested event loop: a test shows what happens there (a timer tick that
 // comes due while the box is open) by setting insideNextBox, which runs once, inside the next message
