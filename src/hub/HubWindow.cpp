@@ -362,12 +362,12 @@ void HubWindow::forgetClearedList() {
     m_allSerialsMatch = true;
 }
 
-bool HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial, const QString& note) {
-    const DuplicateCheck result = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial, note);
-    dupDeviceId = result == DuplicateCheck::DupDeviceId;
-    dupSerial = result == DuplicateCheck::AcceptReplacing;
-    dupRecord = result == DuplicateCheck::DupRecord;
-    return result == DuplicateCheck::Accept || result == DuplicateCheck::AcceptReplacing;
+DuplicateVerdict HubWindow::checkDuplicateNode(const QString& deviceIdText, const QString& serial) {
+    const DuplicateVerdict verdict = zelk::checkDuplicateNode(*nodeList, deviceIdText, serial);
+    dupDeviceId = verdict.check == DuplicateCheck::DupDeviceId;
+    dupSerial = verdict.check == DuplicateCheck::AcceptReplacing;
+    dupRecord = verdict.check == DuplicateCheck::DupRecord;
+    return verdict;
 }
 
 void HubWindow::onNodeListClicked() {
@@ -525,18 +525,26 @@ void HubWindow::writeNewDeviceId() {
         nowAnswers + QStringLiteral("The node list has not been changed: where it listed this ZELK, it "
                                     "still holds the old DeviceID %1.")
                          .arg(*oldId);
-    if (checkDuplicateNode(QString::number(*newId), serial, listUnchanged)) {
+    const DuplicateVerdict verdict = checkDuplicateNode(QString::number(*newId), serial);
+    if (!verdict.status) {
+        reportFailure(verdict.status, listUnchanged);
+        return;
+    }
+    if (verdict.accepted()) {
         // A check that found the serial under another ID has taken that entry out of the list.
         const QString notAdded =
             dupSerial
                 ? nowAnswers + QStringLiteral("Its earlier entry has been removed from the node list, and it "
                                               "could not be added under the new DeviceID.")
                 : listUnchanged;
-        if (appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()), notAdded)) {
-            newDeviceIdEntry->clear();
-            remarkEntry->clear();
-            oldDeviceIdEntry->clear();
+        const DatabaseStatus added = appendNode(*nodeList, *newId, serial, remarkText(remarkEntry->text()));
+        if (!added) {
+            reportFailure(added, notAdded);
+            return;
         }
+        newDeviceIdEntry->clear();
+        remarkEntry->clear();
+        oldDeviceIdEntry->clear();
         return;
     }
     if (dupDeviceId) {

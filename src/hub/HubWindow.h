@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace zelk {
 
+struct DuplicateVerdict;
+
 // The network hub, the window after the port window: the site's controllers from the node
 // database, re-addressing, node list files, the batch windows and the way to the console.
 class HubWindow : public Form {
@@ -62,9 +64,8 @@ public:
     void loadNodeList();
     bool rebuildFromList();
     bool clearDatabase();
-    // note: added to a database failure's report.
-    bool checkDuplicateNode(const QString& deviceIdText, const QString& serial,
-                            const QString& note = QString());
+    // Sets the three duplicate flags; a database failure is returned, not reported.
+    DuplicateVerdict checkDuplicateNode(const QString& deviceIdText, const QString& serial);
     void exportNodeList(const QString& path);
     // Reads and checks the whole file, then replaces the database with its lines. A file that
     // cannot be read leaves the database as it was. Callers do not clear the database first.

@@ -35,6 +35,10 @@ const char* const kNotLoadedProperty = "zelkNodeListNotLoaded";
 // The first 16 bytes of every SQLite database file.
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
+// The files SQLite opens by the database's name and a suffix: the rollback journal, and the log and
+// its index of write-ahead logging.
+const char* const kFilesBeside[] = {"-journal", "-wal", "-shm"};
+
 int g_connectionSerial = 0;
 
 // Where a row keeps the fields it stands for.
@@ -50,10 +54,19 @@ QString nativePath() {
     return QDir::toNativeSeparators(NodeDatabase::path());
 }
 
-// note: what the caller adds to any failure, saying what it leaves behind.
-void report(const QString& text, const QString& note = QString()) {
-    Prompts::message(note.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + note, QString(),
-                     Prompts::Buttons::Ok, Prompts::Icon::Warning);
+QString notRegularText(const QString& file, FileType type) {
+    return QStringLiteral("The node database %1 is %2, not a regular file")
+        .arg(QDir::toNativeSeparators(file), fileTypeText(type));
+}
+
+DatabaseStatus failureOf(const NodeDatabase& db) {
+    return DatabaseStatus::failed(db.errorText());
+}
+
+// For the procedures that report their own failures: true when done.
+bool reported(const DatabaseStatus& status) {
+    reportFailure(status);
+    return status.ok();
 }
 
 // The device ID text of a row as the column stores it; empty when it is no number that fits.
@@ -103,14 +116,12 @@ bool reload(QListWidget& list, NodeDatabase& db) {
 
 // An empty list after a failed load would otherwise be taken for the site's: a rebuild from it wipes
 // the node table. So the list is loaded again first, and when that fails too nothing is changed.
-bool loadIfNotLoaded(QListWidget& list, NodeDatabase& db, const QString& note = QString()) {
+DatabaseStatus loadIfNotLoaded(QListWidget& list, NodeDatabase& db) {
     if (isLoaded(list) || reload(list, db))
-        return true;
-    report(QStringLiteral("The node list could not be loaded from the database, so nothing has been "
-                          "changed.\r\n\r\n") +
-               db.errorText(),
-           note);
-    return false;
+        return {};
+    return DatabaseStatus::failed(QStringLiteral("The node list could not be loaded from the database, so "
+                                                 "nothing has been changed.\r\n\r\n") +
+                                  db.errorText());
 }
 
 NetworkListFields fieldsOf(const QListWidgetItem& item) {
@@ -147,25 +158,23 @@ template <typename Keep> QList<NodeRecord> recordsFromList(const QListWidget& li
     return recordsFromRows(rows);
 }
 
-bool rewrite(QListWidget& list, NodeDatabase& db, const QList<NodeRecord>& records,
-             bool emptyConfigTables = false, const QString& note = QString()) {
-    const bool ok = db.replaceNodes(records, emptyConfigTables);
-    if (!ok)
-        report(db.errorText(), note);
+DatabaseStatus rewrite(QListWidget& list, NodeDatabase& db, const QList<NodeRecord>& records,
+                       bool emptyConfigTables = false) {
+    // Taken before the reload, whose own failure would replace the error text.
+    const DatabaseStatus written =
+        db.replaceNodes(records, emptyConfigTables) ? DatabaseStatus() : failureOf(db);
     reload(list, db);
-    return ok;
+    return written;
 }
 
 // Rewrites the database from the rows of the list that are kept, the list being the database's.
-template <typename Keep> bool rewriteFromList(QListWidget& list, Keep keep, const QString& note = QString()) {
+template <typename Keep> DatabaseStatus rewriteFromList(QListWidget& list, Keep keep) {
     NodeDatabase db;
-    if (!db.open()) {
-        report(db.errorText(), note);
-        return false;
-    }
-    if (!loadIfNotLoaded(list, db, note))
-        return false;
-    return rewrite(list, db, recordsFromList(list, keep), false, note);
+    if (!db.open())
+        return failureOf(db);
+    if (const DatabaseStatus loaded = loadIfNotLoaded(list, db); !loaded)
+        return loaded;
+    return rewrite(list, db, recordsFromList(list, keep));
 }
 
 } // namespace
@@ -195,23 +204,61 @@ bool NodeDatabase::open() {
     const QString file = path();
     bool fresh = false;
     {
-        // A named pipe in the database's place would hold the program at the header's read.
-        RegularFile opened = RegularFile::openForReading(file);
-        if (opened.refused())
-            return fail(QStringLiteral("is %1, not a regular file").arg(fileTypeText(opened.type())),
-                        QString());
-        fresh = opened.type() == FileType::Missing || (opened.isOpen() && opened.size() == 0);
+        // A named pipe in the database's place would hold the program at the header's read. The
+        // descriptor checked here stays open until SQLite has opened the file by its name, so that
+        // something put in the file's place meanwhile is told from it (below).
+        RegularFile checked = RegularFile::openForReading(file);
+        if (checked.refused()) {
+            m_error = notRegularText(file, checked.type());
+            return false;
+        }
+        fresh =
+            checked.failure().kind == FileFailure::Kind::Missing || (checked.isOpen() && checked.size() == 0);
         if (!fresh) {
             // No more than the header's own bytes (readUpTo reads one past its limit).
             QByteArray header;
-            if (!opened.isOpen() || !opened.readUpTo(kSqliteHeader.size() - 1, header))
-                return fail(QStringLiteral("cannot be opened"), opened.reason());
+            if (!checked.isOpen() || !checked.readUpTo(kSqliteHeader.size() - 1, header))
+                return fail(QStringLiteral("cannot be opened"), checked.reason());
             if (header != kSqliteHeader)
                 return fail(
                     QStringLiteral("is not a database this program can use; it has been left as it is"),
                     QString());
         }
+        // SQLite opens its journal and write-ahead log by name without looking at them first: a named
+        // pipe there would hold the program in that open until another program opened the pipe, and
+        // SQLite deletes one it takes for a stale journal. Looked at as the database itself is.
+        for (const char* suffix : kFilesBeside) {
+            const QString beside = file + QLatin1String(suffix);
+            const FileStatus looked = RegularFile::regularOrNothing(beside);
+            if (looked.failure().kind == FileFailure::Kind::NotRegularFile) {
+                m_error = notRegularText(beside, looked.failure().type);
+                return false;
+            }
+        }
+        if (!connect(file))
+            return false;
+        // SQLite has opened the path anew, but has not read it yet: it must still lead to the file
+        // whose header was checked, or, where nothing was, to the regular file SQLite has just created.
+        const bool sameFile =
+            checked.isOpen() ? checked.isAt(file) : RegularFile::openForReading(file).isOpen();
+        if (!sameFile) {
+            close();
+            return fail(QStringLiteral("was replaced while it was being opened; it has been left as it is"),
+                        QString());
+        }
+        // The checked descriptor closes here, before SQLite takes its first lock on the file: closing any
+        // descriptor of a file drops every lock the process holds on it.
     }
+    if (fresh && !createSchema()) {
+        const QString error = m_error;
+        close();
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+bool NodeDatabase::connect(const QString& file) {
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         return fail(QStringLiteral("cannot be opened"), QStringLiteral("the SQLite driver is missing"));
 
@@ -229,12 +276,6 @@ bool NodeDatabase::open() {
     if (!opened) {
         close();
         return fail(QStringLiteral("cannot be opened"), detail);
-    }
-    if (fresh && !createSchema()) {
-        const QString error = m_error;
-        close();
-        m_error = error;
-        return false;
     }
     return true;
 }
@@ -364,6 +405,21 @@ bool NodeDatabase::clearAll(bool* nodesEmptied) {
     return fail(QStringLiteral("cannot be emptied completely"), failures.join(QStringLiteral("\r\n")));
 }
 
+DatabaseStatus DatabaseStatus::failed(const QString& message) {
+    DatabaseStatus status;
+    status.m_failed = true;
+    status.m_failure = message;
+    return status;
+}
+
+void reportFailure(const DatabaseStatus& status, const QString& note) {
+    if (status.ok())
+        return;
+    const QString& text = status.failure();
+    Prompts::message(note.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + note, QString(),
+                     Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
 QString networkListRow(const NodeRecord& record) {
     return deviceIdText(record.deviceId) + QString(17, u' ') + record.serial + QString(23, u' ') +
            record.remarks;
@@ -412,7 +468,7 @@ void loadNodeList(QListWidget& list) {
     if (db.open())
         records = db.records();
     if (!records)
-        report(db.errorText());
+        reportFailure(failureOf(db));
     fillFromRecords(list, records.value_or(QList<NodeRecord>{}));
     setLoaded(list, records.has_value());
 }
@@ -421,29 +477,24 @@ bool loadListAgainIfNotLoaded(QListWidget& list) {
     if (isLoaded(list))
         return true;
     NodeDatabase db;
-    if (!db.open()) {
-        report(db.errorText());
-        return false;
-    }
-    return loadIfNotLoaded(list, db);
+    if (!db.open())
+        return reported(failureOf(db));
+    return reported(loadIfNotLoaded(list, db));
 }
 
 bool rebuildFromList(QListWidget& list) {
-    return rewriteFromList(list,
-                           [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; });
+    return reported(rewriteFromList(
+        list, [](const QListWidgetItem& item) { return item.checkState() == Qt::Unchecked; }));
 }
 
-bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds, const QString& note) {
-    return rewriteFromList(
-        list,
-        [&deviceIds](const QListWidgetItem& item) {
-            const double id = Num::val(fieldsOf(item).deviceIdText);
-            for (const int removed : deviceIds)
-                if (id == removed)
-                    return false;
-            return true;
-        },
-        note);
+DatabaseStatus removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds) {
+    return rewriteFromList(list, [&deviceIds](const QListWidgetItem& item) {
+        const double id = Num::val(fieldsOf(item).deviceIdText);
+        for (const int removed : deviceIds)
+            if (id == removed)
+                return false;
+        return true;
+    });
 }
 
 bool clearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
@@ -453,14 +504,12 @@ bool clearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
     const bool opened = db.open();
     if (statementsRan)
         *statementsRan = opened;
-    if (!opened) {
-        report(db.errorText());
-        return false;
-    }
+    if (!opened)
+        return reported(failureOf(db));
     list.clear();
     const bool cleared = db.clearAll(nodesEmptied);
     if (!cleared) {
-        report(db.errorText());
+        reportFailure(failureOf(db));
         reload(list, db);
         return false;
     }
@@ -473,11 +522,9 @@ bool clearDatabase(QListWidget& list, bool* statementsRan, bool* nodesEmptied) {
 bool replaceWithRows(QListWidget& list, const QList<NetworkListFields>& rows) {
     // The rows come from a file, not from the list: what the list shows does not matter.
     NodeDatabase db;
-    if (!db.open()) {
-        report(db.errorText());
-        return false;
-    }
-    return rewrite(list, db, recordsFromRows(rows), true);
+    if (!db.open())
+        return reported(failureOf(db));
+    return reported(rewrite(list, db, recordsFromRows(rows), true));
 }
 
 DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
@@ -507,45 +554,40 @@ DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId
     return DuplicateCheck::AcceptReplacing;
 }
 
-DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial,
-                                  const QString& note) {
+DuplicateVerdict checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial) {
     std::optional<QList<NodeRecord>> records;
     {
         NodeDatabase db;
         if (db.open())
             records = db.records();
-        if (!records) {
-            report(db.errorText(), note);
-            return DuplicateCheck::Failed;
-        }
+        if (!records)
+            return {DuplicateCheck::Failed, failureOf(db)};
     }
     QList<int> replaced;
     const DuplicateCheck result = decideDuplicate(*records, Num::val(deviceIdText), serial, &replaced);
-    if (result == DuplicateCheck::AcceptReplacing && !removeDeviceAndRebuild(list, replaced, note))
-        return DuplicateCheck::Failed;
-    return result;
+    if (result == DuplicateCheck::AcceptReplacing) {
+        if (const DatabaseStatus removed = removeDeviceAndRebuild(list, replaced); !removed)
+            return {DuplicateCheck::Failed, removed};
+    }
+    return {result, {}};
 }
 
-bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark,
-                const QString& note) {
+DatabaseStatus appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark) {
     NodeDatabase db;
-    if (!db.open()) {
-        report(db.errorText(), note);
-        return false;
-    }
+    if (!db.open())
+        return failureOf(db);
     // The node number counts on the list being the database's.
-    if (!loadIfNotLoaded(list, db, note))
-        return false;
+    if (const DatabaseStatus loaded = loadIfNotLoaded(list, db); !loaded)
+        return loaded;
     NodeRecord r;
     r.serial = serial;
     r.deviceId = deviceId;
     r.nodeId = mod().nodeCount + 1;
     r.remarks = remark;
-    const bool ok = db.appendNode(r);
-    if (!ok)
-        report(db.errorText(), note);
+    // Taken before the reload, whose own failure would replace the error text.
+    const DatabaseStatus appended = db.appendNode(r) ? DatabaseStatus() : failureOf(db);
     reload(list, db);
-    return ok;
+    return appended;
 }
 
 } // namespace zelk

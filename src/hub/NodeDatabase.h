@@ -20,8 +20,10 @@ struct NodeRecord {
 
 // The node database tbl_config_mb.mdb beside the program: an SQLite file holding tbl_nodeid,
 // tbl_loadconfig and tbl_createconfig. A missing or empty file gets the schema; a file that is not
-// SQLite (an Access file of an older installation, say) is refused and never written. Every open
-// uses a connection of its own, removed again on close, so readers and writers never share state.
+// SQLite (an Access file of an older installation, say) is refused and never written, and so is the
+// database when its path, or that of a journal or write-ahead log SQLite keeps beside it (-journal,
+// -wal, -shm), names anything but a regular file. Every open uses a connection of its own, removed
+// again on close, so readers and writers never share state.
 class NodeDatabase {
 public:
     static QString fileName();
@@ -52,6 +54,7 @@ public:
 
 private:
     bool fail(const QString& what, const QString& detail);
+    bool connect(const QString& file);
     bool createSchema();
 
     QString m_connection;
@@ -79,12 +82,34 @@ NetworkListFields readNetworkListRow(const QString& row);
 // box or read from a file can never split a node list line in two.
 QString remarkText(const QString& text);
 
+// What a procedure on the node database came to: done, or failed with the message for the user,
+// which names the file. A procedure that returns it shows nothing itself, so that its caller can add
+// in the same box what the failure leaves behind for it.
+class DatabaseStatus {
+public:
+    DatabaseStatus() = default;
+    static DatabaseStatus failed(const QString& message);
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+    // Empty when done.
+    const QString& failure() const { return m_failure; }
+
+private:
+    bool m_failed = false;
+    QString m_failure;
+};
+
+// Shows a failure in a warning box, and after a blank line the note, when there is one: what the
+// failure leaves behind for the caller. Shows nothing when done.
+void reportFailure(const DatabaseStatus& status, const QString& note = QString());
+
 // The network list procedures. The list is a list box with a check box on every row (ticked rows
 // are marked for deletion); it shows the database and fills the node table of the module state.
-// Database failures are reported in a message box that names the file; a write that fails leaves
-// the database whole and the list showing what it holds. A list whose last load failed shows nothing
-// of the database: whatever would write from it, or count on it, loads it again first, and when that
-// fails too, says so and changes nothing.
+// Database failures are reported in a message box that names the file, but for the procedures the
+// re-assignment calls once the controller has moved: they return theirs, for the caller to report with
+// where the controller answers now. A write that fails leaves the database whole and the list showing
+// what it holds. A list whose last load failed shows nothing of the database: whatever would write
+// from it, or count on it, loads it again first, and when that fails too, says so and changes nothing.
 
 // Adds an unticked row standing for the given fields.
 void addNetworkListRow(QListWidget& list, const QString& row, const NetworkListFields& fields);
@@ -102,10 +127,9 @@ bool loadListAgainIfNotLoaded(QListWidget& list);
 // Each row's own fields are stored, trimmed of blanks. Rows whose device ID text cannot be stored
 // are dropped.
 bool rebuildFromList(QListWidget& list);
-// As rebuildFromList, keeping every row, ticked or not, except those of the given device IDs.
-// Here and below, a note is added to any failure reported, saying what the failure leaves behind
-// for the caller.
-bool removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds, const QString& note = QString());
+// As rebuildFromList, keeping every row, ticked or not, except those of the given device IDs. A
+// failure is returned, not reported.
+DatabaseStatus removeDeviceAndRebuild(QListWidget& list, const QList<int>& deviceIds);
 // Empties the three tables and the list; nodeCount becomes 0. A statement that fails does not keep
 // the others from running; it is reported, the list then shows what the database still holds, and
 // the result is false. statementsRan tells whether the database could be opened at all,
@@ -122,18 +146,25 @@ enum class DuplicateCheck {
     AcceptReplacing, // the serial is listed under other IDs; those records have been removed
     DupDeviceId,     // the ID is listed with another serial; nothing removed
     DupRecord,       // the identical pair is listed
-    Failed,          // the database could not be read or rewritten (already reported)
+    Failed,          // the database could not be read or rewritten
 };
-// The device ID text counts by its leading number; an empty serial matches no record.
-DuplicateCheck checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial,
-                                  const QString& note = QString());
+struct DuplicateVerdict {
+    DuplicateCheck check = DuplicateCheck::Failed;
+    DatabaseStatus status; // why, for Failed
+    bool accepted() const {
+        return check == DuplicateCheck::Accept || check == DuplicateCheck::AcceptReplacing;
+    }
+};
+// The device ID text counts by its leading number; an empty serial matches no record. A failure is
+// returned, not reported.
+DuplicateVerdict checkDuplicateNode(QListWidget& list, const QString& deviceIdText, const QString& serial);
 // The same decision on given records, without touching the database. replacedIds receives the IDs
 // that hold the serial for AcceptReplacing.
 DuplicateCheck decideDuplicate(const QList<NodeRecord>& records, double deviceId, const QString& serial,
                                QList<int>* replacedIds = nullptr);
 
-// Appends a controller as node nodeCount + 1 and reloads the list.
-bool appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark,
-                const QString& note = QString());
+// Appends a controller as node nodeCount + 1 and reloads the list. A failure is returned, not
+// reported.
+DatabaseStatus appendNode(QListWidget& list, int deviceId, const QString& serial, const QString& remark);
 
 } // namespace zelk

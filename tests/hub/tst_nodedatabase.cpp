@@ -5,11 +5,18 @@
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk;
 using test::Node;
@@ -31,6 +38,51 @@ QStringList rowTexts(const QListWidget& list) {
 
 void tick(QListWidget& list, int row) {
     list.item(row)->setCheckState(Qt::Checked);
+}
+
+// What a caller does with a failure the procedure returns: shows it, adding nothing of its own.
+bool shown(const DatabaseStatus& status) {
+    reportFailure(status);
+    return status.ok();
+}
+
+DuplicateCheck shown(const DuplicateVerdict& verdict) {
+    reportFailure(verdict.status);
+    return verdict.check;
+}
+
+// Holds a named pipe at the path open at both ends, so that no open of it waits for another program:
+// a program that opens it after all fails on the pipe and gives the test a wrong report, instead of
+// hanging it. Anything else at the path is left alone.
+class PipeHeldOpen {
+public:
+    explicit PipeHeldOpen(const QString& path) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info {};
+        if (::stat(native.constData(), &info) != 0 || !S_ISFIFO(info.st_mode))
+            return;
+        m_fd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        m_failed = m_fd < 0;
+    }
+    ~PipeHeldOpen() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PipeHeldOpen(const PipeHeldOpen&) = delete;
+    PipeHeldOpen& operator=(const PipeHeldOpen&) = delete;
+
+    bool failed() const { return m_failed; }
+
+private:
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+// Takes away what test::makeSpecial made at the path.
+bool removeSpecial(const QString& path) {
+    QFile::remove(path + ".fifo");
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
 }
 
 } // namespace
@@ -97,8 +149,8 @@ private slots:
         addNetworkListRow(*list, "007                 2112010007");
         QVERIFY(!rebuildFromList(*list));
         QVERIFY(!clearDatabase(*list));
-        QVERIFY(!appendNode(*list, 9, "2112010009", QString()));
-        QCOMPARE(checkDuplicateNode(*list, "9", "2112010009"), DuplicateCheck::Failed);
+        QVERIFY(!shown(appendNode(*list, 9, "2112010009", QString())));
+        QCOMPARE(shown(checkDuplicateNode(*list, "9", "2112010009")), DuplicateCheck::Failed);
 
         QCOMPARE(prompts->count(), 5);
         for (const QString& text : prompts->texts())
@@ -124,7 +176,7 @@ private slots:
         QCOMPARE(mod().nodeCount, 0);
         addNetworkListRow(*list, "007                 2112010007");
         QVERIFY(!rebuildFromList(*list));
-        QVERIFY(!appendNode(*list, 9, "2112010009", QString()));
+        QVERIFY(!shown(appendNode(*list, 9, "2112010009", QString())));
 
         const QString refusal =
             "The node database " + NodeDatabase::path() + " is " + what + ", not a regular file";
@@ -132,6 +184,46 @@ private slots:
         for (const QString& text : prompts->texts())
             QVERIFY2(text.startsWith(refusal), qPrintable(text));
         QCOMPARE(test::folderState(env->dir()), before);
+    }
+
+    // SQLite opens its journal and write-ahead log by the database's name without looking at them: a
+    // named pipe there held the program in that open until another program opened the pipe, and a
+    // pipe taken for a stale journal of an empty database is deleted. Each is looked at as the
+    // database is, whether the database is there or would be created.
+    void specialFileBesideTheDatabase_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+    }
+    void specialFileBesideTheDatabase() {
+        QFETCH(test::Special, special);
+        QFETCH(QString, what);
+        for (const bool seeded : {false, true}) {
+            if (seeded)
+                QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}}));
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                const QString beside = NodeDatabase::path() + suffix;
+                QVERIFY(test::makeSpecial(special, beside));
+                const QByteArray before = test::folderState(env->dir());
+                prompts->clear();
+                list->clear();
+                mod().nodeCount = 4;
+                {
+                    const PipeHeldOpen pipe(beside);
+                    QVERIFY(!pipe.failed());
+                    loadNodeList(*list);
+                    QVERIFY(!clearDatabase(*list));
+                }
+
+                const QString refusal =
+                    "The node database " + beside + " is " + what + ", not a regular file";
+                QCOMPARE(prompts->texts(), QStringList({refusal, refusal}));
+                QCOMPARE(list->count(), 0);
+                QCOMPARE(mod().nodeCount, 0);
+                QCOMPARE(test::folderState(env->dir()), before);
+                QVERIFY(removeSpecial(beside));
+            }
+        }
+        QCOMPARE(test::storedNodes(), QList<Node>({{7, "2112010007", "Roof"}}));
     }
 
     void rowFormatAndReadBack_data() {
@@ -364,7 +456,7 @@ private slots:
 
         QVERIFY(test::seedNodes(before));
         loadNodeList(*list);
-        QCOMPARE(checkDuplicateNode(*list, idText, serial), result);
+        QCOMPARE(shown(checkDuplicateNode(*list, idText, serial)), result);
 
         QList<int> ids;
         for (const Node& n : test::storedNodes())
@@ -405,11 +497,11 @@ private slots:
         if (action == "rebuild")
             QVERIFY(rebuildFromList(*list));
         else if (action == "remove")
-            QVERIFY(removeDeviceAndRebuild(*list, {20}));
+            QVERIFY(shown(removeDeviceAndRebuild(*list, {20})));
         else if (action == "check")
-            QCOMPARE(checkDuplicateNode(*list, "40", "B"), DuplicateCheck::AcceptReplacing);
+            QCOMPARE(shown(checkDuplicateNode(*list, "40", "B")), DuplicateCheck::AcceptReplacing);
         else
-            QVERIFY(appendNode(*list, 40, "D", "d"));
+            QVERIFY(shown(appendNode(*list, 40, "D", "d")));
 
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(test::storedNodes(), after);
@@ -440,9 +532,9 @@ private slots:
             if (action == "rebuild")
                 QVERIFY(!rebuildFromList(*list));
             else if (action == "remove")
-                QVERIFY(!removeDeviceAndRebuild(*list, {20}));
+                QVERIFY(!shown(removeDeviceAndRebuild(*list, {20})));
             else
-                QVERIFY(!appendNode(*list, 40, "D", "d"));
+                QVERIFY(!shown(appendNode(*list, 40, "D", "d")));
         }
         QCOMPARE(prompts->count(), 2);
         QVERIFY2(prompts->lastText().startsWith(

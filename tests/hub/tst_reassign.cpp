@@ -177,7 +177,8 @@ private slots:
     // and what the list still holds, and the database keeps what it had.
     void reassignWithTheDatabaseFailing_data() {
         QTest::addColumn<QString>("oldId");
-        QTest::addColumn<bool>("held"); // otherwise the new record alone is refused
+        QTest::addColumn<bool>("held"); // otherwise the records of one device ID are refused
+        QTest::addColumn<int>("refusedId");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("listNow");
         QTest::addColumn<QList<Node>>("after");
@@ -185,10 +186,12 @@ private slots:
         const QString unchanged = "The node list has not been changed: where it listed this ZELK, it still "
                                   "holds the old DeviceID %1.";
         QTest::newRow("held, listed controller")
-            << "5" << true << "database is locked" << unchanged.arg(5) << site;
+            << "5" << true << 0 << "database is locked" << unchanged.arg(5) << site;
         QTest::newRow("held, unlisted controller")
-            << "20" << true << "database is locked" << unchanged.arg(20) << site;
-        QTest::newRow("new record refused") << "5" << false << "refused"
+            << "20" << true << 0 << "database is locked" << unchanged.arg(20) << site;
+        // The rebuild that takes the earlier entry out is refused midway and rolled back.
+        QTest::newRow("earlier entry kept") << "5" << false << 7 << "refused" << unchanged.arg(5) << site;
+        QTest::newRow("new record refused") << "5" << false << 12 << "refused"
                                             << "Its earlier entry has been removed from the node list, and "
                                                "it could not be added under the new "
                                                "DeviceID."
@@ -197,6 +200,7 @@ private slots:
     void reassignWithTheDatabaseFailing() {
         QFETCH(QString, oldId);
         QFETCH(bool, held);
+        QFETCH(int, refusedId);
         QFETCH(QString, failure);
         QFETCH(QString, listNow);
         QFETCH(QList<Node>, after);
@@ -208,8 +212,9 @@ private slots:
             QVERIFY(holder->isHeld());
         } else {
             QVERIFY(
-                test::rawExec("create trigger refuse before insert on tbl_nodeid when new.fld_slaveid = 12 "
-                              "begin select raise(abort, 'refused'); end"));
+                test::rawExec(QStringLiteral("create trigger refuse before insert on tbl_nodeid when "
+                                             "new.fld_slaveid = %1 begin select raise(abort, 'refused'); end")
+                                  .arg(refusedId)));
         }
         pressOk(w);
         holder.reset();
