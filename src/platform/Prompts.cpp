@@ -3,16 +3,19 @@
 #include "platform/Timing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,6 +140,81 @@ void keepAboveOtherWindows(QDialog& box) {
     raiseAgain->setInterval(Timing::interval(kRaiseAgainMs));
     QObject::connect(raiseAgain, &QTimer::timeout, &box, [&box] { box.raise(); });
     raiseAgain->start();
+}
+
+bool holdsDoubleQuote(const QString& name) {
+    return name.contains(QLatin1Char('"'));
+}
+
+// Qt's own dialog takes "a" "b" in its name field for two names, and a name typed with quotes for
+// the quoted part alone. A name with a double quote, which Windows never allows in a file name, is
+// refused while the dialog is open, so the user can type another one.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, Prompts::Kind kind, const QString& title, const QString& initialDir,
+               const QString& filter)
+        : QFileDialog(parent, title, initialDir, filter), m_kind(kind) {}
+
+protected:
+    void accept() override {
+        if (const QString typed = typedName(); holdsDoubleQuote(typed)) {
+            Prompts::message(Prompts::doubleQuoteRefusalText(m_kind, typed), QString(), Prompts::Buttons::Ok,
+                             Prompts::Icon::Warning);
+            // Typing a quote has made the dialog select entries after the names it read (the folder
+            // itself for a lone quote), which would come back with the next name chosen.
+            if (auto* listing = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                listing->selectionModel()->clear();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // The desktop's own dialog shows no name field of Qt's; its choice is checked when it returns.
+    QString typedName() const {
+        if (testAttribute(Qt::WA_DontShowOnScreen))
+            return QString();
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return field ? field->text() : QString();
+    }
+
+    Prompts::Kind m_kind;
+};
+
+// The path chosen in a dialog of the kind, or empty when the user cancelled.
+QString runFileDialog(QWidget* parent, Prompts::Kind kind, const QString& title, const QString& filter,
+                      const QString& initialDir) {
+    FileDialog dialog(parent, kind, title, initialDir, filter);
+    switch (kind) {
+    case Prompts::Kind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The callers deal with an existing file themselves (the node list asks to overwrite or
+        // append, the survey log refuses), so the dialog does not ask as well.
+        dialog.setOptions(QFileDialog::DontConfirmOverwrite);
+        break;
+    case Prompts::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOptions(QFileDialog::ShowDirsOnly);
+        break;
+    case Prompts::Kind::OpenFile:
+    case Prompts::Kind::Message:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    repaintUnderFileDialog();
+    return chosen ? dialog.selectedFiles().value(0) : QString();
+}
+
+// A responder's path, or one from the desktop's own dialog, whose name no field of ours has seen.
+QString refusedIfQuoted(Prompts::Kind kind, const QString& path) {
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    if (!holdsDoubleQuote(name))
+        return path;
+    Prompts::message(Prompts::doubleQuoteRefusalText(kind, name), QString(), Prompts::Buttons::Ok,
+                     Prompts::Icon::Warning);
+    return QString();
 }
 
 // Above this many lines a message box scrolls instead of growing.
@@ -332,28 +410,39 @@ Prompts::Answer Prompts::showScrolling(const Request& request) {
     return toAnswer(clicked, request.buttons);
 }
 
+QString Prompts::doubleQuoteRefusalText(Kind kind, const QString& name) {
+    switch (kind) {
+    case Kind::OpenFile:
+        return QStringLiteral(
+                   "A file name cannot contain a double quote (\"): %1\r\nNothing has been opened.")
+            .arg(name);
+    case Kind::Folder:
+        return QStringLiteral(
+                   "A folder name cannot contain a double quote (\"): %1\r\nNo folder has been chosen.")
+            .arg(name);
+    case Kind::SaveFile:
+    case Kind::Message:
+        break;
+    }
+    return QStringLiteral("A file name cannot contain a double quote (\"): %1\r\nNothing has been saved.")
+        .arg(name);
+}
+
 QString Prompts::openFile(const QString& title, const QString& filter, const QString& initialDir) {
-    Request request{Kind::OpenFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
-    if (g_responder)
-        return g_responder->path(request);
-    const QString path = QFileDialog::getOpenFileName(parentWindow(), title, initialDir, filter);
-    repaintUnderFileDialog();
-    return path;
+    const Request request{Kind::OpenFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
+    const QString chosen = g_responder
+                               ? g_responder->path(request)
+                               : runFileDialog(parentWindow(), request.kind, title, filter, initialDir);
+    return refusedIfQuoted(request.kind, chosen);
 }
 
 QString Prompts::saveFile(const QString& title, const QString& filter, const QString& initialDir,
                           const QString& defaultSuffix) {
-    Request request{Kind::SaveFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
-    // The callers deal with an existing file themselves (the node list asks to overwrite or append,
-    // the survey log refuses), so the dialog does not ask as well.
-    QString path;
-    if (g_responder) {
-        path = g_responder->path(request);
-    } else {
-        path = QFileDialog::getSaveFileName(parentWindow(), title, initialDir, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-        repaintUnderFileDialog();
-    }
+    const Request request{Kind::SaveFile, title, filter, Buttons::OkCancel, Icon::None, initialDir};
+    const QString chosen = g_responder
+                               ? g_responder->path(request)
+                               : runFileDialog(parentWindow(), request.kind, title, filter, initialDir);
+    QString path = refusedIfQuoted(request.kind, chosen);
     if (!path.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         if (!path.endsWith(QLatin1Char('.')))
             path += QLatin1Char('.');
@@ -363,13 +452,11 @@ QString Prompts::saveFile(const QString& title, const QString& filter, const QSt
 }
 
 QString Prompts::pickFolder(const QString& title, const QString& initialDir) {
-    Request request{Kind::Folder, title, QString(), Buttons::OkCancel, Icon::None, initialDir};
-    if (g_responder)
-        return g_responder->path(request);
-    const QString folder =
-        QFileDialog::getExistingDirectory(parentWindow(), title, initialDir, QFileDialog::ShowDirsOnly);
-    repaintUnderFileDialog();
-    return folder;
+    const Request request{Kind::Folder, title, QString(), Buttons::OkCancel, Icon::None, initialDir};
+    const QString chosen = g_responder
+                               ? g_responder->path(request)
+                               : runFileDialog(parentWindow(), request.kind, title, QString(), initialDir);
+    return refusedIfQuoted(request.kind, chosen);
 }
 
 void Prompts::setResponder(Responder* responder) {

@@ -65,6 +65,10 @@ public:
     // answers: No for Yes/No, Cancel where there is a Cancel button, OK for a box with OK alone.
     static Answer enterAnswer(const Request& request);
     static Answer escapeAnswer(Buttons buttons);
+    // The file dialogs and the folder picker refuse a name that holds a double quote, with a
+    // message: Qt's own dialog reads "..." in its name field as a list of names and would return
+    // another file than the one typed. Its dialog stays open for another name; a name that comes
+    // back from the desktop's own dialog is refused as a cancel.
     // Returns the chosen file, or an empty text when the user cancelled.
     static QString openFile(const QString& title, const QString& filter,
                             const QString& initialDir = QString());
@@ -72,6 +76,9 @@ public:
     static QString saveFile(const QString& title, const QString& filter,
                             const QString& initialDir = QString(), const QString& defaultSuffix = QString());
     static QString pickFolder(const QString& title, const QString& initialDir = QString());
+
+    // The refusal of a chosen name that holds a double quote, in a dialog of the given kind.
+    static QString doubleQuoteRefusalText(Kind kind, const QString& name);
 
     // What Ctrl+C in a message box puts on the clipboard: title, text and buttons between dashed
     // rules, as Windows copies its message boxes.

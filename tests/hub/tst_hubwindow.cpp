@@ -16,12 +16,14 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimLineFixture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
 #include "SimLine.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +318,26 @@ private slots:
             QCOMPARE(test::control<QListWidget>(w, "cboSlaveIDList").count(), 2);
             QCOMPARE(mod().nodeCount, 2);
         }
+    }
+
+    // Qt's own dialog would have read `site "backup" 2024` as the name backup.txt, and the overwrite
+    // question that followed named no file: a name with a double quote is refused before anything
+    // is asked or written, the site's backup among the files left as they were.
+    void exportRefusesANameWithAQuote() {
+        QVERIFY(test::seedNodes({{10, "S10", "a"}}));
+        const QString folder = env->file("backups");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(test::writeBytes(folder + "/backup.txt", "the site's backup\r\n"));
+        const QByteArray before = test::folderState(folder);
+        HubWindow& w = Forms::get<HubWindow>();
+        prompts->queuePath(folder + "/site \"backup\" 2024");
+        test::control<QAction>(w, "menuExport").trigger();
+
+        QCOMPARE(prompts->texts(),
+                 QStringList{"A file name cannot contain a double quote (\"): site \"backup\" "
+                             "2024\r\nNothing has been saved."});
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::folderState(folder), before);
     }
 
     void backFreesThePortAndShowsThePortWindow() {

@@ -294,6 +294,27 @@ private slots:
         QCOMPARE(test::folderState(env->dir()), before);
     }
 
+    // Qt's own dialog would have read a name with quotes as the quoted part alone and moved the log
+    // there: a name with a double quote is refused, nothing is moved, and the log keeps its usual
+    // fate.
+    void saveLogRefusesANameWithAQuote() {
+        hubWithLog();
+        SurveyLogViewer& v = viewer();
+        const QByteArray before = test::folderState(env->dir());
+        prompts->queuePath(env->file("site \"log\" 2024"));
+        test::control<QPushButton>(v, "lblSaveResult").click();
+
+        QCOMPARE(prompts->texts(), QStringList{"A file name cannot contain a double quote (\"): site \"log\" "
+                                               "2024\r\nNothing has been saved."});
+        QCOMPARE(prompts->requests().last().icon, Prompts::Icon::Warning);
+        QCOMPARE(test::folderState(env->dir()), before);
+        QCOMPARE(fileBytes(logPath()), kLog);
+        QVERIFY(Forms::isLoaded<SurveyLogViewer>());
+        test::control<QPushButton>(v, "Command1").click();
+        settle();
+        QVERIFY(!QFile::exists(logPath()));
+    }
+
     void cancelledSaveChangesNothing() {
         hubWithLog();
         SurveyLogViewer& v = viewer();

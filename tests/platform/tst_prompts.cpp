@@ -1,15 +1,23 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
+#include "support/ScriptedPrompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace zelk;
@@ -29,6 +37,64 @@ void whileBoxIsOpen(std::function<void(QWidget& box)> inside) {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     });
+}
+
+// Closes every modal window still open after a while, the innermost first, so a dialog that never
+// takes its keys cannot hang the test.
+std::unique_ptr<QTimer> closeLeftOverWindows() {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, qApp, [] {
+        if (QWidget* window = QApplication::activeModalWidget())
+            window->close();
+    });
+    timer->start(5000);
+    return timer;
+}
+
+// Where a key the user presses goes: to an open completion list, else to the widget with the focus.
+QWidget* keyTarget(QWidget& fallback) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return &fallback;
+}
+
+// A key as the user presses it, with the dialog's own events after it, as between a user's keys.
+void press(QLineEdit& field, Qt::Key key, const QString& text = QString()) {
+    if (text.isEmpty())
+        QTest::keyClick(keyTarget(field), key);
+    else
+        QTest::keyClicks(keyTarget(field), text);
+    QCoreApplication::processEvents();
+}
+
+// The user clicks into the name field of a file dialog.
+void focusNameField(QLineEdit& field) {
+    field.window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(field.window());
+    field.setFocus();
+}
+
+// Replaces the text of a file dialog's name field key by key.
+void typeName(QLineEdit& field, const QString& name) {
+    focusNameField(field);
+    field.selectAll();
+    press(field, Qt::Key_Backspace);
+    for (const QChar c : name)
+        press(field, Qt::Key_unknown, QString(c));
+}
+
+void deleteEnclosingQuotes(QLineEdit& field) {
+    focusNameField(field);
+    press(field, Qt::Key_Home);
+    press(field, Qt::Key_Delete);
+    press(field, Qt::Key_End);
+    press(field, Qt::Key_Backspace);
+}
+
+void pressEnter(QLineEdit& field) {
+    press(field, Qt::Key_Return);
 }
 
 // Ctrl+C as the user presses it: to the widget that has the focus in the box.
@@ -192,6 +258,175 @@ private slots:
         QCOMPARE(int(key == Qt::Key_Escape ? Prompts::escapeAnswer(request.buttons)
                                            : Prompts::enterAnswer(request)),
                  answer);
+        // And a box that a window test left unscripted: answered as Enter answers it.
+        if (key != Qt::Key_Escape) {
+            test::ScriptedPrompts unscripted;
+            QCOMPARE(int(Prompts::message(text, QString(), Prompts::Buttons(buttons), Prompts::Icon::Question,
+                                          byDefault)),
+                     answer);
+        }
+    }
+
+    // Qt's dialog reads "..." in its name field as quoted names: `site "backup" 2024` would save
+    // backup.txt. A name with a double quote is refused with a message and the dialog stays open, so
+    // the name the user types next, or the name left when the quotes are deleted, is the one chosen.
+    void typedQuoteIsRefusedAndTheDialogStaysOpen_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("retyped"); // empty: the user deletes the quotes at both ends
+        QTest::addColumn<QString>("chosen");  // in the dialog's folder
+        const int save = int(Prompts::Kind::SaveFile);
+        const int open = int(Prompts::Kind::OpenFile);
+        const int folder = int(Prompts::Kind::Folder);
+        QTest::newRow("save, quoted word") << save << "site \"backup\" 2024"
+                                           << "A file name cannot contain a double quote (\"): site "
+                                              "\"backup\" 2024\r\nNothing has been saved."
+                                           << "site backup 2024"
+                                           << "site backup 2024.txt";
+        QTest::newRow("save, two quoted names") << save << "\"a.txt\" \"b.txt\""
+                                                << "A file name cannot contain a double quote (\"): "
+                                                   "\"a.txt\" \"b.txt\"\r\nNothing has been saved."
+                                                << "b.txt"
+                                                << "b.txt";
+        QTest::newRow("save, one quote")
+            << save << "site\"2024"
+            << "A file name cannot contain a double quote (\"): site\"2024\r\nNothing has been saved."
+            << "site 2024"
+            << "site 2024.txt";
+        QTest::newRow("open, an existing file quoted")
+            << open << "\"list.txt\""
+            << "A file name cannot contain a double quote (\"): \"list.txt\"\r\nNothing has been opened."
+            << QString() << "list.txt";
+        // A quote typed in the folder picker selects the folder itself in Qt's list, which would
+        // otherwise come back in place of the name typed next.
+        QTest::newRow("folder, quoted, retyped")
+            << folder << "\"logs\""
+            << "A folder name cannot contain a double quote (\"): \"logs\"\r\nNo folder has been chosen."
+            << "logs"
+            << "logs";
+        QTest::newRow("folder, quoted, quotes deleted")
+            << folder << "\"logs\""
+            << "A folder name cannot contain a double quote (\"): \"logs\"\r\nNo folder has been chosen."
+            << QString() << "logs";
+        QTest::newRow("folder, one quote")
+            << folder << "lo\"gs"
+            << "A folder name cannot contain a double quote (\"): lo\"gs\r\nNo folder has been chosen."
+            << "logs"
+            << "logs";
+    }
+
+    void typedQuoteIsRefusedAndTheDialogStaysOpen() {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, retyped);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile list(dir.filePath("list.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+        QVERIFY(QDir(dir.path()).mkdir("logs"));
+        const auto safety = closeLeftOverWindows();
+
+        QStringList shown;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            auto* listing = dialog ? dialog->findChild<QAbstractItemView*>("listView") : nullptr;
+            if (!field || !listing)
+                return;
+            // The user sees the folder's entries before typing.
+            if (!QTest::qWaitFor([&] { return listing->model()->rowCount(listing->rootIndex()) > 0; }))
+                return;
+            typeName(*field, typed);
+            // The refusal opens inside the dialog's accept step, over the dialog.
+            QTimer::singleShot(0, qApp, [&shown, dialog] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box == dialog)
+                    return;
+                shown << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            pressEnter(*field);
+            stayedOpen = dialog->isVisible();
+            if (retyped.isEmpty())
+                deleteEnclosingQuotes(*field);
+            else
+                typeName(*field, retyped);
+            pressEnter(*field);
+        });
+        QString got;
+        switch (Prompts::Kind(kind)) {
+        case Prompts::Kind::OpenFile:
+            got = Prompts::openFile(QStringLiteral("Select the ZELK setup file..."),
+                                    QStringLiteral("Text Files (*.txt)"), dir.path());
+            break;
+        case Prompts::Kind::Folder:
+            got = Prompts::pickFolder(QStringLiteral("Choose a folder"), dir.path());
+            break;
+        case Prompts::Kind::SaveFile:
+        case Prompts::Kind::Message:
+            got = Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.txt)"),
+                                    dir.path(), QStringLiteral("txt"));
+            break;
+        }
+        QCOMPARE(shown, QStringList{message});
+        QVERIFY(stayedOpen);
+        QCOMPARE(got, dir.filePath(chosen));
+    }
+
+    // A name that did not pass through our name field (the desktop's own dialog, or a test's
+    // scripted choice) is refused when it comes back, with the same message; the caller sees a cancel.
+    void returnedQuotedNameIsRefused_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("returned"); // empty: refused
+        QTest::addColumn<QString>("message");  // empty: none
+        const int save = int(Prompts::Kind::SaveFile);
+        QTest::newRow("save") << save << "/tmp/site \"backup\" 2024" << QString()
+                              << Prompts::doubleQuoteRefusalText(Prompts::Kind::SaveFile,
+                                                                 "site \"backup\" 2024");
+        QTest::newRow("save, with extension")
+            << save << "/tmp/a\"b.txt" << QString()
+            << Prompts::doubleQuoteRefusalText(Prompts::Kind::SaveFile, "a\"b.txt");
+        QTest::newRow("open") << int(Prompts::Kind::OpenFile) << "/tmp/\"list\".txt" << QString()
+                              << Prompts::doubleQuoteRefusalText(Prompts::Kind::OpenFile, "\"list\".txt");
+        QTest::newRow("folder, trailing slash")
+            << int(Prompts::Kind::Folder) << "/tmp/lo\"gs/" << QString()
+            << Prompts::doubleQuoteRefusalText(Prompts::Kind::Folder, "lo\"gs");
+        QTest::newRow("quote in a folder above only") << save << "/tmp/a\"b/site.txt"
+                                                      << "/tmp/a\"b/site.txt" << QString();
+    }
+
+    void returnedQuotedNameIsRefused() {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(QString, returned);
+        QFETCH(QString, message);
+        test::ScriptedPrompts prompts;
+        prompts.queuePath(path);
+        QString got;
+        switch (Prompts::Kind(kind)) {
+        case Prompts::Kind::OpenFile:
+            got = Prompts::openFile(QStringLiteral("Open File"), QStringLiteral("Text Files (*.txt)"));
+            break;
+        case Prompts::Kind::Folder:
+            got = Prompts::pickFolder(QStringLiteral("Choose a folder"));
+            break;
+        case Prompts::Kind::SaveFile:
+        case Prompts::Kind::Message:
+            // A refused name gets no extension: nothing comes back to add it to.
+            got = Prompts::saveFile(QStringLiteral("Save File(As)"), QStringLiteral("Text Files (*.txt)"),
+                                    QString(), QStringLiteral("txt"));
+            break;
+        }
+        QCOMPARE(got, returned);
+        QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(prompts.requests().last().icon, Prompts::Icon::Warning);
     }
 
     // A part of the text selected with the mouse is what Ctrl+C copies, so the command line alone
