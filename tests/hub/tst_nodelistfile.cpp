@@ -427,9 +427,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString folder = env->file("lists");
-        QVERIFY(QDir().mkdir(folder));
         const QString path = folder + "/site.txt";
-        QVERIFY(test::makeSpecial(special, path));
+        QVERIFY(QDir().mkdir(folder) && test::makeSpecial(special, path));
         const QByteArray before = test::folderState(folder);
         prompts->queuePath(path);
         hub().onImportChosen();
@@ -455,9 +454,8 @@ private slots:
         QFETCH(QString, what);
         QVERIFY(test::seedNodes({{5, "2112010005", "Roof"}}));
         const QString folder = env->file("lists");
-        QVERIFY(QDir().mkdir(folder));
         const QString path = folder + "/site.txt";
-        QVERIFY(test::makeSpecial(special, path));
+        QVERIFY(QDir().mkdir(folder) && test::makeSpecial(special, path));
         const QByteArray before = test::folderState(folder);
         prompts->queuePath(path);
         hub().onExportChosen();
