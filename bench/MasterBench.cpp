@@ -111,7 +111,8 @@ Cost runBareLibmodbus(const QString& path, int& failures) {
 void benchRequests(const Options& options, Table& table) {
     // Twenty times the pairs of the other measures (300 by default): the median of that many keeps
     // within a few per cent from one bench to the next even while other programs load the machine,
-    // while a master 10 us a request slower stays well above the target.
+    // while a master 30 us a request slower stays well above the target. 10 us, about a tenth of a
+    // request's round trip, is within what the load moves the rate ratio by.
     const int repeats = kPairsPerRepeat * options.repeats;
     progress(
         QStringLiteral("master: %1 runs of %2 reads each way%3")
