@@ -1,5 +1,6 @@
 #include "platform/Prompts.h"
 
+#include "platform/Look.h"
 #include "platform/Timing.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -375,8 +375,8 @@ Prompts::Answer Prompts::showScrolling(const Request& request) {
     auto* text = new QPlainTextEdit(&dialog);
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Lists of fixed-width columns line up only in a fixed-pitch font.
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Lists of fixed-width columns line up only in a font whose characters are all of one width.
+    text->setFont(Look::oneWidthFont());
     QString shown = request.text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->setPlainText(shown);
