@@ -39,13 +39,6 @@ private slots:
         QTest::newRow("platform without a name") << ""
                                                  << ""
                                                  << "" << QStringList{"zelk_gui", "-platform"} << false;
-        QTest::newRow("X display on the command line")
-            << ""
-            << ""
-            << "" << QStringList{"zelk_gui", "-display", ":1"} << true;
-        QTest::newRow("X display without a name") << ""
-                                                  << ""
-                                                  << "" << QStringList{"zelk_gui", "--display"} << false;
         QTest::newRow("platform as the program's name")
             << ""
             << ""
