@@ -31,21 +31,6 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// Writes every byte; a full disk first takes part of a write and refuses the rest with its reason.
-int writeAll(int fd, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= n;
-    }
-    return 0;
-}
-
 // Makes the name given to the copy as lasting as the copy itself, before the source goes. Some file
 // systems cannot flush a folder; their rename is then as lasting as they make it.
 void flushFolderOf(const QByteArray& path) {
@@ -106,7 +91,7 @@ FileStatus copyThenRemove(const QByteArray& from, const QByteArray& to) {
         }
         if (n == 0)
             break;
-        error = writeAll(out.get(), buffer.data(), n);
+        error = writeEveryByte(out.get(), buffer.data(), n);
         copiedBytes += n;
     }
     if (error == 0 && ::fsync(out.get()) != 0)

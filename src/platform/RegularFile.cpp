@@ -48,6 +48,16 @@ bool leadsNowhere(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
+// A regular file or nothing at the path; anything else refused for what it is.
+FileStatus regularOrNothingAt(const QByteArray& nativePath) {
+    const PathLook look = lookAt(nativePath);
+    if (look.type == FileType::Regular || (look.type == FileType::Missing && leadsNowhere(look.error)))
+        return {};
+    if (look.type == FileType::Missing)
+        return FileFailure::ofError(look.error);
+    return FileFailure::notRegular(look.type);
+}
+
 int openNonBlocking(const QByteArray& nativePath, int flags) {
     int fd = -1;
     do {
@@ -154,21 +164,13 @@ RegularFile RegularFile::openForAppending(const QString& path) {
 }
 
 FileStatus RegularFile::regularOrNothing(const QString& path) {
-    const PathLook look = lookAt(QFile::encodeName(path));
-    if (look.type == FileType::Regular || (look.type == FileType::Missing && leadsNowhere(look.error)))
-        return {};
-    if (look.type == FileType::Missing)
-        return FileFailure::ofError(look.error);
-    return FileFailure::notRegular(look.type);
+    return regularOrNothingAt(QFile::encodeName(path));
 }
 
 RegularFile RegularFile::open(const QString& path, bool append) {
     const QByteArray native = QFile::encodeName(path);
-    const PathLook before = lookAt(native);
-    if (before.type != FileType::Regular && before.type != FileType::Missing)
-        return failed(FileFailure::notRegular(before.type));
-    if (before.type == FileType::Missing && !leadsNowhere(before.error))
-        return failed(FileFailure::ofError(before.error));
+    if (const FileStatus before = regularOrNothingAt(native); !before)
+        return failed(before.failure());
 
     int fd = -1;
     bool created = false;
@@ -243,21 +245,8 @@ FileStatus RegularFile::readUpTo(qint64 maxBytes, QByteArray& bytes, bool untilL
 }
 
 FileStatus RegularFile::writeAll(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return FileFailure::ofError(errno);
-        }
-        // A write that takes nothing and says nothing would loop for good.
-        if (n == 0)
-            return FileFailure::ofError(ENOSPC);
-        data += n;
-        left -= n;
-    }
+    if (const int error = writeEveryByte(m_fd, bytes.constData(), bytes.size()); error != 0)
+        return FileFailure::ofError(error);
     return {};
 }
 
@@ -269,6 +258,23 @@ FileStatus RegularFile::truncate(qint64 size) {
     if (result != 0)
         return FileFailure::ofError(errno);
     return {};
+}
+
+int writeEveryByte(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        // A write that takes nothing and says nothing would loop for good.
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= n;
+    }
+    return 0;
 }
 
 bool RegularFile::isAt(const QString& path) const {

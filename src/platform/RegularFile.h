@@ -66,6 +66,10 @@ private:
     FileFailure m_failure;
 };
 
+// Writes every byte to the descriptor: 0, or the system's error number. A full disk first takes part
+// of a write and reports nothing; the write of the rest is refused and says why.
+int writeEveryByte(int fd, const char* data, qint64 size);
+
 // A file the program reads or appends to by its path, opened so that nothing but a regular file is
 // ever used. A named pipe would hold the program until some other program writes to it, and a device
 // such as /dev/zero has no end. The path is looked at before it is opened, so a device is never opened

@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,17 +94,7 @@ public:
         // the name, is used again by the next copy: each copy is given a time of change of its own.
         static qint64 copies = 0;
         const timespec changed[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(++copies), 0}};
-        qint64 written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n =
-                ::write(m_fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += n;
-        }
-        if (written != bytes.size() || ::futimens(m_fd, changed) != 0) {
+        if (writeEveryByte(m_fd, bytes.constData(), bytes.size()) != 0 || ::futimens(m_fd, changed) != 0) {
             ::close(m_fd);
             m_fd = -1;
         }
