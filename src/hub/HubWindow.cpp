@@ -519,8 +519,8 @@ void HubWindow::writeNewDeviceId() {
 
     // The controller answers at its new ID from here on, whatever the database says: a database
     // that fails now must not leave the operator looking for it at the old one.
-    const QString nowAnswers =
-        QStringLiteral("The ZELK at DeviceID %1 now answers at DeviceID %2. ").arg(*oldId).arg(*newId);
+    const QString nowAnswers = QStringLiteral("The ZELK at DeviceID %1 now answers at DeviceID %2. ")
+                                   .arg(QString::number(*oldId), QString::number(*newId));
     const QString listUnchanged =
         nowAnswers + QStringLiteral("The node list has not been changed: where it listed this ZELK, it "
                                     "still holds the old DeviceID %1.")

@@ -19,14 +19,14 @@ inline void nameControl(QObject* control, const char* name) {
 template <typename T, std::size_t N> void nameControl(const std::array<T*, N>& items, const char* name) {
     for (std::size_t i = 0; i < N; ++i) {
         if (items[i])
-            items[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+            items[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name), QString::number(i)));
     }
 }
 
 template <typename K, typename T> void nameControl(const std::map<K, T*>& items, const char* name) {
     for (const auto& [index, item] : items) {
         if (item)
-            item->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+            item->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name), QString::number(index)));
     }
 }
 

@@ -499,7 +499,7 @@ private slots:
                                    QLatin1String(control.className));
             const qsizetype sharing = window.findChildren<QObject*>(name).size();
             if (sharing > 1)
-                faults << QStringLiteral("%1: %2 controls share it").arg(name).arg(sharing);
+                faults << QStringLiteral("%1: %2 controls share it").arg(name, QString::number(sharing));
         }
         for (const QObject* object : window.findChildren<QObject*>()) {
             if (!object->objectName().isEmpty() && !isQtPart(*object) &&

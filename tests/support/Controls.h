@@ -21,7 +21,7 @@ template <typename T = QWidget> T& control(const QObject& window, const QString&
 
 // Item i of a control array, named "name(i)".
 template <typename T = QWidget> T& control(const QObject& window, const QString& arrayName, int index) {
-    return control<T>(window, QStringLiteral("%1(%2)").arg(arrayName).arg(index));
+    return control<T>(window, QStringLiteral("%1(%2)").arg(arrayName, QString::number(index)));
 }
 
 // The control when there is one, for a test that asserts it is absent.
