@@ -4,7 +4,8 @@ set -euo pipefail
 # fonts-liberation: the windows ask for Arial; Liberation Sans has its metrics, so captions fit as laid out.
 # locales: the number tests run under a locale that writes a decimal comma, which the program must ignore.
 # xvfb: a screen of its own for the test of a second copy's box, which must stay above the first copy's windows.
-packages=(qt6-base-dev libqt6sql6-sqlite libmodbus-dev cmake ninja-build g++ pkg-config fonts-liberation locales xvfb)
+# libxcb1-dev: the program sends a raise to the X server at once; that test reads the server's window order.
+packages=(qt6-base-dev libqt6sql6-sqlite libmodbus-dev libxcb1-dev cmake ninja-build g++ pkg-config fonts-liberation locales xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -127,11 +127,9 @@ QString usageText() {
                "  %4  no graphical session was found; the access code is not stored\n"
                "  %5  an option or argument the program does not take; an unknown or missing NAME\n"
                "  %6  another copy of the program is running from its folder\n")
-        .arg(QLatin1String(AccessCodeCommand::kOption), names.join(QStringLiteral(", ")))
-        .arg(Success)
-        .arg(Failure)
-        .arg(UsageError)
-        .arg(AnotherCopyRunning);
+        .arg(QLatin1String(AccessCodeCommand::kOption), names.join(QStringLiteral(", ")),
+             QString::number(Success), QString::number(Failure), QString::number(UsageError),
+             QString::number(AnotherCopyRunning));
 }
 
 QString versionText() {

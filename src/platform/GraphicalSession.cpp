@@ -15,12 +15,15 @@ GraphicalSession::Surroundings GraphicalSession::current(int argc, char* argv[])
 bool GraphicalSession::available(const Surroundings& s) {
     if (!s.display.isEmpty() || !s.waylandDisplay.isEmpty() || !s.qtPlatform.isEmpty())
         return true;
-    // Qt takes "-platform NAME" (also with two dashes) from the command line.
+    // Qt takes "-platform NAME" and the X display "-display NAME" (also with two dashes) from the
+    // command line. A display named there is Qt's to reach: one that cannot be reached ends the
+    // program with Qt's own message, as one set in DISPLAY does.
     for (qsizetype i = 1; i < s.arguments.size(); ++i) {
         QString arg = s.arguments.at(i);
         if (arg.startsWith(QStringLiteral("--")))
             arg.remove(0, 1);
-        if (arg == QStringLiteral("-platform") && i + 1 < s.arguments.size())
+        if ((arg == QStringLiteral("-platform") || arg == QStringLiteral("-display")) &&
+            i + 1 < s.arguments.size())
             return true;
     }
     return false;

@@ -19,7 +19,8 @@ public:
     // The process's own environment and command line.
     static Surroundings current(int argc, char* argv[]);
 
-    // True when there is a display to use, or a platform is chosen explicitly (offscreen, xcb, ...).
+    // True when there is a display to use (in the environment, or named by -display), or a platform
+    // is chosen explicitly (offscreen, xcb, ...).
     static bool available(const Surroundings& surroundings);
 
     // What the program prints when there is none.

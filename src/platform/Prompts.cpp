@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace zelk {
 
@@ -130,15 +133,30 @@ void repaintUnderFileDialog() {
 // raises itself again while it is open.
 constexpr int kRaiseAgainMs = 250;
 
+// On X, Qt leaves a request in the connection's buffer until it next needs the server for something
+// of its own (a reply, a repaint). A box that another program's window covers is not repainted, and
+// without a window manager nothing else happens to it, so its raises would wait there for good.
+// Elsewhere (Wayland, offscreen) there is no X connection and nothing to send.
+void sendToTheScreenNow() {
+#if QT_CONFIG(xcb)
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
+#endif
+}
+
 void keepAboveOtherWindows(QDialog& box) {
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QTimer::singleShot(0, &box, [&box] {
         box.raise();
         box.activateWindow();
+        sendToTheScreenNow();
     });
     auto* raiseAgain = new QTimer(&box);
     raiseAgain->setInterval(Timing::interval(kRaiseAgainMs));
-    QObject::connect(raiseAgain, &QTimer::timeout, &box, [&box] { box.raise(); });
+    QObject::connect(raiseAgain, &QTimer::timeout, &box, [&box] {
+        box.raise();
+        sendToTheScreenNow();
+    });
     raiseAgain->start();
 }
 

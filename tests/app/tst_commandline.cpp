@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace zelk;
@@ -13,7 +17,9 @@ using namespace zelk;
 namespace {
 
 // The program as a user starts it from a shell with no graphical session and, to be sure that
-// nothing waits for a code typed at a terminal, without a controlling terminal either.
+// nothing waits for a code typed at a terminal, without a controlling terminal either. The exit
+// status is the shell's, so a program ended by a signal shows as 128 + its number; a program that
+// aborts leaves no core file behind.
 struct Run {
     int exitCode = -1;
     QString out;
@@ -28,7 +34,10 @@ Run runProgram(const QStringList& arguments) {
     program.setProcessEnvironment(env);
     program.setChildProcessModifier([] { ::setsid(); });
     program.setStandardInputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(ZELK_GUI_PROGRAM), arguments);
+    program.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -c 0; \"$0\" \"$@\"; exit $?"),
+                              QStringLiteral(ZELK_GUI_PROGRAM)} +
+                      arguments);
     if (!program.waitForFinished(30000)) {
         program.kill();
         program.waitForFinished();
@@ -43,6 +52,41 @@ Run runProgram(const QStringList& arguments) {
 QString refused(const QString& line) {
     return line + "\n\n" + CommandLine::usageText();
 }
+
+// An X display no server can answer on: its TCP port on this machine's loopback is bound by the test
+// and never listened on, so a connection is refused at once, and no server can take the port while
+// the test holds it. Empty when no port from 6100 to 6999 was free.
+class UnreachableDisplay {
+public:
+    UnreachableDisplay() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0)
+            return;
+        for (int number = 100; number < 1000; ++number) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<quint16>(kFirstPort + number));
+            if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                m_name = QStringLiteral("127.0.0.1:") + QString::number(number);
+                return;
+            }
+        }
+    }
+    ~UnreachableDisplay() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UnreachableDisplay(const UnreachableDisplay&) = delete;
+    UnreachableDisplay& operator=(const UnreachableDisplay&) = delete;
+
+    QString name() const { return m_name; }
+
+private:
+    static constexpr int kFirstPort = 6000; // display 0's port
+    int m_fd = -1;
+    QString m_name;
+};
 
 } // namespace
 
@@ -117,7 +161,6 @@ private slots:
         QTest::newRow("-geometry") << QStringList{"-geometry", "640x480+10+10"} << "";
         QTest::newRow("-name") << QStringList{"-name", "N"} << "";
         QTest::newRow("-visual") << QStringList{"-visual", "0x21"} << "";
-        QTest::newRow("-display") << QStringList{"-display", ":0"} << "";
         QTest::newRow("-nograb") << QStringList{"-nograb"} << "";
         QTest::newRow("-dograb") << QStringList{"-dograb"} << "";
         QTest::newRow("--name, two dashes") << QStringList{"--name", "N"} << "";
@@ -154,6 +197,10 @@ private slots:
             << "zelk_gui: unknown option \"--bogus\"";
         QTest::newRow("-visual without its value")
             << QStringList{"-visual"} << "zelk_gui: the option \"-visual\" needs a value";
+        QTest::newRow("-display without its value")
+            << QStringList{"-display"} << "zelk_gui: the option \"-display\" needs a value";
+        QTest::newRow("-display=") << QStringList{"-display=:0"}
+                                   << "zelk_gui: unknown option \"-display=:0\"";
     }
 
     void qtsOwnOptionsPass() {
@@ -168,6 +215,30 @@ private slots:
             QCOMPARE(run.err, refused(refusal));
             QCOMPARE(run.exitCode, 2);
         }
+    }
+
+    // A display named on the command line is a graphical session, Qt's to reach: one that cannot be
+    // reached ends the program with Qt's own message and its abort, never with the message about no
+    // graphical session.
+    void displayNamedOnTheCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        const QString display = m_unreachable.name();
+        QTest::newRow("-display") << QStringList{"-display", display};
+        QTest::newRow("--display") << QStringList{"--display", display};
+        QTest::newRow("among other Qt options")
+            << QStringList{"-name", "N", "-display", display, "-style=Fusion", "-reverse"};
+    }
+
+    void displayNamedOnTheCommandLine() {
+        QFETCH(QStringList, arguments);
+        if (m_unreachable.name().isEmpty())
+            QSKIP("no free TCP port on the loopback for a display no server can have");
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.exitCode, 128 + SIGABRT);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("could not connect to display " + m_unreachable.name() + "\n"),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains("graphical session"), qPrintable(run.err));
     }
 
     // The command that sets an access code answers through the same start, wherever it stands.
@@ -221,6 +292,9 @@ private slots:
         QCOMPARE(shown, QStringLiteral("1.12.12.2"));
         QCOMPARE(CommandLine::versionText(), "ZELK_GUI " + shown + "\n");
     }
+
+private:
+    const UnreachableDisplay m_unreachable;
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

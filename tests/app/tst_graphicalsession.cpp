@@ -39,6 +39,17 @@ private slots:
         QTest::newRow("platform without a name") << ""
                                                  << ""
                                                  << "" << QStringList{"zelk_gui", "-platform"} << false;
+        QTest::newRow("X display on the command line")
+            << ""
+            << ""
+            << "" << QStringList{"zelk_gui", "-style", "Fusion", "-display", ":1"} << true;
+        QTest::newRow("X display with two dashes")
+            << ""
+            << ""
+            << "" << QStringList{"zelk_gui", "--display", "localhost:10.0"} << true;
+        QTest::newRow("X display without a name") << ""
+                                                  << ""
+                                                  << "" << QStringList{"zelk_gui", "-display"} << false;
         QTest::newRow("platform as the program's name")
             << ""
             << ""

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace zelk;
 using State = ProgramFolderLock::State;
@@ -88,12 +92,9 @@ QStringList folderState(const QString& dir) {
             continue;
         }
         state << QStringLiteral("%1 %2 %3.%4 %5.%6")
-                     .arg(name)
-                     .arg(st.st_size)
-                     .arg(st.st_mtim.tv_sec)
-                     .arg(st.st_mtim.tv_nsec)
-                     .arg(st.st_ctim.tv_sec)
-                     .arg(st.st_ctim.tv_nsec);
+                     .arg(name, QString::number(st.st_size), QString::number(st.st_mtim.tv_sec),
+                          QString::number(st.st_mtim.tv_nsec), QString::number(st.st_ctim.tv_sec),
+                          QString::number(st.st_ctim.tv_nsec));
     }
     return state;
 }
@@ -118,7 +119,7 @@ struct Start {
     bool answerBoxes = false;
     QString platform = QStringLiteral("offscreen");
     QString display = QString(); // the X display, for the xcb platform
-    bool coverBoxes = false;     // the answerer first opens a window over each box
+    bool holdBoxes = false;      // the answerer answers a box only once told to on the copy's stdin
 };
 
 // A copy of the program started in its folder, killed if the test leaves it running.
@@ -134,8 +135,8 @@ public:
             env.insert(QStringLiteral("QT_LOAD_TESTABILITY"), QStringLiteral("1"));
             env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ZELK_BOXANSWERER_DIR));
         }
-        if (start.coverBoxes)
-            env.insert(QStringLiteral("ZELK_BOXANSWERER_COVER"), QStringLiteral("1"));
+        if (start.holdBoxes)
+            env.insert(QStringLiteral("ZELK_BOXANSWERER_HOLD"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.start(program, QStringList());
     }
@@ -221,6 +222,119 @@ private:
     QProcess m_process;
     QString m_display;
 };
+
+// The test's own client of an X server, standing for other programs on the same screen: it opens
+// plain windows, moves the pointer, and reads the order in which the server stacks the top-level
+// windows. No window manager runs, so the server's order is what the screen shows.
+class XClient {
+public:
+    explicit XClient(const QString& display) {
+        m_connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_netWmName = atom("_NET_WM_NAME");
+        m_utf8String = atom("UTF8_STRING");
+    }
+    ~XClient() { xcb_disconnect(m_connection); }
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool connected() const { return m_screen && m_netWmName && m_utf8String; }
+    QRect screen() const { return QRect(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels); }
+
+    // A window of this client's, shown at once.
+    xcb_window_t openWindow(const QRect& area) {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const uint32_t background = m_screen->white_pixel;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_screen->root,
+                          static_cast<int16_t>(area.x()), static_cast<int16_t>(area.y()),
+                          static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL,
+                          &background);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    // Rests the pointer on a window, at a point inside it; the window the pointer is over after.
+    xcb_window_t restPointerOn(xcb_window_t window, int x, int y) {
+        xcb_warp_pointer(m_connection, XCB_NONE, window, 0, 0, 0, 0, static_cast<int16_t>(x),
+                         static_cast<int16_t>(y));
+        auto* reply =
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_screen->root), nullptr);
+        const xcb_window_t under = reply ? reply->child : XCB_NONE;
+        std::free(reply);
+        return under;
+    }
+
+    // The shown top-level window with the title, of whichever client; XCB_NONE when there is none.
+    xcb_window_t shownWindowTitled(const QString& title) {
+        for (const xcb_window_t window : stackingOrder()) {
+            auto* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!shown)
+                continue;
+            auto* name = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, m_netWmName, m_utf8String, 0, 1024),
+                nullptr);
+            const QString windowTitle =
+                name ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                         xcb_get_property_value_length(name))
+                     : QString();
+            std::free(name);
+            if (windowTitle == title)
+                return window;
+        }
+        return XCB_NONE;
+    }
+
+    // Whether the server stacks one top-level window above another.
+    bool stacksAbove(xcb_window_t upper, xcb_window_t lower) {
+        const QList<xcb_window_t> order = stackingOrder();
+        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+    }
+
+    // While the server is held, it carries out no other client's request.
+    void holdServer() { xcb_grab_server(m_connection); }
+    void releaseServer() {
+        xcb_ungrab_server(m_connection);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    }
+
+    // The root's children, bottom first.
+    QList<xcb_window_t> stackingOrder() {
+        auto* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root), nullptr);
+        if (!tree)
+            return {};
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const QList<xcb_window_t> order(children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        return order;
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_screen_t* m_screen = nullptr;
+    xcb_atom_t m_netWmName = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8String = XCB_ATOM_NONE;
+};
+
+// How long a box may stay under a window opened over it: far above the quarter second between the
+// box's raises.
+constexpr int kCoveredBoundMs = 10000;
 
 bool Copy::holdsFolder(const QString& dir) {
     if (!process.waitForStarted(kBoundMs))
@@ -392,31 +506,68 @@ private slots:
         QCOMPARE(folderState(folder.dir), before);
     }
 
-    // On a screen the refused copy also shows its box, and the box stays above a window opened over
-    // it later, as the other copy's splash and port window open while the box waits.
+    // On a screen the refused copy also shows its box, and the box comes back above a window another
+    // program opens over it later, as the other copy's splash and port window open while the box
+    // waits: on a bare X server too, where nothing but the box itself raises it and nothing happens
+    // to a covered box that would make Qt send its raises along, whatever the pointer rests on.
+    void secondCopyOnAScreen_data() {
+        QTest::addColumn<bool>("pointerOnTheBox");
+        QTest::newRow("pointer on the box") << true;
+        QTest::newRow("pointer on the other copy's window") << false;
+    }
+
     void secondCopyOnAScreen() {
+        QFETCH(bool, pointerOnTheBox);
         XServer server;
         if (server.display().isEmpty())
             QSKIP("no X server (Xvfb) on this machine");
+        XClient others(server.display());
+        QVERIFY(others.connected());
         ProgramFolder folder;
         QVERIFY(folder.ready());
         const ProgramFolderLock firstCopy(folder.dir);
         QCOMPARE(firstCopy.state(), State::Held);
         const QStringList before = folderState(folder.dir);
+        // The first copy's port window, in a corner, away from the box at the screen's centre.
+        const xcb_window_t portWindow = others.openWindow(QRect(0, 0, 240, 160));
+        if (!pointerOnTheBox)
+            QCOMPARE(others.restPointerOn(portWindow, 120, 80), portWindow);
 
         Copy secondCopy(folder.program, Start{.answerBoxes = true,
                                               .platform = QStringLiteral("xcb"),
                                               .display = server.display(),
-                                              .coverBoxes = true});
+                                              .holdBoxes = true});
+        xcb_window_t box = XCB_NONE;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         box = others.shownWindowTitled(Prompts::programTitle());
+                         return box != XCB_NONE || secondCopy.process.state() == QProcess::NotRunning;
+                     },
+                     Copy::kBoundMs) &&
+                     box != XCB_NONE,
+                 "the second copy showed no box");
+        if (pointerOnTheBox)
+            QCOMPARE(others.restPointerOn(box, 20, 20), box);
+
+        // Opened while the server carries out nothing else, the later window is above the box at first.
+        others.holdServer();
+        const xcb_window_t cover = others.openWindow(others.screen());
+        const bool coveredAtFirst = others.stacksAbove(cover, box);
+        others.releaseServer();
+        QVERIFY(coveredAtFirst);
+        const bool boxCameBack =
+            QTest::qWaitFor([&] { return others.stacksAbove(box, cover); }, kCoveredBoundMs);
+
+        secondCopy.process.closeWriteChannel();
         QVERIFY2(secondCopy.exits(), "the second copy did not end");
         const QString said = QString::fromLocal8Bit(secondCopy.process.readAllStandardError());
+        QVERIFY2(boxCameBack, "the box stayed under the later window");
         QCOMPARE(secondCopy.process.exitCode(), int(CommandLine::AnotherCopyRunning));
         const QString refusal = ProgramFolderLock::heldElsewhereText(folder.dir) + "\n";
-        const QString box =
-            "[above other windows]\n[message box]\n" + Prompts::programTitle() + "\n" + refusal;
+        const QString shownBox = "[message box]\n" + Prompts::programTitle() + "\n" + refusal;
         // Qt may warn between the lines, so each is looked for whole: stderr first, then the box.
-        QVERIFY2(said.contains(refusal) && said.contains(box), qPrintable(said));
-        QVERIFY2(said.indexOf(refusal) < said.indexOf(box), qPrintable(said));
+        QVERIFY2(said.contains(refusal) && said.contains(shownBox), qPrintable(said));
+        QVERIFY2(said.indexOf(refusal) < said.indexOf(shownBox), qPrintable(said));
         QCOMPARE(said.count("[message box]"), 1);
         QCOMPARE(folderState(folder.dir), before);
     }

@@ -4,24 +4,21 @@
 // shown is written on stderr, its title and text after a line "[message box]", and answered with
 // its default button (else its first), so a test sees what the program said and the program goes on.
 //
-// With ZELK_BOXANSWERER_COVER=1 it first opens a window over the whole screen, as another program
-// opening a window after the box would, and writes "[above other windows]" once the box is what the
-// screen shows at its centre, or "[under another window]" when it is still covered after a bound.
+// With ZELK_BOXANSWERER_HOLD=1 a box is left open until a line comes on the program's stdin, or
+// stdin ends, so the test can look at the box on the screen meanwhile. While it holds a box the
+// library does nothing with the window system: a request of its own would send the program's
+// pending requests with it, and hide whether the program sends them itself.
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
-
-constexpr int kCoveredBoundMs = 10000;
 
 void answer(QMessageBox* box) {
     QAbstractButton* button = box->defaultButton();
@@ -35,50 +32,35 @@ void answer(QMessageBox* box) {
     button->click();
 }
 
-// Covers the screen with a window of its own, then looks every 20 ms whether the box shows at its
-// centre again, and answers it either way.
-void coverThenAnswer(QMessageBox* box) {
-    auto* cover = new QWidget;
-    cover->setAttribute(Qt::WA_DeleteOnClose);
-    cover->setWindowTitle(QStringLiteral("a later window"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        cover->setGeometry(screen->geometry());
-    cover->show();
-    auto* look = new QTimer(cover);
-    look->setInterval(20);
-    const QDeadlineTimer bound(kCoveredBoundMs);
-    QObject::connect(look, &QTimer::timeout, cover, [box, cover, look, bound] {
-        // The cover must be mapped first, or the box would be seen above a window not yet there.
-        const bool coverShown = cover->windowHandle() && cover->windowHandle()->isExposed();
-        const QPoint centre = box->frameGeometry().center();
-        const bool boxShown = coverShown && QGuiApplication::topLevelAt(centre) == box->windowHandle();
-        if (!boxShown && !bound.hasExpired())
+// Answers the box once stdin has a line or ends.
+void answerWhenTold(QMessageBox* box) {
+    auto* told = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, box);
+    QObject::connect(told, &QSocketNotifier::activated, box, [box, told] {
+        char line[64];
+        if (::read(STDIN_FILENO, line, sizeof line) < 0)
             return;
-        look->stop();
-        std::fputs(boxShown ? "[above other windows]\n" : "[under another window]\n", stderr);
-        cover->close();
+        told->setEnabled(false);
         answer(box);
     });
-    look->start();
 }
 
 } // namespace
 
 extern "C" Q_DECL_EXPORT void qt_testability_init() {
-    const bool cover = qEnvironmentVariableIntValue("ZELK_BOXANSWERER_COVER") == 1;
+    const bool hold = qEnvironmentVariableIntValue("ZELK_BOXANSWERER_HOLD") == 1;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, cover] {
+    QObject::connect(timer, &QTimer::timeout, [timer, hold] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        if (!cover) {
+        if (!hold) {
             answer(box);
             return;
         }
-        // One box at a time: the look at the box goes on while its box is open.
+        // One box at a time: the look for the next box goes on when this one closes.
         timer->stop();
-        coverThenAnswer(box);
+        answerWhenTold(box);
         QObject::connect(box, &QDialog::finished, timer, qOverload<>(&QTimer::start));
     });
     timer->start();
