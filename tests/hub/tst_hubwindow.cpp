@@ -320,9 +320,9 @@ private slots:
         }
     }
 
-    // Qt's own dialog would have read `site "backup" 2024` as the name backup.txt, and the overwrite
-    // question that followed named no file: a name with a double quote is refused before anything
-    // is asked or written, the site's backup among the files left as they were.
+    // Qt's own dialog reads `site "backup" 2024` as the name backup.txt, and an overwrite question
+    // after it would name no file: a name with a double quote is refused before anything is asked or
+    // written, the site's backup among the files left as they were.
     void exportRefusesANameWithAQuote() {
         QVERIFY(test::seedNodes({{10, "S10", "a"}}));
         const QString folder = env->file("backups");

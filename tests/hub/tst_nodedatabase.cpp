@@ -187,8 +187,8 @@ private slots:
     }
 
     // SQLite opens its journal and write-ahead log by the database's name without looking at them: a
-    // named pipe there held the program in that open until another program opened the pipe, and a
-    // pipe taken for a stale journal of an empty database is deleted. Each is looked at as the
+    // named pipe there would hold the program in that open until another program opened the pipe, and
+    // a pipe taken for a stale journal of an empty database would be deleted. Each is looked at as the
     // database is, whether the database is there or would be created.
     void specialFileBesideTheDatabase_data() {
         test::addSpecialColumns();

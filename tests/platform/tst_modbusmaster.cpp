@@ -677,24 +677,34 @@ private slots:
         QVERIFY(other.lastOpenDetail().isEmpty());
     }
 
+    // The mapped ports lie in the test's own folder: a file there is no terminal, as a device that is
+    // none would be, and opens for every user on every file system.
     void openFailures_data() {
         QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("mappedPath"); // empty: no entry of our own
+        QTest::addColumn<QString>("mappedName"); // empty: no entry of our own
+        QTest::addColumn<bool>("fileThere");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("port 0") << 0 << QString() << 20 << "Illegal Comm Port Number";
-        QTest::newRow("port 17") << 17 << QString() << 20 << "Illegal Comm Port Number";
-        QTest::newRow("port -1") << -1 << QString() << 20 << "Illegal Comm Port Number";
-        QTest::newRow("missing device") << 2 << "/dev/zelk-no-such-port" << 21 << "Can't Open Comm Port";
-        QTest::newRow("not a terminal") << 16 << "/dev/null" << 21 << "Can't Open Comm Port";
+        QTest::newRow("port 0") << 0 << QString() << false << 20 << "Illegal Comm Port Number";
+        QTest::newRow("port 17") << 17 << QString() << false << 20 << "Illegal Comm Port Number";
+        QTest::newRow("port -1") << -1 << QString() << false << 20 << "Illegal Comm Port Number";
+        QTest::newRow("missing device") << 2 << "zelk-no-such-port" << false << 21 << "Can't Open Comm Port";
+        QTest::newRow("not a terminal") << 16 << "zelk-file" << true << 21 << "Can't Open Comm Port";
     }
     void openFailures() {
         QFETCH(int, port);
-        QFETCH(QString, mappedPath);
+        QFETCH(QString, mappedName);
+        QFETCH(bool, fileThere);
         QFETCH(int, code);
         QFETCH(QString, text);
         SimLineFixture fixture;
         QVERIFY(fixture.isReady());
+        QTemporaryDir dir;
+        const QString mappedPath = mappedName.isEmpty() ? QString() : dir.filePath(mappedName);
+        if (fileThere) {
+            QFile file(mappedPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         if (!mappedPath.isEmpty())
             SimLineFixture::mapPort(port, mappedPath);
         ModbusMaster master(kRcvMs, 500);
@@ -715,11 +725,13 @@ private slots:
 
     void missingDeviceIsNamed() {
         SimLineFixture fixture;
-        SimLineFixture::mapPort(3, QStringLiteral("/dev/zelk-no-such-port"));
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("zelk-no-such-port"));
+        SimLineFixture::mapPort(3, missing);
         ModbusMaster master(kRcvMs, 500);
         master.setComPort(3);
         master.open();
-        QCOMPARE(master.lastOpenDetail(), QStringLiteral("/dev/zelk-no-such-port: no such serial device"));
+        QCOMPARE(master.lastOpenDetail(), missing + QStringLiteral(": no such serial device"));
     }
 
     // Requests refused before anything is written to the line.

@@ -380,25 +380,26 @@ private slots:
 
     // A name that did not pass through our name field (the desktop's own dialog, or a test's
     // scripted choice) is refused when it comes back, with the same message; the caller sees a cancel.
+    // The paths lie in the test's own folder.
     void returnedQuotedNameIsRefused_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("returned"); // empty: refused
         QTest::addColumn<QString>("message");  // empty: none
         const int save = int(Prompts::Kind::SaveFile);
-        QTest::newRow("save") << save << "/tmp/site \"backup\" 2024" << QString()
+        QTest::newRow("save") << save << "site \"backup\" 2024" << QString()
                               << Prompts::doubleQuoteRefusalText(Prompts::Kind::SaveFile,
                                                                  "site \"backup\" 2024");
         QTest::newRow("save, with extension")
-            << save << "/tmp/a\"b.txt" << QString()
+            << save << "a\"b.txt" << QString()
             << Prompts::doubleQuoteRefusalText(Prompts::Kind::SaveFile, "a\"b.txt");
-        QTest::newRow("open") << int(Prompts::Kind::OpenFile) << "/tmp/\"list\".txt" << QString()
+        QTest::newRow("open") << int(Prompts::Kind::OpenFile) << "\"list\".txt" << QString()
                               << Prompts::doubleQuoteRefusalText(Prompts::Kind::OpenFile, "\"list\".txt");
         QTest::newRow("folder, trailing slash")
-            << int(Prompts::Kind::Folder) << "/tmp/lo\"gs/" << QString()
+            << int(Prompts::Kind::Folder) << "lo\"gs/" << QString()
             << Prompts::doubleQuoteRefusalText(Prompts::Kind::Folder, "lo\"gs");
-        QTest::newRow("quote in a folder above only") << save << "/tmp/a\"b/site.txt"
-                                                      << "/tmp/a\"b/site.txt" << QString();
+        QTest::newRow("quote in a folder above only") << save << "a\"b/site.txt"
+                                                      << "a\"b/site.txt" << QString();
     }
 
     void returnedQuotedNameIsRefused() {
@@ -406,8 +407,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, returned);
         QFETCH(QString, message);
+        const QTemporaryDir dir;
+        if (!returned.isEmpty())
+            returned = dir.filePath(returned);
         test::ScriptedPrompts prompts;
-        prompts.queuePath(path);
+        prompts.queuePath(dir.filePath(path));
         QString got;
         switch (Prompts::Kind(kind)) {
         case Prompts::Kind::OpenFile:

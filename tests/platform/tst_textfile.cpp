@@ -11,6 +11,9 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zelk;
@@ -124,14 +127,53 @@ private slots:
         QCOMPARE(bytesOf(path), (existed ? before : QByteArray()) + "first line\r\nsecond line\r\n");
     }
 
-    // The program's own setting, which the test environment makes as the program does, is what lets
-    // the writes under a size limit above fail rather than end the test program.
+    // A process starts with the file-size signal at its default, which ends it at the first write
+    // past its limit. A child starts so and does what the program does first thing, then appends past
+    // a limit: it lives on to say why the append failed, as a program reports a full disk.
     void writesPastTheSizeLimitDoNotEndTheProgram() {
-        std::signal(SIGXFSZ, SIG_DFL); // as a process starts
-        ignoreFileSizeSignal();
-        struct sigaction now {};
-        QCOMPARE(sigaction(SIGXFSZ, nullptr, &now), 0);
-        QVERIFY(now.sa_handler == SIG_IGN);
+        test::TestEnv env;
+        const QString path = env.file("log.csv");
+        int report[2];
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(report[0]);
+            // Ended by the signal, the child would leave a core file wherever the system puts them.
+            const rlimit noCoreFile{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCoreFile);
+            std::signal(SIGXFSZ, SIG_DFL);
+            ignoreFileSizeSignal();
+            const test::FileSizeLimit full(4);
+            const QByteArray reason =
+                TextFile::appendLines(path, {"first line", "second line"}).failure().reason.toUtf8();
+            const bool told =
+                ::write(report[1], reason.constData(), static_cast<size_t>(reason.size())) == reason.size();
+            // _exit: the child must not run the test program's exit handlers nor flush its buffers.
+            ::_exit(told ? 0 : 1);
+        }
+        ::close(report[1]);
+        QByteArray reason;
+        char buffer[256];
+        while (reason.size() < 4096) {
+            const ssize_t got = ::read(report[0], buffer, sizeof buffer);
+            if (got > 0)
+                reason.append(buffer, got);
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
+        ::close(report[0]);
+        QVERIFY(child > 0);
+        int status = 0;
+        pid_t waited = -1;
+        do
+            waited = ::waitpid(child, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        QCOMPARE(waited, child);
+        QVERIFY2(!WIFSIGNALED(status),
+                 qPrintable("ended by " + QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(QString::fromUtf8(reason), qt_error_string(EFBIG));
     }
 
     // Whatever the path names but a regular file is refused at once, by every read and append, and

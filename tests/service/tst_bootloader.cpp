@@ -466,7 +466,7 @@ private slots:
     }
 
     void portThatCannotBeOpened() {
-        Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
+        Settings::setPortPath(1, env->file(QStringLiteral("zelk-no-such-port")));
         FirmwareHandOffWindow& w = unlocked("009");
 
         w.onNormalModeClicked();

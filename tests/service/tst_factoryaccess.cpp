@@ -236,7 +236,7 @@ private slots:
     void portThatCannotBeOpened() {
         FactoryAccessDialog& dialog = openedFromTheConsole();
         line.clearRequests();
-        Settings::setPortPath(1, QStringLiteral("/dev/zelk-no-such-port"));
+        Settings::setPortPath(1, env->file(QStringLiteral("zelk-no-such-port")));
         test::control<QLineEdit>(dialog, "txtManufacturerPW").setText(kFactoryCode);
 
         dialog.onSetClicked();

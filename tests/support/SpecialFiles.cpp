@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,6 +33,30 @@ bool makeSocket(const QByteArray& path) {
     return bound;
 }
 
+// A link at path to a character device of the memory driver (major 1) with the given minor number:
+// a node of the test's own beside the path, or the machine's own where no node can be made and the
+// machine's could not be replaced by this process anyway.
+bool makeDeviceLink(const QString& path, unsigned minor, const QString& machineNode) {
+    const QString node = path + QStringLiteral(".device");
+    const QByteArray nativeNode = QFile::encodeName(node);
+    const dev_t device = makedev(1, minor);
+    struct stat info {};
+    if (::lstat(nativeNode.constData(), &info) == 0) {
+        if (!S_ISCHR(info.st_mode) || info.st_rdev != device) {
+            qWarning("%s is there and is not the device to link to", nativeNode.constData());
+            return false;
+        }
+    } else if (::mknod(nativeNode.constData(), S_IFCHR | 0666, device) != 0) {
+        const int error = errno;
+        // Root without the right to make nodes could still rename a file over the machine's.
+        if (error == EPERM && ::faccessat(AT_FDCWD, "/dev", W_OK | X_OK, AT_EACCESS) != 0)
+            return QFile::link(machineNode, path);
+        qWarning("Could not make the device node %s: %s", nativeNode.constData(), std::strerror(error));
+        return false;
+    }
+    return QFile::link(node, path);
+}
+
 } // namespace
 
 bool makeSpecial(Special special, const QString& path) {
@@ -45,11 +72,11 @@ bool makeSpecial(Special special, const QString& path) {
     case Special::Socket:
         return makeSocket(native);
     case Special::Zero:
-        return QFile::link(QStringLiteral("/dev/zero"), path);
+        return makeDeviceLink(path, 5, QStringLiteral("/dev/zero"));
     case Special::Random:
-        return QFile::link(QStringLiteral("/dev/urandom"), path);
+        return makeDeviceLink(path, 9, QStringLiteral("/dev/urandom"));
     case Special::Null:
-        return QFile::link(QStringLiteral("/dev/null"), path);
+        return makeDeviceLink(path, 3, QStringLiteral("/dev/null"));
     }
     return false;
 }
