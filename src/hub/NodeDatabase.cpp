@@ -226,9 +226,16 @@ bool NodeDatabase::open() {
         }
         // SQLite opens its journal and write-ahead log by name without looking at them first: a named
         // pipe there would hold the program in that open until another program opened the pipe, and
-        // SQLite deletes one it takes for a stale journal. Looked at as the database itself is.
+        // SQLite deletes one it takes for a stale journal. Looked at as the database itself is. SQLite
+        // names them after the database's path with every symbolic link on it resolved (its unix
+        // layer does so before it opens anything), so through a link they lie beside the file the
+        // link leads to, and a refusal names them there.
+        const FileRead<ResolvedPath> real = resolveLinks(file);
+        if (!real)
+            return fail(QStringLiteral("cannot be opened"), real.failure().reason);
+        const QString opened = real->throughLink ? real->path : file;
         for (const char* suffix : kFilesBeside) {
-            const QString beside = file + QLatin1String(suffix);
+            const QString beside = opened + QLatin1String(suffix);
             const FileStatus looked = RegularFile::regularOrNothing(beside);
             if (looked.failure().kind == FileFailure::Kind::NotRegularFile) {
                 m_error = notRegularText(beside, looked.failure().type);

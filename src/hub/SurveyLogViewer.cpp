@@ -127,7 +127,8 @@ void SurveyLogViewer::onSaveLogClicked() {
     const FileStatus moved = moveFile(log, target);
     if (moved)
         return;
-    if (const FileStatus stillALog = RegularFile::regularOrNothing(log); !stillALog) {
+    const FileStatus stillALog = RegularFile::regularOrNothing(log);
+    if (stillALog.failure().kind == FileFailure::Kind::NotRegularFile) {
         // Something else has taken the log's place; it is no log to save or keep.
         Prompts::message(
             QStringLiteral("The survey log %1 is %2, not a regular file; it has not been saved as %3.")
@@ -136,7 +137,9 @@ void SurveyLogViewer::onSaveLogClicked() {
             QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
-    if (!TextFile::exists(log)) {
+    // A log the system refused to look at (a folder that may not be searched, a failing disk) may
+    // well still be there: the box gives the move's own reason and the log is kept, as below.
+    if (stillALog && !TextFile::exists(log)) {
         // Saved already, or removed meanwhile: there is nothing left to keep.
         Prompts::message(QStringLiteral("The survey log %1 is no longer there; it has not been saved as %2.")
                              .arg(QDir::toNativeSeparators(log), QDir::toNativeSeparators(target)),

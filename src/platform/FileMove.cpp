@@ -1,5 +1,6 @@
 #include "platform/FileMove.h"
 
+#include "platform/FileBeside.h"
 #include "platform/RegularFile.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,28 +41,6 @@ void flushFolderOf(const QByteArray& path) {
     ::close(fd);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    // Closes it and says whether the close went well: a file system may report a failed write here.
-    int close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
 // The copy across file systems. The source stays untouched unless it is done.
 FileStatus copyThenRemove(const QByteArray& from, const QByteArray& to) {
     // A named pipe put in the source's place would hold the program at its opening.
@@ -74,11 +51,11 @@ FileStatus copyThenRemove(const QByteArray& from, const QByteArray& to) {
     if (::fstat(in.descriptor(), &source) != 0)
         return FileFailure::ofError(errno);
 
-    QByteArray copyName = to + ".XXXXXX";
-    Descriptor out(::mkostemp(copyName.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        return FileFailure::ofError(errno);
-    int error = ::fchmod(out.get(), source.st_mode & 0777) == 0 ? 0 : errno;
+    // Removed when it goes unless it has been renamed into place.
+    FileBeside out = FileBeside::create(to, 0600);
+    if (!out.isOpen())
+        return out.failure();
+    int error = ::fchmod(out.descriptor(), source.st_mode & 0777) == 0 ? 0 : errno;
 
     std::array<char, 64 * 1024> buffer{};
     off_t copiedBytes = 0;
@@ -91,31 +68,22 @@ FileStatus copyThenRemove(const QByteArray& from, const QByteArray& to) {
         }
         if (n == 0)
             break;
-        error = writeEveryByte(out.get(), buffer.data(), n);
+        error = writeEveryByte(out.descriptor(), buffer.data(), n);
         copiedBytes += n;
     }
-    if (error == 0 && ::fsync(out.get()) != 0)
-        error = errno;
-    const int closed = out.close();
-    if (error == 0)
-        error = closed;
-    FileStatus copied = error == 0 ? FileStatus() : FileFailure::ofError(error);
-    if (copied) {
-        struct stat copy {};
-        if (::stat(copyName.constData(), &copy) != 0)
-            copied = FileFailure::ofError(errno);
-        else if (copy.st_size != source.st_size || copiedBytes != source.st_size)
-            copied = FileFailure::other(
-                QStringLiteral("the copy came out at %1 bytes of %2").arg(copy.st_size).arg(source.st_size));
-    }
-    if (copied) {
-        if (const int renamed = renameWithoutReplacing(copyName, to); renamed != 0)
-            copied = FileFailure::ofError(renamed);
-    }
-    if (!copied) {
-        ::unlink(copyName.constData());
-        return copied;
-    }
+    if (error != 0)
+        return FileFailure::ofError(error);
+    if (const FileStatus finished = out.finish(); !finished)
+        return finished;
+    struct stat copy {};
+    if (::stat(out.path().constData(), &copy) != 0)
+        return FileFailure::ofError(errno);
+    if (copy.st_size != source.st_size || copiedBytes != source.st_size)
+        return FileFailure::other(QStringLiteral("the copy came out at %1 bytes of %2")
+                                      .arg(QString::number(copy.st_size), QString::number(source.st_size)));
+    if (const int renamed = renameWithoutReplacing(out.path(), to); renamed != 0)
+        return FileFailure::ofError(renamed);
+    out.renamed();
     flushFolderOf(to);
     // The copy is whole and in place: the file is saved even should its source refuse to go.
     ::unlink(from.constData());

@@ -1,9 +1,11 @@
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +70,83 @@ int openNonBlocking(const QByteArray& nativePath, int flags) {
 
 constexpr qint64 kReadBlock = 64 * 1024;
 
+// As many links as the system follows in one path (MAXSYMLINKS); one more is a loop to an open too.
+constexpr int kMaxLinks = 40;
+
+// Builds the resolved path one name at a time, each looked at on the path built so far, whose folders
+// are real ones by then: a link's relative target is read from the folder the link really is in, and
+// ".." leaves that folder.
+class LinkResolver {
+public:
+    QByteArray path; // "" is the root
+    int links = 0;
+    int error = 0;
+
+    void appendAll(QByteArrayView names) {
+        for (qsizetype at = 0; error == 0 && at < names.size();) {
+            qsizetype end = names.indexOf('/', at);
+            if (end < 0)
+                end = names.size();
+            if (end > at)
+                appendOne(names.sliced(at, end - at));
+            at = end + 1;
+        }
+    }
+
+private:
+    void appendOne(QByteArrayView name) {
+        if (name == ".")
+            return;
+        if (name == "..") {
+            if (!path.isEmpty())
+                path.truncate(path.lastIndexOf('/'));
+            return;
+        }
+        const qsizetype folderEnd = path.size();
+        path += '/';
+        path += name;
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0) {
+            if (!leadsNowhere(errno))
+                error = errno;
+            return;
+        }
+        if (!S_ISLNK(info.st_mode))
+            return;
+        if (++links > kMaxLinks) {
+            error = ELOOP;
+            return;
+        }
+        char target[PATH_MAX];
+        const ssize_t got = ::readlink(path.constData(), target, sizeof target);
+        if (got < 0) {
+            error = errno;
+            return;
+        }
+        // A target that fills the buffer may have been cut.
+        if (got == 0 || got >= static_cast<ssize_t>(sizeof target)) {
+            error = ENAMETOOLONG;
+            return;
+        }
+        const QByteArray named(target, got);
+        path.truncate(named.startsWith('/') ? 0 : folderEnd);
+        appendAll(named);
+    }
+};
+
 } // namespace
+
+FileRead<ResolvedPath> resolveLinks(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    LinkResolver resolver;
+    if (!native.startsWith('/'))
+        resolver.appendAll(QFile::encodeName(QDir::currentPath()));
+    resolver.appendAll(native);
+    if (resolver.error != 0)
+        return FileFailure::ofError(resolver.error);
+    return ResolvedPath{QFile::decodeName(resolver.path.isEmpty() ? QByteArray("/") : resolver.path),
+                        resolver.links > 0};
+}
 
 QString fileTypeText(FileType type) {
     switch (type) {

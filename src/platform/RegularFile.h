@@ -70,6 +70,20 @@ private:
 // of a write and reports nothing; the write of the rest is refused and says why.
 int writeEveryByte(int fd, const char* data, qint64 size);
 
+// What a path leads to: the path with every symbolic link on the way (a folder of it or its own name,
+// a link to a link, a link named relative to its folder) replaced by what it names, as an absolute
+// path without ".", ".." or links. A part of it that is not there yet is taken as it is written, so
+// a path whose file is still to be made leads to where an open would create it. throughLink: a link
+// was met on the way.
+struct ResolvedPath {
+    QString path;
+    bool throughLink = false;
+};
+
+// The system's reason when it would not say: a folder on the way that may not be searched, a loop of
+// links (more than the system follows in one path), a link longer than a path may be.
+FileRead<ResolvedPath> resolveLinks(const QString& path);
+
 // A file the program reads or appends to by its path, opened so that nothing but a regular file is
 // ever used. A named pipe would hold the program until some other program writes to it, and a device
 // such as /dev/zero has no end. The path is looked at before it is opened, so a device is never opened

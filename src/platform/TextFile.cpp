@@ -1,10 +1,13 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileBeside.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zelk {
 
@@ -85,30 +88,35 @@ FileStatus TextFile::replace(const QString& path, const QByteArray& bytes) {
     // replace it for every other program too.
     if (const FileStatus replaceable = RegularFile::regularOrNothing(path); !replaceable)
         return replaceable;
+    // Through a link the file it leads to is replaced, and the link stays; a link to nothing gets its
+    // file where it leads.
+    const FileRead<ResolvedPath> resolved = resolveLinks(path);
+    if (!resolved)
+        return resolved.failure();
+    const QByteArray target = QFile::encodeName(resolved->path);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
     // A file replaced whole is written beside the old one and renamed over it only when complete,
-    // so a failure (a full disk, say) leaves the old file as it was. Unbuffered, and a short write is
-    // retried, so that a full disk gives the system's reason (Qt reports a short write as "Unknown
-    // error", and QSaveFile commits one after a buffered flush).
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
-    }
-    if (!written) {
-        const FileFailure failure = FileFailure::other(file.errorString());
-        file.cancelWriting();
-        return failure;
-    }
+    // so a failure (a full disk, say) leaves the old file as it was. The new file of an existing one
+    // is no one else's to open until it has the old one's permissions.
+    FileBeside file = FileBeside::create(target, exists ? 0600 : 0666);
+    if (!file.isOpen())
+        return file.failure();
+    if (exists && ::fchmod(file.descriptor(), existing.st_mode & 0777) != 0)
+        return FileFailure::ofError(errno);
+    // Written straight to the descriptor, every write checked, so a full disk gives the system's
+    // reason at the write that failed.
+    if (const FileStatus written = file.writeAll(bytes.constData(), bytes.size()); !written)
+        return written;
+    if (const FileStatus finished = file.finish(); !finished)
+        return finished;
     // Looked at again as late as can be: whatever took the file's place while it was written is
     // not replaced either.
-    if (const FileStatus replaceable = RegularFile::regularOrNothing(path); !replaceable) {
-        file.cancelWriting();
+    if (const FileStatus replaceable = RegularFile::regularOrNothing(path); !replaceable)
         return replaceable;
-    }
-    if (!file.commit())
-        return FileFailure::other(file.errorString());
+    if (::rename(file.path().constData(), target.constData()) != 0)
+        return FileFailure::ofError(errno);
+    file.renamed();
     return {};
 }
 

@@ -25,9 +25,11 @@ public:
     static bool exists(const QString& path);
 
     // Replaces the file's content with the text (no line end added); creates a missing file. The
-    // new content is written to a file beside it and renamed over it, so a failed write leaves the
-    // old file whole. Only a regular file is replaced (through a link to one, the link stays): a named
-    // pipe, a device or a folder at the path is refused for what it is, and nothing is written.
+    // new content is written to a file beside it (FileBeside, whose name fits whatever the target's
+    // is), flushed to the disk and renamed over it, so a failed write leaves the old file whole and
+    // nothing beside it; the file keeps its permissions. Only a regular file is replaced (through a
+    // link to one, the link stays): a named pipe, a device or a folder at the path is refused for
+    // what it is, and nothing is written. A failure gives the system's reason.
     static FileStatus write(const QString& path, const QString& text);
     // Adds the text at the end (no line end added); creates a missing file. A failed append leaves
     // the file as it was before it (a file it created is removed), never with part of the text.

@@ -1,6 +1,7 @@
 #include "hub/HubTestData.h"
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
+#include "platform/AppPaths.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -83,6 +85,52 @@ bool removeSpecial(const QString& path) {
     QFile::remove(path + ".fifo");
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
+}
+
+// How the program's path reaches the database SQLite opens.
+enum class DatabasePlace {
+    Itself,              // the program's folder holds the database
+    Link,                // a link to it elsewhere
+    LinkToLink,          // a link to a link to it, whose target is named relative to its folder
+    RelativeLink,        // a link named relative to its folder
+    LinkedProgramFolder, // the program's folder reached through a link, its database a link to "../"
+};
+
+// Makes the program's folder in `base` (a new folder) with its database reached as `place` says,
+// points the program there, and returns the path of the file SQLite opens: the database's path with
+// every link on the way resolved, which SQLite names its journal and write-ahead log after. The
+// database itself is not made.
+QString placeDatabase(DatabasePlace place, const QString& base) {
+    const QDir dir(base);
+    if (!dir.mkpath(QStringLiteral("elsewhere")))
+        return QString();
+    const QString elsewhere = QFileInfo(dir.filePath(QStringLiteral("elsewhere"))).canonicalFilePath();
+    const QString real = elsewhere + QStringLiteral("/real.mdb");
+    AppPaths::setDir(base);
+    const QString database = NodeDatabase::path();
+    bool made = true;
+    switch (place) {
+    case DatabasePlace::Itself:
+        return QFileInfo(base).canonicalFilePath() + QLatin1Char('/') + NodeDatabase::fileName();
+    case DatabasePlace::Link:
+        made = QFile::link(real, database);
+        break;
+    case DatabasePlace::LinkToLink:
+        made = ::symlink("elsewhere/real.mdb", QFile::encodeName(dir.filePath("hop.mdb")).constData()) == 0 &&
+               QFile::link(dir.filePath("hop.mdb"), database);
+        break;
+    case DatabasePlace::RelativeLink:
+        made = ::symlink("elsewhere/real.mdb", QFile::encodeName(database).constData()) == 0;
+        break;
+    case DatabasePlace::LinkedProgramFolder:
+        // "../" from the folder the link is in, not from the link that led there.
+        made = dir.mkpath(QStringLiteral("elsewhere/program")) &&
+               QFile::link(elsewhere + QStringLiteral("/program"), dir.filePath(QStringLiteral("program")));
+        AppPaths::setDir(dir.filePath(QStringLiteral("program")));
+        made = made && ::symlink("../real.mdb", QFile::encodeName(NodeDatabase::path()).constData()) == 0;
+        break;
+    }
+    return made ? real : QString();
 }
 
 } // namespace
@@ -197,33 +245,51 @@ private slots:
     void specialFileBesideTheDatabase() {
         QFETCH(test::Special, special);
         QFETCH(QString, what);
-        for (const bool seeded : {false, true}) {
-            if (seeded)
-                QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}}));
-            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-                const QString beside = NodeDatabase::path() + suffix;
-                QVERIFY(test::makeSpecial(special, beside));
-                const QByteArray before = test::folderState(env->dir());
-                prompts->clear();
-                list->clear();
-                mod().nodeCount = 4;
-                {
-                    const PipeHeldOpen pipe(beside);
-                    QVERIFY(!pipe.failed());
-                    loadNodeList(*list);
-                    QVERIFY(!clearDatabase(*list));
-                }
+        // SQLite resolves every link of the database's path, a link to a database not made yet too,
+        // and opens these files beside the file it leads to.
+        const QList<QPair<QString, DatabasePlace>> places = {
+            {"database itself", DatabasePlace::Itself},
+            {"link", DatabasePlace::Link},
+            {"link to a link", DatabasePlace::LinkToLink},
+            {"relative link", DatabasePlace::RelativeLink},
+            {"link in the program folder's path", DatabasePlace::LinkedProgramFolder},
+        };
+        for (const auto& [name, place] : places) {
+            const auto where = qScopeGuard([&name] {
+                if (QTest::currentTestFailed())
+                    qWarning("with the database reached through: %s", qPrintable(name));
+            });
+            const QString real = placeDatabase(place, env->file(name));
+            QVERIFY(!real.isEmpty());
+            for (const bool seeded : {false, true}) {
+                if (seeded)
+                    QVERIFY(test::seedNodes({{7, "2112010007", "Roof"}}));
+                for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                    const QString beside = real + suffix;
+                    QVERIFY(test::makeSpecial(special, beside));
+                    const QByteArray before = test::folderState(env->dir());
+                    prompts->clear();
+                    list->clear();
+                    mod().nodeCount = 4;
+                    {
+                        const PipeHeldOpen pipe(beside);
+                        QVERIFY(!pipe.failed());
+                        loadNodeList(*list);
+                        QVERIFY(!clearDatabase(*list));
+                    }
 
-                const QString refusal =
-                    "The node database " + beside + " is " + what + ", not a regular file";
-                QCOMPARE(prompts->texts(), QStringList({refusal, refusal}));
-                QCOMPARE(list->count(), 0);
-                QCOMPARE(mod().nodeCount, 0);
-                QCOMPARE(test::folderState(env->dir()), before);
-                QVERIFY(removeSpecial(beside));
+                    const QString refusal = "The node database " + QDir::toNativeSeparators(beside) + " is " +
+                                            what + ", not a regular file";
+                    QCOMPARE(prompts->texts(), QStringList({refusal, refusal}));
+                    QCOMPARE(list->count(), 0);
+                    QCOMPARE(mod().nodeCount, 0);
+                    QCOMPARE(test::folderState(env->dir()), before);
+                    QVERIFY(removeSpecial(beside));
+                }
             }
+            QCOMPARE(test::fileBytes(real).left(16), QByteArray("SQLite format 3\0", 16));
+            QCOMPARE(test::storedNodes(), QList<Node>({{7, "2112010007", "Roof"}}));
         }
-        QCOMPARE(test::storedNodes(), QList<Node>({{7, "2112010007", "Roof"}}));
     }
 
     void rowFormatAndReadBack_data() {

@@ -12,6 +12,7 @@
 #include "support/SimLineFixture.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 #include "support/WindowTest.h"
 
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTextBlock>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk;
 using test::fileBytes;
@@ -377,6 +379,52 @@ private slots:
             v.close();
         settle();
         QCOMPARE(fileBytes(logPath()), kLog);
+    }
+
+    // A move that fails, of a log that cannot be looked at afterwards either (its folder may not be
+    // searched), may still have left the log there: the box gives the move's own reason, and the log
+    // is kept on leaving.
+    void failedMoveOfALogOutOfSight() {
+        const QString folder = env->file("logs");
+        QVERIFY(QDir().mkdir(folder));
+        const QString log = folder + "/log_2024-02-29_7-3-9.txt";
+        QVERIFY(test::writeBytes(log, kLog));
+        HubWindow& hub = Forms::get<HubWindow>();
+        hub.show();
+        hub.setSurveyLogFileNameForTest(log);
+        hub.setAllSerialsMatchedForTest(true);
+        SurveyLogViewer& v = viewer();
+        QCOMPARE(prompts->texts(), QStringList{});
+        const QString target = env->file("kept.txt");
+        prompts->queuePath(target);
+        // Root searches any folder: the step runs as a user without privileges, who owns both folders
+        // and so may open the log's again to leave the viewer.
+        if (::geteuid() == 0)
+            for (const QString& owned : {env->dir(), folder})
+                QCOMPARE(::chown(QFile::encodeName(owned).constData(), test::kUnprivilegedUid,
+                                 test::kUnprivilegedGid),
+                         0);
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString expected = "The survey log could not be saved as " + QDir::toNativeSeparators(target) +
+                                 ": Permission denied\r\nIt is kept as " + QDir::toNativeSeparators(log) +
+                                 ".";
+        const int outcome = test::asUnprivilegedUser([&] {
+            test::control<QPushButton>(v, "lblSaveResult").click();
+            if (prompts->texts() != QStringList{expected})
+                return 1;
+            if (prompts->requests().last().icon != Prompts::Icon::Warning)
+                return 2;
+            if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner))
+                return 3;
+            // No events are run here: the child has none of the threads that painting waits for.
+            test::control<QPushButton>(v, "Command1").click();
+            return fileBytes(log) == kLog ? 0 : 4;
+        });
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(outcome, 0);
+        QCOMPARE(fileBytes(target), QByteArray("<missing>"));
     }
 
     // "Save Log" to another file system copies the log. On a full disk there the copy is removed,

@@ -1,5 +1,6 @@
 #include "platform/FileMove.h"
 #include "platform/FileSizeSignal.h"
+#include "support/FileNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -87,23 +88,36 @@ private slots:
 
     // A copy that does not fit is never taken for the file: the source stays whole, nothing is left
     // at the target or beside it, and the reason is the system's. A copy that fits replaces the
-    // source, mode included.
+    // source, mode included. The copy is written beside the target under a name that fits the folder
+    // whatever the target's name is, counted in bytes of the encoded name.
     void acrossFileSystems_data() {
         QTest::addColumn<qint64>("room"); // bytes a file may grow to; -1: no limit
         QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("name"); // the target's
         const qint64 size = logBytes().size();
-        QTest::newRow("room enough") << qint64(-1) << true;
-        QTest::newRow("room for exactly the file") << size << true;
-        QTest::newRow("disk full from the start") << qint64(0) << false;
-        QTest::newRow("disk full after the first read") << qint64(64 * 1024) << false;
-        QTest::newRow("one byte short") << size - 1 << false;
+        const QString kept = QStringLiteral("kept.txt");
+        QTest::newRow("room enough") << qint64(-1) << true << kept;
+        QTest::newRow("room for exactly the file") << size << true << kept;
+        QTest::newRow("disk full from the start") << qint64(0) << false << kept;
+        QTest::newRow("disk full after the first read") << qint64(64 * 1024) << false << kept;
+        QTest::newRow("one byte short") << size - 1 << false << kept;
+        const int longest = elsewhere ? test::longestName(elsewhere->path()) : NAME_MAX;
+        QTest::newRow("name of 1 byte") << qint64(-1) << true << test::nameOfBytes(1);
+        QTest::newRow("name of 200 bytes") << qint64(-1) << true << test::nameOfBytes(200);
+        QTest::newRow("name of 250 bytes") << qint64(-1) << true << test::nameOfBytes(250);
+        QTest::newRow("the longest name") << qint64(-1) << true << test::nameOfBytes(longest);
+        QTest::newRow("the longest name, of two-byte characters")
+            << qint64(-1) << true << test::nameOfBytes(longest, true);
+        QTest::newRow("the longest name, disk full")
+            << qint64(64 * 1024) << false << test::nameOfBytes(longest);
     }
     void acrossFileSystems() {
         QFETCH(qint64, room);
         QFETCH(bool, moved);
+        QFETCH(QString, name);
         needElsewhere();
         const QString from = here.filePath("log.txt");
-        const QString to = elsewhere->filePath("kept.txt");
+        const QString to = elsewhere->filePath(name);
         QVERIFY(writeBytes(from, logBytes()));
         QVERIFY(QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
 
@@ -114,7 +128,7 @@ private slots:
                 full.emplace(rlim_t(room));
             result = moveFile(from, to);
         }
-        QCOMPARE(result.ok(), moved);
+        QVERIFY2(result.ok() == moved, qPrintable(result.failure().reason));
         if (moved) {
             QVERIFY(!QFile::exists(from));
             QCOMPARE(fileBytes(to), logBytes());
@@ -125,7 +139,7 @@ private slots:
             QVERIFY(!QFile::exists(to));
         }
         QCOMPARE(QDir(elsewhere->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 moved ? QStringList{"kept.txt"} : QStringList{});
+                 moved ? QStringList{name} : QStringList{});
     }
 
     // A file at the target stays as it is, whether the move renames or copies.

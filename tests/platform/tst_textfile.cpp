@@ -1,5 +1,6 @@
 #include "platform/FileSizeSignal.h"
 #include "platform/TextFile.h"
+#include "support/FileNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +286,63 @@ private slots:
         const FileRead<QByteArray> head = TextFile::readStart(path, 500);
         QVERIFY(head.ok());
         QCOMPARE(*head, (start + QByteArray(500, '\0')).left(500));
+    }
+
+    // A file of any name the file system takes is replaced: the new file written beside it takes a
+    // name that fits the folder, counted in bytes of the encoded name. New or replacing an existing
+    // file (whose permissions stay), nothing is left beside it, and a write that fails gives the
+    // system's reason and leaves the old file whole.
+    void replacesNamesOfAnyLength_data() {
+        QTest::addColumn<int>("bytes");   // of the name; 0: the longest the folder takes
+        QTest::addColumn<bool>("wide");   // of two-byte characters
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to while it is written; -1: no limit
+        QTest::newRow("1 byte") << 1 << false << qint64(-1);
+        QTest::newRow("200 bytes") << 200 << false << qint64(-1);
+        QTest::newRow("250 bytes") << 250 << false << qint64(-1);
+        QTest::newRow("the longest") << 0 << false << qint64(-1);
+        QTest::newRow("the longest, of two-byte characters") << 0 << true << qint64(-1);
+        QTest::newRow("the longest, disk full") << 0 << false << qint64(0);
+    }
+    void replacesNamesOfAnyLength() {
+        QFETCH(int, bytes);
+        QFETCH(bool, wide);
+        QFETCH(qint64, room);
+        test::TestEnv env;
+        const QString name = test::nameOfBytes(bytes > 0 ? bytes : test::longestName(env.dir()), wide);
+        QCOMPARE(QFile::encodeName(name).size(), bytes > 0 ? bytes : test::longestName(env.dir()));
+        const QString path = env.file(name);
+        const auto write = [&path, room](const QString& text) {
+            std::optional<test::FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(static_cast<rlim_t>(room));
+            return TextFile::write(path, text);
+        };
+        const auto entries = [&env] {
+            return QDir(env.dir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const bool fits = room < 0;
+
+        FileStatus written = write("first");
+        QVERIFY2(written.ok() == fits, qPrintable(written.failure().reason));
+        if (!fits) {
+            QCOMPARE(written.failure().reason, qt_error_string(EFBIG));
+            QCOMPARE(entries(), QStringList{});
+            QVERIFY(TextFile::write(path, "first"));
+        }
+        QCOMPARE(bytesOf(path), QByteArray("first"));
+        QCOMPARE(entries(), QStringList{name});
+
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        written = write("second");
+        QVERIFY2(written.ok() == fits, qPrintable(written.failure().reason));
+        if (!fits)
+            QCOMPARE(written.failure().reason, qt_error_string(EFBIG));
+        QCOMPARE(bytesOf(path), QByteArray(fits ? "second" : "first"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0640));
+        QCOMPARE(entries(), QStringList{name});
     }
 
     // Only a path that leads nowhere is a missing file; a folder on the way that may not be searched
