@@ -51,8 +51,7 @@ QByteArray fileBytes(const QString& path) {
 
 QString missingPortText(int comPort) {
     return QStringLiteral("COM%1 is not available.\r\n%2: No such file or directory")
-        .arg(comPort)
-        .arg(PortMap::devicePath(comPort));
+        .arg(QString::number(comPort), PortMap::devicePath(comPort));
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
