@@ -91,12 +91,9 @@ int run(const QStringList& arguments, const HiddenLineReader& readLine, QTextStr
         out << "The access code " << name << " is set in " << Settings::filePath() << ".\n";
         return Stored;
     case Settings::CodeStore::NotWritten:
-        err << Settings::filePath() << " could not be written; the access code " << name
-            << " is unchanged.\n";
-        return NotStored;
     case Settings::CodeStore::NotRegularFile:
     case Settings::CodeStore::TooLarge:
-        err << stored.refusal << "; the access code " << name << " is unchanged.\n";
+        err << stored.reason << "; the access code " << name << " is unchanged.\n";
         return NotStored;
     case Settings::CodeStore::RunsOn:
         err << "A line of " << Settings::filePath()

@@ -13,6 +13,11 @@ bool AccessCode::usable() const {
 }
 
 QString AccessCode::notUsableText() const {
+    if (const QString notRead = Settings::whyNotRead(); !notRead.isEmpty())
+        return QStringLiteral(
+                   "ZELK_GUI.ini could not be read (%1); no access code is accepted until it can be "
+                   "read.")
+            .arg(notRead);
     return QStringLiteral("The access code %1 in ZELK_GUI.ini is not valid; set it with %2")
         .arg(key, setAccessCodeCommandLine(key));
 }

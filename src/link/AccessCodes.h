@@ -7,14 +7,16 @@ namespace zelk {
 
 // The access codes of the program's dialogs. None is kept in the program as text: each is a key of
 // the program's settings file with a salted hash as its built-in default, the hash of the factory
-// code, so the factory code works until someone sets another (Settings::setAccessCode).
+// code, so the factory code works until someone sets another (Settings::setAccessCode); but not while a
+// settings file is there that could not be read, which may hold another.
 struct AccessCode {
     QString key;
     QString defaultHash;
 
     // The typed text, blanks trimmed from both ends, against the code; case-sensitive.
     bool accepts(const QString& typed) const;
-    // False when the settings file holds for this code something that no typed code can match.
+    // False when the settings file holds for this code something that no typed code can match, or when
+    // the file is there but could not be read.
     bool usable() const;
     // What an access dialog says instead of "wrong code" when the code is not usable.
     QString notUsableText() const;

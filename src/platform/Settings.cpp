@@ -1,23 +1,18 @@
 #include "platform/Settings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/IniReader.h"
 #include "platform/Prompts.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
+#include "platform/Timing.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryFile>
-
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelk {
 
@@ -25,104 +20,109 @@ namespace {
 constexpr auto kFileName = "ZELK_GUI.ini";
 
 // Far beyond any settings file a person writes. A larger one (a sparse file of gigabytes, say) is not
-// read at all: QSettings would hold it whole in memory, twice over, and the window that asked would
-// stand still meanwhile.
+// read at all: it would be held whole in memory, and the window that asked would stand still meanwhile.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-// The file whose refusal has been shown, so that one refused file is told of once, not at every read.
-QString g_refusalShown;
+const QString kAccessGroup = QStringLiteral("Access/");
+
+// The file whose warning has been shown, so that one file not read is told of once, not at every read.
+QString g_warningShown;
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 QString refusalText(const QString& path, FileType type) {
-    return QStringLiteral("%1 is %2, not a regular file")
-        .arg(QDir::toNativeSeparators(path), fileTypeText(type));
+    return QStringLiteral("%1 is %2, not a regular file").arg(nativePath(path), fileTypeText(type));
 }
 
 QString tooLargeText(const QString& path, qint64 size) {
     return QStringLiteral("%1 is %2 bytes, more than the %3 bytes a settings file may hold")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(size)
-        .arg(kMaxFileBytes);
+        .arg(nativePath(path), QString::number(size), QString::number(kMaxFileBytes));
 }
 
-// Why the program does not read the file, for messages; empty when it may be read (or there is none).
-QString refusalOf(const QString& path, const RegularFile& file) {
-    if (file.refused())
-        return refusalText(path, file.type());
-    if (file.isOpen() && file.size() > kMaxFileBytes)
-        return tooLargeText(path, file.size());
-    return QString();
-}
-
-// The file opened to be read, or nothing when the built-in settings apply: no file, or one the program
-// does not read. QSettings must never be handed a named pipe, which would hold the program until
-// another program writes to it, a device without end or a file of gigabytes; such a file is read as no
-// file, and the user is told once.
-std::optional<RegularFile> openToRead() {
-    const QString path = Settings::filePath();
+// The file's bytes, read through the descriptor that was looked at and no more of them than a settings
+// file may hold, or what kept them from being read (Missing: there is no file).
+FileRead<QByteArray> readFile(const QString& path) {
     RegularFile file = RegularFile::openForReading(path);
-    const QString refusal = refusalOf(path, file);
-    if (refusal.isEmpty()) {
-        g_refusalShown.clear();
-        if (!file.isOpen())
-            return std::nullopt;
-        return file;
-    }
-    if (g_refusalShown != path) {
-        g_refusalShown = path;
-        Prompts::message(refusal +
-                             QStringLiteral("; the program does not read it and works with its built-in "
-                                            "settings."),
-                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-    }
-    return std::nullopt;
+    if (!file.isOpen())
+        return file.failure();
+    if (file.size() > kMaxFileBytes)
+        return FileFailure::tooLarge(kMaxFileBytes, file.size());
+    QByteArray bytes;
+    if (const FileStatus read = file.readUpTo(kMaxFileBytes, bytes); !read)
+        return read.failure();
+    // Grown since it was opened.
+    if (bytes.size() > kMaxFileBytes)
+        return FileFailure::tooLarge(kMaxFileBytes, -1);
+    return bytes;
 }
 
-// The file's bytes, read through the descriptor that was looked at, in a file of memory that QSettings
-// reads by its name in /proc: so QSettings reads the very file that was checked, whatever the path
-// names by then, and no more of it than was checked.
-class SettingsCopy {
-public:
-    explicit SettingsCopy(RegularFile& file) {
-        QByteArray bytes;
-        if (!file.readUpTo(kMaxFileBytes, bytes) || bytes.size() > kMaxFileBytes)
-            return;
-        m_fd = ::memfd_create("ZELK_GUI.ini", MFD_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        // QSettings keeps what it read of a file by the file's name, and takes that again for a file
-        // of the same name, size and time of change without reading it. A descriptor's number, and so
-        // the name, is used again by the next copy: each copy is given a time of change of its own.
-        static qint64 copies = 0;
-        const timespec changed[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(++copies), 0}};
-        if (writeEveryByte(m_fd, bytes.constData(), bytes.size()) != 0 || ::futimens(m_fd, changed) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+// Why the file, which is there, was not read, naming it: what it is when it is no regular file, its
+// size when it is too large, else the system's reason ("<path>: Permission denied").
+QString notReadReason(const QString& path, const FileFailure& failure) {
+    switch (failure.kind) {
+    case FileFailure::Kind::NotRegularFile:
+        return refusalText(path, failure.type);
+    case FileFailure::Kind::TooLarge:
+        if (failure.size > kMaxFileBytes)
+            return tooLargeText(path, failure.size);
+        return QStringLiteral("%1 holds more than the %2 bytes a settings file may hold")
+            .arg(nativePath(path), QString::number(kMaxFileBytes));
+    default:
+        return QStringLiteral("%1: %2").arg(nativePath(path), failure.reason);
     }
-    ~SettingsCopy() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SettingsCopy(const SettingsCopy&) = delete;
-    SettingsCopy& operator=(const SettingsCopy&) = delete;
+}
 
-    bool isReady() const { return m_fd >= 0; }
-    QString name() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+// The same as a sentence: "<path> could not be read: Permission denied" for the system's refusal.
+QString notReadText(const QString& path, const FileFailure& failure) {
+    if (failure.kind == FileFailure::Kind::NotRegularFile || failure.kind == FileFailure::Kind::TooLarge)
+        return notReadReason(path, failure);
+    return QStringLiteral("%1 could not be read: %2").arg(nativePath(path), failure.reason);
+}
 
-private:
-    int m_fd = -1;
+// What one reading of the file gave: its entries, nothing when there is no file, or why a file that is
+// there was not read.
+struct SettingsRead {
+    std::optional<IniValues> values;
+    QString notRead; // notReadReason(), when the file is there but was not read
 };
 
-// The value of key as QSettings reads it from the file, or nothing when there is no file to read.
-std::optional<QVariant> readValue(const QString& key) {
-    std::optional<RegularFile> file = openToRead();
-    if (!file)
+// The file is read whole, in the process itself, from the bytes read through the descriptor that was
+// looked at. A named pipe, a device or a file of gigabytes is never read; such a file, or one the
+// system does not let be read, is told of once, and the built-in settings apply: the port map and the
+// register words. The access codes do not (storedAccessCode).
+SettingsRead readSettings() {
+    const QString path = Settings::filePath();
+    const FileRead<QByteArray> bytes = readFile(path);
+    if (bytes || bytes.failure().kind == FileFailure::Kind::Missing) {
+        g_warningShown.clear();
+        if (!bytes)
+            return {};
+        return {readIni(*bytes), QString()};
+    }
+    const FileFailure& failure = bytes.failure();
+    if (g_warningShown != path) {
+        g_warningShown = path;
+        const bool refused =
+            failure.kind == FileFailure::Kind::NotRegularFile || failure.kind == FileFailure::Kind::TooLarge;
+        Prompts::message(notReadText(path, failure) +
+                             (refused ? QStringLiteral("; the program does not read it and works with its "
+                                                       "built-in settings.")
+                                      : QStringLiteral("; the program works with its built-in settings.")),
+                         QString(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+    return {std::nullopt, notReadReason(path, failure)};
+}
+
+// The value of key when the file was read and holds it: its text, or no text (a list, say).
+std::optional<std::optional<QString>> entry(const SettingsRead& read, const QString& key) {
+    if (!read.values)
         return std::nullopt;
-    const SettingsCopy copy(*file);
-    if (!copy.isReady())
+    const auto found = read.values->constFind(key);
+    if (found == read.values->cend())
         return std::nullopt;
-    const QSettings ini(copy.name(), QSettings::IniFormat);
-    return ini.value(key);
+    return *found;
 }
 
 // Compares without leaving the position of the first difference visible in the timing.
@@ -135,12 +135,18 @@ bool sameText(const QByteArray& a, const QByteArray& b) {
     return diff == 0;
 }
 
-// What the file holds for an access code; a list (a value with a comma) reads as no text at all.
+// What the file holds for an access code. The factory code's hash where there is no file or no line
+// for the code. Nothing any code matches where the value is no text, or where a file is there that was
+// not read: a site that set its own codes must not find the factory codes working because its file
+// became unreadable or too large.
 QString storedAccessCode(const QString& key, const QString& defaultHash) {
-    const std::optional<QVariant> value = readValue(QStringLiteral("Access/") + key);
-    if (!value || !value->isValid())
+    const SettingsRead read = readSettings();
+    if (!read.notRead.isEmpty())
+        return QString();
+    const std::optional<std::optional<QString>> value = entry(read, kAccessGroup + key);
+    if (!value)
         return defaultHash;
-    return value->typeId() == QMetaType::QString ? value->toString() : QString();
+    return value->value_or(QString());
 }
 
 const QByteArray kAccessSection = QByteArrayLiteral("Access");
@@ -291,35 +297,37 @@ QByteArray withAccessEntry(const QByteArray& bytes, const QByteArray& key, const
     return out;
 }
 
-// Every key and value that QSettings reads from the bytes, or nothing when they cannot be put in a
-// file to read. A file of its own each time, so no earlier reading of the same path is reused.
-std::optional<QMap<QString, QVariant>> readAsSettings(const QByteArray& bytes, const QString& folder) {
-    QTemporaryFile file(folder + QStringLiteral("/.ZELK_GUI.ini.XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return std::nullopt;
-    const QSettings ini(file.fileName(), QSettings::IniFormat);
-    QMap<QString, QVariant> all;
-    for (const QString& key : ini.allKeys())
-        all.insert(key, ini.value(key));
-    return all;
+// A store refused because the file was not read.
+Settings::CodeStoreResult notReadResult(const QString& path, const FileFailure& failure) {
+    switch (failure.kind) {
+    case FileFailure::Kind::NotRegularFile:
+        return {Settings::CodeStore::NotRegularFile, notReadText(path, failure)};
+    case FileFailure::Kind::TooLarge:
+        return {Settings::CodeStore::TooLarge, notReadText(path, failure)};
+    default:
+        return {Settings::CodeStore::NotWritten, notReadText(path, failure)};
+    }
 }
 
-// The file's bytes (none when there is no file), or what kept them from being read.
-FileRead<QByteArray> readFile(const QString& path) {
-    RegularFile file = RegularFile::openForReading(path);
-    if (file.failure().kind == FileFailure::Kind::Missing)
-        return QByteArray();
-    if (!file.isOpen())
-        return file.failure();
-    if (file.size() > kMaxFileBytes)
-        return FileFailure::tooLarge(kMaxFileBytes, file.size());
-    QByteArray bytes;
-    if (const FileStatus read = file.readUpTo(kMaxFileBytes, bytes); !read)
-        return read.failure();
-    // Grown since it was opened.
-    if (bytes.size() > kMaxFileBytes)
-        return FileFailure::tooLarge(kMaxFileBytes, -1);
-    return bytes;
+// Why the lock of the file was not taken: who holds it, as the lock file tells, or what kept it from
+// being made.
+QString lockRefusal(const QString& path, const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        if (lock.getLockInfo(&pid, &host, &program))
+            return QStringLiteral("%1 is locked by process %2 (%3 on %4)")
+                .arg(nativePath(path), QString::number(pid), program, host);
+        return QStringLiteral("%1 is locked by another program").arg(nativePath(path));
+    case QLockFile::PermissionError:
+        return QStringLiteral("%1 could not be locked: Permission denied").arg(nativePath(path));
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return QStringLiteral("%1 could not be locked: its lock file could not be written").arg(nativePath(path));
 }
 
 } // namespace
@@ -329,15 +337,16 @@ QString Settings::filePath() {
 }
 
 QString Settings::portPath(int comNumber) {
-    const std::optional<QVariant> value = readValue(QStringLiteral("Ports/COM%1").arg(comNumber));
-    return value ? value->toString().trimmed() : QString();
+    const std::optional<std::optional<QString>> value =
+        entry(readSettings(), QStringLiteral("Ports/COM") + QString::number(comNumber));
+    return value && *value ? (*value)->trimmed() : QString();
 }
 
 void Settings::setPortPath(int comNumber, const QString& path) {
-    if (!openToRead() && QFileInfo::exists(filePath()))
+    if (!readSettings().notRead.isEmpty())
         return;
     QSettings ini(filePath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Ports/COM%1").arg(comNumber), path);
+    ini.setValue(QStringLiteral("Ports/COM") + QString::number(comNumber), path);
     ini.sync();
 }
 
@@ -364,55 +373,57 @@ bool Settings::accessCodeUsable(const QString& key, const QString& defaultHash) 
     return isCodeHash(storedAccessCode(key, defaultHash));
 }
 
+QString Settings::whyNotRead() {
+    return readSettings().notRead;
+}
+
 std::optional<QString> Settings::registerEntry(const QString& key) {
-    const std::optional<QVariant> value = readValue(QStringLiteral("Registers/") + key);
-    if (!value || !value->isValid())
+    const std::optional<std::optional<QString>> value =
+        entry(readSettings(), QStringLiteral("Registers/") + key);
+    if (!value)
         return std::nullopt;
-    return value->typeId() == QMetaType::QString ? value->toString() : QString();
+    return value->value_or(QString());
 }
 
 Settings::CodeStoreResult Settings::storeAccessCode(const QString& key, const QString& code) {
-    const quint64 saltValue = QRandomGenerator::system()->generate64();
-    const QString salt = QString::number(saltValue, 16);
+    // Of one length always, so that what a store makes of a file's size does not hang on the salt.
+    const QString salt =
+        QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     const QString hash = hashCode(code, salt);
     const QString path = filePath();
-    const QString folder = QFileInfo(path).absolutePath();
 
+    // A file the program would not read is not written either; and one the system does not let be read
+    // is told so as that, before its lock is looked for.
+    if (const FileRead<QByteArray> readable = readFile(path);
+        !readable && readable.failure().kind != FileFailure::Kind::Missing)
+        return notReadResult(path, readable.failure());
     // QLockFile reads a lock file it finds, to see whether its holder is gone: a named pipe there
     // would hold the program for good.
     const QString lockPath = path + QStringLiteral(".lock");
-    for (const QString& checked : {path, lockPath}) {
-        const RegularFile opened = RegularFile::openForReading(checked);
-        if (opened.refused())
-            return {CodeStore::NotRegularFile, refusalText(checked, opened.type())};
-    }
+    if (const RegularFile opened = RegularFile::openForReading(lockPath); opened.refused())
+        return {CodeStore::NotRegularFile, refusalText(lockPath, opened.type())};
     QLockFile lock(lockPath);
-    if (!lock.tryLock(kLockWaitMs))
-        return {CodeStore::NotWritten};
-    const FileRead<QByteArray> before = readFile(path);
-    if (!before) {
-        const FileFailure& failure = before.failure();
-        if (failure.kind == FileFailure::Kind::NotRegularFile)
-            return {CodeStore::NotRegularFile, refusalText(path, failure.type)};
-        if (failure.kind == FileFailure::Kind::TooLarge)
-            return {CodeStore::TooLarge,
-                    failure.size > kMaxFileBytes
-                        ? tooLargeText(path, failure.size)
-                        : QStringLiteral("%1 holds more than the %2 bytes a settings file may hold")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(kMaxFileBytes)};
-        return {CodeStore::NotWritten};
-    }
-    const QByteArray after = withAccessEntry(*before, key.toUtf8(), hash.toLatin1());
+    if (!lock.tryLock(Timing::interval(kLockWaitMs)))
+        return {CodeStore::NotWritten, lockRefusal(path, lock)};
+    const FileRead<QByteArray> read = readFile(path);
+    if (!read && read.failure().kind != FileFailure::Kind::Missing)
+        return notReadResult(path, read.failure());
+    const QByteArray before = read ? *read : QByteArray();
+    const QByteArray after = withAccessEntry(before, key.toUtf8(), hash.toLatin1());
+    // The program would no longer read it, and with it the port map and every code would be gone.
+    if (after.size() > kMaxFileBytes)
+        return {
+            CodeStore::TooLarge,
+            QStringLiteral("%1 would grow from %2 to %3 bytes, more than the %4 bytes a settings file may "
+                           "hold")
+                .arg(nativePath(path), QString::number(before.size()), QString::number(after.size()),
+                     QString::number(kMaxFileBytes))};
 
     // The changed file must read as the old one with this one value new; a line that runs on into
     // the next (an open quote, a backslash at its end) would take the new line into itself.
-    std::optional<QMap<QString, QVariant>> expected = readAsSettings(*before, folder);
-    const std::optional<QMap<QString, QVariant>> read = readAsSettings(after, folder);
-    if (!expected || !read)
-        return {CodeStore::NotWritten};
-    expected->insert(QString::fromLatin1(kAccessSection) + QLatin1Char('/') + key, hash);
-    if (*read != *expected)
+    IniValues expected = readIni(before);
+    expected.insert(kAccessGroup + key, hash);
+    if (readIni(after) != expected)
         return {CodeStore::RunsOn};
 
     // TextFile's code page gives every byte a character of its own and back, so the bytes go
@@ -420,7 +431,9 @@ Settings::CodeStoreResult Settings::storeAccessCode(const QString& key, const QS
     if (const FileStatus written = TextFile::write(path, TextFile::decode(after)); !written) {
         if (written.failure().kind == FileFailure::Kind::NotRegularFile)
             return {CodeStore::NotRegularFile, refusalText(path, written.failure().type)};
-        return {CodeStore::NotWritten};
+        return {
+            CodeStore::NotWritten,
+            QStringLiteral("%1 could not be written: %2").arg(nativePath(path), written.failure().reason)};
     }
     const FileRead<QByteArray> written = readFile(path);
     return {written && *written == after ? CodeStore::Stored : CodeStore::NotReadBack};

@@ -11,11 +11,15 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 #include "support/WindowTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
 #include <QTextStream>
 #include <atomic>
@@ -30,6 +34,9 @@ using namespace zelk;
 namespace Command = zelk::AccessCodeCommand;
 
 namespace {
+
+// Why the command's store is refused, in storeRefusedWithItsReason.
+enum class Refusal { GrowsPastLimit, Unreadable, Locked, LockNotMade };
 
 // Stands for the end of the input at the terminal in a list of typed lines.
 const QString kEndOfInput = QStringLiteral("<end>");
@@ -97,6 +104,47 @@ void typeIntoDialogOf(const QString& name, const QString& typed) {
         test::control<QLineEdit>(dialog, "txtBootloaderPW").setText(typed);
         dialog.onSetClicked();
     }
+}
+
+// Runs work as a user without privileges (in a child process when the test runs as root) and returns
+// the texts it gave, or a line that says it could not be run so.
+QStringList textsAsUnprivilegedUser(const std::function<QStringList()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {"<no pipe>"};
+    const QChar separator(0x1f);
+    const int outcome = test::asUnprivilegedUser([&] {
+        // Small enough for the pipe to hold before the test reads it.
+        const QByteArray bytes = work().join(separator).toUtf8();
+        return writeEveryByte(fds[1], bytes.constData(), bytes.size()) == 0 ? 0 : 1;
+    });
+    ::close(fds[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fds[0]);
+    if (outcome != 0)
+        return {"<not run as an unprivileged user: " + QString::number(outcome) + ">"};
+    return QString::fromUtf8(bytes).split(separator);
+}
+
+// A site's settings file with codes of its own for every dialog.
+QByteArray siteFileWithItsCodes() {
+    QByteArray bytes = "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n[Access]\r\n";
+    for (const AccessCode& code : AccessCodes::all())
+        bytes += code.key.toLatin1() + '=' + Settings::hashCode("site-7", "5eed").toLatin1() + "\r\n";
+    return bytes;
+}
+
+// The file may be looked at, but not read, by the user the test runs as and by nobody.
+bool makeUnreadable(const QString& path) {
+    return QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                     QFileDevice::ExeOther) &&
+           QFile::setPermissions(path, QFileDevice::Permissions());
 }
 
 } // namespace
@@ -188,8 +236,78 @@ private slots:
         }
         QCOMPARE(run.exitCode, int(Command::NotStored));
         QCOMPARE(run.err,
-                 Settings::filePath() + " could not be written; the access code Bootloader is unchanged.\n");
+                 Settings::filePath() +
+                     " could not be written: File too large; the access code Bootloader is unchanged.\n");
         QCOMPARE(test::fileBytes(Settings::filePath()), before);
+    }
+
+    // A store the command refuses says why, the system's reason or the lock's holder included, and
+    // leaves the file (and the folder) as they were. A file the program reads is never made one it
+    // refuses: a 1 MiB file, read, grown by the new line, would take the port map and every code with
+    // it.
+    void storeRefusedWithItsReason_data() {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("reason"); // {path}, and the lock's {pid}, {program} and {host}
+
+        // The 1 MiB file ends with a comment line; the new section follows after a blank line:
+        // "\r\n[Access]\r\nBootloader=" (23 bytes), the hash (16 + 1 + 64) and "\r\n".
+        QTest::newRow("would grow past 1 MiB")
+            << int(Refusal::GrowsPastLimit)
+            << "{path} would grow from 1048576 to 1048682 bytes, more than the 1048576 bytes a settings file "
+               "may hold";
+        QTest::newRow("not readable")
+            << int(Refusal::Unreadable) << "{path} could not be read: Permission denied";
+        QTest::newRow("locked by another writer")
+            << int(Refusal::Locked) << "{path} is locked by process {pid} ({program} on {host})";
+        QTest::newRow("no lock may be made in the folder")
+            << int(Refusal::LockNotMade) << "{path} could not be locked: Permission denied";
+    }
+    void storeRefusedWithItsReason() {
+        QFETCH(int, refusal);
+        QFETCH(QString, reason);
+        const QString path = Settings::filePath();
+        QByteArray before = "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n";
+        if (refusal == int(Refusal::GrowsPastLimit)) {
+            before += ';';
+            before += QByteArray(1024 * 1024 - before.size() - 2, ' ') + "\r\n";
+        }
+        QVERIFY(test::writeBytes(path, before));
+        std::optional<QLockFile> holder;
+        if (refusal == int(Refusal::Locked)) {
+            holder.emplace(path + ".lock");
+            QVERIFY(holder->tryLock(0));
+        }
+        const QByteArray folderBefore = test::folderState(env->dir());
+        const QFile::Permissions folderWas = QFile::permissions(env->dir());
+        if (refusal == int(Refusal::Unreadable))
+            QVERIFY(makeUnreadable(path));
+        // Neither the user the test runs as nor nobody may add a file to the folder.
+        if (refusal == int(Refusal::LockNotMade))
+            QVERIFY(QFile::setPermissions(env->dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+        const auto run = [] {
+            const CommandRun run = runCommand({"Bootloader"}, {"4711-b", "4711-b"});
+            return QStringList{QString::number(run.exitCode), run.out, run.err};
+        };
+        const QStringList said = refusal == int(Refusal::Unreadable) || refusal == int(Refusal::LockNotMade)
+                                     ? textsAsUnprivilegedUser(run)
+                                     : run();
+        QVERIFY(QFile::setPermissions(env->dir(), folderWas));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        reason.replace("{path}", path)
+            .replace("{pid}", QString::number(QCoreApplication::applicationPid()))
+            .replace("{program}", QCoreApplication::applicationName())
+            .replace("{host}", QSysInfo::machineHostName());
+        QCOMPARE(said, (QStringList{QString::number(Command::NotStored), QString(),
+                                    reason + "; the access code Bootloader is unchanged.\n"}));
+        QCOMPARE(test::fileBytes(path), before);
+        QCOMPARE(test::folderState(env->dir()), folderBefore);
+        // Still read: the port map and the factory code (the file has no line for it) stand.
+        QCOMPARE(Settings::portPath(1), QString("/dev/ttyUSB0"));
+        QVERIFY(AccessCodes::bootloader().accepts(factoryCode("Bootloader")));
+        QCOMPARE(prompts->texts(), QStringList());
     }
 
     // Something other than a regular file where the settings file belongs (a folder, a named pipe that
@@ -339,6 +457,87 @@ private slots:
                                                "--set-access-code " +
                                                name});
         QCOMPARE(prompts->requests().first().title, QString("ZELK GUI"));
+    }
+
+    // While a settings file is there that was not read, no access code is taken, the factory's
+    // included: the file may hold the site's own codes. The program tells once that it was not read,
+    // and each access dialog says why it takes no code, naming the file. The factory codes work where
+    // there is no file, or no line for the code in it.
+    //
+    // The shared table's special files, then a regular file (type Regular), whose "what" says why it is
+    // not read ("too large", "unreadable"; empty: it is read, without lines for the codes), and no file
+    // (type Missing); their "special" is not made.
+    void factoryCodesOnlyWithoutTheSitesFile_data() {
+        test::addSpecialColumns();
+        test::addSpecialRows();
+        const test::Special none = test::Special::NamedPipe;
+        QTest::newRow("too large") << none << FileType::Regular << "too large";
+        QTest::newRow("unreadable") << none << FileType::Regular << "unreadable";
+        QTest::newRow("without lines for the codes") << none << FileType::Regular << QString();
+        QTest::newRow("no file") << none << FileType::Missing << QString();
+    }
+    void factoryCodesOnlyWithoutTheSitesFile() {
+        QFETCH(test::Special, special);
+        QFETCH(FileType, type);
+        QFETCH(QString, what);
+        const QString path = Settings::filePath();
+        QString notRead; // why the file is not read, as the dialogs name it
+        QString warning;
+        const QString builtIn = "; the program does not read it and works with its built-in settings.";
+        if (type == FileType::Regular && what.isEmpty()) {
+            QVERIFY(test::writeBytes(path, "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n[Access]\r\n; none set yet\r\n"));
+        } else if (what == "too large") {
+            QVERIFY(test::writeBytes(path, siteFileWithItsCodes()));
+            QVERIFY(QFile::resize(path, 1024 * 1024 + 1));
+            notRead = path + " is 1048577 bytes, more than the 1048576 bytes a settings file may hold";
+            warning = notRead + builtIn;
+        } else if (what == "unreadable") {
+            QVERIFY(test::writeBytes(path, siteFileWithItsCodes()));
+            QVERIFY(makeUnreadable(path));
+            notRead = path + ": Permission denied";
+            warning =
+                path + " could not be read: Permission denied; the program works with its built-in settings.";
+        } else if (type != FileType::Missing) {
+            QVERIFY(test::makeSpecial(special, path));
+            notRead = path + " is " + what + ", not a regular file";
+            warning = notRead + builtIn;
+        }
+
+        // Each code is tried, then typed into its dialog where it is refused (a dialog that takes it
+        // goes on to its service function).
+        const auto tryFactoryCodes = [this] {
+            QStringList seen;
+            bool refused = false;
+            for (const AccessCode& code : AccessCodes::all()) {
+                const bool taken = code.accepts(factoryCode(code.key));
+                seen << code.key + (taken ? " takes" : " refuses") + " the factory code";
+                refused = refused || !taken;
+            }
+            if (refused) {
+                for (const AccessCode& code : AccessCodes::all())
+                    typeIntoDialogOf(code.key, factoryCode(code.key));
+            }
+            return seen + prompts->texts();
+        };
+        QStringList seen;
+        if (what == "unreadable") {
+            seen = textsAsUnprivilegedUser(tryFactoryCodes);
+            // Only here: the path of a device is a link to it, which a change of mode would follow.
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else {
+            seen = tryFactoryCodes();
+        }
+
+        QStringList expected;
+        for (const AccessCode& code : AccessCodes::all())
+            expected << code.key + (notRead.isEmpty() ? " takes" : " refuses") + " the factory code";
+        if (!notRead.isEmpty()) {
+            expected << warning;
+            for (int dialog = 0; dialog < 4; ++dialog)
+                expected << "ZELK_GUI.ini could not be read (" + notRead +
+                                "); no access code is accepted until it can be read.";
+        }
+        QCOMPARE(seen, expected);
     }
 };
 
