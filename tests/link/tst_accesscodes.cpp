@@ -8,6 +8,7 @@
 #include "service/FirmwareHandOffWindow.h"
 #include "support/Controls.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeReport.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -119,12 +120,7 @@ QStringList textsAsUnprivilegedUser(const std::function<QStringList()>& work) {
         return writeEveryByte(fds[1], bytes.constData(), bytes.size()) == 0 ? 0 : 1;
     });
     ::close(fds[1]);
-    QByteArray bytes;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fds[0]);
+    const QByteArray bytes = test::readReport(fds[0]);
     if (outcome != 0)
         return {"<not run as an unprivileged user: " + QString::number(outcome) + ">"};
     return QString::fromUtf8(bytes).split(separator);

@@ -2,6 +2,7 @@
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeReport.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -191,12 +192,7 @@ private slots:
             ::_exit(writeEveryByte(fds[1], seen.constData(), seen.size()) == 0 ? 0 : 1);
         }
         ::close(fds[1]);
-        QByteArray seen;
-        char buffer[256];
-        ssize_t n = 0;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-            seen.append(buffer, n);
-        ::close(fds[0]);
+        const QByteArray seen = test::readReport(fds[0]);
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));

@@ -2,6 +2,7 @@
 #include "platform/TextFile.h"
 #include "support/FileNames.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeReport.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 #include "support/Unprivileged.h"
@@ -155,16 +156,7 @@ private slots:
             ::_exit(told ? 0 : 1);
         }
         ::close(report[1]);
-        QByteArray reason;
-        char buffer[256];
-        while (reason.size() < 4096) {
-            const ssize_t got = ::read(report[0], buffer, sizeof buffer);
-            if (got > 0)
-                reason.append(buffer, got);
-            else if (got == 0 || errno != EINTR)
-                break;
-        }
-        ::close(report[0]);
+        const QByteArray reason = test::readReport(report[0]);
         QVERIFY(child > 0);
         int status = 0;
         pid_t waited = -1;

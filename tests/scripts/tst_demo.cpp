@@ -78,6 +78,20 @@ DemoRun runDemo(const QString& buildDir) {
     return run;
 }
 
+// The demo, with something other than its lock file at that file's path, ends saying so and
+// changes nothing in the folder.
+void endsWithoutItsLockFile(const BuildFolder& build) {
+    const QByteArray before = test::folderState(build.dir);
+
+    const DemoRun run = runDemo(build.dir);
+    QVERIFY(run.ended);
+    QCOMPARE(run.err, QStringLiteral("The demo cannot lock the folder %1: %2 is not a regular file.\n"
+                                     "The demo ends here and leaves it as it is.\n")
+                          .arg(build.dir, build.lockFile()));
+    QCOMPARE(run.exitStatus, 1);
+    QCOMPARE(test::folderState(build.dir), before);
+}
+
 } // namespace
 
 class TestDemo : public QObject {
@@ -140,15 +154,7 @@ private slots:
         QVERIFY(build.ready());
         QVERIFY(QFile::remove(build.lockFile()));
         QVERIFY(test::makeSpecial(special, build.lockFile()));
-        const QByteArray before = test::folderState(build.dir);
-
-        const DemoRun run = runDemo(build.dir);
-        QVERIFY(run.ended);
-        QCOMPARE(run.err, QStringLiteral("The demo cannot lock the folder %1: %2 is not a regular file.\n"
-                                         "The demo ends here and leaves it as it is.\n")
-                              .arg(build.dir, build.lockFile()));
-        QCOMPARE(run.exitStatus, 1);
-        QCOMPARE(test::folderState(build.dir), before);
+        endsWithoutItsLockFile(build);
     }
 
     // A link to a regular file elsewhere is no lock file of the demo's either.
@@ -158,15 +164,7 @@ private slots:
         const QString elsewhere = QDir(build.dir).filePath(QStringLiteral("notes.txt"));
         QVERIFY(QFile::rename(build.lockFile(), elsewhere));
         QVERIFY(QFile::link(elsewhere, build.lockFile()));
-        const QByteArray before = test::folderState(build.dir);
-
-        const DemoRun run = runDemo(build.dir);
-        QVERIFY(run.ended);
-        QCOMPARE(run.err, QStringLiteral("The demo cannot lock the folder %1: %2 is not a regular file.\n"
-                                         "The demo ends here and leaves it as it is.\n")
-                              .arg(build.dir, build.lockFile()));
-        QCOMPARE(run.exitStatus, 1);
-        QCOMPARE(test::folderState(build.dir), before);
+        endsWithoutItsLockFile(build);
     }
 };
 
