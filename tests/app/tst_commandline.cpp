@@ -2,6 +2,7 @@
 #include "link/AccessCodes.h"
 #include "link/WindowCaption.h"
 #include "platform/GraphicalSession.h"
+#include "support/OwnedDescriptor.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -58,33 +59,25 @@ QString refused(const QString& line) {
 // the test holds it. Empty when no port from 6100 to 6999 was free.
 class UnreachableDisplay {
 public:
-    UnreachableDisplay() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_fd < 0)
+    UnreachableDisplay() : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (!m_socket.isOpen())
             return;
         for (int number = 100; number < 1000; ++number) {
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(static_cast<quint16>(kFirstPort + number));
-            if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            if (::bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
                 m_name = QStringLiteral("127.0.0.1:") + QString::number(number);
                 return;
             }
         }
     }
-    ~UnreachableDisplay() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    UnreachableDisplay(const UnreachableDisplay&) = delete;
-    UnreachableDisplay& operator=(const UnreachableDisplay&) = delete;
-
     QString name() const { return m_name; }
 
 private:
     static constexpr int kFirstPort = 6000; // display 0's port
-    int m_fd = -1;
+    test::OwnedDescriptor m_socket;
     QString m_name;
 };
 

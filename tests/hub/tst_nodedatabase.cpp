@@ -2,6 +2,7 @@
 #include "hub/NodeDatabase.h"
 #include "link/CommunicationModule.h"
 #include "platform/AppPaths.h"
+#include "support/OwnedDescriptor.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
@@ -63,20 +64,14 @@ public:
         struct stat info {};
         if (::stat(native.constData(), &info) != 0 || !S_ISFIFO(info.st_mode))
             return;
-        m_fd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        m_failed = m_fd < 0;
+        m_pipe.reset(::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        m_failed = !m_pipe.isOpen();
     }
-    ~PipeHeldOpen() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PipeHeldOpen(const PipeHeldOpen&) = delete;
-    PipeHeldOpen& operator=(const PipeHeldOpen&) = delete;
 
     bool failed() const { return m_failed; }
 
 private:
-    int m_fd = -1;
+    test::OwnedDescriptor m_pipe;
     bool m_failed = false;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/ProgramFolderLock.h"
+#include "support/OwnedDescriptor.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
@@ -38,18 +39,12 @@ struct BuildFolder {
 class DemoLockHolder {
 public:
     explicit DemoLockHolder(const QString& lockFile)
-        : m_fd(::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CLOEXEC)),
-          m_held(m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {}
-    ~DemoLockHolder() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    DemoLockHolder(const DemoLockHolder&) = delete;
-    DemoLockHolder& operator=(const DemoLockHolder&) = delete;
+        : m_lockFile(::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CLOEXEC)),
+          m_held(m_lockFile.isOpen() && ::flock(m_lockFile.get(), LOCK_EX | LOCK_NB) == 0) {}
     bool held() const { return m_held; }
 
 private:
-    int m_fd;
+    test::OwnedDescriptor m_lockFile;
     bool m_held;
 };
 
